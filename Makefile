@@ -1,0 +1,35 @@
+# The two commands a newcomer needs: `make play` and `make test`.
+# Both install missing Debian packages first (as root, or through sudo).
+JOBS ?= $(shell nproc 2>/dev/null | awk '{print ($$1 > 4 ? 4 : $$1)}')
+
+.PHONY: deps play test test-release test-asan bench format clean
+
+deps:
+	@scripts/setup-deps.sh
+
+.PHONY: build-release
+build-release: deps
+	@cmake --preset release >/dev/null
+	@cmake --build --preset release -j $(JOBS)
+
+play: build-release
+	@scripts/play.sh
+
+test-release: build-release
+	@ctest --preset release
+
+test-asan: deps
+	@cmake --preset asan >/dev/null
+	@cmake --build --preset asan -j $(JOBS)
+	@ctest --preset asan
+
+test: test-release test-asan
+
+bench: build-release
+	@scripts/bench.sh
+
+format:
+	@find src tests bench samples -name '*.h' -o -name '*.cpp' | xargs clang-format -i
+
+clean:
+	rm -rf build
