@@ -95,6 +95,14 @@ bool TweenSystem::Play(GameObject& object, const std::string& animation) {
 }
 
 namespace {
+// Frames are sums of 1/60 s; the tolerance lets 60 frames make a whole second.
+float Progress(double elapsed, float duration) {
+    if (duration <= 0)
+        return 1.0f;
+    const double k = elapsed / double(duration);
+    return k >= 1.0 - 1e-6 ? 1.0f : float(k);
+}
+
 void Apply(GameObject& o, NamedAnimations& a, const AnimationClip& clip, float t) {
     const float e = Eased(clip.ease, t);
     o.localScale = a.restScale * Lerp(clip.scaleFrom, clip.scaleTo, e);
@@ -138,8 +146,8 @@ void TweenSystem::Step(float dt) {
             t.killed = true;
             continue;
         }
-        t.elapsed += dt;
-        const float k = t.duration > 0 ? std::min(1.0f, t.elapsed / t.duration) : 1.0f;
+        t.elapsed += double(dt);
+        const float k = Progress(t.elapsed, t.duration);
         t.target->localPosition = Lerp(t.from, t.to, Eased(t.ease, k));
         if (k >= 1.0f) {
             t.killed = true;
@@ -160,8 +168,8 @@ void TweenSystem::Step(float dt) {
         auto it = a.clips.find(a.current);
         if (it == a.clips.end())
             continue;
-        a.elapsed += dt;
-        const float k = it->second.duration > 0 ? a.elapsed / it->second.duration : 1.0f;
+        a.elapsed += double(dt);
+        const float k = Progress(a.elapsed, it->second.duration);
         Apply(a.gameObject(), a, it->second, k);
         if (k >= 1.0f) {
             a.running = false;

@@ -47,7 +47,7 @@ struct NamedAnimations : Component {
 
     // Playback state (the tweening facility's).
     std::string current;
-    float elapsed = 0.0f;
+    double elapsed = 0.0;
     bool running = false;
     bool restKnown = false;
     Vec2 rest{};
@@ -91,7 +91,8 @@ private:
     struct Tween {
         Ref<GameObject> target;
         Vec2 from, to;
-        float duration = 0, elapsed = 0;
+        float duration = 0;
+        double elapsed = 0;
         Ease ease = Ease::linear;
         std::string id;
         bool paused = false;

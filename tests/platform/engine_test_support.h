@@ -10,7 +10,7 @@ namespace zalvoria::testing {
 
 // A fresh engine per test with a manual clock: tests advance it frame by frame.
 class EngineTest : public ::testing::Test {
-protected:
+public:
     // What test behaviours record; declared before the engine so it outlives the objects
     // that write to it while the engine tears down.
     std::vector<std::string> calls;
