@@ -101,22 +101,26 @@ void Release(GameObject& pressed, GameObject* over, const PointerEvent& pe) {
 }  // namespace
 
 void Input::PointerDown(Vec2 p, int id) {
-    queue_.push_back({Event::Kind::down, p, id, 0, {}});
+    queue_.push_back({Event::Kind::down, p, id, 0, {}, {}});
 }
 void Input::PointerUp(Vec2 p, int id) {
-    queue_.push_back({Event::Kind::up, p, id, 0, {}});
+    queue_.push_back({Event::Kind::up, p, id, 0, {}, {}});
 }
 void Input::PointerMove(Vec2 p, int id) {
-    queue_.push_back({Event::Kind::move, p, id, 0, {}});
+    queue_.push_back({Event::Kind::move, p, id, 0, {}, {}});
 }
 void Input::Wheel(Vec2 p, float lines) {
-    queue_.push_back({Event::Kind::wheel, p, 0, lines, {}});
+    queue_.push_back({Event::Kind::wheel, p, 0, lines, {}, {}});
 }
 void Input::Key(std::string name) {
-    queue_.push_back({Event::Kind::key, {}, 0, 0, std::move(name)});
+    queue_.push_back({Event::Kind::key, {}, 0, 0, std::move(name), {}});
+}
+void Input::TapLater(ObjectId object) {
+    Event e{Event::Kind::tap, {}, 0, 0, {}, object};
+    queue_.push_back(e);
 }
 void Input::Text(std::string utf8) {
-    queue_.push_back({Event::Kind::text, {}, 0, 0, std::move(utf8)});
+    queue_.push_back({Event::Kind::text, {}, 0, 0, std::move(utf8), {}});
 }
 
 GameObject* Input::HitTest(World& world, Vec2 at) {
@@ -250,6 +254,11 @@ void Input::DispatchOne(World& world, const Event& e) {
             }
             if (GameObject* target = KeyTarget(world, e.text))
                 Tap(*target);
+            return;
+        }
+        case Event::Kind::tap: {
+            if (GameObject* o = Objects().Find(e.object))
+                Tap(*o);
             return;
         }
         case Event::Kind::text: {

@@ -25,6 +25,8 @@ public:
     void Wheel(Vec2 canvasPosition, float lines);
     void Key(std::string name);
     void Text(std::string utf8);  // typed characters, for a focused text field
+    // A tap on this object (as Tap) at the input step of the next frame.
+    void TapLater(ObjectId object);
 
     // The frame loop's step: dispatch everything queued, in order.
     void Dispatch(World& world);
@@ -41,11 +43,12 @@ public:
 
 private:
     struct Event {
-        enum class Kind { down, up, move, wheel, key, text } kind;
+        enum class Kind { down, up, move, wheel, key, text, tap } kind;
         Vec2 position;
         int pointer = 0;
         float amount = 0;
         std::string text;
+        ObjectId object{};
     };
     void DispatchOne(World& world, const Event& e);
 
