@@ -77,26 +77,32 @@ void RoutineScheduler::Resume(std::size_t i) {
     }
 }
 
-void RoutineScheduler::Stop(Id id) {
-    for (auto& e : entries_) {
-        if (e.id != id || e.dead)
-            continue;
-        e.dead = true;
-        // A routine that is running (it stopped itself, or started the one that stops it) is
-        // freed once it suspends again.
-        if (!IsRunning(id) && e.handle) {
-            e.handle.destroy();
-            e.handle = {};
-        }
+void RoutineScheduler::Kill(Entry& e) {
+    e.dead = true;
+    // A routine that is running (it stopped itself, or started the one that stops it) is
+    // freed once it suspends again.
+    if (!IsRunning(e.id) && e.handle) {
+        e.handle.destroy();
+        e.handle = {};
     }
+}
+
+void RoutineScheduler::Stop(Id id) {
+    for (auto& e : entries_)
+        if (e.id == id && !e.dead)
+            Kill(e);
     if (running_.empty())
         Compact();
 }
 
+// Marks every routine of the owner first and compacts once: compacting while walking the
+// entries would leave the walk on moved elements.
 void RoutineScheduler::StopAll(const Behaviour* owner) {
     for (auto& e : entries_)
         if (e.owner == owner && !e.dead)
-            Stop(e.id);
+            Kill(e);
+    if (running_.empty())
+        Compact();
 }
 
 void RoutineScheduler::StopEverything() {

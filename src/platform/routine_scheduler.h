@@ -42,6 +42,7 @@ private:
     };
     void Resume(std::size_t i);
     void Compact();
+    void Kill(Entry& e);
     bool IsRunning(Id id) const;
 
     Log log_;
