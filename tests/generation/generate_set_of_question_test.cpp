@@ -9,48 +9,38 @@
 #include <vector>
 
 #include "generation/generation_error.h"
-#include "generation/set_checker.h"
 #include "one_level.h"
-#include "platform/number_text.h"
-#include "shipped_sets.h"
+#include "question_lines.h"
 
 namespace zalvoria {
 namespace {
 
 using Gsoq = GenerateSetOfQuestion;
+using testing::ExpectSound;
 using testing::NumbersOf;
 using testing::OneLevel;
-
-double Value(std::string_view number) {
-    return ParseDouble(number).value();
-}
+using testing::Value;
 
 bool IsWhole(std::string_view number) {
     return number.find('.') == std::string_view::npos;
 }
 
 Gsoq::Level Whole(std::vector<Gsoq::MinMaxWholeNumber> ranges, std::int32_t operands = 2) {
-    Gsoq::Level level;
-    level.isWholeNumber = true;
-    level.difficulityBasedOnCurrentTotalExpression = {999};
-    level.totalOperand = {operands};
+    auto level = testing::LevelOfKind<Gsoq::Level>(NumberKind::whole, operands);
     level.minMaxWholeNumber = std::move(ranges);
     return level;
 }
 
-Gsoq::Level Decimal(std::vector<Gsoq::MinMaxDecimalNumber> ranges, std::int32_t operands = 2) {
-    Gsoq::Level level;
-    level.isDecimalNumber = true;
-    level.difficulityBasedOnCurrentTotalExpression = {999};
-    level.totalOperand = {operands};
+Gsoq::Level Decimal(std::vector<Gsoq::MinMaxDecimalNumber> ranges,
+                    NumberKind kind = NumberKind::decimal) {
+    auto level = testing::LevelOfKind<Gsoq::Level>(kind, 2);
     level.minMaxDecimalNumber = std::move(ranges);
     return level;
 }
 
 Gsoq::Level Mixed(std::vector<Gsoq::MinMaxDecimalNumber> ranges,
                   std::vector<Gsoq::MinMaxWholeNumber> beside) {
-    Gsoq::Level level = Decimal(std::move(ranges));
-    level.isDecimalNumber = false;
+    Gsoq::Level level = Decimal(std::move(ranges), NumberKind::mixed);
     level.minMaxWholeNumber = std::move(beside);
     return level;
 }
@@ -58,19 +48,6 @@ Gsoq::Level Mixed(std::vector<Gsoq::MinMaxDecimalNumber> ranges,
 std::vector<std::string> Made(Gsoq generator) {
     generator.Start();
     return generator.setOfQuestion;
-}
-
-// Every line well formed with its exact answer, as the shipped sets are checked.
-void ExpectSound(const std::vector<std::string>& lines, const char* operation) {
-    std::string text;
-    for (const std::string& line : lines) {
-        text += (text.empty() ? "" : "\n") + line;
-    }
-    const bool division = std::string(operation) == "divide";
-    for (const std::string& problem :
-         CheckSetText(text, SetCheck{operation, lines.size(), division})) {
-        ADD_FAILURE() << problem;
-    }
 }
 
 TEST(Multiplication, WholeFirstOperandsComeFromMinToMaxAndLaterOnesBelowMaxType2) {

@@ -9,40 +9,27 @@
 #include <vector>
 
 #include "generation/generation_error.h"
-#include "generation/set_checker.h"
 #include "one_level.h"
-#include "platform/number_text.h"
-#include "shipped_sets.h"
+#include "question_lines.h"
 
 namespace zalvoria {
 namespace {
 
 using Tolak = GenerateSetOfQuestionTolak;
+using testing::ExpectSound;
 using testing::NumbersOf;
 using testing::OneLevel;
-
-double Value(std::string_view number) {
-    return ParseDouble(number).value();
-}
-
-Tolak::Level Level(NumberKind kind, std::int32_t operands) {
-    Tolak::Level level;
-    level.isWholeNumber = kind == NumberKind::whole;
-    level.isDecimalNumber = kind == NumberKind::decimal;
-    level.difficulityBasedOnCurrentTotalExpression = {999};
-    level.totalOperand = {operands};
-    return level;
-}
+using testing::Value;
 
 Tolak::Level Whole(Tolak::MinMaxWholeNumber range, std::int32_t operands = 2) {
-    Tolak::Level level = Level(NumberKind::whole, operands);
+    auto level = testing::LevelOfKind<Tolak::Level>(NumberKind::whole, operands);
     level.minMaxWholeNumber = {range};
     return level;
 }
 
 Tolak::Level Decimal(Tolak::MinMaxDecimalNumber range, std::int32_t operands = 2,
                      NumberKind kind = NumberKind::decimal) {
-    Tolak::Level level = Level(kind, operands);
+    auto level = testing::LevelOfKind<Tolak::Level>(kind, operands);
     level.minMaxDecimalNumber = {range};
     return level;
 }
@@ -57,16 +44,6 @@ Tolak Generator(Tolak::Operators operators, Tolak::Level level, std::int32_t que
     Tolak generator = OneLevel<Tolak>(operators, std::move(level), questions);
     generator.decimalPlace = decimalPlace;
     return generator;
-}
-
-void ExpectSound(const std::vector<std::string>& lines, const char* operation) {
-    std::string text;
-    for (const std::string& line : lines) {
-        text += (text.empty() ? "" : "\n") + line;
-    }
-    for (const std::string& problem : CheckSetText(text, SetCheck{operation, lines.size()})) {
-        ADD_FAILURE() << problem;
-    }
 }
 
 // The amount taken away: every operand after the first.

@@ -9,7 +9,7 @@
 
 #include "generation/generate_set_of_question_tolak.h"
 #include "one_level.h"
-#include "shipped_sets.h"
+#include "question_lines.h"
 
 namespace zalvoria {
 namespace {

@@ -12,7 +12,7 @@
 
 #include "generation/level_records.h"
 #include "generation/set_config.h"
-#include "platform/number_text.h"
+#include "question_lines.h"
 #include "shipped_sets.h"
 
 namespace zalvoria {
@@ -23,6 +23,7 @@ using testing::NumbersOf;
 using testing::ReadFile;
 using testing::ShippedSet;
 using testing::Split;
+using testing::Value;
 
 bool IsDecimal(std::string_view number) {
     return number.find('.') != std::string_view::npos;
@@ -31,10 +32,6 @@ bool IsDecimal(std::string_view number) {
 int DecimalsOf(std::string_view number) {
     const std::size_t point = number.find('.');
     return point == std::string_view::npos ? 0 : static_cast<int>(number.size() - point - 1);
-}
-
-double ValueOf(std::string_view number) {
-    return ParseDouble(number).value_or(-1);
 }
 
 std::vector<std::string_view> LinesOf(const std::string& text) {
@@ -162,9 +159,9 @@ TEST(SetContent, FirstEasySetsOpenWithSmallFacts) {
         for (int q = 0; q < c.questions; ++q) {
             const auto numbers = NumbersOf(lines[q]);
             for (const std::string_view operand : numbers.operands) {
-                EXPECT_LE(ValueOf(operand), c.largestOperand) << lines[q];
+                EXPECT_LE(Value(operand), c.largestOperand) << lines[q];
             }
-            EXPECT_LE(ValueOf(numbers.answer), c.largestAnswer) << lines[q];
+            EXPECT_LE(Value(numbers.answer), c.largestAnswer) << lines[q];
         }
     }
 }

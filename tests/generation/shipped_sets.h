@@ -5,7 +5,6 @@
 #include <ostream>
 #include <sstream>
 #include <string>
-#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -56,34 +55,6 @@ inline std::string ReadFile(const std::filesystem::path& file) {
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
-}
-
-inline std::vector<std::string_view> Split(std::string_view text, char separator) {
-    std::vector<std::string_view> pieces;
-    for (std::size_t start = 0;;) {
-        const std::size_t end = text.find(separator, start);
-        pieces.push_back(text.substr(start, end - start));
-        if (end == std::string_view::npos) {
-            return pieces;
-        }
-        start = end + 1;
-    }
-}
-
-// The numbers of a question line "a op b op c = answer": the operands in order, then the answer.
-struct QuestionNumbers {
-    std::vector<std::string_view> operands;
-    std::string_view answer;
-};
-
-inline QuestionNumbers NumbersOf(std::string_view line) {
-    const std::vector<std::string_view> tokens = Split(line, ' ');
-    QuestionNumbers numbers;
-    for (std::size_t i = 0; i + 2 < tokens.size(); i += 2) {
-        numbers.operands.push_back(tokens[i]);
-    }
-    numbers.answer = tokens.back();
-    return numbers;
 }
 
 }  // namespace zalvoria::testing
