@@ -69,6 +69,16 @@ void CheckLevel(const Generator& generator, const typename Generator::Level& lev
     if (kind == NumberKind::whole) {
         CheckWholeDraws(level.minMaxWholeNumber, path + ".minMaxWholeNumber");
     }
+    // The addition and subtraction generator writes decimal lines in the fixed form, which has
+    // 3 places for any decimalPlace above 2: operands drawn with more places would be written
+    // rounded, and the answer, summed from the unrounded ones, would not match them.
+    constexpr bool tolak = std::is_same_v<Generator, GenerateSetOfQuestionTolak>;
+    if (tolak && kind == NumberKind::decimal && generator.decimalPlace > 3) {
+        Fail("decimalPlace",
+             "a decimal addition or subtraction level writes at most 3 places, "
+             "so its operands may have 0 to 3, not " +
+                 std::to_string(generator.decimalPlace));
+    }
     const bool mixedMultiply =
         kind == NumberKind::mixed && generator.operators == Generator::Operators::multiply;
     if (!mixedMultiply) {

@@ -161,6 +161,20 @@ TEST_F(GenToolTest, ABadConfigGetsOneLineNamingTheFieldAndWritesNothing) {
          },
          "gameplayType[0].level[0].minMaxWholeNumber: a mixed level takes its fixed switch from "
          "the record beside each decimal record; minMaxDecimalNumber[1] has none beside it"},
+        {"more decimal places than an addition line shows",
+         [](json& c) {
+             c["generator"] = "GenerateSetOfQuestionTolak";
+             c["operators"] = "add";
+             c["decimalPlace"] = 4;
+             json& level = FirstLevel(c);
+             level["isWholeNumber"] = false;
+             level["isDecimalNumber"] = true;
+             level["minMaxWholeNumber"] = json::array();
+             level["minMaxDecimalNumber"] =
+                 json::parse(R"([{"maxCurrentExpressionCount": 999, "min": 1, "max": 10}])");
+         },
+         "decimalPlace: a decimal addition or subtraction level writes at most 3 places, so its "
+         "operands may have 0 to 3, not 4"},
         {"no question at all", [](json& c) { c["totalQuestionToGenerate"] = 0; },
          "totalQuestionToGenerate: no question made from 0; nothing written"},
         {"a range with too few distinct lines",

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include <regex>
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -115,27 +115,33 @@ TEST(Subtraction, AnswersStayAboveZeroWhenMoreIsTakenAwayThanTheRangeHolds) {
     }
 }
 
-TEST(Addition, DecimalNumbersAreAllWrittenWithTheSetsPlaces) {
-    struct Case {
-        int decimalPlace;
-        const char* number;
+// Digits, ".", then exactly `places` digits.
+bool HasPlaces(std::string_view number, int places) {
+    const std::size_t point = number.find('.');
+    const auto digits = [](std::string_view part) {
+        return !part.empty() &&
+               std::all_of(part.begin(), part.end(), [](char c) { return c >= '0' && c <= '9'; });
     };
-    const Case cases[] = {
-        {1, "[0-9]+\\.[0-9]"}, {2, "[0-9]+\\.[0-9]{2}"}, {3, "[0-9]+\\.[0-9]{3}"}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.decimalPlace);
-        const std::regex number(c.number);
-        // From 1 to 2 with one place: whole draws such as 1 and 2 are written 1.0 and 2.0.
+    return point != std::string_view::npos && digits(number.substr(0, point)) &&
+           digits(number.substr(point + 1)) &&
+           number.size() - point - 1 == static_cast<std::size_t>(places);
+}
+
+TEST(Addition, DecimalNumbersAreAllWrittenWithTheSetsPlaces) {
+    // decimalPlace and the places written: values other than 1 and 2 write three, so whole
+    // draws (such as 7 with one place, or every draw with none) are written 7.0 or 7.000.
+    const std::pair<int, int> cases[] = {{1, 1}, {2, 2}, {3, 3}, {0, 3}};
+    for (const auto& [decimalPlace, places] : cases) {
+        SCOPED_TRACE(decimalPlace);
         const auto lines = Made(
-            Generator(Tolak::Operators::add, Decimal({999, 1.0f, 2.0f}, 3), 100, c.decimalPlace));
+            Generator(Tolak::Operators::add, Decimal({999, 1.0f, 9.0f}, 3), 100, decimalPlace));
         ExpectSound(lines, "add");
         for (const std::string& line : lines) {
             const auto numbers = NumbersOf(line);
             for (const std::string_view operand : numbers.operands) {
-                EXPECT_TRUE(std::regex_match(operand.begin(), operand.end(), number)) << line;
+                EXPECT_TRUE(HasPlaces(operand, places)) << line;
             }
-            EXPECT_TRUE(std::regex_match(numbers.answer.begin(), numbers.answer.end(), number))
-                << line;
+            EXPECT_TRUE(HasPlaces(numbers.answer, places)) << line;
         }
     }
 }
