@@ -121,6 +121,12 @@ int RunGenTool(const std::vector<std::string>& args, std::ostream& out, std::ost
         SetConfig config = LoadSetConfig(*options.config);
         ApplyOverrides(config, options.overrides);
         const GeneratedSet set = GenerateSetText(config);
+        // The game reads an empty text as one empty question; such a set is never written.
+        if (set.lines == 0) {
+            err << "zalvoria-gen: totalQuestionToGenerate: no question made from " << set.wanted
+                << "; nothing written\n";
+            return 1;
+        }
         if (options.out) {
             WriteWhole(*options.out, set.text);
         } else {

@@ -12,7 +12,8 @@ namespace zalvoria {
 //                [--decimal-place N] [--seed N] [--out FILE]
 // Flags win over the config. The set text goes to `out`, or to the --out file, which is
 // replaced whole only once the set is complete: a failed run leaves no file and no partial
-// one. Problems are one line on `err`, and the result is 1; 0 on success.
+// one; a run that makes no line at all writes nothing either. Problems are one line on `err`,
+// and the result is 1; 0 on success.
 int RunGenTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
 }  // namespace zalvoria

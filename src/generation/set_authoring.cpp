@@ -27,6 +27,29 @@ void CheckOperandCount(std::int32_t count, bool division, const std::string& pat
     }
 }
 
+// A whole draw from a to b gives a to b - 1, so b must lie above a; otherwise every draw would
+// give a. Later operands share min and end below maxType2 unless maxType2 is the fixed operand.
+template <class Range>
+void CheckWholeDraws(const std::vector<Range>& ranges, const std::string& path) {
+    for (std::size_t i = 0; i < ranges.size(); ++i) {
+        const Range& range = ranges[i];
+        const std::string record = path + "[" + std::to_string(i) + "]";
+        if (range.max <= range.min) {
+            Fail(record + ".max", "must be above min (" + std::to_string(range.min) +
+                                      "), since a whole draw stops below max; it is " +
+                                      std::to_string(range.max));
+        }
+        if constexpr (requires { range.maxType2; }) {
+            if (!range.maxType2FixedNumber && range.maxType2 <= range.min) {
+                Fail(record + ".maxType2",
+                     "must be above min (" + std::to_string(range.min) +
+                         "), since later operands are drawn from min up to maxType2 - 1; it is " +
+                         std::to_string(range.maxType2));
+            }
+        }
+    }
+}
+
 template <class Generator>
 void CheckLevel(const Generator& generator, const typename Generator::Level& level,
                 const std::string& path) {
@@ -35,8 +58,29 @@ void CheckLevel(const Generator& generator, const typename Generator::Level& lev
         CheckOperandCount(level.totalOperand[l], division,
                           path + ".totalOperand[" + std::to_string(l) + "]");
     }
+    const NumberKind kind = KindOf(level);
+    const std::string rangeList =
+        kind == NumberKind::whole ? "minMaxWholeNumber" : "minMaxDecimalNumber";
+    const std::size_t ranges = kind == NumberKind::whole ? level.minMaxWholeNumber.size()
+                                                         : level.minMaxDecimalNumber.size();
+    if (ranges == 0) {
+        Fail(path + "." + rangeList, "empty; every question of this level is drawn from it");
+    }
+    if (kind == NumberKind::whole) {
+        CheckWholeDraws(level.minMaxWholeNumber, path + ".minMaxWholeNumber");
+    }
+    // The addition and subtraction generator writes decimal lines in the fixed form, which has
+    // 3 places for any decimalPlace above 2: operands drawn with more places would be written
+    // rounded, and the answer, summed from the unrounded ones, would not match them.
+    constexpr bool tolak = std::is_same_v<Generator, GenerateSetOfQuestionTolak>;
+    if (tolak && kind == NumberKind::decimal && generator.decimalPlace > 3) {
+        Fail("decimalPlace",
+             "a decimal addition or subtraction level writes at most 3 places, "
+             "so its operands may have 0 to 3, not " +
+                 std::to_string(generator.decimalPlace));
+    }
     const bool mixedMultiply =
-        KindOf(level) == NumberKind::mixed && generator.operators == Generator::Operators::multiply;
+        kind == NumberKind::mixed && generator.operators == Generator::Operators::multiply;
     if (!mixedMultiply) {
         return;
     }

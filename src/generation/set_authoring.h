@@ -24,9 +24,12 @@ struct GeneratedSet {
 //
 // What is checked before the run: the operation belongs to the generator (multiply and divide
 // to GenerateSetOfQuestion, add and minus to GenerateSetOfQuestionTolak), decimalPlace is 0 to
-// 15, a difficulty entry and level match gameplayToGenerate and level, operand counts are 2 to
-// 5 (exactly 2 for division), and a mixed multiplication level has a whole-number record
-// beside every decimal record a question uses.
+// 15 (0 to 3 for a decimal addition or subtraction level, whose lines show 3 places at most),
+// a difficulty entry and level match gameplayToGenerate and level, operand counts are 2 to
+// 5 (exactly 2 for division), the level's range list is not empty, every whole draw has a
+// number to give (max above min, and maxType2 above min unless it is the fixed operand), and a
+// mixed multiplication level has a whole-number record beside every decimal record a question
+// uses.
 GeneratedSet GenerateSetText(SetConfig& config);
 
 }  // namespace zalvoria

@@ -1,0 +1,268 @@
+// zalvoria-gen's command line: a set written whole, or one line naming what is wrong, exit 1
+// and no file (nor a partial one) left behind.
+#include "generation/gen_tool.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/temp_folder.h"
+#include "question_lines.h"
+#include "shipped_sets.h"
+
+namespace zalvoria {
+namespace {
+
+using nlohmann::json;
+
+// A small whole multiplication set that runs as it is.
+json GoodConfig() {
+    return json::parse(R"({
+      "generator": "GenerateSetOfQuestion",
+      "operators": "multiply",
+      "gameplayToGenerate": "easy",
+      "level": 1,
+      "totalQuestionToGenerate": 20,
+      "seed": 5,
+      "gameplayType": [{"gameplay": "easy", "level": [{
+        "level": 1,
+        "difficulityBasedOnCurrentTotalExpression": [999],
+        "totalOperand": [2],
+        "isWholeNumber": true,
+        "minMaxWholeNumber": [{"maxCurrentExpressionCount": 999, "min": 2, "max": 100,
+                               "maxType2": 10}]
+      }]}]
+    })");
+}
+
+json& FirstLevel(json& config) {
+    return config["gameplayType"][0]["level"][0];
+}
+
+struct ToolRun {
+    int code = 0;
+    std::string out;
+    std::string err;
+};
+
+class GenToolTest : public ::testing::Test {
+protected:
+    std::filesystem::path WriteConfig(const std::string& text) {
+        const std::filesystem::path file = folder_.path / "set.json";
+        std::ofstream(file, std::ios::binary) << text;
+        return file;
+    }
+
+    ToolRun Gen(std::vector<std::string> args) {
+        std::ostringstream out;
+        std::ostringstream err;
+        ToolRun run;
+        run.code = RunGenTool(args, out, err);
+        run.out = out.str();
+        run.err = err.str();
+        return run;
+    }
+
+    std::filesystem::path Target() const { return folder_.path / "set.txt"; }
+    std::filesystem::path Partial() const { return folder_.path / "set.txt.partial"; }
+
+    testing::TempFolder folder_;
+};
+
+TEST_F(GenToolTest, WritesTheSetWholeWithTheFirstQuestionFirstAndNoLineFeedAfterTheLast) {
+    const std::string config = WriteConfig(GoodConfig().dump()).string();
+    const ToolRun written = Gen({"--config", config, "--out", Target().string()});
+    ASSERT_EQ(written.code, 0) << written.err;
+    EXPECT_EQ(written.out, "");
+    const std::string text = testing::ReadFile(Target());
+    ASSERT_FALSE(text.empty());
+    EXPECT_NE(text.front(), '\n');
+    EXPECT_NE(text.back(), '\n');
+    const std::vector<std::string_view> lines = testing::Split(text, '\n');
+    EXPECT_EQ(lines.size(), 20u);
+    EXPECT_FALSE(std::filesystem::exists(Partial()));
+
+    // The same seed on standard output gives the same text.
+    EXPECT_EQ(Gen({"--config", config}).out, text);
+}
+
+TEST_F(GenToolTest, FlagsWinOverTheConfig) {
+    const std::string config = WriteConfig(GoodConfig().dump()).string();
+    const ToolRun run = Gen({"--config", config, "--count", "5", "--seed", "9"});
+    ASSERT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(testing::Split(run.out, '\n').size(), 5u);
+    EXPECT_NE(run.out, Gen({"--config", config, "--count", "5"}).out);
+}
+
+TEST_F(GenToolTest, SaysSoWhenTheRangeRecordsEndBeforeTheLastQuestion) {
+    json config = GoodConfig();
+    FirstLevel(config)["minMaxWholeNumber"][0]["maxCurrentExpressionCount"] = 9;
+    const ToolRun run = Gen({"--config", WriteConfig(config.dump()).string()});
+    EXPECT_EQ(run.code, 0);
+    EXPECT_EQ(testing::Split(run.out, '\n').size(), 10u);
+    EXPECT_EQ(run.err,
+              "zalvoria-gen: note: 10 of 20 questions made; the range records end before the last "
+              "question number\n");
+}
+
+// Each bad config gets one line that names the field (or the level, range record and question
+// where the run stopped), exit 1, and leaves the target as it was: absent, or untouched.
+TEST_F(GenToolTest, ABadConfigGetsOneLineNamingTheFieldAndWritesNothing) {
+    struct Case {
+        const char* what;
+        std::function<void(json&)> spoil;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"unknown operation", [](json& c) { c["operators"] = "times"; },
+         "set.json: operators: unknown value \"times\"; expected add, minus, multiply or divide"},
+        {"unknown difficulty", [](json& c) { c["gameplayType"][0]["gameplay"] = "expert"; },
+         "set.json: gameplayType[0].gameplay: unknown value \"expert\"; expected easy, "
+         "intermediate or hard"},
+        {"unknown field", [](json& c) { FirstLevel(c)["minMaxWholeNumber"][0]["maxTypo"] = 3; },
+         "set.json: gameplayType[0].level[0].minMaxWholeNumber[0].maxTypo: unknown field"},
+        {"wrong type", [](json& c) { c["decimalPlace"] = "one"; },
+         "set.json: decimalPlace: expected a 32-bit whole number, not \"one\""},
+        {"missing bound", [](json& c) { FirstLevel(c)["minMaxWholeNumber"][0].erase("max"); },
+         "set.json: gameplayType[0].level[0].minMaxWholeNumber[0].max: missing"},
+        {"not JSON", nullptr, "set.json: config: not valid JSON: "},
+        {"operation of the other generator", [](json& c) { c["operators"] = "add"; },
+         "operators: \"add\" sets are made by GenerateSetOfQuestionTolak, not by "
+         "GenerateSetOfQuestion"},
+        {"no such level", [](json& c) { c["level"] = 2; },
+         "level: no level 2 in the \"easy\" entry of gameplayType"},
+        {"empty range list", [](json& c) { FirstLevel(c)["minMaxWholeNumber"] = json::array(); },
+         "gameplayType[0].level[0].minMaxWholeNumber: empty; every question of this level is "
+         "drawn from it"},
+        {"later operands with nothing to draw",
+         [](json& c) { FirstLevel(c)["minMaxWholeNumber"][0]["maxType2"] = 2; },
+         "gameplayType[0].level[0].minMaxWholeNumber[0].maxType2: must be above min (2), since "
+         "later operands are drawn from min up to maxType2 - 1; it is 2"},
+        {"three operands for division",
+         [](json& c) {
+             c["operators"] = "divide";
+             FirstLevel(c)["totalOperand"] = {3};
+         },
+         "gameplayType[0].level[0].totalOperand[0]: a division question has 2 operands, not 3"},
+        {"a mixed level without its whole-number record",
+         [](json& c) {
+             json& level = FirstLevel(c);
+             level["isWholeNumber"] = false;
+             level["minMaxDecimalNumber"] = json::parse(
+                 R"([{"maxCurrentExpressionCount": 9, "min": 1, "max": 10},
+                     {"maxCurrentExpressionCount": 999, "min": 1, "max": 100}])");
+             level["minMaxWholeNumber"][0]["maxCurrentExpressionCount"] = 9;
+         },
+         "gameplayType[0].level[0].minMaxWholeNumber: a mixed level takes its fixed switch from "
+         "the record beside each decimal record; minMaxDecimalNumber[1] has none beside it"},
+        {"more decimal places than an addition line shows",
+         [](json& c) {
+             c["generator"] = "GenerateSetOfQuestionTolak";
+             c["operators"] = "add";
+             c["decimalPlace"] = 4;
+             json& level = FirstLevel(c);
+             level["isWholeNumber"] = false;
+             level["isDecimalNumber"] = true;
+             level["minMaxWholeNumber"] = json::array();
+             level["minMaxDecimalNumber"] =
+                 json::parse(R"([{"maxCurrentExpressionCount": 999, "min": 1, "max": 10}])");
+         },
+         "decimalPlace: a decimal addition or subtraction level writes at most 3 places, so its "
+         "operands may have 0 to 3, not 4"},
+        {"no question at all", [](json& c) { c["totalQuestionToGenerate"] = 0; },
+         "totalQuestionToGenerate: no question made from 0; nothing written"},
+        {"a range with too few distinct lines",
+         [](json& c) {
+             FirstLevel(c)["minMaxWholeNumber"][0] =
+                 json::parse(R"({"maxCurrentExpressionCount": 999, "min": 2, "max": 4,
+                                 "maxType2": 4})");
+         },
+         "easy level 1, minMaxWholeNumber[0], question 4: no new question line in 100000 "
+         "draws; the range holds too few distinct questions for the question numbers that use "
+         "it"},
+        {"dividends without an exact divisor",
+         [](json& c) {
+             c["operators"] = "divide";
+             FirstLevel(c)["minMaxWholeNumber"][0] = json::parse(
+                 R"({"maxCurrentExpressionCount": 999, "min": 5, "max": 6, "maxType2": 2,
+                     "maxType2FixedNumber": true})");
+         },
+         "easy level 1, minMaxWholeNumber[0], question 0: no dividend from 5 to 5 divides "
+         "exactly by the divisor 2 (1000 dividends drawn)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        json config = GoodConfig();
+        std::string text = "{\"generator\": ";
+        if (c.spoil) {
+            c.spoil(config);
+            text = config.dump();
+        }
+        const std::string file = WriteConfig(text).string();
+        for (const bool targetExisted : {false, true}) {
+            SCOPED_TRACE(targetExisted ? "over an older set" : "no set before");
+            std::filesystem::remove(Target());
+            if (targetExisted) {
+                std::ofstream(Target(), std::ios::binary) << "1 x 1 = 1";
+            }
+            const ToolRun run = Gen({"--config", file, "--out", Target().string()});
+            EXPECT_EQ(run.code, 1);
+            EXPECT_EQ(run.err.rfind("zalvoria-gen: ", 0), 0u) << run.err;
+            EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+            EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << run.err;
+            EXPECT_EQ(run.out, "");
+            EXPECT_EQ(std::filesystem::exists(Target()), targetExisted);
+            if (targetExisted) {
+                EXPECT_EQ(testing::ReadFile(Target()), "1 x 1 = 1");
+            }
+            EXPECT_FALSE(std::filesystem::exists(Partial()));
+        }
+    }
+}
+
+TEST_F(GenToolTest, ABadFlagIsNamedAndNothingRuns) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* message;
+    };
+    const std::string config = WriteConfig(GoodConfig().dump()).string();
+    const Case cases[] = {
+        {{"--config", config, "--gameplay", "expert"},
+         "zalvoria-gen: --gameplay: unknown value \"expert\"; expected easy, intermediate or "
+         "hard\n"},
+        {{"--config", config, "--count", "many"},
+         "zalvoria-gen: --count: expected a 32-bit whole number, not \"many\"\n"},
+        {{"--config", config, "--seed", "-1"},
+         "zalvoria-gen: --seed: expected a whole number from 0 to 18446744073709551615, not "
+         "\"-1\"\n"},
+        {{"--config", config, "--colour", "red"}, "zalvoria-gen: unknown flag \"--colour\"\n"},
+        {{"--config"}, "zalvoria-gen: --config: needs a value\n"},
+        {{"--count", "5"}, "zalvoria-gen: --config: missing; it names the set's JSON config\n"},
+        {{"--config", (folder_.path / "none.json").string()}, "none.json: cannot be read\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        const ToolRun run = Gen(c.args);
+        EXPECT_EQ(run.code, 1);
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+        EXPECT_EQ(run.out, "");
+    }
+}
+
+TEST_F(GenToolTest, ATargetThatCannotBeWrittenLeavesNoPartialFile) {
+    const std::string config = WriteConfig(GoodConfig().dump()).string();
+    const std::filesystem::path target = folder_.path / "missing" / "set.txt";
+    const ToolRun run = Gen({"--config", config, "--out", target.string()});
+    EXPECT_EQ(run.code, 1);
+    EXPECT_EQ(run.err, "zalvoria-gen: --out: cannot write " + target.string() + "\n");
+    EXPECT_FALSE(std::filesystem::exists(target.parent_path()));
+}
+
+}  // namespace
+}  // namespace zalvoria
