@@ -28,14 +28,18 @@ std::filesystem::path DefaultPracticeSet(const std::string& operationFolder) {
 }
 
 void OpenPracticeSet(World& world, const PracticeSetChoice& choice) {
-    const std::filesystem::path file =
-        choice.setFile ? *choice.setFile : DefaultPracticeSet(choice.operationFolder);
-    auto text = ReadWholeFile(file);
+    std::optional<std::string> text = choice.setText;
+    std::string name = choice.setName;
     if (!text) {
-        Log("cannot read the question set " + file.string());
-        text = std::string();
+        const std::filesystem::path file =
+            choice.setFile ? *choice.setFile : DefaultPracticeSet(choice.operationFolder);
+        name = file.stem().string();
+        text = ReadWholeFile(file);
+        if (!text) {
+            Log("cannot read the question set " + file.string());
+            text = std::string();
+        }
     }
-    const std::string name = file.stem().string();
 
     GameObject& holder = world.Create("Level Selection");
     auto& manager = holder.AddComponent<LevelSelectionManager>();

@@ -12,6 +12,9 @@ class World;
 // given on the command line, or the operation's first easy set shipped with the game.
 struct PracticeSetChoice {
     std::optional<std::filesystem::path> setFile;
+    // A set given as text, named `setName` (tests and tools); wins over the file.
+    std::optional<std::string> setText;
+    std::string setName = "set";
     std::string operationFolder;  // "add", "minus", "multiply", "divide"
     bool horizontalDisplay = false;
 };

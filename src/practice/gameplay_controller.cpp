@@ -84,9 +84,7 @@ void GameplayController::ShowNewQuestion(int index) {
             engine().tweens().Restart(*header, "appear");
     }
 
-    // The drawing of the question before is of no use any more.
-    if (layoutRoutine_ != 0)
-        StopCoroutine(layoutRoutine_);
+    StopDrawing();
     layoutRoutine_ = StartCoroutine(questionIsHorizontalDisplay ? IEShowNewQuestionHorizontal(index)
                                                                 : IEShowNewQuestion(index));
 }
@@ -220,7 +218,16 @@ void GameplayController::NextQuestion(float time) {
         movingOn_ = true;
 }
 
+void GameplayController::StopDrawing() {
+    // A drawing still under way belongs to a question that is finished or replaced; left to
+    // run it would put its cells among the next question's.
+    if (layoutRoutine_ != 0)
+        StopCoroutine(layoutRoutine_);
+    layoutRoutine_ = 0;
+}
+
 Routine GameplayController::IENextQuestion(float time) {
+    StopDrawing();
     DestroyAllChild();
     co_await WaitForSeconds{time};
     movingOn_ = false;

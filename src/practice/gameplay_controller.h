@@ -25,7 +25,8 @@ class GameObject;
 // Rules and pitfalls:
 // - The answer is known as soon as a question is shown; a check is accepted while the drawing
 //   still runs, and an answer solved early stays revealed when the drawing catches up.
-// - Showing a question stops the drawing of the one before, so two questions never mix.
+// - Moving on, or showing a question, stops the drawing of the one before, so two questions
+//   never mix.
 // - A line that cannot be played (no operands, an operand or answer that is no number) is drawn
 //   as far as it goes and gets no verdict; the self-checking run reports it with its slot.
 // - Every wait of the drawings is game time (0.3 s a step); nothing here reads a clock.
@@ -133,6 +134,7 @@ private:
     void ShowMark(int mark);
     void RevealAnswer();
     void StoreQuestionIndex();
+    void StopDrawing();
     void ReportTestStop(const std::string& finding);
     void TestAnswer();
     void FoldForTest(const std::string& token, int position);
