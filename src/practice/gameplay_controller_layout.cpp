@@ -257,8 +257,10 @@ Routine GameplayController::IEShowNewQuestionHorizontal(int index) {
         // The whole line must fit its cell, answer and all.
         const float longest = std::max(TextWidth(t + "?", cell->fontSize, h, glyphs),
                                        TextWidth(questionFull, cell->fontSize, h, glyphs));
-        if (longest > cellObject.size.x && longest > 0)
-            cell->fontSize *= cellObject.size.x / longest;
+        // (A little room is kept for kerning, which the estimate leaves out.)
+        const float room = cellObject.size.x * 0.95f;
+        if (longest > room)
+            cell->fontSize *= room / longest;
     }
     t.clear();
     // Solved early, the line shows its answer from the start and keeps it.

@@ -1,5 +1,6 @@
 #include "scenes/practice_scene.h"
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 
@@ -23,11 +24,16 @@ constexpr Color card = colors::white;
 constexpr Color cardEdge = Color::Hex(0xdfe7f5);
 constexpr Color sign = Color::Hex(0xff7a59);    // operation signs
 constexpr Color answer = Color::Hex(0x22a45d);  // the revealed answer
-constexpr Color digitKey = Color::Hex(0x5aa9ff);
-constexpr Color directionKey = Color::Hex(0xa98bfa);
-constexpr Color eraseKey = Color::Hex(0xffb454);
-constexpr Color clearKey = Color::Hex(0xff8fa8);
+constexpr Color digit = Color::Hex(0x2f7de1);   // digit keys' labels
+constexpr Color keyEdge = Color::Hex(0xbcdcff);
+constexpr Color directionKey = colors::white;
+constexpr Color litKey = Color::Hex(0xb3d8ff);
+constexpr Color eraseKey = Color::Hex(0xffeadd);
+constexpr Color eraseEdge = Color::Hex(0xffc3a3);
+constexpr Color clearKey = Color::Hex(0xffe3ea);
+constexpr Color clearText = Color::Hex(0xf0587c);
 constexpr Color checkKey = Color::Hex(0x3fc07f);
+constexpr Color checkEdge = Color::Hex(0x2ea56a);
 constexpr Color report = Color::Hex(0xfff1d6);
 }  // namespace palette
 
@@ -87,10 +93,26 @@ Template TextCell(World& w, const std::string& name, Vec2 at, Vec2 size, TextAli
     return t;
 }
 
+// How a key looks: its fill, edge and label colour, and the picture that stands for its label
+// when the game's art has it.
+struct KeyLook {
+    Color fill;
+    Color edge;
+    Color text;
+    const char* art = nullptr;
+};
+
+bool HasArt(const char* stem) {
+    std::error_code error;
+    return std::filesystem::exists(
+        std::filesystem::path(ZALVORIA_ASSET_DIR) / "art" / (std::string(stem) + ".svg"), error);
+}
+
 Button& MakeKey(World& w, GameObject& keypad, const std::string& name, const std::string& text,
-                const std::string& keyText, Vec2 at, Vec2 size, Color color,
-                std::function<void()> onClick, float fontSize = 84.0f) {
-    GameObject& key = MakeCard(w, name, &keypad, at, size, color, 40.0f);
+                const std::string& keyText, Vec2 at, Vec2 size, const KeyLook& look,
+                std::function<void()> onClick, float fontSize = 88.0f) {
+    GameObject& key = MakeCard(w, name, &keypad, at, size, look.fill, 40.0f);
+    AddEdge(key, look.edge, 6);
     key.raycastTarget = true;
     auto& button = key.AddComponent<Button>();
     button.keyText = keyText;
@@ -99,8 +121,13 @@ Button& MakeKey(World& w, GameObject& keypad, const std::string& name, const std
             PlayAudio::instance->PlayAudioClipButton();
     });
     button.AddListener(std::move(onClick));
-    GameObject& label = MakeObject(w, "Label", &key, {0, 0}, size);
-    AddLabel(label, text, fontSize, colors::white);
+    if (look.art && HasArt(look.art)) {
+        GameObject& picture =
+            MakeObject(w, "Picture", &key, {0, 0}, {size.y * 0.7f, size.y * 0.7f});
+        picture.AddComponent<VectorImage>().image = look.art;
+    } else {
+        AddLabel(MakeObject(w, "Label", &key, {0, 0}, size), text, fontSize, look.text);
+    }
     return button;
 }
 
@@ -197,7 +224,7 @@ void BuildPracticeScene(World& w, const PracticeSceneSettings& settings) {
         bracket.root().alpha = 0.0f;
         AddAppear(bracket.root());
         auto& line = bracket.root().AddComponent<LineRenderer>();
-        line.width = 10;
+        line.width = 16;
         line.color = palette::ink;
         c.prefabGoOperatorDivide = bracket;
     }
@@ -224,11 +251,13 @@ void BuildPracticeScene(World& w, const PracticeSceneSettings& settings) {
     c.textResult = Ref<TextLabel>(AddLabel(result, "result", 44, palette::soft));
     GameObject& answerBox =
         MakeCard(w, "Answer Box", &canvas, {470, 1140}, {800, 150}, palette::card, 40.0f);
-    AddEdge(answerBox, palette::digitKey, 6);
+    AddEdge(answerBox, palette::digit, 6);
     GameObject& typed = MakeObject(w, "Answer", &answerBox, {0, 0}, {760, 150});
     c.textAnswer = Ref<TextLabel>(AddLabel(typed, "", 96, palette::ink));
     GameObject& mark = MakeObject(w, "Result Mark", &canvas, {970, 1140}, {140, 140});
     c.svgResult = Ref<VectorImage>(mark.AddComponent<VectorImage>());
+    // The tick and the cross carry their own colours (and differ by shape); white keeps them.
+    c.svgResultsColors = {colors::white, colors::white};
     AddAppear(mark);
     mark.SetActive(false);
 
@@ -238,33 +267,43 @@ void BuildPracticeScene(World& w, const PracticeSceneSettings& settings) {
     auto column = [&](int i) { return 36 + keyW / 2 + float(i) * (keyW + gapX); };
     auto row = [&](int i) { return 1236 + keyH / 2 + float(i) * (keyH + gapY); };
     const Vec2 key{keyW, keyH};
+    const KeyLook digitLook{palette::card, palette::keyEdge, palette::digit};
     const char* digitRows[3][3] = {{"7", "8", "9"}, {"4", "5", "6"}, {"1", "2", "3"}};
     for (int r = 0; r < 3; ++r)
         for (int k = 0; k < 3; ++k) {
             const std::string d = digitRows[r][k];
-            MakeKey(w, keypad, "Key " + d, d, d, {column(k), row(r + 1)}, key, palette::digitKey,
+            MakeKey(w, keypad, "Key " + d, d, d, {column(k), row(r + 1)}, key, digitLook,
                     [&c, d] { c.EnterNumber(d); });
         }
     MakeKey(w, keypad, "Key 0", "0", "0", {(column(0) + column(1)) / 2, row(4)},
-            {2 * keyW + gapX, keyH}, palette::digitKey, [&c] { c.EnterNumber("0"); });
-    MakeKey(w, keypad, "Key .", ".", ".", {column(2), row(4)}, key, palette::digitKey,
+            {2 * keyW + gapX, keyH}, digitLook, [&c] { c.EnterNumber("0"); });
+    MakeKey(w, keypad, "Key .", ".", ".", {column(2), row(4)}, key, digitLook,
             [&c] { c.EnterNumber("."); });
+    // Right to left puts each digit in front, as a column sum is written units first.
     Button& backwardKey =
         MakeKey(w, keypad, "Backward Typing", "\u2190", "Left", {column(0), row(0)}, key,
-                palette::directionKey, [&c] { c.SetBackwardTyping(); });
+                {palette::directionKey, palette::keyEdge, palette::digit, "arrow_left"},
+                [&c] { c.SetBackwardTyping(); });
     Button& forwardKey =
         MakeKey(w, keypad, "Forward Typing", "\u2192", "Right", {column(1), row(0)}, key,
-                palette::directionKey, [&c] { c.SetForwardTyping(); });
+                {palette::directionKey, palette::keyEdge, palette::digit, "arrow_right"},
+                [&c] { c.SetForwardTyping(); });
+    // The active direction's key cannot be pressed; it shows lit up rather than greyed.
+    for (Button* b : {&backwardKey, &forwardKey})
+        b->disabledColor = palette::litKey;
     forwardKey.selectable = false;  // typing starts left to right
     c.btnBackwardTyping = Ref<Button>(backwardKey);
     c.btnForwardTyping = Ref<Button>(forwardKey);
     MakeKey(w, keypad, "Erase One", "\u232b", "Backspace", {column(2), row(0)}, key,
-            palette::eraseKey, [&c] { c.EraseOne(); });
-    MakeKey(w, keypad, "Erase All", "C", "Delete", {column(3), row(0)}, key, palette::clearKey,
+            {palette::eraseKey, palette::eraseEdge, palette::sign, "erase"},
+            [&c] { c.EraseOne(); });
+    MakeKey(w, keypad, "Erase All", "C", "Delete", {column(3), row(0)}, key,
+            {palette::clearKey, palette::clearText.WithAlpha(0.35f), palette::clearText},
             [&c] { c.Erase(); });
     MakeKey(
         w, keypad, "Check", "\u2713", "Return", {column(3), (row(1) + row(4)) / 2},
-        {keyW, 4 * keyH + 3 * gapY}, palette::checkKey, [&c] { c.CheckAnswer(); }, 120.0f);
+        {keyW, 4 * keyH + 3 * gapY}, {palette::checkKey, palette::checkEdge, colors::white},
+        [&c] { c.CheckAnswer(); }, 150.0f);
 
     // The completion panel rises over the keypad, so the solved question stays in sight.
     GameObject& complete =
@@ -292,8 +331,8 @@ void BuildPracticeScene(World& w, const PracticeSceneSettings& settings) {
     AddEdge(check, palette::sign, 8);
     AddLabel(MakeObject(w, "Title", &check, {0, -180}, {960, 90}), "Self-check stopped", 64,
              palette::sign);
-    GameObject& report = MakeObject(w, "Report", &check, {0, 0}, {1000, 80});
-    c.textAutoPlayTesting = Ref<TextLabel>(AddLabel(report, "", 30, palette::ink));
+    GameObject& report = MakeObject(w, "Report", &check, {0, 40}, {960, 200});
+    c.textAutoPlayTesting = Ref<TextLabel>(AddLabel(report, "", 44, palette::ink));
     c.panelAutoPlayTesting = Ref<GameObject>(check);
     check.SetActive(false);
 }
