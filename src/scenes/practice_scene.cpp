@@ -215,8 +215,9 @@ void BuildPracticeScene(World& w, const PracticeSceneSettings& settings) {
         Template sign = Template::Make(w, "Sign");
         sign.root().alpha = 0.0f;
         AddAppear(sign.root());
-        GameObject& text = MakeObject(w, "Text", &sign.root(), {0, 0}, {100, kRowHeight});
-        AddLabel(text, "", kDigitFont, palette::sign);
+        GameObject& text = MakeObject(w, "Text", &sign.root(), {0, 0}, {120, kRowHeight});
+        // A little larger than the digits: "-" is a short stroke.
+        AddLabel(text, "", kDigitFont * 1.2f, palette::sign);
         c.prefabTextOperator = sign;
     }
     {
