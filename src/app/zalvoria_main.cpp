@@ -43,7 +43,9 @@ const char* const kUsage =
     "       zalvoria --headless [--data-dir DIR] [--seed N] [--scene NAME] [--set FILE] "
     "--script FILE|-\n"
     "       zalvoria --shot FILE --scene NAME [--after SECONDS] [--data-dir DIR] [--seed N] "
-    "[--set FILE]\n";
+    "[--set FILE]\n"
+    "practice: --one-line draws questions on one line; --autoplay-testing answers every\n"
+    "question by itself and stops at the first line whose answer is wrong\n";
 
 // Reads the command line; prints what is wrong and returns nullopt on a bad one.
 std::optional<Options> ParseCommandLine(const std::vector<std::string>& args) {
@@ -59,6 +61,10 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args) {
         };
         if (flag == "--headless") {
             options.headless = true;
+        } else if (flag == "--one-line") {
+            options.game.oneLine = true;
+        } else if (flag == "--autoplay-testing") {
+            options.game.autoplayTesting = true;
         } else if (flag == "--data-dir" || flag == "--scene" || flag == "--script" ||
                    flag == "--shot" || flag == "--set" || flag == "--seed" || flag == "--after") {
             auto v = value();

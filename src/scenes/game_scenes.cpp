@@ -1,13 +1,25 @@
 #include "scenes/game_scenes.h"
 
 #include "platform/scene_manager.h"
+#include "scenes/practice_scene.h"
 
 namespace zalvoria {
 
-void RegisterGameScenes(SceneManager&, const GameOptions&) {}
+void RegisterGameScenes(SceneManager& scenes, const GameOptions& options) {
+    for (const Operators op :
+         {Operators::add, Operators::minus, Operators::multiply, Operators::divide}) {
+        PracticeSceneSettings settings;
+        settings.operators = op;
+        settings.set.setFile = options.setFile;
+        settings.set.horizontalDisplay = options.oneLine;
+        settings.autoplayTesting = options.autoplayTesting;
+        scenes.Register(PracticeSceneName(op),
+                        [settings](World& world) { BuildPracticeScene(world, settings); });
+    }
+}
 
 std::string FirstSceneName() {
-    return "";
+    return PracticeSceneName(Operators::add);
 }
 
 }  // namespace zalvoria

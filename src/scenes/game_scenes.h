@@ -12,6 +12,11 @@ class SceneManager;
 struct GameOptions {
     // A question set to practise on, opened in place of the shipped one the menus would pick.
     std::optional<std::filesystem::path> setFile;
+    // The practice draws its questions on one line instead of in columns.
+    bool oneLine = false;
+    // The practice answers every question by itself and stops at the first line whose answer
+    // does not follow from its operands (for checking question sets).
+    bool autoplayTesting = false;
 };
 
 // Registers every scene of the game with its build index.

@@ -1,0 +1,54 @@
+#include "levels/practice_set_choice.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "levels/level_selection_manager.h"
+#include "levels/level_selection_unlock.h"
+#include "platform/debug_log.h"
+#include "platform/world.h"
+
+namespace zalvoria {
+
+namespace {
+std::optional<std::string> ReadWholeFile(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in)
+        return std::nullopt;
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (in.bad())
+        return std::nullopt;
+    return text.str();
+}
+}  // namespace
+
+std::filesystem::path DefaultPracticeSet(const std::string& operationFolder) {
+    return std::filesystem::path(ZALVORIA_ASSET_DIR) / "sets" / operationFolder / "easy-set1.txt";
+}
+
+void OpenPracticeSet(World& world, const PracticeSetChoice& choice) {
+    std::optional<std::string> text = choice.setText;
+    std::string name = choice.setName;
+    if (!text) {
+        const std::filesystem::path file =
+            choice.setFile ? *choice.setFile : DefaultPracticeSet(choice.operationFolder);
+        name = file.stem().string();
+        text = ReadWholeFile(file);
+        if (!text) {
+            Log("cannot read the question set " + file.string());
+            text = std::string();
+        }
+    }
+
+    GameObject& holder = world.Create("Level Selection");
+    auto& manager = holder.AddComponent<LevelSelectionManager>();
+    manager.textAssetQuestion = std::move(*text);
+    manager.questionIsHorizontalDisplay = choice.horizontalDisplay;
+    manager.gameplaySetName = name;
+    auto& unlock = holder.AddComponent<LevelSelectionUnlock>();
+    unlock.fileName = name;
+    unlock.playerPrefName = name + " Question Index";
+}
+
+}  // namespace zalvoria

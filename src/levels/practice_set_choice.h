@@ -1,0 +1,31 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace zalvoria {
+
+class World;
+
+// The set a practice scene opens on while there is no level selection to pick one: the file
+// given on the command line, or the operation's first easy set shipped with the game.
+struct PracticeSetChoice {
+    std::optional<std::filesystem::path> setFile;
+    // A set given as text, named `setName` (tests and tools); wins over the file.
+    std::optional<std::string> setText;
+    std::string setName = "set";
+    std::string operationFolder;  // "add", "minus", "multiply", "divide"
+    bool horizontalDisplay = false;
+};
+
+// The shipped set the practice of an operation opens by default.
+std::filesystem::path DefaultPracticeSet(const std::string& operationFolder);
+
+// Makes the level selection's stand-ins in `world` from the chosen set; call it before the
+// practice's objects are made, so the stand-ins take their slots first. The set's name is its file
+// name without ".txt"; its question-index key is that name followed by " Question Index". A set
+// file that cannot be read gives one debug line and an empty set.
+void OpenPracticeSet(World& world, const PracticeSetChoice& choice);
+
+}  // namespace zalvoria

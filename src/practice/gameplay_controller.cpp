@@ -1,0 +1,305 @@
+#include "practice/gameplay_controller.h"
+
+#include "levels/level_selection_manager.h"
+#include "levels/level_selection_unlock.h"
+#include "platform/debug_log.h"
+#include "platform/engine.h"
+#include "platform/guarded_step.h"
+#include "platform/number_text.h"
+#include "platform/services.h"
+#include "practice/answer_check.h"
+#include "practice/question_layout.h"
+#include "practice/question_line.h"
+#include "shell/play_audio.h"
+
+namespace zalvoria {
+
+void GameplayController::Awake() {
+    TakeInstanceSlot();
+    // Without a level selection the question stays at 0 and the display as authored.
+    GuardedStep([this] {
+        questionIndexKey_ = LevelSelectionUnlock::Instance().playerPrefName;
+        currentQuestionIndex = preferences().GetInt(questionIndexKey_);
+        questionIsHorizontalDisplay = LevelSelectionManager::Instance().questionIsHorizontalDisplay;
+    });
+}
+
+void GameplayController::Start() {
+    ReadTextAsset();
+    if (textGameplaySetName)
+        textGameplaySetName->text = LevelSelectionManager::Instance().gameplaySetName;
+}
+
+void GameplayController::Update() {
+    if (textAnswer)
+        textAnswer->text = playerAnswer;
+}
+
+void GameplayController::OnDisable() {
+    // The routines stop with the object; a move that was under way is over.
+    movingOn_ = false;
+    layoutRoutine_ = 0;
+}
+
+void GameplayController::ReadTextAsset() {
+    expressions = SplitSetText(LevelSelectionManager::Instance().textAssetQuestion);
+    if (currentQuestionIndex < 0 || currentQuestionIndex >= int(expressions.size())) {
+        // A key left from a longer set (or at any other value): start the set again.
+        Log("question index " + FormatInt(currentQuestionIndex) + " is outside the set of " +
+            FormatInt(static_cast<long long>(expressions.size())) + "; showing question 1");
+        currentQuestionIndex = 0;
+        StoreQuestionIndex();
+    }
+    ShowNewQuestion(currentQuestionIndex);
+}
+
+void GameplayController::StoreQuestionIndex() {
+    if (!questionIndexKey_.empty())
+        preferences().SetInt(questionIndexKey_, currentQuestionIndex);
+}
+
+void GameplayController::ShowNewQuestion(int index) {
+    if (expressions.empty())
+        return;
+    if (index < 0 || index >= int(expressions.size()))
+        index = 0;
+    Erase();
+    if (parentExpression)
+        parentExpression->SetActive(!questionIsHorizontalDisplay);
+    if (parentExpressionHorizontal)
+        parentExpressionHorizontal->SetActive(questionIsHorizontalDisplay);
+
+    const QuestionLine line = ReadQuestionLine(expressions[std::size_t(index)], operators);
+    questionFull = expressions[std::size_t(index)];
+    question = line.tokens;
+    answer = line.answer;
+    lineProblem_ = LineProblem(line);
+    shownIndex_ = index;
+    revealed_ = false;
+    cloneAns = nullptr;
+
+    if (textQuestion) {
+        textQuestion->text = "Question " + FormatInt(index + 1);
+        if (GameObject* header = textQuestion->gameObject().parent())
+            engine().tweens().Restart(*header, "appear");
+    }
+
+    StopDrawing();
+    layoutRoutine_ = StartCoroutine(questionIsHorizontalDisplay ? IEShowNewQuestionHorizontal(index)
+                                                                : IEShowNewQuestion(index));
+}
+
+void GameplayController::EnterNumber(const std::string& value) {
+    playerAnswer = backward ? value + playerAnswer : playerAnswer + value;
+}
+
+void GameplayController::SetBackwardTyping() {
+    backward = true;
+    if (btnBackwardTyping)
+        btnBackwardTyping->selectable = false;
+    if (btnForwardTyping)
+        btnForwardTyping->selectable = true;
+}
+
+void GameplayController::SetForwardTyping() {
+    backward = false;
+    if (btnBackwardTyping)
+        btnBackwardTyping->selectable = true;
+    if (btnForwardTyping)
+        btnForwardTyping->selectable = false;
+}
+
+void GameplayController::EraseOne() {
+    if (playerAnswer.empty())
+        return;
+    GuardedStep(
+        [this] {
+            // The rightmost character in both typing directions, whole even if not ASCII.
+            std::size_t cut = playerAnswer.size() - 1;
+            while (cut > 0 && (static_cast<unsigned char>(playerAnswer[cut]) & 0xC0) == 0x80)
+                --cut;
+            std::string shorter = playerAnswer.substr(0, cut);
+            textResult->text = "result";
+            playerAnswer = std::move(shorter);
+        },
+        "could not erase the last character");
+}
+
+void GameplayController::Erase() {
+    playerAnswer.clear();
+    if (textResult)
+        textResult->text = "result";
+    if (svgResult) {
+        svgResult->image.clear();
+        svgResult->gameObject().SetActive(false);
+    }
+    if (panelComplete)
+        panelComplete->SetActive(false);
+}
+
+void GameplayController::CheckAnswer() {
+    // A line that cannot be played has no answer to compare with.
+    if (lineProblem_)
+        return;
+    GuardedStep([this] {
+        if (playerAnswer.find('.') != std::string::npos || answer.find('.') != std::string::npos)
+            CheckAnswerDecimals();
+        else
+            CheckAnswerWholeNumber();
+    });
+}
+
+void GameplayController::CheckAnswerWholeNumber() {
+    GiveVerdict(CompareWholeNumbers(playerAnswer, answer));
+}
+
+void GameplayController::CheckAnswerDecimals() {
+    GiveVerdict(CompareDecimals(playerAnswer, answer));
+}
+
+void GameplayController::GiveVerdict(Verdict verdict) {
+    if (verdict == Verdict::correct)
+        CorrectAnswer();
+    else if (verdict == Verdict::wrong)
+        WrongAnswer();
+}
+
+void GameplayController::ShowMark(int mark) {
+    const auto at = std::size_t(mark);
+    svgResult->image = at < svgResults.size() ? svgResults[at] : std::string();
+    if (at < svgResultsColors.size())
+        svgResult->color = svgResultsColors[at];
+    GameObject& markObject = svgResult->gameObject();
+    markObject.SetActive(true);
+    engine().tweens().Restart(markObject, "appear");
+}
+
+void GameplayController::CorrectAnswer() {
+    Log("correct answer");
+    if (autoplayTesting)
+        textResult->text = FormatGeneral(recalculateAnswer);
+    ShowMark(0);
+    PlayAudio::PlayIfLive(clipCorrect);
+    revealed_ = true;
+    RevealAnswer();
+    // Experience, the solved list, the solved count and the leaderboard join here, before the
+    // completion panel.
+    StartCoroutine(IEShowPanelComplete());
+}
+
+void GameplayController::RevealAnswer() {
+    if (questionIsHorizontalDisplay) {
+        // The one-line cell exists from the drawing's first step; before that the drawing
+        // reveals the line itself when it makes the cell.
+        if (parentQuestionHorizontal && parentQuestionHorizontal->childCount() > 0)
+            if (auto* label = parentQuestionHorizontal->GetChild(0).GetComponent<TextLabel>())
+                label->text = questionFull;
+    } else if (cloneAns) {
+        engine().tweens().Restart(*cloneAns, "appear");
+    }
+}
+
+void GameplayController::WrongAnswer() {
+    Log("wrong answer");
+    textResult->text = "wrong";
+    ShowMark(1);
+    PlayAudio::PlayIfLive(clipWrong);
+}
+
+void GameplayController::SolveQuestion() {
+    playerAnswer = answer;
+    CheckAnswer();
+}
+
+void GameplayController::NextQuestion(float time) {
+    if (movingOn_)
+        return;
+    if (StartCoroutine(IENextQuestion(time)) != 0)
+        movingOn_ = true;
+}
+
+void GameplayController::StopDrawing() {
+    // A drawing still under way belongs to a question that is finished or replaced; left to
+    // run it would put its cells among the next question's.
+    if (layoutRoutine_ != 0)
+        StopCoroutine(layoutRoutine_);
+    layoutRoutine_ = 0;
+}
+
+Routine GameplayController::IENextQuestion(float time) {
+    StopDrawing();
+    DestroyAllChild();
+    co_await WaitForSeconds{time};
+    movingOn_ = false;
+    if (expressions.empty())
+        co_return;
+    currentQuestionIndex += 1;
+    if (currentQuestionIndex > int(expressions.size()) - 1)
+        currentQuestionIndex = 0;
+    StoreQuestionIndex();
+    ShowNewQuestion(currentQuestionIndex);
+}
+
+void GameplayController::DestroyAllChild() {
+    for (Ref<GameObject>* container :
+         {&parentQuestion, &parentOperator, &parentQuestionHorizontal, &parentAnswerDivide}) {
+        if (!*container)
+            continue;
+        // Collect first: removing while walking the children would skip some.
+        std::vector<GameObject*> children;
+        for (auto& child : (*container)->children())
+            children.push_back(child.get());
+        for (GameObject* child : children)
+            child->world().DestroyImmediate(*child);
+    }
+    cloneAns = nullptr;
+}
+
+Routine GameplayController::IEShowPanelComplete() {
+    co_await WaitForSeconds{0.5f};
+    if (panelComplete) {
+        panelComplete->SetActive(true);
+        engine().tweens().Restart(*panelComplete, "move in");
+    }
+    PlayAudio::PlayIfLive(clipSolve);
+    if (!autoplayTesting)
+        co_return;
+    // The line's answer against what its operands give, both through the 15-digit text form.
+    const auto typed = ParseDouble(playerAnswer);
+    const auto recomputed = ParseDouble(FormatGeneral(recalculateAnswer));
+    if (typed && recomputed && *typed == *recomputed) {
+        co_await WaitForSeconds{0.3f};
+        NextQuestion(0);
+        co_return;
+    }
+    ReportTestStop(questionFull + " but the numbers give " + FormatGeneral(recalculateAnswer));
+}
+
+void GameplayController::ReportTestStop(const std::string& finding) {
+    const std::string report = "Question " + FormatInt(shownIndex_ + 1) + " (slot " +
+                               FormatInt(shownIndex_) + "): " + finding;
+    Log("self-check stopped at " + report);
+    if (textAutoPlayTesting)
+        textAutoPlayTesting->text = report;
+    if (panelAutoPlayTesting)
+        panelAutoPlayTesting->SetActive(true);
+}
+
+void GameplayController::TestAnswer() {
+    if (lineProblem_) {
+        ReportTestStop("cannot be played: " + *lineProblem_);
+        return;
+    }
+    playerAnswer = answer;
+    CheckAnswer();
+}
+
+void GameplayController::FoldForTest(const std::string& token, int position) {
+    if (!autoplayTesting)
+        return;
+    // A token that is no number is already a line problem; it is left out of the sum.
+    if (const auto v = ParseDouble(token))
+        recalculateAnswer = FoldOperand(operators, recalculateAnswer, *v, position);
+}
+
+}  // namespace zalvoria

@@ -1,0 +1,150 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/audio_clip.h"
+#include "platform/behaviour.h"
+#include "platform/instance_slot.h"
+#include "platform/ref.h"
+#include "platform/template.h"
+#include "platform/widgets.h"
+#include "practice/answer_check.h"
+#include "practice/operators.h"
+#include "practice/place_value.h"
+
+namespace zalvoria {
+
+class GameObject;
+
+// One practice question at a time: reads the chosen set, draws the question as written
+// arithmetic step by step, takes the typed answer from the keypad, checks it, shows the verdict
+// and moves on to the next question of the set.
+//
+// Rules and pitfalls:
+// - The answer is known as soon as a question is shown; a check is accepted while the drawing
+//   still runs, and an answer solved early stays revealed when the drawing catches up.
+// - Moving on, or showing a question, stops the drawing of the one before, so two questions
+//   never mix.
+// - A line that cannot be played (no operands, an operand or answer that is no number) is drawn
+//   as far as it goes and gets no verdict; the self-checking run reports it with its slot.
+// - Every wait of the drawings is game time (0.3 s a step); nothing here reads a clock.
+class GameplayController final : public Behaviour, public InstanceSlot<GameplayController> {
+public:
+    // ---- Authored with the scene.
+    Operators operators = Operators::add;
+    // Answers every question by itself and stops at the first line whose answer does not
+    // follow from its operands.
+    bool autoplayTesting = false;
+    bool questionIsHorizontalDisplay = false;
+
+    Ref<TextLabel> textAnswer;
+    Ref<TextLabel> textResult;
+    Ref<TextLabel> textQuestion;
+    Ref<TextLabel> textGameplaySetName;  // optional
+    Ref<Button> btnBackwardTyping;
+    Ref<Button> btnForwardTyping;
+    Ref<VectorImage> svgResult;
+    std::vector<std::string> svgResults{"tick", "cross"};  // correct, wrong
+    std::vector<Color> svgResultsColors{Color::Hex(0x2fb55d), Color::Hex(0xe8503a)};
+    AudioClip clipCorrect;
+    AudioClip clipWrong;
+    AudioClip clipAppear;
+    AudioClip clipSolve;
+    Ref<GameObject> panelComplete;
+    Ref<GameObject> panelAutoPlayTesting;
+    Ref<TextLabel> textAutoPlayTesting;  // what the self-checking run stopped on
+
+    // The drawings' containers.
+    Ref<GameObject> parentExpression;
+    Ref<GameObject> parentQuestion;
+    Ref<GameObject> parentOperator;
+    Ref<GameObject> parentAnswerDivide;
+    Ref<GameObject> parentExpressionHorizontal;
+    Ref<GameObject> parentQuestionHorizontal;
+
+    // The drawings' cells, each copied at its own authored place.
+    Template prefabTextOperand;
+    Template prefabTextOperandLeftAlignment;
+    Template prefabTextOperandRightAlignment;
+    Template prefabTextOperator;  // the sign's label is its first child
+    Template prefabGoOperatorDivide;
+    Template prefabTextAnswer;
+    Template prefabTextAnswerLeftAlignment;
+    Template prefabEqualLine;
+    Template prefabEmpty;
+    Template prefabTextExpressionHorizontal;
+
+    // How the column is lined up: glyph widths of the question font, the gap between the sign
+    // and the widest number, and how far rule lines reach past the numbers.
+    GlyphWidths glyphs;
+    float signGap = 36.0f;
+    float ruleOverhang = 24.0f;
+
+    // ---- State.
+    std::vector<std::string> expressions;
+    int currentQuestionIndex = 0;
+    std::string questionFull;
+    std::vector<std::string> question;
+    std::string answer;
+    std::string playerAnswer;
+    bool backward = false;
+    double recalculateAnswer = 0.0;
+    Ref<GameObject> cloneAns;
+
+    // ---- Lifecycle.
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnDisable() override;
+
+    // ---- Bound to the keypad and buttons.
+    void ReadTextAsset();
+    void ShowNewQuestion(int index);
+    void EnterNumber(const std::string& value);
+    void SetBackwardTyping();
+    void SetForwardTyping();
+    void EraseOne();
+    void Erase();
+    void CheckAnswer();
+    void CorrectAnswer();
+    void WrongAnswer();
+    void CheckAnswerWholeNumber();
+    void CheckAnswerDecimals();
+    void SolveQuestion();
+    // Moves on after `time` seconds; a second press while a move is under way is ignored, so a
+    // double tap does not skip a question.
+    void NextQuestion(float time);
+    void DestroyAllChild();
+
+    // ---- Timed routines.
+    Routine IENextQuestion(float time);
+    Routine IEShowNewQuestion(int index);
+    Routine IEShowNewQuestionHorizontal(int index);
+    Routine IEShowPanelComplete();
+
+    // The preference key that keeps the question to open; empty without a level selection.
+    const std::string& questionIndexKey() const { return questionIndexKey_; }
+    // Why the current line cannot be played; nullopt for a playable one.
+    const std::optional<std::string>& lineProblem() const { return lineProblem_; }
+
+private:
+    void GiveVerdict(Verdict verdict);
+    void ShowMark(int mark);
+    void RevealAnswer();
+    void StoreQuestionIndex();
+    void StopDrawing();
+    void ReportTestStop(const std::string& finding);
+    void TestAnswer();
+    void FoldForTest(const std::string& token, int position);
+
+    std::string questionIndexKey_;
+    std::optional<std::string> lineProblem_;
+    int shownIndex_ = 0;
+    bool revealed_ = false;
+    bool movingOn_ = false;
+    RoutineId layoutRoutine_ = 0;
+};
+
+}  // namespace zalvoria

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string>
+
+#include "levels/practice_set_choice.h"
+#include "practice/operators.h"
+
+namespace zalvoria {
+
+class World;
+
+// The practice scene of one operation, authored for a phone held upright (1080 x 1920): the
+// question board, the typed answer with its verdict, a big keypad, the completion panel and the
+// self-checking run's report.
+struct PracticeSceneSettings {
+    Operators operators = Operators::add;
+    PracticeSetChoice set;
+    bool autoplayTesting = false;
+};
+
+void BuildPracticeScene(World& world, const PracticeSceneSettings& settings);
+
+// "practice-add", "practice-minus", "practice-multiply", "practice-divide".
+std::string PracticeSceneName(Operators operators);
+// The operation's folder of shipped sets: "add", "minus", "multiply", "divide".
+std::string OperationFolder(Operators operators);
+
+}  // namespace zalvoria
