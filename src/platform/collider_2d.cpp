@@ -38,7 +38,8 @@ void Collider2D::OnEnable() {
 }
 
 void Collider2D::OnDetached() {
-    lastTag_ = gameObject().tag;
+    if (attached())
+        lastTag_ = gameObject().tag;
     if (world_)
         world_->Release(*this);
 }
