@@ -220,6 +220,17 @@ struct PhysicsWorld2D::State : b2ContactListener, b2DestructionListener {
 
     // --- Bringing the simulation up to date with the objects, before each step. ---
 
+    // A teleport: Box2D wakes nothing by itself, so whatever rests on the body or hangs from
+    // it would stay where it was.
+    static void Teleport(b2Body& b, b2Vec2 position, float angle) {
+        b.SetTransform(position, angle);
+        b.SetAwake(true);
+        for (b2JointEdge* j = b.GetJointList(); j; j = j->next)
+            j->other->SetAwake(true);
+        for (b2ContactEdge* c = b.GetContactList(); c; c = c->next)
+            c->other->SetAwake(true);
+    }
+
     void SyncBody(Rigidbody2D& rb) {
         GameObject& o = rb.gameObject();
         const bool live = rb.isActiveAndEnabled();
@@ -270,24 +281,19 @@ struct PhysicsWorld2D::State : b2ContactListener, b2DestructionListener {
         const Vec2 p = o.position();
         const float r = o.rotation();
         if (p != rb.syncedPosition_ || r != rb.syncedRotation_) {
-            b.SetTransform(ToMeters(p), r * kDegreesToRadians);
-            b.SetAwake(true);
+            Teleport(b, ToMeters(p), r * kDegreesToRadians);
             rb.syncedPosition_ = p;
             rb.syncedRotation_ = r;
         }
         if (rb.pendingMove_) {
             const Vec2 target = *rb.pendingMove_;
             rb.pendingMove_.reset();
-            if (type == b2_staticBody) {
+            const b2Vec2 move = ToMeters(target) - b.GetPosition();
+            // A static body has no velocity, and Box2D caps a step's travel (a longer move
+            // would stop short): both are teleports.
+            if (type == b2_staticBody || move.Length() > kLongestMove) {
                 o.SetPosition(target);
-                b.SetTransform(ToMeters(target), b.GetAngle());
-                rb.syncedPosition_ = o.position();
-            } else if (const b2Vec2 move = ToMeters(target) - b.GetPosition();
-                       move.Length() > kLongestMove) {
-                // Box2D caps a step's travel; a longer move would stop short.
-                o.SetPosition(target);
-                b.SetTransform(ToMeters(target), b.GetAngle());
-                b.SetAwake(true);
+                Teleport(b, ToMeters(target), b.GetAngle());
                 rb.syncedPosition_ = o.position();
             } else {
                 const b2Vec2 kept = b.GetLinearVelocity();
@@ -383,7 +389,7 @@ struct PhysicsWorld2D::State : b2ContactListener, b2DestructionListener {
                 def.angle = r * kDegreesToRadians;
                 c.ownBody_ = world.CreateBody(&def);
             } else if (p != c.ownPosition_ || r != c.ownRotation_) {
-                c.ownBody_->SetTransform(ToMeters(p), r * kDegreesToRadians);
+                Teleport(*c.ownBody_, ToMeters(p), r * kDegreesToRadians);
             }
             c.ownPosition_ = p;
             c.ownRotation_ = r;

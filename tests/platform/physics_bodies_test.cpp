@@ -133,6 +133,18 @@ TEST_F(PhysicsBodies, JointsHoldTheBallAtItsDistanceWhileItSwings) {
     }
 }
 
+TEST_F(PhysicsBodies, MovingTheHandleWakesTheBallAsleepUnderIt) {
+    GameObject& handle =
+        Crate("handle", "Handle", {300, 300}, {40, 40}, RigidbodyType2D::staticBody);
+    GameObject& ball = Ball("ball", {300, 500}, 20);
+    ball.AddComponent<DistanceJoint2D>().connectedBody = handle.GetComponent<Rigidbody2D>();
+    Seconds(2);
+    ASSERT_NEAR(ball.position().x, 300, 0.5) << "hanging still";
+    handle.SetPosition({600, 300});
+    Seconds(2);
+    EXPECT_LE(Distance(ball.position(), handle.position()), 201.5f) << "it came along";
+}
+
 TEST_F(PhysicsBodies, AHiddenBodyStandsStillAndComesBackWithItsVelocity) {
     GameObject& crate = Crate("crate", "Crate", {100, 500}, {40, 40});
     auto& body = *crate.GetComponent<Rigidbody2D>();
