@@ -61,6 +61,43 @@ TEST_F(PhysicsBodies, BouncinessDecidesHowHighABallComesBack) {
     }
 }
 
+TEST_F(PhysicsBodies, FrictionDecidesHowFarACrateSlides) {
+    struct Case {
+        const char* name;
+        float crateFriction, floorFriction;
+        float distance;  // 0: never stops
+    };
+    const Case cases[] = {
+        {"ice on ice slides on", 0.0f, 0.0f, 0.0f},
+        {"ice on a rough floor slides on: friction is the mean of the two", 0.0f, 1.0f, 0.0f},
+        // v² / (2 μ g) with v = 3 m/s
+        {"both at 0.5", 0.5f, 0.5f, 91.7f},
+        {"0.25 on 1: the mean is 0.5", 0.25f, 1.0f, 91.7f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameObject& floor = Floor();
+        GameObject& crate = Crate("crate", "Crate", {200, 950}, {60, 60});
+        floor.GetComponent<BoxCollider2D>()->sharedMaterial =
+            std::make_shared<PhysicsMaterial2D>(PhysicsMaterial2D{c.floorFriction, 0.0f});
+        crate.GetComponent<BoxCollider2D>()->sharedMaterial =
+            std::make_shared<PhysicsMaterial2D>(PhysicsMaterial2D{c.crateFriction, 0.0f});
+        Seconds(0.5);  // settles on the floor
+        auto& body = *crate.GetComponent<Rigidbody2D>();
+        body.SetVelocity({300, 0});
+        const float start = crate.position().x;
+        Seconds(1);
+        if (c.distance == 0.0f) {
+            EXPECT_NEAR(body.velocity().x, 300, 3);
+        } else {
+            EXPECT_NEAR(body.velocity().x, 0, 0.5);
+            EXPECT_NEAR(crate.position().x - start, c.distance, c.distance * 0.1f);
+        }
+        world().DestroyImmediate(floor);
+        world().DestroyImmediate(crate);
+    }
+}
+
 TEST_F(PhysicsBodies, JointsHoldTheBallAtItsDistanceWhileItSwings) {
     enum class Kind { distanceToWorld, distanceToHandle, hingeToHandle, stringToHandle };
     struct Case {
