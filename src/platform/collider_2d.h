@@ -33,8 +33,8 @@ struct ColliderShape2D {
 //   the object is hidden or removed or `enabled` is cleared; each collider it was touching
 //   then gets its exit event after the next physics step.
 // - `isTrigger`: nothing bounces off it; it reports OnTriggerEnter2D / OnTriggerExit2D for
-//   every collider it overlaps. Two static sides never meet: a trigger that game code moves
-//   (a tween, a drag) needs a kinematic Rigidbody2D, as does what it should find.
+//   every collider it overlaps. Two static sides never meet: when game code moves one of
+//   them (a tween, a drag), give that one a kinematic Rigidbody2D.
 // - Field changes take effect at the next physics step; a changed shape rebuilds the collider
 //   (its contacts end and start again).
 // - Material: its own `sharedMaterial`, else its body's, else friction 0.4 and no bounce.

@@ -23,7 +23,8 @@ struct Collision2D {
     Vec2 point;
     Vec2 normal;
     int contactCount = 0;
-    // The other side's velocity minus this side's, at the point, just before they met.
+    // The other side's velocity minus this side's, at the point, just before they met (an
+    // exit: zero).
     Vec2 relativeVelocity;
 };
 
