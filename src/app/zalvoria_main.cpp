@@ -16,6 +16,7 @@
 #include "platform/headless/recording_audio_out.h"
 #include "platform/headless/script_driver.h"
 #include "platform/number_text.h"
+#include "platform/physics_world_2d.h"
 #include "platform/random.h"
 #include "platform/sdl/png_shot.h"
 #include "platform/sdl/sdl_audio_out.h"
@@ -159,6 +160,7 @@ int main(int argc, char** argv) {
     ServicesScope scope(services);
 
     Engine engine;
+    PhysicsWorld2D physics(engine);
     RegisterGameScenes(engine.scenes(), options.game);
 
     if (options.shot) {
