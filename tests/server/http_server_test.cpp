@@ -1,0 +1,324 @@
+// The transport through real HTTP on loopback: envelopes, tickets, hostile requests, rate
+// limits, and what the hosted service's official client SDKs send.
+
+#include "server/http_server.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <thread>
+
+#include "test_server.h"
+
+namespace zalvoria {
+namespace {
+
+using testing::json;
+using testing::Reply;
+using testing::Session;
+using testing::TestServer;
+
+const char* const kExperience = "ExperienceTotalScore";
+
+void ExpectErrorEnvelope(const Reply& reply, int http, const std::string& error) {
+    EXPECT_EQ(reply.http, http);
+    ASSERT_TRUE(reply.body.is_object()) << "the answer is not JSON";
+    EXPECT_EQ(reply.body.value("code", 0), http);
+    EXPECT_EQ(reply.body.value("error", ""), error);
+    EXPECT_TRUE(reply.body.contains("status"));
+    EXPECT_TRUE(reply.body.at("errorCode").is_number_integer());
+    EXPECT_TRUE(reply.body.at("errorMessage").is_string());
+    EXPECT_FALSE(reply.body.contains("data"));
+}
+
+TEST(LeaderboardServer, CallsWithoutAValidTicketAreNotAuthenticated) {
+    TestServer server;
+    Session player = server.Login("p");
+    struct Case {
+        const char* what;
+        std::string ticket;
+    };
+    const Case cases[] = {
+        {"no ticket", ""},
+        {"unknown ticket", "0123456789ABCDEF0123456789ABCDEF"},
+        {"ticket with a changed digit",
+         player.ticket.substr(0, 31) + (player.ticket[31] == '0' ? "1" : "0")},
+    };
+    for (const char* call : {"UpdateUserTitleDisplayName", "UpdatePlayerStatistics",
+                             "GetLeaderboard", "GetLeaderboardAroundPlayer"}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(call) + ", " + c.what);
+            Reply reply = server.Call(call, json::object(), c.ticket);
+            ExpectErrorEnvelope(reply, 401, "NotAuthenticated");
+            EXPECT_EQ(reply.body.at("errorCode"), 1074);
+            EXPECT_EQ(reply.body.at("errorMessage"),
+                      "This API method does not allow anonymous callers.");
+        }
+    }
+}
+
+TEST(LeaderboardServer, TicketsExpireAfterTwentyFourHours) {
+    TestServer server;
+    Session player = server.Login("p");
+    server.clock.seconds += 24 * 3600 - 1;
+    EXPECT_EQ(server.Send(player, kExperience, 1).code(), 200);
+    server.clock.seconds += 1;
+    ExpectErrorEnvelope(server.Send(player, kExperience, 1), 401, "NotAuthenticated");
+    // Logging in again gives a fresh day.
+    Session again = server.Login("p");
+    EXPECT_EQ(again.playFabId, player.playFabId);
+    EXPECT_EQ(server.Send(again, kExperience, 1).code(), 200);
+}
+
+TEST(LeaderboardServer, AnswersHostileRequestsWithTheRightErrorAndKeepsServing) {
+    TestServer server;
+    Session player = server.Login("p");
+    struct Case {
+        const char* what;
+        std::string call;
+        std::string body;
+        int http;
+        std::string error;
+        std::string contentType = "application/json";
+    };
+    const std::string nested = std::string(20000, '[') + std::string(20000, ']');
+    const Case cases[] = {
+        {"body that is not JSON", "GetLeaderboard", "{not json", 400, "InvalidRequest"},
+        {"empty body", "GetLeaderboard", "", 400, "InvalidRequest"},
+        {"JSON array body", "GetLeaderboard", "[1,2]", 400, "InvalidRequest"},
+        {"deeply nested body", "GetLeaderboard", nested, 400, "InvalidRequest"},
+        {"ill-formed UTF-8", "UpdateUserTitleDisplayName", "{\"DisplayName\":\"ab\xFF\xFE\"}", 400,
+         "InvalidRequest"},
+        {"text content type", "GetLeaderboard", "{}", 400, "InvalidContentType", "text/plain"},
+        {"form content type", "GetLeaderboard", "{}", 400, "InvalidContentType",
+         "application/x-www-form-urlencoded"},
+        {"body over 64 KiB", "GetLeaderboard",
+         "{\"StatisticName\":\"" + std::string(70000, 'x') + "\"}", 413, "InvalidRequest"},
+        {"unknown call", "DeleteAllPlayers", "{}", 404, "APINotFound"},
+        {"start position as text", "GetLeaderboard", R"({"StatisticName":"S","StartPosition":"0"})",
+         400, "InvalidParams"},
+        {"negative start position", "GetLeaderboard", R"({"StatisticName":"S","StartPosition":-1})",
+         400, "InvalidParams"},
+        {"missing start position", "GetLeaderboard", R"({"StatisticName":"S"})", 400,
+         "InvalidParams"},
+        {"no results asked for", "GetLeaderboard",
+         R"({"StatisticName":"S","StartPosition":0,"MaxResultsCount":0})", 400, "InvalidParams"},
+        {"too many results asked for", "GetLeaderboardAroundPlayer",
+         R"({"StatisticName":"S","MaxResultsCount":101})", 400, "InvalidParams"},
+        {"statistic name as number", "GetLeaderboardAroundPlayer", R"({"StatisticName":7})", 400,
+         "InvalidParams"},
+        {"malformed player id", "GetLeaderboardAroundPlayer",
+         R"({"StatisticName":"S","PlayFabId":"'; DROP TABLE players;--"})", 400, "InvalidParams"},
+        {"value above int32", "UpdatePlayerStatistics",
+         R"({"Statistics":[{"StatisticName":"S","Value":2147483648}]})", 400, "InvalidParams"},
+        {"value below int32", "UpdatePlayerStatistics",
+         R"({"Statistics":[{"StatisticName":"S","Value":-2147483649}]})", 400, "InvalidParams"},
+        {"value above uint64", "UpdatePlayerStatistics",
+         R"({"Statistics":[{"StatisticName":"S","Value":18446744073709551616}]})", 400,
+         "InvalidParams"},
+        {"fractional value", "UpdatePlayerStatistics",
+         R"({"Statistics":[{"StatisticName":"S","Value":1.5}]})", 400, "InvalidParams"},
+        {"value as text", "UpdatePlayerStatistics",
+         R"({"Statistics":[{"StatisticName":"S","Value":"5"}]})", 400, "InvalidParams"},
+        {"negative version", "UpdatePlayerStatistics",
+         R"({"Statistics":[{"StatisticName":"S","Value":5,"Version":-1}]})", 400, "InvalidParams"},
+        {"statistics as object", "UpdatePlayerStatistics",
+         R"({"Statistics":{"StatisticName":"S","Value":5}})", 400, "InvalidParams"},
+        {"no statistics", "UpdatePlayerStatistics", R"({"Statistics":[]})", 400, "InvalidParams"},
+        {"empty statistic name", "UpdatePlayerStatistics",
+         R"({"Statistics":[{"StatisticName":"","Value":5}]})", 400, "InvalidParams"},
+        {"control character in a name", "UpdateUserTitleDisplayName",
+         R"({"DisplayName":"bad\u0007name"})", 400, "InvalidParams"},
+        {"name of one character", "UpdateUserTitleDisplayName", R"({"DisplayName":"x"})", 400,
+         "InvalidParams"},
+        {"title id as number", "LoginWithCustomID", R"({"TitleId":5,"CustomId":"c"})", 400,
+         "InvalidTitleId"},
+        {"missing title id", "LoginWithCustomID", R"({"CustomId":"c","CreateAccount":true})", 400,
+         "InvalidParams"},
+        {"empty custom id", "LoginWithCustomID",
+         R"({"TitleId":"ZALV1","CustomId":"","CreateAccount":true})", 400, "InvalidParams"},
+        {"custom id over 100 characters", "LoginWithCustomID",
+         R"({"TitleId":"ZALV1","CreateAccount":true,"CustomId":")" + std::string(101, 'c') + "\"}",
+         400, "InvalidParams"},
+        {"create account as text", "LoginWithCustomID",
+         R"({"TitleId":"ZALV1","CustomId":"c","CreateAccount":"yes"})", 400, "InvalidParams"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Reply reply = server.Raw("/Client/" + c.call, c.body, {{"X-Authorization", player.ticket}},
+                                 c.contentType);
+        ExpectErrorEnvelope(reply, c.http, c.error);
+        if (c.error == "InvalidParams") {
+            EXPECT_TRUE(reply.body.at("errorDetails").is_object());
+        }
+    }
+    // Other paths and methods get an envelope too.
+    ExpectErrorEnvelope(server.Raw("/Admin/Shutdown", "{}", {}), 404, "APINotFound");
+    httplib::Client client = server.Client();
+    httplib::Result get = client.Get("/Client/GetLeaderboard");
+    ASSERT_TRUE(get);
+    EXPECT_EQ(json::parse(get->body).at("code"), 404);
+
+    EXPECT_EQ(server.Send(player, kExperience, 3).code(), 200);
+    EXPECT_EQ(server.Login("someone else").playFabId.size(), 16u);
+}
+
+TEST(LeaderboardServer, EveryAnswerCarriesItsOwnRequestId) {
+    TestServer server;
+    Session player = server.Login("p");
+    std::set<std::string> ids;
+    for (const Reply& reply : {server.Send(player, kExperience, 1), server.Send(player, "", 1),
+                               server.Raw("/nowhere", "{}", {})}) {
+        auto id = reply.headers.find("X-RequestId");
+        ASSERT_NE(id, reply.headers.end());
+        ids.insert(id->second);
+    }
+    EXPECT_EQ(ids.size(), 3u);
+}
+
+TEST(LeaderboardServer, ThrottlesEachPlayerWithRetryAfterUntilTheWindowRefills) {
+    ServerOptions options = testing::TestOptions();
+    options.playerLimit = 2;
+    options.limitWindow = std::chrono::seconds(60);
+    TestServer server(options);
+    Session ana = server.Login("ana");
+    Session bob = server.Login("bob");
+    EXPECT_EQ(server.Send(ana, kExperience, 1).code(), 200);
+    EXPECT_EQ(server.Send(ana, kExperience, 1).code(), 200);
+    Reply throttled = server.Send(ana, kExperience, 1);
+    ExpectErrorEnvelope(throttled, 429, "APIClientRequestRateLimitExceeded");
+    EXPECT_EQ(throttled.body.at("errorCode"), 1199);
+    EXPECT_EQ(throttled.body.at("retryAfterSeconds"), 30);
+    auto retryAfter = throttled.headers.find("Retry-After");
+    ASSERT_NE(retryAfter, throttled.headers.end());
+    EXPECT_EQ(retryAfter->second, "30");
+    // Others are not held back, and the throttled call changed nothing.
+    EXPECT_EQ(server.Send(bob, kExperience, 1).code(), 200);
+    server.clock.seconds += 30;
+    EXPECT_EQ(server.Around(ana, kExperience, 1).data()["Leaderboard"][0]["StatValue"], 2);
+}
+
+TEST(LeaderboardServer, ThrottlesEachAddressBeforeReadingTheCall) {
+    ServerOptions options = testing::TestOptions();
+    options.addressLimit = 3;
+    TestServer server(options);
+    server.Login("a");
+    server.Login("b");
+    server.Login("c");
+    Reply throttled = server.Call(
+        "LoginWithCustomID", {{"TitleId", "ZALV1"}, {"CustomId", "d"}, {"CreateAccount", true}});
+    ExpectErrorEnvelope(throttled, 429, "APIClientRequestRateLimitExceeded");
+    EXPECT_GT(throttled.body.at("retryAfterSeconds").get<int>(), 0);
+}
+
+TEST(LeaderboardServer, ConcurrentUpdatesOfOnePlayerAllCount) {
+    TestServer server;
+    Session player = server.Login("p");
+    constexpr int kThreads = 8;
+    constexpr int kEach = 40;
+    std::vector<std::thread> senders;
+    std::atomic<int> failures{0};
+    for (int t = 0; t < kThreads; ++t) {
+        senders.emplace_back([&] {
+            for (int i = 0; i < kEach; ++i) {
+                if (server.Send(player, kExperience, 1).code() != 200) {
+                    ++failures;
+                }
+            }
+        });
+    }
+    for (std::thread& sender : senders) {
+        sender.join();
+    }
+    EXPECT_EQ(failures.load(), 0);
+    EXPECT_EQ(server.Around(player, kExperience, 1).data()["Leaderboard"][0]["StatValue"],
+              kThreads * kEach);
+}
+
+// What the hosted service's official SDKs send: a query string naming the SDK, an
+// X-PlayFabSDK header that may end in "-undefined", a charset on the content type and
+// X-ReportErrorAsSuccess. They read the body, never the HTTP status.
+class OfficialSdk : public ::testing::Test {
+protected:
+    Reply Send(const std::string& call, const json& body, const std::string& ticket = "") {
+        httplib::Headers headers = {{"X-PlayFabSDK", "JavaScriptSDK-undefined"},
+                                    {"X-ReportErrorAsSuccess", "true"}};
+        if (!ticket.empty()) {
+            headers.emplace("X-Authorization", ticket);
+        }
+        return server.Raw("/Client/" + call + "?sdk=JavaScriptSDK-1.170.240315", body.dump(),
+                          headers, "application/json; charset=utf-8");
+    }
+
+    TestServer server;
+};
+
+TEST_F(OfficialSdk, LoginAnswersEveryFieldTheSdkReadsWithoutChecking) {
+    Reply login =
+        Send("LoginWithCustomID", {{"TitleId", "ZALV1"},
+                                   {"CustomId", "sdk"},
+                                   {"CreateAccount", true},
+                                   {"InfoRequestParameters", {{"GetPlayerProfile", true}}}});
+    EXPECT_EQ(login.http, 200);
+    ASSERT_EQ(login.code(), 200);
+    EXPECT_EQ(login.body.at("status"), "OK");
+    const json& data = login.data();
+    EXPECT_TRUE(data.at("NewlyCreated").is_boolean());
+    EXPECT_TRUE(data.at("EntityToken").is_object());
+    EXPECT_TRUE(data.at("EntityToken").at("EntityToken").is_string());
+    EXPECT_TRUE(data.at("EntityToken").at("TokenExpiration").is_string());
+    EXPECT_TRUE(data.at("EntityToken").at("Entity").at("Id").is_string());
+    EXPECT_TRUE(data.at("SessionTicket").is_string());
+    EXPECT_TRUE(data.at("LastLoginTime").is_string());
+}
+
+TEST_F(OfficialSdk, SuccessesWithNothingToSayStillCarryData) {
+    Reply login = Send("LoginWithCustomID",
+                       {{"TitleId", "ZALV1"}, {"CustomId", "sdk"}, {"CreateAccount", true}});
+    std::string ticket = login.data().at("SessionTicket");
+    Reply update = Send("UpdatePlayerStatistics",
+                        {{"Statistics", {{{"StatisticName", kExperience}, {"Value", 4}}}}}, ticket);
+    EXPECT_EQ(update.http, 200);
+    EXPECT_EQ(update.body, json({{"code", 200}, {"status", "OK"}, {"data", json::object()}}));
+    Reply page = Send("GetLeaderboard", {{"StatisticName", "Empty"}, {"StartPosition", 0}}, ticket);
+    EXPECT_EQ(page.data().at("Leaderboard"), json::array());
+}
+
+TEST_F(OfficialSdk, FailuresArriveAsHttpOkWithTheRealStatusInTheBody) {
+    struct Case {
+        const char* call;
+        json body;
+        int code;
+        std::string error;
+    };
+    const Case cases[] = {
+        {"LoginWithCustomID",
+         {{"TitleId", "ZALV1"}, {"CustomId", "nobody"}},
+         400,
+         "AccountNotFound"},
+        {"GetLeaderboard", {{"StatisticName", "S"}, {"StartPosition", 0}}, 401, "NotAuthenticated"},
+        {"NoSuchCall", json::object(), 404, "APINotFound"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.call);
+        Reply reply = Send(c.call, c.body);
+        EXPECT_EQ(reply.http, 200);
+        EXPECT_EQ(reply.code(), c.code);
+        EXPECT_EQ(reply.error(), c.error);
+    }
+}
+
+TEST_F(OfficialSdk, BrowsersMayAskBeforeCallingFromAnotherOrigin) {
+    httplib::Client client = server.Client();
+    httplib::Result preflight = client.Options(
+        "/Client/GetLeaderboard",
+        {{"Origin", "http://classroom.local"}, {"Access-Control-Request-Method", "POST"}});
+    ASSERT_TRUE(preflight);
+    EXPECT_EQ(preflight->status, 204);
+    EXPECT_EQ(preflight->get_header_value("Access-Control-Allow-Origin"), "*");
+    EXPECT_NE(preflight->get_header_value("Access-Control-Allow-Headers").find("X-Authorization"),
+              std::string::npos);
+}
+
+}  // namespace
+}  // namespace zalvoria
