@@ -1,0 +1,23 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace zalvoria {
+
+class SceneManager;
+
+// What the command line tells the game itself.
+struct GameOptions {
+    // A question set to practise on, opened in place of the shipped one the menus would pick.
+    std::optional<std::filesystem::path> setFile;
+};
+
+// Registers every scene of the game with its build index.
+void RegisterGameScenes(SceneManager& scenes, const GameOptions& options);
+
+// The scene a window opens on when none is named.
+std::string FirstSceneName();
+
+}  // namespace zalvoria

@@ -1,0 +1,136 @@
+#include "platform/data_folders.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+#include "platform/temp_folder.h"
+
+namespace zalvoria {
+namespace {
+
+using testing::TempFolder;
+
+// A made-up environment: the variables a case sets, and nothing else.
+using Variables = std::map<std::string, std::string>;
+
+// Reads `variables`, which must outlive the reader.
+std::function<const char*(const char*)> Getenv(const Variables& variables) {
+    return [&variables](const char* name) -> const char* {
+        const auto found = variables.find(name);
+        return found == variables.end() ? nullptr : found->second.c_str();
+    };
+}
+
+std::filesystem::perms ModeOf(const std::filesystem::path& folder) {
+    return std::filesystem::status(folder).permissions() & std::filesystem::perms::all;
+}
+
+TEST(DataFolders, FollowTheDataDirOrElseTheXdgRules) {
+    // Paths in a case are below the test's folder; "@" stands for it in the environment.
+    struct Case {
+        const char* name;
+        std::optional<std::string> dataDir;
+        Variables environment;
+        std::string persistent;
+        std::string temporary;
+    };
+    const Case cases[] = {
+        {"the data dir wins over the environment",
+         "mine",
+         {{"HOME", "@/home"}, {"XDG_DATA_HOME", "@/data"}, {"XDG_CACHE_HOME", "@/cache"}},
+         "mine",
+         "mine/cache"},
+        {"XDG folders set, no HOME needed",
+         std::nullopt,
+         {{"XDG_DATA_HOME", "@/data"}, {"XDG_CACHE_HOME", "@/cache"}},
+         "data/zalvoria",
+         "cache/zalvoria"},
+        {"XDG folders unset",
+         std::nullopt,
+         {{"HOME", "@/home"}},
+         "home/.local/share/zalvoria",
+         "home/.cache/zalvoria"},
+        {"XDG folders empty",
+         std::nullopt,
+         {{"HOME", "@/home"}, {"XDG_DATA_HOME", ""}, {"XDG_CACHE_HOME", ""}},
+         "home/.local/share/zalvoria",
+         "home/.cache/zalvoria"},
+        {"relative XDG folders are ignored",
+         std::nullopt,
+         {{"HOME", "@/home"}, {"XDG_DATA_HOME", "data"}, {"XDG_CACHE_HOME", "./cache"}},
+         "home/.local/share/zalvoria",
+         "home/.cache/zalvoria"},
+        {"one XDG folder set, the other not",
+         std::nullopt,
+         {{"HOME", "@/home"}, {"XDG_CACHE_HOME", "@/cache"}},
+         "home/.local/share/zalvoria",
+         "cache/zalvoria"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder folder;
+        Variables variables;
+        for (auto [name, value] : c.environment) {
+            if (value.starts_with('@')) {
+                value = folder.path.string() + value.substr(1);
+            }
+            variables[name] = value;
+        }
+        std::optional<std::filesystem::path> dataDir;
+        if (c.dataDir) {
+            dataDir = folder.path / *c.dataDir;
+        }
+
+        const DataFolders folders = ResolveDataFolders(dataDir, Getenv(variables));
+
+        EXPECT_EQ(folders.persistent, folder.path / c.persistent);
+        EXPECT_EQ(folders.temporary, folder.path / c.temporary);
+        EXPECT_TRUE(std::filesystem::is_directory(folders.persistent));
+        EXPECT_TRUE(std::filesystem::is_directory(folders.temporary));
+    }
+}
+
+TEST(DataFolders, EveryFolderMadeIsPrivateAndFoldersFoundKeepTheirMode) {
+    TempFolder folder;
+    const auto home = folder.path / "home";
+    std::filesystem::create_directories(home / ".cache");
+    std::filesystem::permissions(home / ".cache", std::filesystem::perms::owner_all |
+                                                      std::filesystem::perms::group_read |
+                                                      std::filesystem::perms::group_exec);
+    const Variables variables = {{"HOME", home.string()}};
+
+    ResolveDataFolders(std::nullopt, Getenv(variables));
+
+    for (const char* made :
+         {".local", ".local/share", ".local/share/zalvoria", ".cache/zalvoria"}) {
+        EXPECT_EQ(ModeOf(home / made), std::filesystem::perms::owner_all) << made;
+    }
+    EXPECT_NE(ModeOf(home / ".cache"), std::filesystem::perms::owner_all);
+}
+
+TEST(DataFolders, AFolderThatCannotBeMadeThrows) {
+    TempFolder folder;
+    std::ofstream(folder.path / "a file") << "not a folder";
+    const Variables none;
+    const std::filesystem::path places[] = {folder.path / "a file",
+                                            folder.path / "a file" / "below"};
+    for (const auto& place : places) {
+        SCOPED_TRACE(place);
+        EXPECT_THROW(ResolveDataFolders(place, Getenv(none)), std::filesystem::filesystem_error);
+    }
+}
+
+TEST(DataFolders, WithoutAnAbsoluteHomeNorXdgFoldersThereIsNoPlaceToGuess) {
+    const Variables environments[] = {{}, {{"HOME", ""}}, {{"HOME", "relative/home"}}};
+    for (const Variables& variables : environments) {
+        EXPECT_THROW(ResolveDataFolders(std::nullopt, Getenv(variables)), std::runtime_error);
+    }
+}
+
+}  // namespace
+}  // namespace zalvoria

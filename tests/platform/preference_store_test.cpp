@@ -1,0 +1,373 @@
+#include "platform/preference_store.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <bit>
+#include <cstdint>
+#include <fstream>
+#include <iterator>
+#include <limits>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "platform/temp_folder.h"
+
+namespace zalvoria {
+namespace {
+
+using testing::TempFolder;
+
+enum class Backing { file, memory };
+constexpr Backing kBackings[] = {Backing::file, Backing::memory};
+
+const char* NameOf(Backing backing) {
+    return backing == Backing::file ? "file" : "memory";
+}
+
+// Collects what the store logs, one entry a line.
+struct LogLines {
+    std::vector<std::string> lines;
+    PreferenceStore::Logger Logger() {
+        return [this](std::string line) { lines.push_back(std::move(line)); };
+    }
+};
+
+std::unique_ptr<PreferenceStore> OpenOn(Backing backing, const TempFolder& folder, LogLines& log) {
+    return PreferenceStore::Open(
+        backing == Backing::file ? folder.path / "prefs.sqlite" : std::filesystem::path(":memory:"),
+        log.Logger());
+}
+
+std::string ReadFile(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteFile(const std::filesystem::path& file, const std::string& bytes) {
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+using Value = std::variant<std::int32_t, float, std::string>;
+
+void Set(PreferenceStore& store, const std::string& key, const Value& value) {
+    if (const auto* i = std::get_if<std::int32_t>(&value)) {
+        store.SetInt(key, *i);
+    } else if (const auto* f = std::get_if<float>(&value)) {
+        store.SetFloat(key, *f);
+    } else {
+        store.SetString(key, std::get<std::string>(value));
+    }
+}
+
+// Reads `key` as the type of `like`, with fallbacks no case stores.
+Value Get(const PreferenceStore& store, const std::string& key, const Value& like) {
+    if (std::holds_alternative<std::int32_t>(like)) {
+        return store.GetInt(key, -12345);
+    }
+    if (std::holds_alternative<float>(like)) {
+        return store.GetFloat(key, -12345.0f);
+    }
+    return store.GetString(key, "(fallback)");
+}
+
+// Floats are compared by their bits, so NaN, -0 and the smallest ones are checked too.
+void ExpectSame(const Value& expected, const Value& actual) {
+    ASSERT_EQ(expected.index(), actual.index());
+    if (const auto* f = std::get_if<float>(&expected)) {
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(*f),
+                  std::bit_cast<std::uint32_t>(std::get<float>(actual)))
+            << *f << " came back as " << std::get<float>(actual);
+    } else {
+        EXPECT_EQ(expected, actual);
+    }
+}
+
+struct Case {
+    std::string key;
+    Value value;
+};
+
+const std::vector<Case>& RoundTripCases() {
+    static const std::vector<Case> cases = {
+        {"player exp", std::int32_t{0}},
+        {"Total Gem", std::numeric_limits<std::int32_t>::max()},
+        {"High Score", std::numeric_limits<std::int32_t>::min()},
+        {"Review Counter", std::int32_t{-1}},
+        {"Music Volume", 0.4f},
+        {"Sfx Volume", 1.0f},
+        {"negative zero", -0.0f},
+        {"smallest", std::numeric_limits<float>::denorm_min()},
+        {"largest", std::numeric_limits<float>::max()},
+        {"infinite", -std::numeric_limits<float>::infinity()},
+        {"not a number", std::bit_cast<float>(std::uint32_t{0x7fc01234})},
+        {"Player Username", std::string("Aisyah")},
+        {"empty text", std::string()},
+        {"High Score Name", std::string("O'Brien \"the\" 1st; --")},
+        {"unicode ✓ 数字", std::string("naïve 🙂 Zalvoria")},
+        {"Robert'); DROP TABLE preferences; --", std::string("'; DELETE FROM preferences; --")},
+        {"", std::string("the empty key is a key too")},
+        {"long text", std::string(100000, 'x')},
+    };
+    return cases;
+}
+
+TEST(PreferenceStore, GivesBackEveryValueExactlyAsSet) {
+    for (Backing backing : kBackings) {
+        SCOPED_TRACE(NameOf(backing));
+        TempFolder folder;
+        LogLines log;
+        auto store = OpenOn(backing, folder, log);
+        ASSERT_NE(store, nullptr);
+        for (const Case& c : RoundTripCases()) {
+            Set(*store, c.key, c.value);
+        }
+        for (const Case& c : RoundTripCases()) {
+            SCOPED_TRACE(c.key);
+            EXPECT_TRUE(store->HasKey(c.key));
+            ExpectSame(c.value, Get(*store, c.key, c.value));
+        }
+        EXPECT_EQ(log.lines, std::vector<std::string>{});
+    }
+}
+
+TEST(PreferenceStore, OverwritingAKeyKeepsOnlyTheLatestValue) {
+    for (Backing backing : kBackings) {
+        SCOPED_TRACE(NameOf(backing));
+        TempFolder folder;
+        LogLines log;
+        auto store = OpenOn(backing, folder, log);
+        ASSERT_NE(store, nullptr);
+        store->SetFloat("Music Volume", 0.4f);
+        store->SetFloat("Music Volume", 0.25f);
+        EXPECT_EQ(store->GetFloat("Music Volume"), 0.25f);
+    }
+}
+
+TEST(PreferenceStore, AMissingKeyReadsTheFallback) {
+    for (Backing backing : kBackings) {
+        SCOPED_TRACE(NameOf(backing));
+        TempFolder folder;
+        LogLines log;
+        auto store = OpenOn(backing, folder, log);
+        ASSERT_NE(store, nullptr);
+        EXPECT_FALSE(store->HasKey("Sfx Volume"));
+        EXPECT_EQ(store->GetInt("Total Gem"), 0);
+        EXPECT_EQ(store->GetInt("Total Gem", 7), 7);
+        EXPECT_EQ(store->GetFloat("Sfx Volume"), 0.0f);
+        EXPECT_EQ(store->GetFloat("Sfx Volume", 0.5f), 0.5f);
+        EXPECT_EQ(store->GetString("Player Username"), "");
+        EXPECT_EQ(store->GetString("Player Username", "Guest"), "Guest");
+    }
+}
+
+TEST(PreferenceStore, AKeyReadAsAnotherTypeReadsAsMissingYetIsPresent) {
+    const Value kinds[] = {std::int32_t{3}, 0.75f, std::string("3")};
+    for (Backing backing : kBackings) {
+        SCOPED_TRACE(NameOf(backing));
+        TempFolder folder;
+        LogLines log;
+        auto store = OpenOn(backing, folder, log);
+        ASSERT_NE(store, nullptr);
+        for (const Value& stored : kinds) {
+            SCOPED_TRACE(stored.index());
+            Set(*store, "key", stored);
+            EXPECT_TRUE(store->HasKey("key"));
+            for (const Value& asked : kinds) {
+                if (asked.index() != stored.index()) {
+                    ExpectSame(Get(*store, "missing", asked), Get(*store, "key", asked));
+                }
+            }
+            ExpectSame(stored, Get(*store, "key", stored));
+        }
+    }
+}
+
+TEST(PreferenceStore, DeletingAKeyLeavesTheOthers) {
+    for (Backing backing : kBackings) {
+        SCOPED_TRACE(NameOf(backing));
+        TempFolder folder;
+        LogLines log;
+        auto store = OpenOn(backing, folder, log);
+        ASSERT_NE(store, nullptr);
+        store->SetInt("Total Gem", 12);
+        store->SetString("Player Username", "Aisyah");
+        store->DeleteKey("Total Gem");
+        store->DeleteKey("never set");
+        EXPECT_FALSE(store->HasKey("Total Gem"));
+        EXPECT_EQ(store->GetInt("Total Gem", -1), -1);
+        EXPECT_EQ(store->GetString("Player Username"), "Aisyah");
+    }
+}
+
+TEST(PreferenceStore, DeleteAllLeavesNoKeyAndTheStoreGoesOn) {
+    for (Backing backing : kBackings) {
+        SCOPED_TRACE(NameOf(backing));
+        TempFolder folder;
+        LogLines log;
+        auto store = OpenOn(backing, folder, log);
+        ASSERT_NE(store, nullptr);
+        for (const Case& c : RoundTripCases()) {
+            Set(*store, c.key, c.value);
+        }
+        store->DeleteAll();
+        for (const Case& c : RoundTripCases()) {
+            EXPECT_FALSE(store->HasKey(c.key)) << c.key;
+        }
+        store->SetInt("First Time", 1);
+        EXPECT_EQ(store->GetInt("First Time"), 1);
+    }
+}
+
+TEST(PreferenceStore, ValuesOutliveTheStoreWithoutAnExplicitSave) {
+    TempFolder folder;
+    LogLines log;
+    {
+        auto store = OpenOn(Backing::file, folder, log);
+        ASSERT_NE(store, nullptr);
+        for (const Case& c : RoundTripCases()) {
+            Set(*store, c.key, c.value);
+        }
+        store->DeleteKey("Total Gem");
+    }
+    auto reopened = OpenOn(Backing::file, folder, log);
+    ASSERT_NE(reopened, nullptr);
+    for (const Case& c : RoundTripCases()) {
+        SCOPED_TRACE(c.key);
+        EXPECT_EQ(reopened->HasKey(c.key), c.key != "Total Gem");
+        if (c.key != "Total Gem") {
+            ExpectSame(c.value, Get(*reopened, c.key, c.value));
+        }
+    }
+    EXPECT_EQ(log.lines, std::vector<std::string>{});
+}
+
+// Damage done to a store file that had a value in it.
+struct Damage {
+    const char* name;
+    void (*apply)(const std::filesystem::path& file);
+};
+
+const Damage kDamages[] = {
+    {"not a database at all",
+     [](const std::filesystem::path& file) { WriteFile(file, "Music Volume=0.4\n"); }},
+    {"header overwritten",
+     [](const std::filesystem::path& file) {
+         std::string bytes = ReadFile(file);
+         bytes.replace(0, 16, "ZALVORIA-BROKEN!");
+         WriteFile(file, bytes);
+     }},
+    {"pages overwritten",
+     [](const std::filesystem::path& file) {
+         std::string bytes = ReadFile(file);
+         ASSERT_GT(bytes.size(), 4096u);
+         bytes.replace(100, bytes.size() - 100, std::string(bytes.size() - 100, '\x55'));
+         WriteFile(file, bytes);
+     }},
+    {"a table of another shape",
+     [](const std::filesystem::path& file) {
+         std::filesystem::remove(file);
+         sqlite3* db = nullptr;
+         ASSERT_EQ(sqlite3_open(file.string().c_str(), &db), SQLITE_OK);
+         EXPECT_EQ(sqlite3_exec(db, "CREATE TABLE preferences (name TEXT, setting BLOB)", nullptr,
+                                nullptr, nullptr),
+                   SQLITE_OK);
+         sqlite3_close(db);
+     }},
+};
+
+void MakeStoreWithAValue(const std::filesystem::path& file) {
+    auto store = PreferenceStore::Open(file);
+    ASSERT_NE(store, nullptr);
+    store->SetInt("Total Gem", 40);
+    // Enough to fill a few pages, so that damage to the pages is damage to the data.
+    for (int i = 0; i < 200; ++i) {
+        store->SetString("result " + std::to_string(i), std::string(40, 'r'));
+    }
+}
+
+TEST(PreferenceStore, AnUnreadableFileIsKeptAsideAndAFreshStoreOpens) {
+    for (const Damage& damage : kDamages) {
+        SCOPED_TRACE(damage.name);
+        TempFolder folder;
+        const auto file = folder.path / "prefs.sqlite";
+        MakeStoreWithAValue(file);
+        damage.apply(file);
+        const std::string damaged = ReadFile(file);
+
+        LogLines log;
+        auto store = PreferenceStore::Open(file, log.Logger());
+
+        ASSERT_NE(store, nullptr);
+        EXPECT_EQ(log.lines.size(), 1u);
+        EXPECT_FALSE(store->HasKey("Total Gem"));
+        store->SetInt("Total Gem", 3);
+        EXPECT_EQ(store->GetInt("Total Gem"), 3);
+        // Compared whole, not printed: the bytes would flood the report.
+        EXPECT_TRUE(ReadFile(folder.path / "prefs.sqlite.corrupt-1") == damaged);
+    }
+}
+
+TEST(PreferenceStore, EachFileKeptAsideGetsTheNextFreeNumber) {
+    TempFolder folder;
+    const auto file = folder.path / "prefs.sqlite";
+    for (int round = 1; round <= 2; ++round) {
+        WriteFile(file, "damaged " + std::to_string(round));
+        EXPECT_NE(PreferenceStore::Open(file), nullptr);
+    }
+    EXPECT_EQ(ReadFile(folder.path / "prefs.sqlite.corrupt-1"), "damaged 1");
+    EXPECT_EQ(ReadFile(folder.path / "prefs.sqlite.corrupt-2"), "damaged 2");
+}
+
+TEST(PreferenceStore, AnEmptyFileIsAFreshStoreAndNotDamage) {
+    TempFolder folder;
+    const auto file = folder.path / "prefs.sqlite";
+    WriteFile(file, "");
+    LogLines log;
+    auto store = PreferenceStore::Open(file, log.Logger());
+    ASSERT_NE(store, nullptr);
+    EXPECT_EQ(log.lines, std::vector<std::string>{});
+    EXPECT_FALSE(std::filesystem::exists(folder.path / "prefs.sqlite.corrupt-1"));
+}
+
+TEST(PreferenceStore, AFileHeldByAnotherProgramIsLeftAsItIs) {
+    TempFolder folder;
+    const auto file = folder.path / "prefs.sqlite";
+    MakeStoreWithAValue(file);
+    sqlite3* holder = nullptr;
+    ASSERT_EQ(sqlite3_open(file.string().c_str(), &holder), SQLITE_OK);
+    // Exclusive locking mode keeps the lock after the transaction, until the connection closes.
+    ASSERT_EQ(sqlite3_exec(holder, "PRAGMA locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE; COMMIT;",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+
+    LogLines log;
+    EXPECT_EQ(PreferenceStore::Open(file, log.Logger()), nullptr);
+    EXPECT_EQ(log.lines.size(), 1u);
+    EXPECT_FALSE(std::filesystem::exists(folder.path / "prefs.sqlite.corrupt-1"));
+
+    sqlite3_close(holder);
+    auto store = PreferenceStore::Open(file);
+    ASSERT_NE(store, nullptr);
+    EXPECT_EQ(store->GetInt("Total Gem"), 40);
+}
+
+TEST(PreferenceStore, APlaceThatCannotHoldTheFileGivesNoStoreAndOneLine) {
+    TempFolder folder;
+    std::filesystem::create_directories(folder.path / "a folder");
+    const std::filesystem::path places[] = {folder.path / "missing folder" / "prefs.sqlite",
+                                            folder.path / "a folder"};
+    for (const auto& place : places) {
+        SCOPED_TRACE(place);
+        LogLines log;
+        EXPECT_EQ(PreferenceStore::Open(place, log.Logger()), nullptr);
+        EXPECT_EQ(log.lines.size(), 1u);
+        EXPECT_EQ(PreferenceStore::Open(place), nullptr);
+    }
+    EXPECT_TRUE(std::filesystem::is_directory(folder.path / "a folder"));
+    EXPECT_FALSE(std::filesystem::exists(folder.path / "a folder.corrupt-1"));
+}
+
+}  // namespace
+}  // namespace zalvoria

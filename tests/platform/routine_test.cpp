@@ -1,0 +1,142 @@
+#include "platform/routine.h"
+
+#include <gtest/gtest.h>
+
+#include "engine_test_support.h"
+#include "platform/behaviour.h"
+
+namespace zalvoria {
+namespace {
+
+// Counts live instances, to prove a stopped routine's frame (and its locals) was freed.
+struct Tracked {
+    static inline int alive = 0;
+    Tracked() { ++alive; }
+    Tracked(const Tracked&) { ++alive; }
+    ~Tracked() { --alive; }
+};
+
+struct Runner final : Behaviour {
+    std::vector<std::string>* log = nullptr;
+
+    Routine Steps(std::string name, float wait) {
+        Tracked local;
+        log->push_back(name + " begin");
+        co_await WaitForSeconds{wait};
+        log->push_back(name + " after wait");
+        co_await NextFrame{};
+        log->push_back(name + " next frame");
+        co_await EndOfFrame{};
+        log->push_back(name + " end of frame");
+    }
+    Routine Throws() {
+        co_await NextFrame{};
+        throw std::runtime_error("boom");
+    }
+    Routine HidesItself() {
+        co_await NextFrame{};
+        gameObject().SetActive(false);
+        log->push_back("still running after hiding");
+        co_await NextFrame{};
+        log->push_back("never");
+    }
+};
+
+class RoutineTest : public testing::EngineTest {
+protected:
+    Runner& MakeRunner() {
+        auto& r = world().Create("runner").AddComponent<Runner>();
+        r.log = &calls;
+        return r;
+    }
+};
+
+TEST_F(RoutineTest, RunsToItsFirstAwaitWhenStarted) {
+    Runner& r = MakeRunner();
+    r.StartCoroutine(r.Steps("a", 1.0f));
+    EXPECT_EQ(calls, (std::vector<std::string>{"a begin"}));
+}
+
+TEST_F(RoutineTest, WaitForSecondsResumesInTheFrameThatReachesTheTime) {
+    Runner& r = MakeRunner();
+    r.StartCoroutine(r.Steps("a", 0.3f));
+    Frames(17);
+    EXPECT_EQ(calls.size(), 1u) << "0.3 s is 18 frames of 1/60 s";
+    Frames(1);
+    EXPECT_EQ(calls.back(), "a after wait");
+    Frames(1);
+    EXPECT_EQ(calls.back(), "a end of frame") << "next frame, then end of that same frame";
+}
+
+TEST_F(RoutineTest, ZeroSecondsStillWaitsForTheNextFrame) {
+    Runner& r = MakeRunner();
+    r.StartCoroutine(r.Steps("a", 0.0f));
+    EXPECT_EQ(calls.size(), 1u);
+    Frames(1);
+    EXPECT_EQ(calls[1], "a after wait");
+}
+
+TEST_F(RoutineTest, SeveralRunAtOnceInStartOrder) {
+    Runner& r = MakeRunner();
+    r.StartCoroutine(r.Steps("a", 0.1f));
+    r.StartCoroutine(r.Steps("b", 0.1f));
+    Seconds(0.1);
+    EXPECT_EQ(calls,
+              (std::vector<std::string>{"a begin", "b begin", "a after wait", "b after wait"}));
+}
+
+TEST_F(RoutineTest, StopsWithItsObjectAndFreesItsFrame) {
+    struct Case {
+        const char* how;
+        std::function<void(RoutineTest&, Runner&)> stop;
+    };
+    const Case cases[] = {
+        {"removed", [](RoutineTest& t, Runner& r) { t.world().Destroy(r.gameObject()); }},
+        {"hidden", [](RoutineTest&, Runner& r) { r.gameObject().SetActive(false); }},
+        {"parent hidden",
+         [](RoutineTest& t, Runner& r) {
+             GameObject& p = t.world().Create("parent");
+             r.gameObject().SetParent(&p);
+             p.SetActive(false);
+         }},
+        {"StopAllCoroutines", [](RoutineTest&, Runner& r) { r.StopAllCoroutines(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        calls.clear();
+        Runner& r = MakeRunner();
+        r.StartCoroutine(r.Steps("a", 0.5f));
+        EXPECT_EQ(Tracked::alive, 1);
+        c.stop(*this, r);
+        Seconds(1.0);
+        EXPECT_EQ(calls, (std::vector<std::string>{"a begin"}));
+        EXPECT_EQ(Tracked::alive, 0);
+    }
+}
+
+TEST_F(RoutineTest, ARoutineThatHidesItsOwnObjectFinishesItsStepThenStops) {
+    Runner& r = MakeRunner();
+    r.StartCoroutine(r.HidesItself());
+    Frames(3);
+    EXPECT_EQ(calls, (std::vector<std::string>{"still running after hiding"}));
+    EXPECT_EQ(engine_.routines().Count(), 0u);
+}
+
+TEST_F(RoutineTest, AnEscapingErrorEndsTheRoutineWithOneLine) {
+    Runner& r = MakeRunner();
+    r.StartCoroutine(r.Throws());
+    Frames(2);
+    EXPECT_TRUE(engine_.log().Contains("boom"));
+    EXPECT_EQ(engine_.routines().Count(), 0u);
+}
+
+TEST_F(RoutineTest, CannotStartOnAHiddenObject) {
+    Runner& r = MakeRunner();
+    r.gameObject().SetActive(false);
+    EXPECT_EQ(r.StartCoroutine(r.Steps("a", 0.1f)), 0u);
+    EXPECT_TRUE(calls.empty());
+    EXPECT_EQ(Tracked::alive, 0);
+}
+
+}  // namespace
+}  // namespace zalvoria
