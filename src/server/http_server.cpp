@@ -6,6 +6,7 @@
 #include <functional>
 #include <unordered_map>
 
+#include "server/close_after_answer.h"
 #include "server/envelope.h"
 #include "server/secure_random.h"
 
@@ -60,6 +61,18 @@ std::string Trimmed(const std::string& text) {
     return text.substr(first, last - first + 1);
 }
 
+// The {CallName} of a POST to /Client/{CallName}; empty for anything else.
+std::string CallNameOf(const httplib::Request& request) {
+    static const std::string kPrefix = "/Client/";
+    if (request.method != "POST" || request.path.rfind(kPrefix, 0) != 0) {
+        return "";
+    }
+    std::string name = request.path.substr(kPrefix.size());
+    bool plain = std::all_of(name.begin(), name.end(),
+                             [](unsigned char c) { return std::isalnum(c) != 0 || c == '_'; });
+    return plain ? name : "";
+}
+
 // "application/json", with any parameters after a ';' (charset=utf-8) allowed.
 bool IsJsonContentType(const std::string& header) {
     return Lowered(Trimmed(header.substr(0, header.find(';')))) == "application/json";
@@ -94,10 +107,16 @@ LeaderboardServer::LeaderboardServer(ServerOptions options)
     http_.set_payload_max_length(options_.maxBodyBytes);
     http_.set_keep_alive_max_count(1000000);
     http_.set_tcp_nodelay(true);
-    http_.Post(R"(/Client/([A-Za-z0-9_]+))",
-               [this](const httplib::Request& request, httplib::Response& response) {
-                   HandleCall(request, response);
-               });
+    // Every request that may carry a body comes here, so each body is read within the limit
+    // (the library's own reading caps only bodies sent with a Content-Length); only POSTs
+    // to /Client/{CallName} find a call.
+    httplib::Server::HandlerWithContentReader call =
+        [this](const httplib::Request& request, httplib::Response& response,
+               const httplib::ContentReader& readBody) { HandleCall(request, response, readBody); };
+    http_.Post(".*", call);
+    http_.Put(".*", call);
+    http_.Patch(".*", call);
+    http_.Delete(".*", call);
     http_.Options(R"(/Client/.*)", [this](const httplib::Request&, httplib::Response& response) {
         AllowCrossOrigin(response);
         response.set_header("Access-Control-Allow-Methods", "POST, OPTIONS");
@@ -187,8 +206,40 @@ void LeaderboardServer::HandleUnrouted(const httplib::Request& request,
     }
 }
 
-void LeaderboardServer::HandleCall(const httplib::Request& request, httplib::Response& response) {
-    std::string callName = request.matches.size() > 1 ? request.matches[1].str() : "";
+std::optional<ApiError> LeaderboardServer::ReadBody(const httplib::Request& request,
+                                                    httplib::Response& response,
+                                                    const httplib::ContentReader& readBody,
+                                                    std::string& body) {
+    // The library would hand a multipart body to receivers it was not given.
+    if (request.is_multipart_form_data()) {
+        return InvalidContentType();
+    }
+    bool tooLarge = false;
+    bool complete = readBody([&](const char* data, size_t length) {
+        if (length > options_.maxBodyBytes - body.size()) {
+            tooLarge = true;
+            return false;
+        }
+        body.append(data, length);
+        return true;
+    });
+    // A Content-Length over the limit is refused by the library before any byte is kept.
+    if (tooLarge || response.status == 413) {
+        return BodyTooLarge(options_.maxBodyBytes);
+    }
+    if (!complete) {
+        return InvalidRequest("The request body could not be read");
+    }
+    return std::nullopt;
+}
+
+void LeaderboardServer::HandleCall(const httplib::Request& request, httplib::Response& response,
+                                   const httplib::ContentReader& readBody) {
+    std::string callName = CallNameOf(request);
+    // Read first, also for calls about to be refused, so a keep-alive connection is left at
+    // the start of the next request.
+    std::string text;
+    std::optional<ApiError> unreadable = ReadBody(request, response, readBody, text);
     try {
         auto route = Calls().find(callName);
         if (route == Calls().end()) {
@@ -201,7 +252,10 @@ void LeaderboardServer::HandleCall(const httplib::Request& request, httplib::Res
         if (!IsJsonContentType(request.get_header_value("Content-Type"))) {
             throw InvalidContentType();
         }
-        nlohmann::json body = nlohmann::json::parse(request.body, nullptr, false);
+        if (unreadable) {
+            throw *unreadable;
+        }
+        nlohmann::json body = nlohmann::json::parse(text, nullptr, false);
         if (body.is_discarded() || !body.is_object()) {
             throw InvalidRequest("The request body is not a JSON object");
         }
@@ -220,6 +274,9 @@ void LeaderboardServer::HandleCall(const httplib::Request& request, httplib::Res
         // The client hears only that something went wrong; the reason stays in the log.
         std::fprintf(stderr, "%s failed: %s\n", callName.c_str(), fault.what());
         RespondFailure(request, response, InternalServerError());
+    }
+    if (unreadable) {
+        CloseAfterAnswer(request, response);
     }
 }
 

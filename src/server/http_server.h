@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "server/envelope.h"
@@ -38,7 +39,9 @@ struct ServerOptions {
 // call but the login needs a valid X-Authorization ticket and its player must be within its
 // rate. Query strings and X-PlayFabSDK are ignored. With "X-ReportErrorAsSuccess: true" every
 // answer has HTTP status 200 and the real one stays in the body. Every answer carries an
-// X-RequestId.
+// X-RequestId. The body is read before any of these checks, so a refused call leaves a
+// keep-alive connection ready for the next; a body that cannot be read whole (over the limit,
+// cut off) is answered and its connection closed.
 class LeaderboardServer {
 public:
     // Opens the database and loads the boards; throws StoreError when it cannot.
@@ -56,7 +59,12 @@ public:
     const std::string& host() const { return options_.host; }
 
 private:
-    void HandleCall(const httplib::Request& request, httplib::Response& response);
+    void HandleCall(const httplib::Request& request, httplib::Response& response,
+                    const httplib::ContentReader& readBody);
+    // Reads the body into `body` as it arrives, stopping past maxBodyBytes whether it comes
+    // with a Content-Length or in chunks. The error to answer when it could not be read whole.
+    std::optional<ApiError> ReadBody(const httplib::Request& request, httplib::Response& response,
+                                     const httplib::ContentReader& readBody, std::string& body);
     void HandleUnrouted(const httplib::Request& request, httplib::Response& response);
     void Respond(const httplib::Request& request, httplib::Response& response, int httpStatus,
                  const nlohmann::json& body, int retryAfterSeconds);

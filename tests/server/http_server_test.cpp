@@ -8,6 +8,7 @@
 #include <set>
 #include <thread>
 
+#include "raw_connection.h"
 #include "test_server.h"
 
 namespace zalvoria {
@@ -161,6 +162,76 @@ TEST(LeaderboardServer, AnswersHostileRequestsWithTheRightErrorAndKeepsServing) 
 
     EXPECT_EQ(server.Send(player, kExperience, 3).code(), 200);
     EXPECT_EQ(server.Login("someone else").playFabId.size(), 16u);
+}
+
+// A refusal that left the body unread would have the next call on the connection start
+// inside that body.
+TEST(LeaderboardServer, ARefusedCallLeavesItsKeepAliveConnectionReadyForTheNext) {
+    TestServer server;
+    const std::string filler = "{\"Filler\":\"" + std::string(60000, 'x') + "\"}";
+    const std::string login = R"({"TitleId":"ZALV1","CustomId":"keep-alive","CreateAccount":true})";
+    struct Case {
+        const char* what;
+        std::string request;
+        int status;
+    };
+    const Case cases[] = {
+        {"unknown call", testing::RawRequest("POST", "/Client/Nope", "application/json", filler),
+         404},
+        {"text content type",
+         testing::RawRequest("POST", "/Client/GetLeaderboard", "text/plain", filler), 400},
+        {"other path", testing::RawRequest("POST", "/Admin/Reset", "application/json", filler),
+         404},
+        {"no ticket, chunked",
+         testing::RawRequest("POST", "/Client/GetLeaderboard", "application/json", filler, true),
+         401},
+        {"login, chunked",
+         testing::RawRequest("POST", "/Client/LoginWithCustomID", "application/json", login, true),
+         200},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testing::RawConnection connection(server.port());
+        ASSERT_TRUE(connection.Send(c.request));
+        std::optional<testing::RawAnswer> refused = connection.Read();
+        ASSERT_TRUE(refused);
+        EXPECT_EQ(refused->status, c.status);
+        ASSERT_TRUE(connection.Send(
+            testing::RawRequest("POST", "/Client/LoginWithCustomID", "application/json", login)));
+        std::optional<testing::RawAnswer> next = connection.Read();
+        ASSERT_TRUE(next);
+        EXPECT_EQ(next->status, 200);
+        EXPECT_EQ(json::parse(next->body).at("code"), 200);
+    }
+}
+
+// The library caps only bodies that come with a Content-Length; a chunked one is cut off at
+// the limit, answered, and its connection closed rather than read as further requests.
+TEST(LeaderboardServer, ABodyOverTheLimitInChunksIsRefusedAndItsConnectionClosed) {
+    TestServer server;
+    const std::string oversized = "{\"Filler\":\"" + std::string(80000, 'x') + "\"}";
+    struct Case {
+        std::string method;
+        std::string path;
+        int status;
+    };
+    const Case cases[] = {
+        {"POST", "/Client/GetLeaderboard", 413},
+        {"POST", "/Client/LoginWithCustomID", 413},
+        {"POST", "/Somewhere/Else", 404},
+        {"PUT", "/Client/GetLeaderboard", 404},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.method + " " + c.path);
+        testing::RawConnection connection(server.port());
+        connection.Send(testing::RawRequest(c.method, c.path, "application/json", oversized, true));
+        std::optional<testing::RawAnswer> answer = connection.Read();
+        ASSERT_TRUE(answer);
+        EXPECT_EQ(answer->status, c.status);
+        EXPECT_EQ(json::parse(answer->body).at("code"), c.status);
+        EXPECT_FALSE(connection.Read()) << "the rest of the body was answered as requests";
+    }
+    EXPECT_EQ(server.Login("still serving").playFabId.size(), 16u);
 }
 
 TEST(LeaderboardServer, EveryAnswerCarriesItsOwnRequestId) {
