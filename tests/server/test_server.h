@@ -113,6 +113,7 @@ public:
     httplib::Client Client() const {
         httplib::Client client("127.0.0.1", port_);
         client.set_keep_alive(true);
+        client.set_tcp_nodelay(true);
         return client;
     }
 
