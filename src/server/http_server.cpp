@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstdio>
 #include <functional>
+#include <thread>
 #include <unordered_map>
 
 #include "server/close_after_answer.h"
@@ -158,10 +159,18 @@ int LeaderboardServer::Bind() {
 }
 
 bool LeaderboardServer::Serve() {
-    return http_.listen_after_bind();
+    serving_ = true;
+    bool served = stopAsked_ || http_.listen_after_bind();
+    served_ = true;
+    return served || stopAsked_;
 }
 
 void LeaderboardServer::Stop() {
+    stopAsked_ = true;
+    // The library ignores a stop until its loop runs; Serve() may be just about to start it.
+    while (serving_ && !served_ && !http_.is_running()) {
+        std::this_thread::yield();
+    }
     http_.stop();
 }
 

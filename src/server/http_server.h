@@ -2,6 +2,7 @@
 
 #include <httplib.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -50,9 +51,11 @@ public:
 
     // Binds the listening socket: the port, the chosen one for port 0; -1 when it fails.
     int Bind();
-    // Serves on the bound socket until Stop(); false when it could not serve.
+    // Serves on the bound socket until Stop(); false when it could not serve. Returns at once
+    // when Stop() came first.
     bool Serve();
-    // Safe from any thread (a signal watcher, a test's teardown).
+    // Safe from any thread (a signal watcher, a test's teardown), before or while serving: a
+    // stop is never lost, also when it comes as Serve() starts.
     void Stop();
 
     int port() const { return port_; }
@@ -79,6 +82,10 @@ private:
     RateLimiter addressLimiter_;
     httplib::Server http_;
     int port_ = -1;
+    std::atomic<bool> stopAsked_{false};
+    // Serve() has begun, and has returned.
+    std::atomic<bool> serving_{false};
+    std::atomic<bool> served_{false};
     std::atomic<uint64_t> requests_{0};
     std::string requestIdPrefix_;
 };

@@ -234,6 +234,17 @@ TEST(LeaderboardServer, ABodyOverTheLimitInChunksIsRefusedAndItsConnectionClosed
     EXPECT_EQ(server.Login("still serving").playFabId.size(), 16u);
 }
 
+// A stop signal can arrive between binding and serving; it must not be lost.
+TEST(LeaderboardServer, AStopAskedForBeforeServingEndsTheServingAtOnce) {
+    testing::TempFolder folder;
+    ServerOptions options = testing::TestOptions();
+    options.databasePath = (folder.path() / "board.sqlite").string();
+    LeaderboardServer server(options);
+    ASSERT_GT(server.Bind(), 0);
+    server.Stop();
+    EXPECT_TRUE(server.Serve());
+}
+
 TEST(LeaderboardServer, EveryAnswerCarriesItsOwnRequestId) {
     TestServer server;
     Session player = server.Login("p");
