@@ -354,6 +354,78 @@ TEST_F(OfficialSdk, LoginAnswersEveryFieldTheSdkReadsWithoutChecking) {
     EXPECT_TRUE(data.at("LastLoginTime").is_string());
 }
 
+// The SDKs serialise every member of their request classes: unset ones as null, and fields
+// this server has no use for (custom tags, versions, profile switches) alongside.
+TEST_F(OfficialSdk, RequestsWithEveryMemberTheSdkSerialisesAreUnderstood) {
+    Reply login =
+        Send("LoginWithCustomID",
+             {{"TitleId", "ZALV1"},
+              {"CustomId", "sdk-full"},
+              {"CreateAccount", true},
+              {"CustomTags", nullptr},
+              {"EncryptedRequest", nullptr},
+              {"PlayerSecret", nullptr},
+              {"InfoRequestParameters",
+               {{"GetCharacterInventories", false},
+                {"GetCharacterList", false},
+                {"GetPlayerProfile", true},
+                {"GetPlayerStatistics", false},
+                {"GetTitleData", false},
+                {"GetUserAccountInfo", false},
+                {"GetUserData", false},
+                {"GetUserInventory", false},
+                {"GetUserReadOnlyData", false},
+                {"GetUserVirtualCurrency", false},
+                {"PlayerStatisticNames", nullptr},
+                {"ProfileConstraints",
+                 {{"ShowAvatarUrl", false}, {"ShowDisplayName", true}, {"ShowStatistics", false}}},
+                {"TitleDataKeys", nullptr},
+                {"UserDataKeys", nullptr},
+                {"UserReadOnlyDataKeys", nullptr}}}});
+    ASSERT_EQ(login.code(), 200) << login.body.dump();
+    std::string ticket = login.data().at("SessionTicket");
+    std::string id = login.data().at("PlayFabId");
+    struct Case {
+        const char* call;
+        json body;
+    };
+    const Case cases[] = {
+        {"UpdateUserTitleDisplayName", {{"CustomTags", nullptr}, {"DisplayName", "Sdk Player"}}},
+        {"UpdatePlayerStatistics",
+         {{"CustomTags", nullptr},
+          {"Statistics", {{{"StatisticName", kExperience}, {"Value", 12}, {"Version", nullptr}}}}}},
+        {"GetLeaderboard",
+         {{"CustomTags", nullptr},
+          {"MaxResultsCount", nullptr},
+          {"ProfileConstraints", nullptr},
+          {"StartPosition", 0},
+          {"StatisticName", kExperience},
+          {"Version", nullptr},
+          {"UseSpecificVersion", false}}},
+        {"GetLeaderboardAroundPlayer",
+         {{"CustomTags", nullptr},
+          {"MaxResultsCount", 5},
+          {"PlayFabId", nullptr},
+          {"ProfileConstraints", {{"ShowDisplayName", true}, {"ShowLocations", false}}},
+          {"StatisticName", kExperience},
+          {"Version", nullptr},
+          {"UseSpecificVersion", false}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.call);
+        Reply reply = Send(c.call, c.body, ticket);
+        EXPECT_EQ(reply.code(), 200) << reply.body.dump();
+    }
+    Reply around = Send("GetLeaderboardAroundPlayer",
+                        {{"StatisticName", kExperience}, {"PlayFabId", nullptr}}, ticket);
+    ASSERT_EQ(around.data().at("Leaderboard").size(), 1u);
+    const json& entry = around.data()["Leaderboard"][0];
+    EXPECT_EQ(entry["PlayFabId"], id);
+    EXPECT_EQ(entry["DisplayName"], "Sdk Player");
+    EXPECT_EQ(entry["StatValue"], 12);
+    EXPECT_EQ(entry["Position"], 0);
+}
+
 TEST_F(OfficialSdk, SuccessesWithNothingToSayStillCarryData) {
     Reply login = Send("LoginWithCustomID",
                        {{"TitleId", "ZALV1"}, {"CustomId", "sdk"}, {"CreateAccount", true}});
