@@ -10,7 +10,6 @@
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
-#include <regex>
 #include <thread>
 #include <vector>
 
@@ -61,9 +60,10 @@ public:
         while (read(output_, &c, 1) == 1 && c != '\n') {
             firstLine_.push_back(c);
         }
-        std::smatch match;
-        if (std::regex_match(firstLine_, match, std::regex(R"(listening on 127\.0\.0\.1:(\d+))"))) {
-            port_ = std::stoi(match[1]);
+        const std::string expected = "listening on 127.0.0.1:";
+        if (firstLine_.rfind(expected, 0) == 0 && firstLine_.size() > expected.size() &&
+            firstLine_.find_first_not_of("0123456789", expected.size()) == std::string::npos) {
+            port_ = std::stoi(firstLine_.substr(expected.size()));
         }
     }
     ~ServerProcess() {
