@@ -277,9 +277,12 @@ TEST_F(RankedBoard, TiesGoToWhoeverReachedTheValueFirst) {
     ASSERT_EQ(server.Send(players[11], kHighScore, 12).code(), 200);
     ASSERT_EQ(server.Send(players[0], kHighScore, 12).code(), 200);
     EXPECT_EQ(Ids(server.Page(players[0], kHighScore, 0, 3)), IdsOf({0, 11, 1}));
+    EXPECT_EQ(Ids(server.Around(players[11], kHighScore, 3)), IdsOf({0, 11, 1}));
     // Player 1 passes both.
     ASSERT_EQ(server.Send(players[1], kHighScore, 13).code(), 200);
     EXPECT_EQ(Ids(server.Page(players[0], kHighScore, 0, 3)), IdsOf({1, 0, 11}));
+    EXPECT_EQ(Ids(server.Around(players[11], kHighScore, 3)), IdsOf({0, 11, 2}));
+    EXPECT_EQ(Ids(server.Page(players[0], kHighScore, 2, 2)), IdsOf({11, 2}));
 }
 
 TEST_F(RankedBoard, EntriesCarryNamesWhenPlayersHaveThem) {
