@@ -130,9 +130,10 @@ LeaderboardServer::LeaderboardServer(ServerOptions options)
     });
     httplib::Server::HandlerWithResponse unrouted = [this](const httplib::Request& request,
                                                            httplib::Response& response) {
-        // Our own failures already carry their envelope; the rest (unknown paths, bodies over
-        // the limit, unreadable requests) get one here.
-        if (!response.body.empty()) {
+        // Our own answers (every one has its request id) already carry their envelope, also
+        // when their body goes out through a provider; the rest (unknown paths and methods,
+        // unreadable requests) get one here.
+        if (response.has_header("X-RequestId")) {
             return httplib::Server::HandlerResponse::Unhandled;
         }
         HandleUnrouted(request, response);

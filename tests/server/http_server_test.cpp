@@ -213,22 +213,30 @@ TEST(LeaderboardServer, ABodyOverTheLimitInChunksIsRefusedAndItsConnectionClosed
     struct Case {
         std::string method;
         std::string path;
+        std::string contentType;
         int status;
+        std::string error;
     };
     const Case cases[] = {
-        {"POST", "/Client/GetLeaderboard", 413},
-        {"POST", "/Client/LoginWithCustomID", 413},
-        {"POST", "/Somewhere/Else", 404},
-        {"PUT", "/Client/GetLeaderboard", 404},
+        {"POST", "/Client/GetLeaderboard", "application/json", 413, "InvalidRequest"},
+        {"POST", "/Client/LoginWithCustomID", "application/json", 413, "InvalidRequest"},
+        {"POST", "/Client/GetLeaderboard", "text/plain", 400, "InvalidContentType"},
+        {"POST", "/Somewhere/Else", "application/json", 404, "APINotFound"},
+        {"PUT", "/Client/GetLeaderboard", "application/json", 404, "APINotFound"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.method + " " + c.path);
+        SCOPED_TRACE(c.method + " " + c.path + " " + c.contentType);
         testing::RawConnection connection(server.port());
-        connection.Send(testing::RawRequest(c.method, c.path, "application/json", oversized, true));
+        connection.Send(testing::RawRequest(c.method, c.path, c.contentType, oversized, true));
         std::optional<testing::RawAnswer> answer = connection.Read();
         ASSERT_TRUE(answer);
         EXPECT_EQ(answer->status, c.status);
-        EXPECT_EQ(json::parse(answer->body).at("code"), c.status);
+        json body = json::parse(answer->body, nullptr, false);
+        EXPECT_EQ(body.value("code", 0), c.status);
+        EXPECT_EQ(body.value("error", ""), c.error);
+        // Browsers refuse an answer that names its allowed origin twice.
+        EXPECT_EQ(answer->HeaderCount("Access-Control-Allow-Origin"), 1);
+        EXPECT_EQ(answer->HeaderCount("X-RequestId"), 1);
         EXPECT_FALSE(connection.Read()) << "the rest of the body was answered as requests";
     }
     EXPECT_EQ(server.Login("still serving").playFabId.size(), 16u);

@@ -19,7 +19,22 @@ namespace zalvoria::testing {
 
 struct RawAnswer {
     int status = 0;
+    // The header lines as sent, each ending in CRLF.
+    std::string headers;
     std::string body;
+
+    // How many times the header `name` was sent.
+    int HeaderCount(const std::string& name) const {
+        int count = 0;
+        for (size_t at = 0; at < headers.size();) {
+            size_t end = headers.find("\r\n", at);
+            if (strncasecmp(headers.c_str() + at, (name + ":").c_str(), name.size() + 1) == 0) {
+                ++count;
+            }
+            at = end + 2;
+        }
+        return count;
+    }
 };
 
 class RawConnection {
@@ -72,6 +87,8 @@ public:
             line = next + 2;
         }
         size_t bodyStart = headerEnd + 4;
+        answer.headers =
+            buffer_.substr(buffer_.find("\r\n") + 2, headerEnd + 2 - (buffer_.find("\r\n") + 2));
         while (buffer_.size() < bodyStart + length) {
             if (!Fill()) {
                 return std::nullopt;
