@@ -76,8 +76,10 @@ public:
         }
         RawAnswer answer;
         answer.status = std::atoi(buffer_.c_str() + buffer_.find(' ') + 1);
+        size_t firstHeader = buffer_.find("\r\n") + 2;
+        answer.headers = buffer_.substr(firstHeader, headerEnd + 2 - firstHeader);
         size_t length = 0;
-        size_t line = buffer_.find("\r\n") + 2;
+        size_t line = firstHeader;
         while (line < headerEnd) {
             size_t next = buffer_.find("\r\n", line);
             std::string header = buffer_.substr(line, next - line);
@@ -87,8 +89,6 @@ public:
             line = next + 2;
         }
         size_t bodyStart = headerEnd + 4;
-        answer.headers =
-            buffer_.substr(buffer_.find("\r\n") + 2, headerEnd + 2 - (buffer_.find("\r\n") + 2));
         while (buffer_.size() < bodyStart + length) {
             if (!Fill()) {
                 return std::nullopt;
