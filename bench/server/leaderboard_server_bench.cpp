@@ -1,0 +1,236 @@
+// zalvoria-server's calls under load: a server in this process on a free loopback port, over a
+// database of 100,000 ranked players, driven through 64 keep-alive connections, each its own
+// thread and its own logged-in player. Every load run is bounded both in requests and in time
+// and stops by itself. Reported per call: requests per second over the run, and the median
+// and 99th-percentile latency of single requests.
+//
+//   build/release/bench/server/leaderboard_server_bench
+
+#include <benchmark/benchmark.h>
+#include <httplib.h>
+#include <stdlib.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "server/display_name.h"
+#include "server/http_server.h"
+#include "server/keyed_hash.h"
+#include "server/store.h"
+
+namespace zalvoria {
+namespace {
+
+using nlohmann::json;
+using Clock = std::chrono::steady_clock;
+
+constexpr int kPlayers = 100'000;
+constexpr int kConnections = 64;
+constexpr int kMostRequestsPerConnection = 4'000;
+constexpr auto kLongestRun = std::chrono::seconds(4);
+const char* const kHighScore = "CompetitionHighScore";
+
+std::string CustomIdOf(int player) {
+    return "bench-player-" + std::to_string(player);
+}
+
+// A database of kPlayers named players with a high score each (many of them tied), written
+// straight through the store in one transaction.
+void SeedDatabase(const std::string& path) {
+    Store store(path);
+    std::string secret = store.Secret();
+    std::mt19937 random(20240501);
+    std::uniform_int_distribution<int> score(0, 50'000);
+    std::vector<StoreWrite> writes;
+    writes.reserve(kPlayers * 3);
+    for (int i = 0; i < kPlayers; ++i) {
+        uint64_t id = static_cast<uint64_t>(i) + 1;
+        std::string name = "Player " + std::to_string(i);
+        writes.push_back(AddPlayer{id, KeyedHash(secret, CustomIdOf(i)), 1'700'000'000});
+        writes.push_back(SetDisplayName{id, name, NameKey(name)});
+        writes.push_back(SetStatistic{id, kHighScore, score(random), id});
+    }
+    if (!store.Apply(writes)) {
+        throw StoreError("seeding the benchmark database failed");
+    }
+}
+
+// The seeded database and a server over it, made once for every benchmark of the program.
+class LoadedServer {
+public:
+    LoadedServer() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "zalvoria-bench-XXXXXX");
+        if (mkdtemp(pattern.data()) == nullptr) {
+            throw std::runtime_error("cannot make a temporary folder");
+        }
+        folder_ = pattern;
+        database_ = (folder_ / "leaderboard.sqlite").string();
+        SeedDatabase(database_);
+        ServerOptions options;
+        options.port = 0;
+        options.databasePath = database_;
+        // One address sends everything here; the limits would only measure themselves.
+        options.playerLimit = 0;
+        options.addressLimit = 0;
+        options.threads = kConnections + 8;
+        server_ = std::make_unique<LeaderboardServer>(options);
+        port_ = server_->Bind();
+        serving_ = std::thread([this] { server_->Serve(); });
+    }
+    ~LoadedServer() {
+        server_->Stop();
+        serving_.join();
+        server_.reset();
+        std::error_code ignored;
+        std::filesystem::remove_all(folder_, ignored);
+    }
+
+    int port() const { return port_; }
+    const std::string& database() const { return database_; }
+
+    static LoadedServer& Get() {
+        static LoadedServer server;
+        return server;
+    }
+
+private:
+    std::filesystem::path folder_;
+    std::string database_;
+    std::unique_ptr<LeaderboardServer> server_;
+    int port_ = -1;
+    std::thread serving_;
+};
+
+struct Connection {
+    std::unique_ptr<httplib::Client> client;
+    std::string ticket;
+};
+
+Connection Connect(int port, int player) {
+    Connection connection;
+    connection.client = std::make_unique<httplib::Client>("127.0.0.1", port);
+    connection.client->set_keep_alive(true);
+    connection.client->set_tcp_nodelay(true);
+    json login = {{"TitleId", "ZALV1"}, {"CustomId", CustomIdOf(player)}};
+    httplib::Result result =
+        connection.client->Post("/Client/LoginWithCustomID", login.dump(), "application/json");
+    if (!result || result->status != 200) {
+        throw std::runtime_error("benchmark login failed");
+    }
+    connection.ticket = json::parse(result->body)["data"]["SessionTicket"];
+    return connection;
+}
+
+// The body of the connection's next request.
+using MakeBody = std::string (*)(int connection, int request);
+
+std::string HighScoreUpdate(int connection, int request) {
+    json body = {
+        {"Statistics",
+         {{{"StatisticName", kHighScore}, {"Value", 50'000 + connection * 1000 + request}}}}};
+    return body.dump();
+}
+
+std::string AroundPlayer(int, int) {
+    return json({{"StatisticName", kHighScore}, {"MaxResultsCount", 5}}).dump();
+}
+
+// Runs the load through kConnections connections; fills the benchmark's counters.
+void RunLoad(benchmark::State& state, const char* call, MakeBody makeBody) {
+    LoadedServer& server = LoadedServer::Get();
+    std::vector<Connection> connections;
+    for (int c = 0; c < kConnections; ++c) {
+        // Players spread over the whole board.
+        connections.push_back(Connect(server.port(), c * (kPlayers / kConnections)));
+    }
+    const std::string path = std::string("/Client/") + call;
+    std::vector<std::vector<double>> latencies(kConnections);
+    std::vector<int> failures(kConnections, 0);
+    for (auto _ : state) {
+        Clock::time_point start = Clock::now();
+        Clock::time_point deadline = start + kLongestRun;
+        std::vector<std::thread> threads;
+        for (int c = 0; c < kConnections; ++c) {
+            threads.emplace_back([&, c] {
+                Connection& connection = connections[c];
+                httplib::Headers headers = {{"X-Authorization", connection.ticket}};
+                latencies[c].reserve(kMostRequestsPerConnection);
+                for (int r = 0; r < kMostRequestsPerConnection && Clock::now() < deadline; ++r) {
+                    std::string body = makeBody(c, r);
+                    Clock::time_point sent = Clock::now();
+                    httplib::Result result =
+                        connection.client->Post(path.c_str(), headers, body, "application/json");
+                    Clock::time_point answered = Clock::now();
+                    if (!result || result->status != 200) {
+                        ++failures[c];
+                        continue;
+                    }
+                    latencies[c].push_back(
+                        std::chrono::duration<double, std::milli>(answered - sent).count());
+                }
+            });
+        }
+        for (std::thread& thread : threads) {
+            thread.join();
+        }
+        double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        std::vector<double> all;
+        for (const std::vector<double>& each : latencies) {
+            all.insert(all.end(), each.begin(), each.end());
+        }
+        std::sort(all.begin(), all.end());
+        auto percentile = [&](double p) {
+            return all.empty() ? 0.0 : all[std::min(all.size() - 1, size_t(p * all.size()))];
+        };
+        int failed = 0;
+        for (int f : failures) {
+            failed += f;
+        }
+        state.counters["requests"] = double(all.size());
+        state.counters["failed"] = failed;
+        state.counters["requests_per_s"] = double(all.size()) / seconds;
+        state.counters["p50_ms"] = percentile(0.50);
+        state.counters["p99_ms"] = percentile(0.99);
+    }
+}
+
+void BM_UpdatePlayerStatistics(benchmark::State& state) {
+    RunLoad(state, "UpdatePlayerStatistics", HighScoreUpdate);
+}
+
+void BM_GetLeaderboardAroundPlayer(benchmark::State& state) {
+    RunLoad(state, "GetLeaderboardAroundPlayer", AroundPlayer);
+}
+
+// What a start costs over the same database: reading every player and value back and
+// rebuilding the ranked boards.
+void BM_StartOverAHundredThousandPlayers(benchmark::State& state) {
+    const std::string& database = LoadedServer::Get().database();
+    for (auto _ : state) {
+        Store store(database);
+        LeaderboardService service(store, ServiceOptions{});
+        benchmark::DoNotOptimize(&service);
+    }
+}
+
+BENCHMARK(BM_UpdatePlayerStatistics)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GetLeaderboardAroundPlayer)
+    ->Iterations(1)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartOverAHundredThousandPlayers)
+    ->Iterations(3)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace zalvoria
+
+BENCHMARK_MAIN();

@@ -1,0 +1,134 @@
+// zalvoria-server: the self-hosted leaderboard service the game talks to.
+//
+//   zalvoria-server [--host 127.0.0.1] [--port 8787] [--db FILE] [--title ZALV1]
+//                   [--statistic NAME=Last|Min|Max|Sum]... [--player-limit N]
+//                   [--address-limit N] [--limit-window SECONDS] [--threads N]
+//
+// Prints "listening on HOST:PORT" once it accepts calls (port 0 picks a free port) and stops
+// cleanly on SIGINT or SIGTERM, after the writes it has acknowledged are on disk.
+
+#include <pthread.h>
+#include <signal.h>
+
+#include <charconv>
+#include <cstdio>
+#include <cstring>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include "server/aggregation.h"
+#include "server/http_server.h"
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: zalvoria-server [--host 127.0.0.1] [--port 8787] [--db FILE] [--title ZALV1]\n"
+    "                       [--statistic NAME=Last|Min|Max|Sum]... [--player-limit N]\n"
+    "                       [--address-limit N] [--limit-window SECONDS] [--threads N]\n"
+    "Rate limits are calls per window (0 lifts the limit); defaults 120 per player and\n"
+    "3000 per address every 60 seconds.\n";
+
+std::optional<long long> Number(const std::string& text, long long low, long long high) {
+    long long value = 0;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || value < low || value > high) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+// Fills `options` from the command line; false (after a line on stderr) when it cannot.
+bool ParseFlags(int argc, char** argv, zalvoria::ServerOptions& options) {
+    for (int i = 1; i < argc; ++i) {
+        std::string flag = argv[i];
+        if (flag == "--help" || flag == "-h") {
+            std::cout << kUsage;
+            std::exit(0);
+        }
+        if (i + 1 >= argc) {
+            std::cerr << "missing value after " << flag << "\n" << kUsage;
+            return false;
+        }
+        std::string value = argv[++i];
+        std::optional<long long> number;
+        if (flag == "--host") {
+            options.host = value;
+        } else if (flag == "--db") {
+            options.databasePath = value;
+        } else if (flag == "--title") {
+            options.service.titleId = value;
+        } else if (flag == "--statistic") {
+            size_t equals = value.find('=');
+            std::optional<zalvoria::Aggregation> aggregation =
+                equals == std::string::npos ? std::nullopt
+                                            : zalvoria::ParseAggregation(value.substr(equals + 1));
+            if (!aggregation || equals == 0) {
+                std::cerr << "--statistic wants NAME=Last, NAME=Min, NAME=Max or NAME=Sum\n";
+                return false;
+            }
+            options.service.aggregations[value.substr(0, equals)] = *aggregation;
+        } else if (flag == "--port" && (number = Number(value, 0, 65535))) {
+            options.port = static_cast<int>(*number);
+        } else if (flag == "--player-limit" && (number = Number(value, 0, 1000000000))) {
+            options.playerLimit = static_cast<uint32_t>(*number);
+        } else if (flag == "--address-limit" && (number = Number(value, 0, 1000000000))) {
+            options.addressLimit = static_cast<uint32_t>(*number);
+        } else if (flag == "--limit-window" && (number = Number(value, 1, 86400))) {
+            options.limitWindow = std::chrono::seconds(*number);
+        } else if (flag == "--threads" && (number = Number(value, 1, 4096))) {
+            options.threads = static_cast<size_t>(*number);
+        } else {
+            std::cerr << "bad flag or value: " << flag << " " << value << "\n" << kUsage;
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    zalvoria::ServerOptions options;
+    if (!ParseFlags(argc, argv, options)) {
+        return 2;
+    }
+
+    // SIGINT and SIGTERM are taken by one watcher thread; every other thread (the HTTP
+    // workers, the commit worker) inherits the blocked mask.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGINT);
+    sigaddset(&stopSignals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+    signal(SIGPIPE, SIG_IGN);
+
+    std::optional<zalvoria::LeaderboardServer> server;
+    try {
+        server.emplace(options);
+    } catch (const std::exception& failure) {
+        std::cerr << "zalvoria-server: " << failure.what() << "\n";
+        return 1;
+    }
+    int port = server->Bind();
+    if (port < 0) {
+        std::cerr << "zalvoria-server: cannot listen on " << options.host << ":" << options.port
+                  << "\n";
+        return 1;
+    }
+
+    std::thread watcher([&] {
+        int received = 0;
+        sigwait(&stopSignals, &received);
+        server->Stop();
+    });
+    std::cout << "listening on " << options.host << ":" << port << std::endl;
+    bool served = server->Serve();
+    // Serve() may also end on its own; the watcher then still waits for a signal.
+    pthread_kill(watcher.native_handle(), SIGTERM);
+    watcher.join();
+    // Commits what is still queued and closes the database.
+    server.reset();
+    return served ? 0 : 1;
+}

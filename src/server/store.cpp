@@ -1,0 +1,232 @@
+#include "server/store.h"
+
+#include "server/secure_random.h"
+
+namespace zalvoria {
+namespace {
+
+constexpr size_t kSecretBytes = 32;
+
+// Ids are unsigned 64-bit numbers; SQLite keeps signed ones. The cast is a bijection.
+int64_t AsColumn(uint64_t id) {
+    return static_cast<int64_t>(id);
+}
+uint64_t FromColumn(int64_t column) {
+    return static_cast<uint64_t>(column);
+}
+
+void BindBlob(sqlite3_stmt* statement, int index, const std::string& bytes) {
+    sqlite3_bind_blob(statement, index, bytes.data(), static_cast<int>(bytes.size()),
+                      SQLITE_TRANSIENT);
+}
+
+void BindText(sqlite3_stmt* statement, int index, const std::string& text) {
+    sqlite3_bind_text(statement, index, text.data(), static_cast<int>(text.size()),
+                      SQLITE_TRANSIENT);
+}
+
+std::string ColumnBytes(sqlite3_stmt* statement, int index) {
+    const void* data = sqlite3_column_blob(statement, index);
+    int size = sqlite3_column_bytes(statement, index);
+    return data == nullptr ? std::string() : std::string(static_cast<const char*>(data), size);
+}
+
+// Finalizes a statement made for one use when it goes out of scope.
+struct OneShot {
+    sqlite3_stmt* statement = nullptr;
+    ~OneShot() { sqlite3_finalize(statement); }
+};
+
+}  // namespace
+
+Store::Store(const std::string& path) {
+    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
+    if (sqlite3_open_v2(path.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
+        std::string message = db_ ? sqlite3_errmsg(db_) : "out of memory";
+        sqlite3_close(db_);
+        db_ = nullptr;
+        throw StoreError("cannot open " + path + ": " + message);
+    }
+    sqlite3_busy_timeout(db_, 5000);
+    Execute("PRAGMA journal_mode=WAL");
+    Execute("PRAGMA synchronous=FULL");
+    Execute(
+        "CREATE TABLE IF NOT EXISTS meta(key TEXT PRIMARY KEY, value BLOB NOT NULL);"
+        "CREATE TABLE IF NOT EXISTS players("
+        "  id INTEGER PRIMARY KEY,"
+        "  custom_id_hash BLOB NOT NULL UNIQUE,"
+        "  display_name TEXT,"
+        "  name_key TEXT UNIQUE,"
+        "  created INTEGER NOT NULL,"
+        "  last_login INTEGER NOT NULL);"
+        "CREATE TABLE IF NOT EXISTS statistics("
+        "  player INTEGER NOT NULL,"
+        "  name TEXT NOT NULL,"
+        "  value INTEGER NOT NULL,"
+        "  reached INTEGER NOT NULL,"
+        "  PRIMARY KEY(player, name)) WITHOUT ROWID;"
+        "CREATE TABLE IF NOT EXISTS tickets("
+        "  hash BLOB PRIMARY KEY,"
+        "  player INTEGER NOT NULL,"
+        "  expires INTEGER NOT NULL) WITHOUT ROWID;");
+    addPlayer_ = Prepare(
+        "INSERT INTO players(id, custom_id_hash, created, last_login) VALUES(?1, ?2, ?3, ?3)");
+    recordLogin_ = Prepare("UPDATE players SET last_login = ?2 WHERE id = ?1");
+    addTicket_ =
+        Prepare("INSERT OR REPLACE INTO tickets(hash, player, expires) VALUES(?1, ?2, ?3)");
+    setName_ = Prepare("UPDATE players SET display_name = ?2, name_key = ?3 WHERE id = ?1");
+    setStatistic_ = Prepare(
+        "INSERT INTO statistics(player, name, value, reached) VALUES(?1, ?2, ?3, ?4) "
+        "ON CONFLICT(player, name) DO UPDATE SET value = excluded.value, "
+        "reached = excluded.reached");
+    forgetTickets_ = Prepare("DELETE FROM tickets WHERE expires <= ?1");
+    begin_ = Prepare("BEGIN IMMEDIATE");
+    commit_ = Prepare("COMMIT");
+    rollback_ = Prepare("ROLLBACK");
+}
+
+Store::~Store() {
+    for (sqlite3_stmt* statement : {addPlayer_, recordLogin_, addTicket_, setName_, setStatistic_,
+                                    forgetTickets_, begin_, commit_, rollback_}) {
+        sqlite3_finalize(statement);
+    }
+    sqlite3_close(db_);
+}
+
+void Store::Execute(const char* sql) {
+    char* error = nullptr;
+    if (sqlite3_exec(db_, sql, nullptr, nullptr, &error) != SQLITE_OK) {
+        std::string message = error ? error : "unknown error";
+        sqlite3_free(error);
+        throw StoreError("database set-up failed: " + message);
+    }
+}
+
+sqlite3_stmt* Store::Prepare(const char* sql) {
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(db_, sql, -1, &statement, nullptr) != SQLITE_OK) {
+        throw StoreError(std::string("database statement failed: ") + sqlite3_errmsg(db_));
+    }
+    return statement;
+}
+
+bool Store::Run(sqlite3_stmt* statement) {
+    int result = sqlite3_step(statement);
+    sqlite3_reset(statement);
+    sqlite3_clear_bindings(statement);
+    return result == SQLITE_DONE || result == SQLITE_ROW;
+}
+
+std::string Store::Secret() {
+    std::lock_guard lock(mutex_);
+    OneShot read{Prepare("SELECT value FROM meta WHERE key = 'hash_secret'")};
+    if (sqlite3_step(read.statement) == SQLITE_ROW) {
+        std::string secret = ColumnBytes(read.statement, 0);
+        if (secret.size() == kSecretBytes) {
+            return secret;
+        }
+        throw StoreError("the stored hashing secret is damaged");
+    }
+    std::string secret = SecureRandomBytes(kSecretBytes);
+    OneShot write{Prepare("INSERT INTO meta(key, value) VALUES('hash_secret', ?1)")};
+    BindBlob(write.statement, 1, secret);
+    if (sqlite3_step(write.statement) != SQLITE_DONE) {
+        throw StoreError(std::string("cannot store the hashing secret: ") + sqlite3_errmsg(db_));
+    }
+    return secret;
+}
+
+StoreSnapshot Store::Load(int64_t now) {
+    std::lock_guard lock(mutex_);
+    StoreSnapshot snapshot;
+    OneShot players{
+        Prepare("SELECT id, custom_id_hash, display_name, created, last_login FROM players")};
+    while (sqlite3_step(players.statement) == SQLITE_ROW) {
+        StoredPlayer player;
+        player.id = FromColumn(sqlite3_column_int64(players.statement, 0));
+        player.customIdHash = ColumnBytes(players.statement, 1);
+        if (sqlite3_column_type(players.statement, 2) != SQLITE_NULL) {
+            player.displayName =
+                reinterpret_cast<const char*>(sqlite3_column_text(players.statement, 2));
+        }
+        player.created = sqlite3_column_int64(players.statement, 3);
+        player.lastLogin = sqlite3_column_int64(players.statement, 4);
+        snapshot.players.push_back(std::move(player));
+    }
+    OneShot statistics{Prepare("SELECT player, name, value, reached FROM statistics")};
+    while (sqlite3_step(statistics.statement) == SQLITE_ROW) {
+        StoredStatistic statistic;
+        statistic.player = FromColumn(sqlite3_column_int64(statistics.statement, 0));
+        statistic.name =
+            reinterpret_cast<const char*>(sqlite3_column_text(statistics.statement, 1));
+        statistic.value = static_cast<int32_t>(sqlite3_column_int64(statistics.statement, 2));
+        statistic.reached = FromColumn(sqlite3_column_int64(statistics.statement, 3));
+        snapshot.statistics.push_back(std::move(statistic));
+    }
+    OneShot tickets{Prepare("SELECT hash, player, expires FROM tickets WHERE expires > ?1")};
+    sqlite3_bind_int64(tickets.statement, 1, now);
+    while (sqlite3_step(tickets.statement) == SQLITE_ROW) {
+        StoredTicket ticket;
+        ticket.hash = ColumnBytes(tickets.statement, 0);
+        ticket.player = FromColumn(sqlite3_column_int64(tickets.statement, 1));
+        ticket.expires = sqlite3_column_int64(tickets.statement, 2);
+        snapshot.tickets.push_back(std::move(ticket));
+    }
+    return snapshot;
+}
+
+bool Store::ApplyOne(const StoreWrite& write) {
+    if (const auto* add = std::get_if<AddPlayer>(&write)) {
+        sqlite3_bind_int64(addPlayer_, 1, AsColumn(add->id));
+        BindBlob(addPlayer_, 2, add->customIdHash);
+        sqlite3_bind_int64(addPlayer_, 3, add->created);
+        return Run(addPlayer_);
+    }
+    if (const auto* login = std::get_if<RecordLogin>(&write)) {
+        sqlite3_bind_int64(recordLogin_, 1, AsColumn(login->player));
+        sqlite3_bind_int64(recordLogin_, 2, login->time);
+        if (!Run(recordLogin_)) {
+            return false;
+        }
+        BindBlob(addTicket_, 1, login->ticketHash);
+        sqlite3_bind_int64(addTicket_, 2, AsColumn(login->player));
+        sqlite3_bind_int64(addTicket_, 3, login->ticketExpires);
+        return Run(addTicket_);
+    }
+    if (const auto* name = std::get_if<SetDisplayName>(&write)) {
+        sqlite3_bind_int64(setName_, 1, AsColumn(name->player));
+        BindText(setName_, 2, name->name);
+        BindText(setName_, 3, name->nameKey);
+        return Run(setName_);
+    }
+    if (const auto* statistic = std::get_if<SetStatistic>(&write)) {
+        sqlite3_bind_int64(setStatistic_, 1, AsColumn(statistic->player));
+        BindText(setStatistic_, 2, statistic->name);
+        sqlite3_bind_int64(setStatistic_, 3, statistic->value);
+        sqlite3_bind_int64(setStatistic_, 4, AsColumn(statistic->reached));
+        return Run(setStatistic_);
+    }
+    const auto& forget = std::get<ForgetExpiredTickets>(write);
+    sqlite3_bind_int64(forgetTickets_, 1, forget.now);
+    return Run(forgetTickets_);
+}
+
+bool Store::Apply(const std::vector<StoreWrite>& writes) {
+    std::lock_guard lock(mutex_);
+    if (!Run(begin_)) {
+        return false;
+    }
+    for (const StoreWrite& write : writes) {
+        if (!ApplyOne(write)) {
+            Run(rollback_);
+            return false;
+        }
+    }
+    if (!Run(commit_)) {
+        Run(rollback_);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace zalvoria

@@ -1,0 +1,327 @@
+// The game's calls through real HTTP on loopback: accounts, names, statistics and boards.
+
+#include "server/leaderboard_service.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+
+#include "test_server.h"
+
+namespace zalvoria {
+namespace {
+
+using testing::Ids;
+using testing::json;
+using testing::Reply;
+using testing::Session;
+using testing::TestServer;
+
+const char* const kHighScore = "CompetitionHighScore";
+const char* const kExperience = "ExperienceTotalScore";
+
+TEST(LeaderboardService, LoginCreatesTheAccountOnceThenFindsIt) {
+    TestServer server;
+    json login = {
+        {"TitleId", "ZALV1"},
+        {"CustomId", "device-1"},
+        {"CreateAccount", true},
+        {"InfoRequestParameters",
+         {{"GetPlayerProfile", true}, {"ProfileConstraints", {{"ShowDisplayName", true}}}}}};
+    Reply first = server.Call("LoginWithCustomID", login);
+    ASSERT_EQ(first.code(), 200) << first.body.dump();
+    const json& created = first.data();
+    EXPECT_TRUE(created.at("NewlyCreated").get<bool>());
+    std::string id = created.at("PlayFabId");
+    EXPECT_EQ(id.size(), 16u);
+    EXPECT_EQ(id.find_first_not_of("0123456789ABCDEF"), std::string::npos);
+    EXPECT_EQ(created.at("SessionTicket").get<std::string>().size(), 32u);
+    EXPECT_TRUE(created.at("EntityToken").at("EntityToken").is_string());
+    EXPECT_EQ(created.at("EntityToken").at("Entity").at("Type"), "title_player_account");
+    // A brand-new account has no profile yet.
+    EXPECT_FALSE(created.at("InfoResultPayload").contains("PlayerProfile"));
+
+    ASSERT_EQ(server.Rename({id, created.at("SessionTicket")}, "Ana").code(), 200);
+    Reply again = server.Call("LoginWithCustomID", login);
+    ASSERT_EQ(again.code(), 200);
+    EXPECT_FALSE(again.data().at("NewlyCreated").get<bool>());
+    EXPECT_EQ(again.data().at("PlayFabId"), id);
+    EXPECT_NE(again.data().at("SessionTicket"), created.at("SessionTicket"));
+    EXPECT_EQ(again.data().at("InfoResultPayload").at("PlayerProfile"),
+              json({{"PlayerId", id}, {"TitleId", "ZALV1"}, {"DisplayName", "Ana"}}));
+
+    Session other = server.Login("device-2");
+    EXPECT_NE(other.playFabId, id);
+}
+
+TEST(LeaderboardService, LoginRefusesAnUnknownIdWithoutCreateAccountAndAnotherTitle) {
+    TestServer server;
+    Reply unknown = server.Call("LoginWithCustomID", {{"TitleId", "ZALV1"}, {"CustomId", "x"}});
+    EXPECT_EQ(unknown.http, 400);
+    EXPECT_EQ(unknown.error(), "AccountNotFound");
+    EXPECT_EQ(unknown.body.at("errorCode"), 1001);
+
+    Reply title = server.Call("LoginWithCustomID",
+                              {{"TitleId", "OTHER"}, {"CustomId", "x"}, {"CreateAccount", true}});
+    EXPECT_EQ(title.error(), "InvalidTitleId");
+    EXPECT_EQ(title.body.at("errorCode"), 1004);
+}
+
+TEST(LeaderboardService, KeepsCustomIdsAndTicketsOutOfTheDatabaseFile) {
+    TestServer server;
+    const std::string customId = "secret-device-identifier-0123";
+    Session session = server.Login(customId);
+    ASSERT_EQ(server.Send(session, kHighScore, 5).code(), 200);
+    std::string stored;
+    for (const char* suffix : {"", "-wal"}) {
+        std::ifstream file(server.folder() / (std::string("leaderboard.sqlite") + suffix),
+                           std::ios::binary);
+        stored.append(std::istreambuf_iterator<char>(file), {});
+    }
+    ASSERT_FALSE(stored.empty());
+    EXPECT_EQ(stored.find(customId), std::string::npos);
+    EXPECT_EQ(stored.find(session.ticket), std::string::npos);
+}
+
+TEST(LeaderboardService, DisplayNamesMustBeThreeToTwentyFiveCharacters) {
+    TestServer server;
+    Session session = server.Login("device");
+    struct Case {
+        json name;
+        std::string error;
+    };
+    const Case cases[] = {
+        {"ab", "InvalidParams"},
+        {"abc", ""},
+        {"ab  ", ""},
+        {std::string(25, 'n'), ""},
+        {std::string(26, 'n'), "InvalidParams"},
+        {"", "InvalidParams"},
+        {42, "InvalidParams"},
+        {nullptr, "InvalidParams"},
+        {"line\nbreak", "InvalidParams"},
+        {"'; DROP TABLE players;--", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name.dump());
+        Reply reply =
+            server.Call("UpdateUserTitleDisplayName", {{"DisplayName", c.name}}, session.ticket);
+        if (c.error.empty()) {
+            EXPECT_EQ(reply.code(), 200);
+            EXPECT_EQ(reply.data().at("DisplayName"), c.name);
+        } else {
+            EXPECT_EQ(reply.error(), c.error);
+            EXPECT_TRUE(reply.body.at("errorDetails").contains("DisplayName"));
+        }
+    }
+}
+
+TEST(LeaderboardService, DisplayNamesAreUniqueInAnyCaseAndFreedByRenaming) {
+    TestServer server;
+    Session ana = server.Login("ana");
+    Session bob = server.Login("bob");
+    ASSERT_EQ(server.Rename(ana, "Ana").code(), 200);
+
+    Reply taken = server.Rename(bob, "aNA");
+    EXPECT_EQ(taken.error(), "NameNotAvailable");
+    EXPECT_EQ(taken.body.at("errorCode"), 1058);
+
+    // One's own name, in the same or another case, is no clash.
+    EXPECT_EQ(server.Rename(ana, "Ana").code(), 200);
+    EXPECT_EQ(server.Rename(ana, "ANA").code(), 200);
+
+    ASSERT_EQ(server.Rename(ana, "Anabel").code(), 200);
+    EXPECT_EQ(server.Rename(bob, "ana").code(), 200);
+    EXPECT_EQ(server.Rename(ana, "Ana").error(), "NameNotAvailable");
+}
+
+TEST(LeaderboardService, HighScoresKeepTheHighestAndExperienceAddsUp) {
+    TestServer server;
+    Session player = server.Login("p");
+    for (int value : {30, 50, 40}) {
+        ASSERT_EQ(server.Send(player, kHighScore, value).code(), 200);
+        ASSERT_EQ(server.Send(player, kExperience, value).code(), 200);
+        ASSERT_EQ(server.Send(player, "Other", value).code(), 200);
+    }
+    EXPECT_EQ(server.Around(player, kHighScore, 1).data()["Leaderboard"][0]["StatValue"], 50);
+    EXPECT_EQ(server.Around(player, kExperience, 1).data()["Leaderboard"][0]["StatValue"], 120);
+    // Any other statistic keeps the last value sent.
+    EXPECT_EQ(server.Around(player, "Other", 1).data()["Leaderboard"][0]["StatValue"], 40);
+}
+
+TEST(LeaderboardService, ASumLeavingTheIntRangeIsRefusedAndTheValueStays) {
+    TestServer server;
+    Session player = server.Login("p");
+    ASSERT_EQ(server.Send(player, kExperience, 2147483000).code(), 200);
+    Reply overflow = server.Send(player, kExperience, 1000);
+    EXPECT_EQ(overflow.error(), "StatisticValueAggregationOverflow");
+    EXPECT_EQ(overflow.body.at("errorCode"), 1308);
+    EXPECT_EQ(server.Around(player, kExperience, 1).data()["Leaderboard"][0]["StatValue"],
+              2147483000);
+}
+
+TEST(LeaderboardService, AnUpdateNamingAStatisticTwiceChangesNothing) {
+    TestServer server;
+    Session player = server.Login("p");
+    Reply reply = server.Call("UpdatePlayerStatistics",
+                              {{"Statistics",
+                                {{{"StatisticName", kExperience}, {"Value", 5}},
+                                 {{"StatisticName", kExperience}, {"Value", 6}}}}},
+                              player.ticket);
+    EXPECT_EQ(reply.error(), "DuplicateStatisticName");
+    EXPECT_EQ(reply.body.at("errorCode"), 1253);
+    EXPECT_TRUE(server.Around(player, kExperience, 5).data()["Leaderboard"].empty());
+}
+
+TEST(LeaderboardService, AnUpdateOfTwoStatisticsIsAllOrNothing) {
+    TestServer server;
+    Session player = server.Login("p");
+    ASSERT_EQ(server.Send(player, kExperience, 2147483647).code(), 200);
+    Reply reply = server.Call("UpdatePlayerStatistics",
+                              {{"Statistics",
+                                {{{"StatisticName", kHighScore}, {"Value", 5}},
+                                 {{"StatisticName", kExperience}, {"Value", 1}}}}},
+                              player.ticket);
+    EXPECT_EQ(reply.error(), "StatisticValueAggregationOverflow");
+    EXPECT_TRUE(server.Around(player, kHighScore, 5).data()["Leaderboard"].empty());
+}
+
+// Twelve players with scores 12, 11, ..., 1 (player i has 12 - i), entered in that order.
+class RankedBoard : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (int i = 0; i < 12; ++i) {
+            players.push_back(server.Login("player" + std::to_string(i)));
+            ASSERT_EQ(server.Send(players.back(), kHighScore, 12 - i).code(), 200);
+        }
+    }
+    std::vector<std::string> IdsOf(std::initializer_list<int> indexes) const {
+        std::vector<std::string> ids;
+        for (int i : indexes) {
+            ids.push_back(players[i].playFabId);
+        }
+        return ids;
+    }
+
+    TestServer server;
+    std::vector<Session> players;
+};
+
+TEST_F(RankedBoard, PagesFollowOneAnotherWithConsecutivePositions) {
+    Reply first = server.Page(players[0], kHighScore, 0, 10);
+    ASSERT_EQ(first.code(), 200);
+    EXPECT_EQ(first.data().at("Version"), 0);
+    EXPECT_EQ(Ids(first), IdsOf({0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
+    Reply second = server.Page(players[0], kHighScore, 10, 10);
+    EXPECT_EQ(Ids(second), IdsOf({10, 11}));
+    EXPECT_EQ(second.data()["Leaderboard"][0]["Position"], 10);
+    EXPECT_EQ(second.data()["Leaderboard"][1]["Position"], 11);
+    EXPECT_EQ(second.data()["Leaderboard"][1]["StatValue"], 1);
+    EXPECT_TRUE(server.Page(players[0], kHighScore, 12, 10).data()["Leaderboard"].empty());
+    EXPECT_TRUE(server.Page(players[0], "NoSuchBoard", 0, 10).data()["Leaderboard"].empty());
+}
+
+TEST_F(RankedBoard, AroundThePlayerCentresAndStopsAtBothEnds) {
+    struct Case {
+        int player;
+        int count;
+        std::vector<int> expected;
+    };
+    const Case cases[] = {
+        {0, 5, {0, 1, 2, 3, 4}},
+        {1, 5, {0, 1, 2, 3, 4}},
+        {2, 5, {0, 1, 2, 3, 4}},
+        {3, 5, {1, 2, 3, 4, 5}},
+        {6, 5, {4, 5, 6, 7, 8}},
+        {6, 4, {5, 6, 7, 8}},
+        {10, 5, {7, 8, 9, 10, 11}},
+        {11, 5, {7, 8, 9, 10, 11}},
+        {11, 1, {11}},
+        {4, 1, {4}},
+        {5, 100, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "player " << c.player << " count " << c.count);
+        Reply reply = server.Around(players[c.player], kHighScore, c.count);
+        std::vector<std::string> expected;
+        for (int i : c.expected) {
+            expected.push_back(players[i].playFabId);
+        }
+        EXPECT_EQ(Ids(reply), expected);
+        EXPECT_EQ(reply.data()["Leaderboard"][0]["Position"], c.expected.front());
+    }
+}
+
+TEST_F(RankedBoard, APlayerWithoutAValueGetsTheTopOfTheBoard) {
+    Session newcomer = server.Login("newcomer");
+    EXPECT_EQ(Ids(server.Around(newcomer, kHighScore, 3)), IdsOf({0, 1, 2}));
+}
+
+TEST_F(RankedBoard, AroundAnotherPlayerByIdAndAnUnknownId) {
+    Reply reply = server.Call("GetLeaderboardAroundPlayer",
+                              {{"StatisticName", kHighScore},
+                               {"MaxResultsCount", 3},
+                               {"PlayFabId", players[8].playFabId}},
+                              players[0].ticket);
+    EXPECT_EQ(Ids(reply), IdsOf({7, 8, 9}));
+    Reply unknown = server.Call("GetLeaderboardAroundPlayer",
+                                {{"StatisticName", kHighScore}, {"PlayFabId", "0000000000000001"}},
+                                players[0].ticket);
+    EXPECT_EQ(unknown.error(), "AccountNotFound");
+}
+
+TEST_F(RankedBoard, TiesGoToWhoeverReachedTheValueFirst) {
+    // Player 11 reaches 12 now, after player 0 did; player 0 then sends 12 again, which
+    // changes nothing and keeps its place.
+    ASSERT_EQ(server.Send(players[11], kHighScore, 12).code(), 200);
+    ASSERT_EQ(server.Send(players[0], kHighScore, 12).code(), 200);
+    EXPECT_EQ(Ids(server.Page(players[0], kHighScore, 0, 3)), IdsOf({0, 11, 1}));
+    EXPECT_EQ(Ids(server.Around(players[11], kHighScore, 3)), IdsOf({0, 11, 1}));
+    // Player 1 passes both.
+    ASSERT_EQ(server.Send(players[1], kHighScore, 13).code(), 200);
+    EXPECT_EQ(Ids(server.Page(players[0], kHighScore, 0, 3)), IdsOf({1, 0, 11}));
+    EXPECT_EQ(Ids(server.Around(players[11], kHighScore, 3)), IdsOf({0, 11, 2}));
+    EXPECT_EQ(Ids(server.Page(players[0], kHighScore, 2, 2)), IdsOf({11, 2}));
+}
+
+TEST_F(RankedBoard, EntriesCarryNamesWhenPlayersHaveThem) {
+    ASSERT_EQ(server.Rename(players[0], "Top").code(), 200);
+    Reply reply = server.Page(players[0], kHighScore, 0, 2);
+    const json& named = reply.data()["Leaderboard"][0];
+    EXPECT_EQ(named["DisplayName"], "Top");
+    EXPECT_EQ(
+        named["Profile"],
+        json({{"PlayerId", players[0].playFabId}, {"TitleId", "ZALV1"}, {"DisplayName", "Top"}}));
+    const json& unnamed = reply.data()["Leaderboard"][1];
+    EXPECT_FALSE(unnamed.contains("DisplayName"));
+    EXPECT_FALSE(unnamed["Profile"].contains("DisplayName"));
+}
+
+TEST(LeaderboardService, ARestartedServerRebuildsBoardsNamesAndSessions) {
+    testing::TempFolder folder;
+    auto database = folder.path() / "board.sqlite";
+    Session ana;
+    Session bob;
+    {
+        TestServer server(testing::TestOptions(), database);
+        ana = server.Login("ana");
+        bob = server.Login("bob");
+        ASSERT_EQ(server.Rename(ana, "Ana").code(), 200);
+        ASSERT_EQ(server.Send(ana, kHighScore, 10).code(), 200);
+        ASSERT_EQ(server.Send(bob, kHighScore, 10).code(), 200);
+        ASSERT_EQ(server.Send(bob, kExperience, 3).code(), 200);
+    }
+    TestServer server(testing::TestOptions(), database);
+    // The old ticket still works, the tie keeps its order, the sum goes on.
+    ASSERT_EQ(server.Send(bob, kExperience, 4).code(), 200);
+    EXPECT_EQ(server.Around(bob, kExperience, 1).data()["Leaderboard"][0]["StatValue"], 7);
+    Reply board = server.Page(bob, kHighScore, 0, 10);
+    EXPECT_EQ(Ids(board), (std::vector<std::string>{ana.playFabId, bob.playFabId}));
+    EXPECT_EQ(board.data()["Leaderboard"][0]["DisplayName"], "Ana");
+    EXPECT_EQ(server.Rename(bob, "ANA").error(), "NameNotAvailable");
+    EXPECT_EQ(server.Login("ana", false).playFabId, ana.playFabId);
+}
+
+}  // namespace
+}  // namespace zalvoria

@@ -1,0 +1,248 @@
+// The zalvoria-server program itself, started as a child process: what it prints, how it
+// stops on a signal, and that a SIGKILL in the middle of writes loses no acknowledged write.
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "test_server.h"
+
+extern char** environ;
+
+namespace zalvoria {
+namespace {
+
+using testing::json;
+using testing::Reply;
+using testing::Session;
+using testing::TestServer;
+
+const char* const kExperience = "ExperienceTotalScore";
+const char* const kLastRound = "LastRound";
+
+// The built zalvoria-server on a free loopback port over `database`, without rate limits.
+class ServerProcess {
+public:
+    explicit ServerProcess(const std::filesystem::path& database) {
+        int out[2];
+        if (pipe2(out, O_CLOEXEC) != 0) {
+            throw std::runtime_error("no pipe");
+        }
+        std::vector<std::string> args = {
+            ZALVORIA_SERVER_BINARY, "--port", "0", "--db", database.string(), "--player-limit", "0",
+            "--address-limit",      "0"};
+        std::vector<char*> argv;
+        for (std::string& arg : args) {
+            argv.push_back(arg.data());
+        }
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+        int spawned = posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        close(out[1]);
+        output_ = out[0];
+        if (spawned != 0) {
+            pid_ = -1;
+            throw std::runtime_error("cannot start " + args[0]);
+        }
+        // The first line comes once the server takes calls; reading it blocks until then.
+        char c;
+        while (read(output_, &c, 1) == 1 && c != '\n') {
+            firstLine_.push_back(c);
+        }
+        const std::string expected = "listening on 127.0.0.1:";
+        if (firstLine_.rfind(expected, 0) == 0 && firstLine_.size() > expected.size() &&
+            firstLine_.find_first_not_of("0123456789", expected.size()) == std::string::npos) {
+            port_ = std::stoi(firstLine_.substr(expected.size()));
+        }
+    }
+    ~ServerProcess() {
+        if (pid_ > 0) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+        }
+        close(output_);
+    }
+
+    int port() const { return port_; }
+    const std::string& firstLine() const { return firstLine_; }
+
+    // Sends `signal` and waits for the program to end; its wait status.
+    int Stop(int signal) {
+        kill(pid_, signal);
+        int status = 0;
+        waitpid(pid_, &status, 0);
+        pid_ = -1;
+        return status;
+    }
+
+    httplib::Client Client() const {
+        httplib::Client client("127.0.0.1", port_);
+        client.set_keep_alive(true);
+        client.set_tcp_nodelay(true);
+        return client;
+    }
+
+private:
+    pid_t pid_ = -1;
+    int output_ = -1;
+    int port_ = -1;
+    std::string firstLine_;
+};
+
+// The answer's body; an empty object when there was none (the server is gone).
+json Post(httplib::Client& client, const std::string& call, const json& body,
+          const std::string& ticket = "") {
+    httplib::Headers headers;
+    if (!ticket.empty()) {
+        headers.emplace("X-Authorization", ticket);
+    }
+    httplib::Result result =
+        client.Post(("/Client/" + call).c_str(), headers, body.dump(), "application/json");
+    json answer = result ? json::parse(result->body, nullptr, false) : json();
+    return answer.is_object() ? answer : json::object();
+}
+
+json LoginBody(const std::string& customId, bool createAccount) {
+    return {{"TitleId", "ZALV1"}, {"CustomId", customId}, {"CreateAccount", createAccount}};
+}
+
+json OneStatistic(const std::string& name, int value) {
+    return {{"Statistics", {{{"StatisticName", name}, {"Value", value}}}}};
+}
+
+TEST(ServerProcess, SaysWhereItListensAndStopsCleanlyOnSigintAndSigterm) {
+    for (int signal : {SIGINT, SIGTERM}) {
+        SCOPED_TRACE(strsignal(signal));
+        testing::TempFolder folder;
+        auto database = folder.path() / "board.sqlite";
+        {
+            ServerProcess server(database);
+            ASSERT_GT(server.port(), 0) << "first line: " << server.firstLine();
+            httplib::Client client = server.Client();
+            json login = Post(client, "LoginWithCustomID", LoginBody("p", true));
+            ASSERT_EQ(login.value("code", 0), 200);
+            std::string ticket = login["data"]["SessionTicket"];
+            ASSERT_EQ(Post(client, "UpdatePlayerStatistics", OneStatistic(kExperience, 7), ticket)
+                          .value("code", 0),
+                      200);
+            // A client still holding its keep-alive connection would hold the stop up until
+            // that connection times out.
+            client.stop();
+            int status = server.Stop(signal);
+            EXPECT_TRUE(WIFEXITED(status));
+            EXPECT_EQ(WEXITSTATUS(status), 0);
+        }
+        TestServer restarted(testing::TestOptions(), database);
+        Session again = restarted.Login("p", false);
+        EXPECT_EQ(restarted.Around(again, kExperience, 1).data()["Leaderboard"][0]["StatValue"], 7);
+    }
+}
+
+// Writers count what the server acknowledged; the server is killed while they are busy; a
+// restarted server must hold every acknowledged write (and at most the one in flight more).
+TEST(ServerProcess, ASigkillDuringWritesLosesNoAcknowledgedWrite) {
+    constexpr int kWriters = 6;
+    constexpr int kMostCallsEach = 3000;
+    constexpr int kAcknowledgedBeforeKill = 300;
+    testing::TempFolder folder;
+    auto database = folder.path() / "board.sqlite";
+
+    struct Writer {
+        std::string customId;
+        int experienceAcknowledged = 0;
+        int lastRoundAcknowledged = 0;
+        std::vector<std::string> accountsAcknowledged;
+    };
+    std::vector<Writer> writers(kWriters);
+    {
+        ServerProcess server(database);
+        ASSERT_GT(server.port(), 0) << "first line: " << server.firstLine();
+        std::mutex mutex;
+        std::condition_variable progressed;
+        int acknowledged = 0;
+        auto acknowledge = [&] {
+            std::lock_guard lock(mutex);
+            ++acknowledged;
+            progressed.notify_all();
+        };
+        std::vector<std::thread> threads;
+        for (int w = 0; w < kWriters; ++w) {
+            writers[w].customId = "writer-" + std::to_string(w);
+            threads.emplace_back([&, w] {
+                Writer& writer = writers[w];
+                httplib::Client client = server.Client();
+                json login = Post(client, "LoginWithCustomID", LoginBody(writer.customId, true));
+                if (login.value("code", 0) != 200) {
+                    return;
+                }
+                std::string ticket = login["data"]["SessionTicket"];
+                // Each round: a sum, a last value, and every third round a new account.
+                for (int round = 1; round <= kMostCallsEach; ++round) {
+                    if (Post(client, "UpdatePlayerStatistics", OneStatistic(kExperience, 1), ticket)
+                            .value("code", 0) != 200) {
+                        return;
+                    }
+                    writer.experienceAcknowledged = round;
+                    acknowledge();
+                    if (Post(client, "UpdatePlayerStatistics", OneStatistic(kLastRound, round),
+                             ticket)
+                            .value("code", 0) != 200) {
+                        return;
+                    }
+                    writer.lastRoundAcknowledged = round;
+                    acknowledge();
+                    if (round % 3 == 0) {
+                        std::string account = writer.customId + "-" + std::to_string(round);
+                        if (Post(client, "LoginWithCustomID", LoginBody(account, true))
+                                .value("code", 0) != 200) {
+                            return;
+                        }
+                        writer.accountsAcknowledged.push_back(account);
+                        acknowledge();
+                    }
+                }
+            });
+        }
+        {
+            std::unique_lock lock(mutex);
+            progressed.wait(lock, [&] { return acknowledged >= kAcknowledgedBeforeKill; });
+        }
+        int status = server.Stop(SIGKILL);
+        EXPECT_TRUE(WIFSIGNALED(status));
+        for (std::thread& thread : threads) {
+            thread.join();
+        }
+    }
+
+    TestServer restarted(testing::TestOptions(), database);
+    for (const Writer& writer : writers) {
+        SCOPED_TRACE(writer.customId);
+        Session session = restarted.Login(writer.customId, false);
+        json experience = restarted.Around(session, kExperience, 1).data()["Leaderboard"];
+        int kept = experience.empty() ? 0 : experience[0]["StatValue"].get<int>();
+        EXPECT_GE(kept, writer.experienceAcknowledged);
+        EXPECT_LE(kept, writer.experienceAcknowledged + 1);
+        json lastRound = restarted.Around(session, kLastRound, 1).data()["Leaderboard"];
+        int round = lastRound.empty() ? 0 : lastRound[0]["StatValue"].get<int>();
+        EXPECT_GE(round, writer.lastRoundAcknowledged);
+        EXPECT_LE(round, writer.lastRoundAcknowledged + 1);
+        for (const std::string& account : writer.accountsAcknowledged) {
+            Reply found = restarted.Call("LoginWithCustomID", LoginBody(account, false));
+            EXPECT_EQ(found.code(), 200) << account;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace zalvoria
