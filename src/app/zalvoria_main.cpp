@@ -4,6 +4,7 @@
 //   zalvoria --headless [--data-dir DIR] [--seed N] [--scene NAME] [--set FILE] --script FILE|-
 //   zalvoria --shot FILE --scene NAME [--after SECONDS] [--data-dir DIR] [--seed N] [--set FILE]
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <limits>
@@ -11,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "leaderboard/server_address.h"
 #include "platform/data_folders.h"
 #include "platform/engine.h"
 #include "platform/headless/recording_audio_out.h"
@@ -45,6 +47,8 @@ const char* const kUsage =
     "--script FILE|-\n"
     "       zalvoria --shot FILE --scene NAME [--after SECONDS] [--data-dir DIR] [--seed N] "
     "[--set FILE]\n"
+    "leaderboard: --server http://HOST:PORT (or ZALVORIA_SERVER), default "
+    "http://127.0.0.1:8787\n"
     "practice: --one-line draws questions on one line; --autoplay-testing answers every\n"
     "question by itself and stops at the first line whose answer is wrong\n";
 
@@ -98,6 +102,16 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args) {
                 }
                 options.after = *n;
             }
+        } else if (flag == "--server") {
+            auto v = value();
+            if (!v)
+                return std::nullopt;
+            auto url = ParseServerBaseUrl(*v);
+            if (!url) {
+                std::cerr << "error: --server needs http://HOST:PORT, not \"" << *v << "\"\n";
+                return std::nullopt;
+            }
+            options.game.serverUrl = *url;
         } else if (flag == "--help" || flag == "-h") {
             std::cout << kUsage;
             std::exit(0);
@@ -105,6 +119,14 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args) {
             std::cerr << "error: unknown option " << flag << "\n" << kUsage;
             return std::nullopt;
         }
+    }
+    if (options.game.serverUrl.empty()) {
+        const char* fromEnvironment = std::getenv("ZALVORIA_SERVER");
+        auto url = fromEnvironment ? ParseServerBaseUrl(fromEnvironment) : std::nullopt;
+        if (fromEnvironment && !url)
+            std::cerr << "ZALVORIA_SERVER is no http://HOST:PORT; using " << kLocalServerUrl
+                      << "\n";
+        options.game.serverUrl = url ? *url : kLocalServerUrl;
     }
     if (options.headless && !options.script) {
         std::cerr << "error: --headless needs --script FILE (or - for standard input)\n";
