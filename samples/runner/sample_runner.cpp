@@ -67,15 +67,14 @@ int RunSample(const Sample& sample, int argc, char** argv) {
         return Usage(sample);
     }
 
+    // A window plays sound and prints the debug log itself; the other modes record sound and
+    // leave the log to the driver or the checks.
     const bool window = args.empty();
+    if (window)
+        debugLog().SetListener([](const std::string& line) { std::cerr << line << "\n"; });
     Services services;
     services.random.Seed(7);
-    if (window) {
-        debugLog().SetListener([](const std::string& line) { std::cerr << line << "\n"; });
-        services.audio = OpenSdlAudio();
-    } else {
-        services.audio = std::make_unique<RecordingAudioOut>();
-    }
+    services.audio = window ? OpenSdlAudio() : std::make_unique<RecordingAudioOut>();
     ServicesScope scope(services);
     Engine engine;
     sample.registerScenes(engine.scenes());
