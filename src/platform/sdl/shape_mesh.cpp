@@ -121,7 +121,7 @@ void ShapeMesh::AddShape(const DrawCommand& c) {
     const Color edge = outlined ? c.outlineColor : c.color;
 
     if (c.color.a > 0 && band < std::min(half.x, half.y))
-        Fan(at, contour(outlined ? band : rim), c.color);
+        Fan(at, contour(outlined ? band - rim : rim), c.color);
     if (outlined) {
         // The band: soft outer rim, solid middle, soft inner rim over the fill.
         Strip(at, contour(rim), edge, contour(band - rim), edge);
