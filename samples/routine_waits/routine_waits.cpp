@@ -141,12 +141,6 @@ void Check(Engine& engine, SampleChecks& checks) {
 }  // namespace zalvoria
 
 int main(int argc, char** argv) {
-    zalvoria::Sample sample;
-    sample.name = "routine_waits";
-    sample.registerScenes = [](zalvoria::SceneManager& scenes) {
-        scenes.Register("Countdown", zalvoria::BuildCountdown);
-    };
-    sample.firstScene = "Countdown";
-    sample.ci = zalvoria::Check;
-    return zalvoria::RunSample(sample, argc, argv);
+    using namespace zalvoria;
+    return RunSample({"routine_waits", {{"Countdown", BuildCountdown}}, Check}, argc, argv);
 }

@@ -77,9 +77,10 @@ int RunSample(const Sample& sample, int argc, char** argv) {
     services.audio = window ? OpenSdlAudio() : std::make_unique<RecordingAudioOut>();
     ServicesScope scope(services);
     Engine engine;
-    sample.registerScenes(engine.scenes());
-    if (!engine.scenes().LoadNow(sample.firstScene)) {
-        std::cerr << "error: no scene " << sample.firstScene << "\n";
+    for (const auto& [name, build] : sample.scenes)
+        engine.scenes().Register(name, build);
+    if (sample.scenes.empty() || !engine.scenes().LoadNow(sample.scenes.front().first)) {
+        std::cerr << "error: the sample has no scene to open\n";
         return 2;
     }
 

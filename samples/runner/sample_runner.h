@@ -2,6 +2,8 @@
 
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/engine.h"
 
@@ -23,11 +25,10 @@ private:
     int failures_ = 0;
 };
 
-// One sample: its scenes, the scene it opens on, and what --ci plays and checks.
+// One sample: its scenes by name (it opens on the first), and what --ci plays and checks.
 struct Sample {
     std::string name;
-    std::function<void(SceneManager&)> registerScenes;
-    std::string firstScene;
+    std::vector<std::pair<std::string, SceneManager::Builder>> scenes;
     // Plays the opened scene on the manual clock (engine.Advance) and checks what it shows.
     std::function<void(Engine&, SampleChecks&)> ci;
 };

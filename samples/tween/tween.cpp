@@ -182,12 +182,6 @@ void Check(Engine& engine, SampleChecks& checks) {
 }  // namespace zalvoria
 
 int main(int argc, char** argv) {
-    zalvoria::Sample sample;
-    sample.name = "tween";
-    sample.registerScenes = [](zalvoria::SceneManager& scenes) {
-        scenes.Register("Parade", zalvoria::BuildParade);
-    };
-    sample.firstScene = "Parade";
-    sample.ci = zalvoria::Check;
-    return zalvoria::RunSample(sample, argc, argv);
+    using namespace zalvoria;
+    return RunSample({"tween", {{"Parade", BuildParade}}, Check}, argc, argv);
 }
