@@ -39,6 +39,15 @@ GameObject& MakePicture(World& world, GameObject* parent, std::string name, Vec2
     return o;
 }
 
+GameObject& MakeCloud(World& world, GameObject* parent, Vec2 at) {
+    GameObject& cloud = world.Create("Cloud", parent);
+    cloud.localPosition = at;
+    MakeShape(world, &cloud, "Puff", {-70, 10}, {150, 110}, colors::white, Shape::circle);
+    MakeShape(world, &cloud, "Puff", {60, 10}, {170, 120}, colors::white, Shape::circle);
+    MakeShape(world, &cloud, "Puff", {-5, -30}, {170, 150}, colors::white, Shape::circle);
+    return cloud;
+}
+
 GameObject& MakeButton(World& world, GameObject* parent, std::string name, Vec2 at, Vec2 size,
                        std::string caption, Color color, std::function<void()> onClick,
                        std::string key) {

@@ -24,6 +24,8 @@ GameObject& MakeShape(World& world, GameObject* parent, std::string name, Vec2 a
                       Color color, Shape shape = Shape::roundedRectangle, float radius = 32);
 GameObject& MakePicture(World& world, GameObject* parent, std::string name, Vec2 at, Vec2 size,
                         std::string image);
+// A white cloud of three puffs, about 300 x 200.
+GameObject& MakeCloud(World& world, GameObject* parent, Vec2 at);
 // A big rounded button with a bold caption; `key` lets a keyboard key press it too.
 GameObject& MakeButton(World& world, GameObject* parent, std::string name, Vec2 at, Vec2 size,
                        std::string caption, Color color, std::function<void()> onClick,

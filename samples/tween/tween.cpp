@@ -2,7 +2,6 @@
 // each walks down to its place on a tween. Tap one and the hero's star flies to it at a
 // constant speed; when it lands the monster hops away and the star count goes up.
 #include <cmath>
-#include <initializer_list>
 #include <string>
 
 #include "platform/behaviour.h"
@@ -87,13 +86,8 @@ void BuildParade(World& world) {
     MakeShape(world, &root, "Glow", {1000, 80}, {380, 380}, Color::Hex(0xfff3b0, 0.8f),
               Shape::circle);
     MakeShape(world, &root, "Sun", {1000, 80}, {260, 260}, kSun, Shape::circle);
-    for (Vec2 at : {Vec2{190, 640}, Vec2{850, 700}}) {
-        GameObject& cloud = world.Create("Cloud", &root);
-        cloud.localPosition = at;
-        MakeShape(world, &cloud, "Puff", {-70, 10}, {150, 110}, colors::white, Shape::circle);
-        MakeShape(world, &cloud, "Puff", {60, 10}, {170, 120}, colors::white, Shape::circle);
-        MakeShape(world, &cloud, "Puff", {-5, -30}, {170, 150}, colors::white, Shape::circle);
-    }
+    MakeCloud(world, &root, {190, 640});
+    MakeCloud(world, &root, {850, 700});
     MakeLabel(world, &root, "Title", {540, 200}, {1000, 120}, "Monster parade", 84, kInk, true);
     MakeLabel(world, &root, "Hint", {540, 300}, {1000, 60}, "Tap a monster to send it a star", 44,
               kSoftInk);
