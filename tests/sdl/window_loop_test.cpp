@@ -3,6 +3,7 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,13 @@
 
 namespace zalvoria {
 namespace {
+
+// SDL's "dummy" video driver: windows that are drawn into memory, so the tests need no display
+// and never pop up on one.
+class WindowLoopTest : public ::testing::Test {
+public:
+    static void SetUpTestSuite() { setenv("SDL_VIDEODRIVER", "dummy", 1); }
+};
 
 // Ends the run a few frames in, whatever happened, so a test cannot hang.
 struct QuitAfterFrames : Behaviour {
@@ -41,7 +49,7 @@ SDL_Event KeyDown(SDL_Keycode key) {
 }
 
 // The window starts 540 x 960, half the canvas: window point (x, y) is canvas (2x, 2y).
-TEST(WindowLoopTest, MouseAndKeysReachTheCanvasObjectsUnderThem) {
+TEST_F(WindowLoopTest, MouseAndKeysReachTheCanvasObjectsUnderThem) {
     struct Case {
         const char* name;
         std::vector<SDL_Event> events;
@@ -88,7 +96,7 @@ TEST(WindowLoopTest, MouseAndKeysReachTheCanvasObjectsUnderThem) {
     }
 }
 
-TEST(WindowLoopTest, ClosingTheWindowEndsTheRun) {
+TEST_F(WindowLoopTest, ClosingTheWindowEndsTheRun) {
     Engine engine;
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0) << SDL_GetError();
     SDL_Event quit{};
