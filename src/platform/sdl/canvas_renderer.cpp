@@ -13,10 +13,12 @@ CanvasRenderer::CanvasRenderer(SDL_Renderer* renderer, RenderAssets assets)
 void CanvasRenderer::FlushShapes() {
     if (shapes_.empty())
         return;
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-    SDL_RenderGeometry(renderer_, nullptr, shapes_.vertices().data(),
-                       int(shapes_.vertices().size()), shapes_.indices().data(),
-                       int(shapes_.indices().size()));
+    for (const ShapeMesh::Run& run : shapes_.runs()) {
+        SDL_SetRenderDrawBlendMode(renderer_, run.blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+        SDL_RenderGeometry(renderer_, nullptr, shapes_.vertices().data(),
+                           int(shapes_.vertices().size()), shapes_.indices().data() + run.first,
+                           int(run.count));
+    }
     shapes_.Clear();
 }
 

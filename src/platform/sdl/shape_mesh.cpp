@@ -21,6 +21,16 @@ Vec2 Normalised(Vec2 v) {
 void ShapeMesh::Clear() {
     vertices_.clear();
     indices_.clear();
+    runs_.clear();
+}
+
+void ShapeMesh::EndRun(std::size_t from, bool blend) {
+    if (!runs_.empty() && runs_.back().blend == blend &&
+        runs_.back().first + runs_.back().count == from) {
+        runs_.back().count = indices_.size() - runs_.back().first;
+        return;
+    }
+    runs_.push_back(Run{from, indices_.size() - from, blend});
 }
 
 int ShapeMesh::Vertex(const Place& at, Vec2 local, Color color) {
@@ -75,15 +85,18 @@ ShapeMesh::Ring ShapeMesh::Contour(Shape shape, Vec2 half, float radius, float i
 }
 
 void ShapeMesh::Fan(const Place& at, const Ring& ring, Color color) {
+    const std::size_t from = indices_.size();
     const int centre = Vertex(at, {0, 0}, color);
     for (Vec2 p : ring)
         Vertex(at, p, color);
     const int n = int(ring.size());
     for (int i = 0; i < n; ++i)
         indices_.insert(indices_.end(), {centre, centre + 1 + i, centre + 1 + (i + 1) % n});
+    EndRun(from, color.a < 1.0f);
 }
 
 void ShapeMesh::Strip(const Place& at, const Ring& a, Color colorA, const Ring& b, Color colorB) {
+    const std::size_t from = indices_.size();
     const int first = int(vertices_.size());
     const int n = int(a.size());
     for (int i = 0; i < n; ++i) {
@@ -95,15 +108,18 @@ void ShapeMesh::Strip(const Place& at, const Ring& a, Color colorA, const Ring& 
         const int a1 = first + 2 * ((i + 1) % n), b1 = a1 + 1;
         indices_.insert(indices_.end(), {a0, a1, b1, a0, b1, b0});
     }
+    EndRun(from, true);
 }
 
 void ShapeMesh::Quad(Vec2 a0, Vec2 a1, Vec2 b0, Vec2 b1, Color ca, Color cb) {
     const Place world{};
+    const std::size_t from = indices_.size();
     const int i = Vertex(world, a0, ca);
     Vertex(world, a1, ca);
     Vertex(world, b0, cb);
     Vertex(world, b1, cb);
     indices_.insert(indices_.end(), {i, i + 1, i + 3, i, i + 3, i + 2});
+    EndRun(from, true);
 }
 
 void ShapeMesh::AddShape(const DrawCommand& c) {

@@ -24,9 +24,17 @@ public:
     void AddShape(const DrawCommand& shape);
     void AddLine(const DrawCommand& line);
 
+    // The triangles come in runs, in drawing order: opaque insides need no blending, which
+    // spares the software renderer half its work.
+    struct Run {
+        std::size_t first = 0, count = 0;  // in indices()
+        bool blend = true;
+    };
+
     bool empty() const { return indices_.empty(); }
     const std::vector<SDL_Vertex>& vertices() const { return vertices_; }
     const std::vector<int>& indices() const { return indices_; }
+    const std::vector<Run>& runs() const { return runs_; }
     void Clear();
 
 private:
@@ -44,10 +52,13 @@ private:
     void Strip(const Place& at, const Ring& a, Color colorA, const Ring& b, Color colorB);
     void Quad(Vec2 a, Vec2 b, Vec2 c, Vec2 d, Color ab, Color cd);
     int Vertex(const Place& at, Vec2 local, Color color);
+    // Puts the indices added since `from` into the runs.
+    void EndRun(std::size_t from, bool blend);
 
     CanvasView view_;
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
+    std::vector<Run> runs_;
 };
 
 }  // namespace zalvoria
