@@ -13,6 +13,17 @@
 namespace zalvoria {
 namespace {
 
+DrawCommand Text(std::string text, Vec2 center, Vec2 size, float fontSize) {
+    DrawCommand c;
+    c.kind = DrawCommand::Kind::text;
+    c.text = std::move(text);
+    c.center = center;
+    c.size = size;
+    c.fontSize = fontSize;
+    c.color = Color::Hex(0x2d3a5a);
+    return c;
+}
+
 // A practice-like screen: panels, a keypad of twelve keys with digits, pictures and a line.
 DrawList BusyFrame() {
     DrawList frame;
@@ -33,14 +44,8 @@ DrawList BusyFrame() {
         key.cornerRadius = 40;
         key.outlineWidth = 6;
         add(key);
-        DrawCommand digit;
-        digit.kind = DrawCommand::Kind::text;
-        digit.text = std::to_string(i % 10);
-        digit.center = key.center;
-        digit.size = key.size;
-        digit.fontSize = 80;
+        DrawCommand digit = Text(std::to_string(i % 10), key.center, key.size, 80);
         digit.bold = true;
-        digit.color = Color::Hex(0x2d3a5a);
         add(digit);
     }
     for (const char* name : {"star", "gem", "tick", "enemy"}) {
@@ -51,12 +56,7 @@ DrawList BusyFrame() {
         picture.size = {160, 160};
         add(picture);
     }
-    DrawCommand question;
-    question.kind = DrawCommand::Kind::text;
-    question.text = "1234 × 56 = ";
-    question.center = {540, 700};
-    question.size = {900, 120};
-    question.fontSize = 96;
+    DrawCommand question = Text("1234 × 56 = ", {540, 700}, {900, 120}, 96);
     question.characterSpacing = 10;
     add(question);
     DrawCommand line;
