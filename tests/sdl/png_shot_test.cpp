@@ -203,6 +203,18 @@ TEST_F(PngShotTest, ALabelTakesItsColourAndWrapsToItsArea) {
     EXPECT_TRUE(red);
 }
 
+TEST_F(PngShotTest, TextWithBrokenCharactersStillDraws) {
+    DrawList frame;
+    frame.commands.push_back(
+        Label("\xff"
+              "12\xc3"
+              "3\xe2\x82",
+              {540, 960}, {800, 200}, TextAlign::center));
+    const Shot shot(Write(frame));
+    ASSERT_TRUE(shot);
+    EXPECT_GE(shot.InkColumns({0, 860, 1080, 200}, kPaper).first, 0);
+}
+
 TEST_F(PngShotTest, EveryPictureOfTheGameDrawsInsideItsArea) {
     const RenderAssets assets = DefaultRenderAssets();
     int pictures = 0;
