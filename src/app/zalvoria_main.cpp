@@ -14,6 +14,7 @@
 
 #include "leaderboard/server_address.h"
 #include "platform/data_folders.h"
+#include "platform/debug_log.h"
 #include "platform/engine.h"
 #include "platform/headless/recording_audio_out.h"
 #include "platform/headless/script_driver.h"
@@ -175,6 +176,8 @@ int main(int argc, char** argv) {
     services.random.Seed(options.seed ? *options.seed : Random::FreshSeed());
     const bool window = !options.headless && !options.shot;
     if (window) {
+        // A window has no driver printing the debug log; it goes to the error stream.
+        debugLog().SetListener([](const std::string& line) { std::cerr << line << "\n"; });
         services.audio = OpenSdlAudio();
     } else {
         services.audio = std::make_unique<RecordingAudioOut>();

@@ -9,6 +9,9 @@ namespace zalvoria {
 
 class World;
 
+// The portrait reference canvas every draw list is laid out on; backends scale it to fit.
+inline constexpr Vec2 kCanvasSize{1080.0f, 1920.0f};
+
 // What one frame shows, in canvas units, back to front. The engine builds it from the shown
 // objects; backends only draw it. Comparing two lists tells whether anything changed.
 struct DrawCommand {

@@ -1,0 +1,106 @@
+#include "platform/sdl/sdl_audio_out.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "platform/audio_clip.h"
+#include "platform/debug_log.h"
+#include "platform/services.h"
+
+namespace zalvoria {
+namespace {
+
+// Picks SDL's audio driver for one test and puts the old choice back afterwards.
+class AudioDriver {
+public:
+    explicit AudioDriver(const char* name) {
+        if (const char* old = std::getenv("SDL_AUDIODRIVER"))
+            old_ = old;
+        setenv("SDL_AUDIODRIVER", name, 1);
+    }
+    ~AudioDriver() {
+        if (old_.empty())
+            unsetenv("SDL_AUDIODRIVER");
+        else
+            setenv("SDL_AUDIODRIVER", old_.c_str(), 1);
+    }
+
+private:
+    std::string old_;
+};
+
+AudioClip Tone(float seconds) {
+    auto clip = std::make_shared<AudioClipData>();
+    clip->name = "tone";
+    clip->sampleRate = 22050;
+    clip->samples.resize(std::size_t(seconds * 22050));
+    for (std::size_t i = 0; i < clip->samples.size(); ++i)
+        clip->samples[i] = (i / 25) % 2 ? 0.3f : -0.3f;
+    return clip;
+}
+
+TEST(SdlAudioOutTest, WithoutADeviceItSaysSoOnceAndPlaysNothing) {
+    AudioDriver none("no-such-driver");
+    debugLog().Clear();
+    std::unique_ptr<AudioOut> out = OpenSdlAudio();
+    ASSERT_NE(out, nullptr);
+    ASSERT_EQ(debugLog().lines().size(), 1u);
+    EXPECT_NE(debugLog().lines()[0].find("silent"), std::string::npos);
+    const AudioOut::Voice voice = out->Play(Tone(1.0f), 1.0f, true);
+    EXPECT_EQ(voice, 0);
+    EXPECT_FALSE(out->IsPlaying(voice));
+    out->SetVolume(voice, 0.5f);
+    out->Stop(voice);
+    EXPECT_EQ(debugLog().lines().size(), 1u);
+}
+
+// SDL's "dummy" driver takes sound like a device and plays it nowhere.
+TEST(SdlAudioOutTest, VoicesPlayUntilStoppedAndAnUnknownVoiceIsNotPlaying) {
+    AudioDriver dummy("dummy");
+    debugLog().Clear();
+    std::unique_ptr<AudioOut> out = OpenSdlAudio();
+    if (!debugLog().lines().empty())
+        GTEST_SKIP() << "this SDL has no dummy sound driver: " << debugLog().lines()[0];
+    const AudioClip music = Tone(2.0f);
+    const AudioOut::Voice first = out->Play(music, 0.5f, true);
+    const AudioOut::Voice second = out->Play(music, 1.0f, true);
+    ASSERT_NE(first, 0);
+    ASSERT_NE(second, 0);
+    EXPECT_NE(first, second);
+    EXPECT_TRUE(out->IsPlaying(first));
+    EXPECT_TRUE(out->IsPlaying(second));
+    out->SetVolume(first, 0.1f);
+    out->Stop(first);
+    EXPECT_FALSE(out->IsPlaying(first));
+    EXPECT_TRUE(out->IsPlaying(second));
+    EXPECT_FALSE(out->IsPlaying(9999));
+    EXPECT_EQ(out->Play(nullptr, 1.0f, false), 0);
+    EXPECT_EQ(out->Play(std::make_shared<AudioClipData>(), 1.0f, false), 0);
+}
+
+TEST(SdlAudioOutTest, ManyVoicesAtOnceEachKeepTheirOwnState) {
+    AudioDriver dummy("dummy");
+    debugLog().Clear();
+    std::unique_ptr<AudioOut> out = OpenSdlAudio();
+    if (!debugLog().lines().empty())
+        GTEST_SKIP() << "this SDL has no dummy sound driver";
+    const AudioClip tone = Tone(5.0f);
+    std::vector<AudioOut::Voice> voices;
+    for (int i = 0; i < 40; ++i)
+        voices.push_back(out->Play(tone, 1.0f, true));
+    for (AudioOut::Voice v : voices)
+        EXPECT_TRUE(out->IsPlaying(v));
+    // A stopped voice's channel goes to the next sound; the old voice stays ended.
+    out->Stop(voices[3]);
+    const AudioOut::Voice next = out->Play(tone, 1.0f, true);
+    EXPECT_TRUE(out->IsPlaying(next));
+    EXPECT_FALSE(out->IsPlaying(voices[3]));
+    out->Stop(voices[3]);
+    EXPECT_TRUE(out->IsPlaying(next));
+}
+
+}  // namespace
+}  // namespace zalvoria
