@@ -11,6 +11,7 @@ TEST(KeyNamesTest, PhysicalKeysTakeTheNamesTheEngineKnows) {
         SDL_Keycode key;
         const char* name;
     } const cases[] = {
+        // clang-format off
         {SDLK_0, "0"},
         {SDLK_9, "9"},
         {SDLK_KP_0, "0"},
@@ -23,9 +24,13 @@ TEST(KeyNamesTest, PhysicalKeysTakeTheNamesTheEngineKnows) {
         {SDLK_KP_ENTER, "Return"},
         {SDLK_ESCAPE, "Escape"},
         {SDLK_AC_BACK, "Escape"},
+        {SDLK_DELETE, "Delete"},
+        {SDLK_LEFT, "Left"},
+        {SDLK_RIGHT, "Right"},
         {SDLK_a, ""},
         {SDLK_SPACE, ""},
         {SDLK_KP_PLUS, ""},
+        // clang-format on
     };
     for (const Case& c : cases)
         EXPECT_EQ(EngineKeyName(c.key), c.name) << SDL_GetKeyName(c.key);

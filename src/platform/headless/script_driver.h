@@ -22,7 +22,8 @@ struct DriverHooks {
 //   scene NAME      load a scene          scenes          list the scene names
 //   wait SECONDS    advance game time in 1/60 s frames
 //   tap PATH        press and release on the shown object at PATH (names from a root, "/")
-//   key NAME        press a key ("7", ".", "Backspace", "Return", "Escape")
+//   key NAME        press a key ("7", ".", "Backspace", "Delete", "Left", "Right", "Return",
+//                   "Escape")
 //   type TEXT       tap, for each character, the on-screen key that types it
 //   print PATH      "PATH = <text>" for a label, or the object's state
 //   tree [PATH]     the shown object tree with the labels' texts

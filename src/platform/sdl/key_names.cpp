@@ -20,6 +20,13 @@ std::string EngineKeyName(SDL_Keycode key) {
         case SDLK_RETURN2:
         case SDLK_KP_ENTER:
             return "Return";
+        case SDLK_DELETE:
+        case SDLK_KP_CLEAR:
+            return "Delete";
+        case SDLK_LEFT:
+            return "Left";
+        case SDLK_RIGHT:
+            return "Right";
         case SDLK_ESCAPE:
         case SDLK_AC_BACK:
             return "Escape";
