@@ -44,6 +44,14 @@ AnimationClip AnimationClip::MoveOut(Vec2 toOffset, float seconds) {
     return c;
 }
 
+AnimationClip AnimationClip::TransitionIn(float seconds) {
+    AnimationClip c;
+    c.duration = seconds;
+    c.scaleFrom = {1.08f, 1.08f};
+    c.alphaFrom = 0.0f;
+    return c;
+}
+
 TweenSystem::Builder TweenSystem::MoveLocal(GameObject& object, Vec2 to, Seconds duration) {
     Tween t;
     t.target = Ref<GameObject>(object);

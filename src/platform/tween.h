@@ -39,6 +39,8 @@ struct AnimationClip {
     static AnimationClip Appear(float seconds = 0.25f);
     static AnimationClip MoveIn(Vec2 fromOffset, float seconds = 0.35f);
     static AnimationClip MoveOut(Vec2 toOffset, float seconds = 0.35f);
+    // For a panel that covers the screen between scenes: fades in, settling from slightly larger.
+    static AnimationClip TransitionIn(float seconds = 0.4f);
 };
 
 // The named animations attached to one object, and which one plays.

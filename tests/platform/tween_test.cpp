@@ -98,5 +98,22 @@ TEST_F(TweenTest, MoveInReturnsToTheRestingPlace) {
     EXPECT_EQ(panel.localPosition, (Vec2{540, 960}));
 }
 
+TEST_F(TweenTest, TransitionInFadesThePanelInAndCanLoadTheNextSceneAtItsEnd) {
+    GameObject& cover = world().Create("cover");
+    AnimationClip clip = AnimationClip::TransitionIn(0.4f);
+    clip.onEnd = [this] { calls.push_back("load next scene"); };
+    cover.AddComponent<NamedAnimations>().Add("transition in", clip);
+    engine_.tweens().Restart(cover, "transition in");
+    EXPECT_EQ(cover.alpha, 0.0f);
+    Seconds(0.2);
+    EXPECT_GT(cover.alpha, 0.0f);
+    EXPECT_LT(cover.alpha, 1.0f);
+    EXPECT_TRUE(calls.empty());
+    Seconds(0.25);
+    EXPECT_EQ(cover.alpha, 1.0f);
+    EXPECT_EQ(cover.localScale, (Vec2{1, 1}));
+    EXPECT_EQ(calls, (std::vector<std::string>{"load next scene"}));
+}
+
 }  // namespace
 }  // namespace zalvoria
