@@ -121,38 +121,35 @@ bool RoutineScheduler::IsRunning(Id id) const {
     return std::find(running_.begin(), running_.end(), id) != running_.end();
 }
 
-void RoutineScheduler::ResumeTimed() {
-    const GameTime& now = Time();
-    // Routines started during this pass wait for their own next frame.
+// Resumes, in start order, every live routine whose wait `due` says is over. Routines started
+// during the pass are left for their own next pass.
+template <typename Due>
+void RoutineScheduler::ResumeWhere(Due due) {
     const std::size_t count = entries_.size();
     for (std::size_t i = 0; i < count && i < entries_.size(); ++i) {
         Entry& e = entries_[i];
-        if (e.dead)
-            continue;
-        const auto& p = e.handle.promise();
-        if (p.suspendedFrame >= now.frame)
-            continue;
-        using Wait = Routine::promise_type::Wait;
-        const bool due = p.wait == Wait::nextFrame ||
-                         (p.wait == Wait::seconds && now.time + kTimeTolerance >= p.resumeAt);
-        if (due)
+        if (!e.dead && due(e.handle.promise()))
             Resume(i);
     }
     Compact();
 }
 
+void RoutineScheduler::ResumeTimed() {
+    const GameTime& now = Time();
+    using Wait = Routine::promise_type::Wait;
+    ResumeWhere([&now](const Routine::promise_type& p) {
+        if (p.suspendedFrame >= now.frame)
+            return false;
+        return p.wait == Wait::nextFrame ||
+               (p.wait == Wait::seconds && now.time + kTimeTolerance >= p.resumeAt);
+    });
+}
+
 void RoutineScheduler::ResumeEndOfFrame() {
     const GameTime& now = Time();
-    const std::size_t count = entries_.size();
-    for (std::size_t i = 0; i < count && i < entries_.size(); ++i) {
-        Entry& e = entries_[i];
-        if (e.dead)
-            continue;
-        const auto& p = e.handle.promise();
-        if (p.wait == Routine::promise_type::Wait::endOfFrame && p.suspendedPhase < now.phase)
-            Resume(i);
-    }
-    Compact();
+    ResumeWhere([&now](const Routine::promise_type& p) {
+        return p.wait == Routine::promise_type::Wait::endOfFrame && p.suspendedPhase < now.phase;
+    });
 }
 
 void RoutineScheduler::Compact() {

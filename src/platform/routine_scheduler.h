@@ -41,6 +41,8 @@ private:
         bool dead = false;
     };
     void Resume(std::size_t i);
+    template <typename Due>
+    void ResumeWhere(Due due);
     void Compact();
     void Kill(Entry& e);
     bool IsRunning(Id id) const;
