@@ -10,7 +10,7 @@
 #include "generation/generation_error.h"
 #include "generation/set_authoring.h"
 #include "generation/set_config.h"
-#include "platform/number_text.h"
+#include "platform/services/number_text.h"
 
 namespace zalvoria {
 

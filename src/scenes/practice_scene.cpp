@@ -4,11 +4,11 @@
 #include <functional>
 #include <memory>
 
-#include "platform/services.h"
-#include "platform/template.h"
-#include "platform/tween.h"
-#include "platform/widgets.h"
-#include "platform/world.h"
+#include "platform/core/template.h"
+#include "platform/core/tween.h"
+#include "platform/core/world.h"
+#include "platform/engine/services.h"
+#include "platform/ui/widgets.h"
 #include "practice/gameplay_controller.h"
 #include "shell/play_audio.h"
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "generation/set_checker.h"
-#include "platform/number_text.h"
+#include "platform/services/number_text.h"
 
 namespace zalvoria::testing {
 
