@@ -5,6 +5,7 @@
 #include "platform/core/behaviour.h"
 #include "platform/core/game_time.h"
 #include "platform/core/instance_slot.h"
+#include "platform/engine/services.h"
 
 namespace zalvoria {
 
@@ -48,6 +49,10 @@ void Engine::Tick(float dt) {
     scenes_.ProcessPendingLoad();
 
     ++t.phase;
+    // Replies of the leaderboard service reach their handlers here, with the other input.
+    if (HasServices()) {
+        services().backend->Deliver();
+    }
     input_.Dispatch(world_);
 
     ++t.phase;
@@ -108,7 +113,7 @@ void Engine::ApplyLayouts() {
 
 bool Engine::Busy() const {
     return tweens_.AnyRunning() || routines_.Count() > 0 || scenes_.HasPendingLoad() ||
-           input_.HasQueued();
+           input_.HasQueued() || (HasServices() && services().backend->Pending());
 }
 
 }  // namespace zalvoria

@@ -30,6 +30,8 @@ ServicesScope::ServicesScope(Services& services) : previous_(installed) {
         services.preferences = PreferenceStore::Open(":memory:");
     if (!services.audio)
         services.audio = std::make_unique<SilentAudioOut>();
+    if (!services.backend)
+        services.backend = std::make_unique<OfflineBackend>();
     installed = &services;
     SetAudioOutFinder(&InstalledServicesAudio);
 }
@@ -52,6 +54,9 @@ PreferenceStore& preferences() {
 }
 AudioOut& audioOut() {
     return *services().audio;
+}
+BackendClient& backend() {
+    return *services().backend;
 }
 Random& random() {
     return services().random;

@@ -7,6 +7,7 @@
 
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_out.h"
+#include "platform/backend/backend_client.h"
 #include "platform/services/data_folders.h"
 #include "platform/services/random.h"
 #include "platform/storage/preference_store.h"
@@ -19,6 +20,7 @@ namespace zalvoria {
 struct Services {
     std::unique_ptr<PreferenceStore> preferences;  // ":memory:" when none is given
     std::unique_ptr<AudioOut> audio;               // silent when none is given
+    std::unique_ptr<BackendClient> backend;        // offline when none is given
     Random random;
     DataFolders folders;
 
@@ -57,6 +59,8 @@ Services& services();
 bool HasServices();
 PreferenceStore& preferences();
 AudioOut& audioOut();
+// The leaderboard service client; its replies are delivered by the frame loop.
+BackendClient& backend();
 Random& random();
 
 }  // namespace zalvoria
