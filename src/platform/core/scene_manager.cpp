@@ -68,6 +68,8 @@ bool SceneManager::LoadNow(std::string_view name) {
         onLoaded();
     world_.BeginBuild();
     try {
+        if (everyScene)
+            everyScene(world_);
         scenes_[std::size_t(*index)].builder(world_);
     } catch (const std::exception& e) {
         Log("scene " + active_ + " failed to build: " + e.what());

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "platform/audio/sound_synth.h"
+#include "platform/storage/install_id.h"
 
 namespace zalvoria {
 namespace {
@@ -16,6 +17,16 @@ AudioClip Services::Sound(std::string_view name) {
     AudioClip clip = SynthesiseSound(name);
     sounds_.emplace(std::string(name), clip);
     return clip;
+}
+
+const std::string& Services::InstallId() {
+    if (installId_.empty()) {
+        // A made-up folder that does not exist writes nothing, so the id stays in memory.
+        const auto folder =
+            folders.persistent.empty() ? std::filesystem::path("/nonexistent") : folders.persistent;
+        installId_ = zalvoria::InstallId(folder, preferences.get());
+    }
+    return installId_;
 }
 
 namespace {
@@ -32,6 +43,10 @@ ServicesScope::ServicesScope(Services& services) : previous_(installed) {
         services.audio = std::make_unique<SilentAudioOut>();
     if (!services.backend)
         services.backend = std::make_unique<OfflineBackend>();
+    if (!services.shareSheet)
+        services.shareSheet = std::make_unique<NoShareSheet>();
+    if (!services.links)
+        services.links = std::make_unique<NoLinkOpener>();
     installed = &services;
     SetAudioOutFinder(&InstalledServicesAudio);
 }
@@ -60,6 +75,12 @@ BackendClient& backend() {
 }
 Random& random() {
     return services().random;
+}
+ShareSheet& shareSheet() {
+    return *services().shareSheet;
+}
+LinkOpener& links() {
+    return *services().links;
 }
 
 }  // namespace zalvoria

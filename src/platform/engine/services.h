@@ -1,5 +1,7 @@
 #pragma once
 
+#include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -9,7 +11,9 @@
 #include "platform/audio/audio_out.h"
 #include "platform/backend/backend_client.h"
 #include "platform/services/data_folders.h"
+#include "platform/services/link_opener.h"
 #include "platform/services/random.h"
+#include "platform/services/share_sheet.h"
 #include "platform/storage/preference_store.h"
 
 namespace zalvoria {
@@ -21,6 +25,11 @@ struct Services {
     std::unique_ptr<PreferenceStore> preferences;  // ":memory:" when none is given
     std::unique_ptr<AudioOut> audio;               // silent when none is given
     std::unique_ptr<BackendClient> backend;        // offline when none is given
+    std::unique_ptr<ShareSheet> shareSheet;        // shares nothing when none is given
+    std::unique_ptr<LinkOpener> links;             // opens nothing when none is given
+    // Writes a PNG of the screen as it is now drawn; false with a reason when it cannot. Unset:
+    // there is no screen to take.
+    std::function<bool(const std::filesystem::path&, std::string& error)> captureScreen;
     Random random;
     DataFolders folders;
 
@@ -28,8 +37,14 @@ struct Services {
     // after; nullptr for a name no sound has.
     AudioClip Sound(std::string_view name);
 
+    // This install's id, kept in a file of the persistent folder outside the preference store
+    // (see InstallId), made on the first call. Without a persistent folder (tests) it is made
+    // once and lasts as long as these services.
+    const std::string& InstallId();
+
 private:
     std::map<std::string, AudioClip, std::less<>> sounds_;
+    std::string installId_;
 };
 
 // An output that plays nothing: every voice has already ended.
@@ -62,5 +77,7 @@ AudioOut& audioOut();
 // The leaderboard service client; its replies are delivered by the frame loop.
 BackendClient& backend();
 Random& random();
+ShareSheet& shareSheet();
+LinkOpener& links();
 
 }  // namespace zalvoria
