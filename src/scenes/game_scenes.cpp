@@ -1,11 +1,13 @@
 #include "scenes/game_scenes.h"
 
 #include "platform/core/scene_manager.h"
+#include "scenes/every_scene.h"
 #include "scenes/practice_scene.h"
 
 namespace zalvoria {
 
 void RegisterGameScenes(SceneManager& scenes, const GameOptions& options) {
+    scenes.everyScene = &BuildEverySceneObjects;
     for (const Operators op :
          {Operators::add, Operators::minus, Operators::multiply, Operators::divide}) {
         PracticeSceneSettings settings;

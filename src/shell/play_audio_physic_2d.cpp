@@ -1,5 +1,7 @@
 #include "shell/play_audio_physic_2d.h"
 
+#include "platform/core/game_object.h"
+
 namespace zalvoria {
 
 void PlayAudioPhysic2d::OnPointerDown(const PointerEvent&) {
@@ -10,7 +12,11 @@ void PlayAudioPhysic2d::OnPointerDown(const PointerEvent&) {
     flagMouseOver = true;
 }
 
-void PlayAudioPhysic2d::OnPointerUp(const PointerEvent&) {
+void PlayAudioPhysic2d::OnPointerUp(const PointerEvent& e) {
+    // A finger that slid off never passed an exit: where it lets go tells.
+    if (!gameObject().ContainsWorldPoint(e.position)) {
+        flagMouseOver = false;
+    }
     if (flagMouseDown && flagMouseOver) {
         if (mouseType == MouseType::click) {
             PlayAudioClip(clip);

@@ -11,7 +11,7 @@ enum class MouseType { down = 0, up = 1, over = 2, exit = 3, click = 4 };
 // released while the pointer is over it); `up`, `over` and `exit` play nothing.
 //
 // A finger has no hover: pressing the area counts as being over it, so a tap is a click on a
-// touch screen as with a mouse. The pointer leaving the area (a drag off it) still cancels.
+// touch screen as with a mouse. Leaving the area (a drag off it, let go elsewhere) cancels.
 class PlayAudioPhysic2d final : public OneShotPlayer {
 public:
     MouseType mouseType = MouseType::click;
