@@ -66,6 +66,9 @@ void ParentGate::Answer(int index) {
     onCorrect_ = nullptr;
     onWrong_ = nullptr;
     correct_ = -1;
+    if (attached()) {
+        gameObject().SetActive(false);
+    }
     if (run) {
         run();
     }

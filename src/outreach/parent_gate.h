@@ -21,8 +21,9 @@ struct GateQuestion {
 
 // The gate every way out of the game and every grown-up's action passes: a panel that asks a
 // grown-up's question with four written answers. Ask() shows it with a new question; the answer
-// buttons call Answer(i). The right answer runs `onCorrect`, any other `onWrong`; after either,
-// the gate forgets both until it is asked again, so a second tap does nothing.
+// buttons call Answer(i). An answer hides the gate, then the right one runs `onCorrect`, any
+// other `onWrong`; the gate then forgets both until it is asked again, so a second tap does
+// nothing.
 class ParentGate final : public Behaviour {
 public:
     Ref<TextLabel> textQuestion;

@@ -6,7 +6,7 @@
 #include "platform/ui/widgets.h"
 #include "scenes/every_scene.h"
 #include "shell/play_audio.h"
-#include "shell/sound_settings_sliders.h"
+#include "shell/sound_settings.h"
 #include "shell_test_support.h"
 
 namespace zalvoria {
@@ -23,7 +23,7 @@ protected:
         engine.scenes().Register("settings", [this](World& w) {
             GameObject& music = w.Create("Music Slider");
             GameObject& sfx = w.Create("Sfx Slider");
-            auto& binder = w.Create("Sliders").AddComponent<SoundSettingsSliders>();
+            auto& binder = w.Create("Sliders").AddComponent<SoundSettings>();
             binder.sliderMusic = Ref<Slider>(music.AddComponent<Slider>());
             binder.sliderSfx = Ref<Slider>(sfx.AddComponent<Slider>());
             musicSlider = binder.sliderMusic;
