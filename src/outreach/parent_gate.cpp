@@ -74,4 +74,13 @@ void ParentGate::Answer(int index) {
     }
 }
 
+void ParentGate::Cancel() {
+    onCorrect_ = nullptr;
+    onWrong_ = nullptr;
+    correct_ = -1;
+    if (attached()) {
+        gameObject().SetActive(false);
+    }
+}
+
 }  // namespace zalvoria

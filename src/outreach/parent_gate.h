@@ -34,6 +34,8 @@ public:
     // random order and shows this object.
     void Ask(std::function<void()> onCorrect, std::function<void()> onWrong);
     void Answer(int index);
+    // "Not now": hides the gate and forgets the question; neither answer runs.
+    void Cancel();
 
     // The button of the right answer now; -1 while nothing is asked.
     int correctIndex() const { return correct_; }

@@ -3,6 +3,8 @@
 #include "platform/core/scene_manager.h"
 #include "scenes/every_scene.h"
 #include "scenes/practice_scene.h"
+#include "scenes/settings_scene.h"
+#include "scenes/toy_scenes.h"
 
 namespace zalvoria {
 
@@ -18,6 +20,10 @@ void RegisterGameScenes(SceneManager& scenes, const GameOptions& options) {
         scenes.Register(PracticeSceneName(op),
                         [settings](World& world) { BuildPracticeScene(world, settings); });
     }
+    scenes.Register("settings", &BuildSettingsScene);
+    scenes.Register("toys", &BuildToysScene);
+    scenes.Register("toy-lato", &BuildLatoScene);
+    scenes.Register("toy-memory", &BuildMemoryScene);
 }
 
 std::string FirstSceneName() {
