@@ -5,6 +5,7 @@
 
 #include "levels/level_selection_manager.h"
 #include "levels/level_selection_unlock.h"
+#include "platform/core/guarded_step.h"
 #include "platform/core/world.h"
 #include "platform/engine/services.h"
 #include "platform/services/debug_log.h"
@@ -40,11 +41,8 @@ void OpenPracticeSet(World& world, const PracticeSetChoice& choice) {
     } else if (!text) {
         const std::string shipped = DefaultPracticeSet(choice.operationFolder);
         name = std::filesystem::path(shipped).stem().string();
-        try {
-            text = assets().Read(shipped);
-        } catch (const MissingAsset& missing) {
-            Log(std::string("cannot read the question set: ") + missing.what());
-        }
+        GuardedStep([&] { text = assets().Read(shipped); },
+                    StepName{"reading the question set " + shipped});
     }
     if (!text) {
         text = std::string();

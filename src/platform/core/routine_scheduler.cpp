@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/game_time.h"
+#include "platform/core/guarded_step.h"
 
 namespace zalvoria {
 
@@ -75,13 +76,7 @@ void RoutineScheduler::Resume(std::size_t i) {
         return;
     if (h.done()) {
         if (auto error = h.promise().error) {
-            try {
-                std::rethrow_exception(error);
-            } catch (const std::exception& e) {
-                log_(std::string("routine ended by an error: ") + e.what());
-            } catch (...) {
-                log_("routine ended by an error");
-            }
+            log_("routine ended by an error: " + FailureReason(error));
         }
         it->dead = true;
     }
