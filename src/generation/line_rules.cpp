@@ -66,13 +66,12 @@ BlockDigits LastBlockDigits(const std::vector<std::string_view>& lines) {
 
 LineRuleCheck::LineRuleCheck(LineRules rules, std::string operation, std::size_t questions,
                              BlockDigits start)
-    : rules_(rules), operation_(std::move(operation)), questions_(questions), previous_(start) {}
+    : rules_(rules), operation_(std::move(operation)), questions_(questions), start_(start) {}
 
 void LineRuleCheck::StartBlockWhenFull() {
     if (seen_ - blockStart_ == kClimbBlock) {
-        previous_ = {blockDigits_, kClimbBlock, blockMost_};
-        blockDigits_ = 0;
-        blockMost_ = 0;
+        previousBlock_ = std::move(block_);
+        block_.clear();
         blockStart_ = seen_;
     }
 }
@@ -81,9 +80,7 @@ void LineRuleCheck::CatchUp(const std::vector<std::string>& setSoFar) {
     for (; seen_ < setSoFar.size(); ++seen_) {
         StartBlockWhenFull();
         const std::string& line = setSoFar[seen_];
-        const std::size_t digits = OperandDigits(line);
-        blockDigits_ += digits;
-        blockMost_ = std::max(blockMost_, digits);
+        block_.push_back(OperandDigits(line));
         if (line.find('.') == std::string::npos) {
             ++wholeLines_;
         }
@@ -104,21 +101,37 @@ bool LineRuleCheck::KeepsOnes(std::string_view line) const {
     return true;
 }
 
-// Keeps a line while the block it falls in can still reach the mean of the block before it,
-// even if every question left in the block had the most digits seen there or in the block
-// before. Low lines are dropped only when the block falls behind, so its end is where it
-// catches up: the harder questions come last.
+// Keeps a line while the block it falls in can still end at or above the block before it. In
+// a set, the questions left are taken to be as hard as the same questions of the block before
+// (the range records change at the same places), so the block keeps up question by question.
+// The first block only knows where the set before ended, and takes the questions left to have
+// the most digits seen there or in this block so far. Low lines are dropped only once a block
+// falls behind, so the harder questions come where it catches up.
 bool LineRuleCheck::KeepsClimb(std::size_t digits, std::size_t question) const {
-    if (previous_.questions == 0) {
+    std::size_t sum = digits;
+    for (const std::size_t d : block_) {
+        sum += d;
+    }
+    const std::size_t position = question - blockStart_;
+    if (!previousBlock_.empty()) {
+        std::size_t before = 0;
+        for (std::size_t i = 0; i <= position && i < previousBlock_.size(); ++i) {
+            before += previousBlock_[i];
+        }
+        return sum >= before;
+    }
+    if (start_.questions == 0) {
         return true;
     }
     const std::size_t blockSize =
         std::min(kClimbBlock, std::max(questions_, question + 1) - blockStart_);
-    const std::size_t left = blockSize - (question - blockStart_) - 1;
-    const std::size_t most = std::max({previous_.most, blockMost_, digits});
-    const std::size_t reachable = blockDigits_ + digits + left * most;
-    // reachable / blockSize >= previous.digits / previous.questions, in whole numbers.
-    return reachable * previous_.questions >= previous_.digits * blockSize;
+    const std::size_t left = blockSize - position - 1;
+    std::size_t most = std::max(start_.most, digits);
+    for (const std::size_t d : block_) {
+        most = std::max(most, d);
+    }
+    // (sum + left * most) / blockSize >= start.digits / start.questions, in whole numbers.
+    return (sum + left * most) * start_.questions >= start_.digits * blockSize;
 }
 
 bool LineRuleCheck::Keep(std::string_view line, const std::vector<std::string>& setSoFar) {

@@ -64,11 +64,12 @@ private:
     // Counted over the lines seen so far.
     std::size_t seen_ = 0;
     std::size_t wholeLines_ = 0;
-    // The block being filled and the one before it (or the set before, for the first block).
+    // The block being filled, line by line, and the one before it (for the first block, where
+    // the set before ended).
     std::size_t blockStart_ = 0;
-    std::size_t blockDigits_ = 0;
-    std::size_t blockMost_ = 0;
-    BlockDigits previous_;
+    std::vector<std::size_t> block_;
+    std::vector<std::size_t> previousBlock_;
+    BlockDigits start_;
 };
 
 }  // namespace zalvoria
