@@ -144,6 +144,11 @@ TEST_F(GenToolTest, ABadConfigGetsOneLineNamingTheFieldAndWritesNothing) {
         {"missing bound", [](json& c) { FirstLevel(c)["minMaxWholeNumber"][0].erase("max"); },
          "set.json: gameplayType[0].level[0].minMaxWholeNumber[0].max: missing"},
         {"not JSON", nullptr, "set.json: config: not valid JSON: "},
+        {"a share of whole lines above one",
+         [](json& c) {
+             c["lineRules"] = {{"wholeLineShare", 1.5}};
+         },
+         "set.json: lineRules.wholeLineShare: expected a share from 0 to 1, not 1.5"},
         {"operation of the other generator", [](json& c) { c["operators"] = "add"; },
          "operators: \"add\" sets are made by GenerateSetOfQuestionTolak, not by "
          "GenerateSetOfQuestion"},
@@ -361,6 +366,8 @@ TEST_F(GenToolTest, ABadFlagIsNamedAndNothingRuns) {
          "\"-1\"\n"},
         {{"--config", config, "--colour", "red"}, "zalvoria-gen: unknown flag \"--colour\"\n"},
         {{"--config"}, "zalvoria-gen: --config: needs a value\n"},
+        {{"--config", config, "--after", config},
+         "zalvoria-gen: --after: the config's lineRules do not climb, so no set comes before\n"},
         {{"--count", "5"}, "zalvoria-gen: --config: missing; it names the set's JSON config\n"},
         {{"--config", (folder_.path / "none.json").string()}, "none.json: cannot be read\n"},
     };
