@@ -3,9 +3,9 @@
 
 #include <string>
 
-#include "platform/behaviour.h"
-#include "platform/engine.h"
-#include "platform/widgets.h"
+#include "platform/core/behaviour.h"
+#include "platform/engine/engine.h"
+#include "platform/ui/widgets.h"
 
 namespace zalvoria {
 namespace {

@@ -8,11 +8,11 @@
 #include <memory>
 #include <random>
 
-#include "platform/box_collider_2d.h"
-#include "platform/circle_collider_2d.h"
-#include "platform/engine.h"
-#include "platform/physics_world_2d.h"
-#include "platform/rigidbody_2d.h"
+#include "platform/engine/engine.h"
+#include "platform/physics/box_collider_2d.h"
+#include "platform/physics/circle_collider_2d.h"
+#include "platform/physics/physics_world_2d.h"
+#include "platform/physics/rigidbody_2d.h"
 
 namespace {
 

@@ -2,13 +2,13 @@
 
 #include <memory>
 
-#include "platform/box_collider_2d.h"
-#include "platform/circle_collider_2d.h"
-#include "platform/collision_2d.h"
-#include "platform/distance_joint_2d.h"
-#include "platform/game_object.h"
-#include "platform/rigidbody_2d.h"
-#include "platform/world.h"
+#include "platform/core/game_object.h"
+#include "platform/core/world.h"
+#include "platform/physics/box_collider_2d.h"
+#include "platform/physics/circle_collider_2d.h"
+#include "platform/physics/collision_2d.h"
+#include "platform/physics/distance_joint_2d.h"
+#include "platform/physics/rigidbody_2d.h"
 
 namespace zalvoria {
 

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "contacts_scene.h"
-#include "platform/engine.h"
-#include "platform/physics_world_2d.h"
+#include "platform/engine/engine.h"
+#include "platform/physics/physics_world_2d.h"
 #include "platform/sdl/window_loop.h"
 
 int main(int argc, char** argv) {

@@ -3,9 +3,9 @@
 // line. "Again" plays the panel's "move out", whose end shows it all once more.
 #include <string>
 
-#include "platform/behaviour.h"
-#include "platform/engine.h"
-#include "platform/tween.h"
+#include "platform/core/behaviour.h"
+#include "platform/core/tween.h"
+#include "platform/engine/engine.h"
 #include "sample_parts.h"
 #include "sample_runner.h"
 

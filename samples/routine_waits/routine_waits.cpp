@@ -3,8 +3,8 @@
 // (EndOfFrame). Then it rests and starts over.
 #include <string>
 
-#include "platform/behaviour.h"
-#include "platform/engine.h"
+#include "platform/core/behaviour.h"
+#include "platform/engine/engine.h"
 #include "sample_parts.h"
 #include "sample_runner.h"
 

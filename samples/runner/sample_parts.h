@@ -3,9 +3,9 @@
 #include <functional>
 #include <string>
 
-#include "platform/game_object.h"
-#include "platform/widgets.h"
-#include "platform/world.h"
+#include "platform/core/game_object.h"
+#include "platform/core/world.h"
+#include "platform/ui/widgets.h"
 
 namespace zalvoria::samples {
 

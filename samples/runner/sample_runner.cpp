@@ -7,15 +7,15 @@
 #include <optional>
 #include <vector>
 
-#include "platform/debug_log.h"
+#include "platform/engine/services.h"
 #include "platform/headless/recording_audio_out.h"
 #include "platform/headless/script_driver.h"
-#include "platform/number_text.h"
 #include "platform/sdl/png_shot.h"
 #include "platform/sdl/sdl_audio_out.h"
 #include "platform/sdl/window_loop.h"
-#include "platform/services.h"
-#include "platform/widgets.h"
+#include "platform/services/debug_log.h"
+#include "platform/services/number_text.h"
+#include "platform/ui/widgets.h"
 
 namespace zalvoria {
 

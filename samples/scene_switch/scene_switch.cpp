@@ -4,9 +4,9 @@
 #include <initializer_list>
 #include <string>
 
-#include "platform/behaviour.h"
-#include "platform/engine.h"
-#include "platform/tween.h"
+#include "platform/core/behaviour.h"
+#include "platform/core/tween.h"
+#include "platform/engine/engine.h"
 #include "sample_parts.h"
 #include "sample_runner.h"
 

@@ -4,10 +4,10 @@
 #include <cmath>
 #include <string>
 
-#include "platform/behaviour.h"
-#include "platform/engine.h"
-#include "platform/template.h"
-#include "platform/tween.h"
+#include "platform/core/behaviour.h"
+#include "platform/core/template.h"
+#include "platform/core/tween.h"
+#include "platform/engine/engine.h"
 #include "sample_parts.h"
 #include "sample_runner.h"
 

@@ -13,18 +13,18 @@
 #include <vector>
 
 #include "leaderboard/server_address.h"
-#include "platform/data_folders.h"
-#include "platform/debug_log.h"
-#include "platform/engine.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/services.h"
 #include "platform/headless/recording_audio_out.h"
 #include "platform/headless/script_driver.h"
-#include "platform/number_text.h"
-#include "platform/physics_world_2d.h"
-#include "platform/random.h"
+#include "platform/physics/physics_world_2d.h"
 #include "platform/sdl/png_shot.h"
 #include "platform/sdl/sdl_audio_out.h"
 #include "platform/sdl/window_loop.h"
-#include "platform/services.h"
+#include "platform/services/data_folders.h"
+#include "platform/services/debug_log.h"
+#include "platform/services/number_text.h"
+#include "platform/services/random.h"
 #include "scenes/game_scenes.h"
 
 namespace {

@@ -22,8 +22,8 @@
 #include "generation/set_checker.h"
 #include "generation/set_config.h"
 #include "generation/split_text.h"
-#include "platform/number_text.h"
-#include "platform/random.h"
+#include "platform/services/number_text.h"
+#include "platform/services/random.h"
 
 namespace zalvoria {
 

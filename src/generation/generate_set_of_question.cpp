@@ -8,7 +8,7 @@
 #include "generation/expression_text.h"
 #include "generation/generation_error.h"
 #include "generation/question_draws.h"
-#include "platform/number_text.h"
+#include "platform/services/number_text.h"
 
 namespace zalvoria {
 

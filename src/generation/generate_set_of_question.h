@@ -9,7 +9,7 @@
 #include "generation/division_candidates.h"
 #include "generation/level_records.h"
 #include "generation/question_loop.h"
-#include "platform/random.h"
+#include "platform/services/random.h"
 
 namespace zalvoria {
 

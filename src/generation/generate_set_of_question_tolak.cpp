@@ -7,7 +7,7 @@
 
 #include "generation/expression_text.h"
 #include "generation/question_draws.h"
-#include "platform/number_text.h"
+#include "platform/services/number_text.h"
 
 namespace zalvoria {
 

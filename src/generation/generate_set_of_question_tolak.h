@@ -8,7 +8,7 @@
 #include "generation/distinct_lines.h"
 #include "generation/level_records.h"
 #include "generation/question_loop.h"
-#include "platform/random.h"
+#include "platform/services/random.h"
 
 namespace zalvoria {
 

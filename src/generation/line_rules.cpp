@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "generation/split_text.h"
-#include "platform/number_text.h"
+#include "platform/services/number_text.h"
 
 namespace zalvoria {
 

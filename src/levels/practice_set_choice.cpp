@@ -5,8 +5,8 @@
 
 #include "levels/level_selection_manager.h"
 #include "levels/level_selection_unlock.h"
-#include "platform/debug_log.h"
-#include "platform/world.h"
+#include "platform/core/world.h"
+#include "platform/services/debug_log.h"
 
 namespace zalvoria {
 

@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/audio_clip.h"
-#include "platform/behaviour.h"
-#include "platform/instance_slot.h"
-#include "platform/ref.h"
-#include "platform/template.h"
-#include "platform/widgets.h"
+#include "platform/audio/audio_clip.h"
+#include "platform/core/behaviour.h"
+#include "platform/core/instance_slot.h"
+#include "platform/core/ref.h"
+#include "platform/core/template.h"
+#include "platform/ui/widgets.h"
 #include "practice/answer_check.h"
 #include "practice/operators.h"
 #include "practice/place_value.h"

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/engine.h"
-#include "platform/game_object.h"
+#include "platform/core/game_object.h"
+#include "platform/engine/engine.h"
 #include "practice/gameplay_controller.h"
 #include "practice/question_layout.h"
 #include "practice/question_line.h"

@@ -1,6 +1,6 @@
 #include "scenes/game_scenes.h"
 
-#include "platform/scene_manager.h"
+#include "platform/core/scene_manager.h"
 #include "scenes/practice_scene.h"
 
 namespace zalvoria {

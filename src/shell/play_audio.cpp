@@ -1,8 +1,8 @@
 #include "shell/play_audio.h"
 
-#include "platform/audio_source.h"
-#include "platform/engine.h"
-#include "platform/services.h"
+#include "platform/audio/audio_source.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/services.h"
 
 namespace zalvoria {
 

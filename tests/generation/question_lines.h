@@ -8,7 +8,7 @@
 
 #include "generation/set_checker.h"
 #include "generation/split_text.h"
-#include "platform/number_text.h"
+#include "platform/services/number_text.h"
 
 namespace zalvoria::testing {
 

@@ -1,8 +1,8 @@
-#include "platform/audio_source.h"
+#include "platform/audio/audio_source.h"
 
 #include "engine_test_support.h"
+#include "platform/engine/services.h"
 #include "platform/headless/recording_audio_out.h"
-#include "platform/services.h"
 
 namespace zalvoria {
 namespace {

@@ -1,13 +1,13 @@
-#include "platform/game_object.h"
+#include "platform/core/game_object.h"
 
 #include <gtest/gtest.h>
 
 #include "engine_test_support.h"
-#include "platform/behaviour.h"
-#include "platform/instance_slot.h"
-#include "platform/ref.h"
-#include "platform/template.h"
-#include "platform/widgets.h"
+#include "platform/core/behaviour.h"
+#include "platform/core/instance_slot.h"
+#include "platform/core/ref.h"
+#include "platform/core/template.h"
+#include "platform/ui/widgets.h"
 
 namespace zalvoria {
 namespace {

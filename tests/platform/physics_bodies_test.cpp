@@ -5,8 +5,8 @@
 #include <memory>
 
 #include "physics_test_support.h"
-#include "platform/distance_joint_2d.h"
-#include "platform/hinge_joint_2d.h"
+#include "platform/physics/distance_joint_2d.h"
+#include "platform/physics/hinge_joint_2d.h"
 
 namespace zalvoria {
 namespace {

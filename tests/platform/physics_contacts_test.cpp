@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "physics_test_support.h"
-#include "platform/template.h"
+#include "platform/core/template.h"
 
 namespace zalvoria {
 namespace {

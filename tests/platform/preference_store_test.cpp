@@ -1,4 +1,4 @@
-#include "platform/preference_store.h"
+#include "platform/storage/preference_store.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>

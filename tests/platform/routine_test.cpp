@@ -1,9 +1,9 @@
-#include "platform/routine.h"
+#include "platform/core/routine.h"
 
 #include <gtest/gtest.h>
 
 #include "engine_test_support.h"
-#include "platform/behaviour.h"
+#include "platform/core/behaviour.h"
 
 namespace zalvoria {
 namespace {

@@ -1,7 +1,7 @@
 #include "engine_test_support.h"
-#include "platform/behaviour.h"
-#include "platform/guarded_step.h"
-#include "platform/routine.h"
+#include "platform/core/behaviour.h"
+#include "platform/core/guarded_step.h"
+#include "platform/core/routine.h"
 
 namespace zalvoria {
 namespace {

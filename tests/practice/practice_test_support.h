@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine.h"
-#include "platform/game_time.h"
+#include "platform/core/game_time.h"
+#include "platform/core/tween.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/services.h"
 #include "platform/headless/recording_audio_out.h"
-#include "platform/input.h"
-#include "platform/services.h"
-#include "platform/tween.h"
+#include "platform/ui/input.h"
 #include "practice/gameplay_controller.h"
 #include "scenes/practice_scene.h"
 

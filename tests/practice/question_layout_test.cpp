@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/number_text.h"
+#include "platform/services/number_text.h"
 #include "practice/place_value.h"
 #include "practice_test_support.h"
 

@@ -6,9 +6,9 @@
 #include <memory>
 #include <string>
 
-#include "platform/audio_clip.h"
-#include "platform/debug_log.h"
-#include "platform/services.h"
+#include "platform/audio/audio_clip.h"
+#include "platform/engine/services.h"
+#include "platform/services/debug_log.h"
 
 namespace zalvoria {
 namespace {

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/behaviour.h"
-#include "platform/engine.h"
-#include "platform/widgets.h"
+#include "platform/core/behaviour.h"
+#include "platform/engine/engine.h"
+#include "platform/ui/widgets.h"
 
 namespace zalvoria {
 namespace {

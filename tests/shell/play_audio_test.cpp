@@ -5,10 +5,10 @@
 #include <cmath>
 #include <memory>
 
-#include "platform/audio_source.h"
-#include "platform/engine.h"
+#include "platform/audio/audio_source.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/services.h"
 #include "platform/headless/recording_audio_out.h"
-#include "platform/services.h"
 
 namespace zalvoria {
 namespace {

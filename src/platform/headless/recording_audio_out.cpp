@@ -1,7 +1,7 @@
 #include "platform/headless/recording_audio_out.h"
 
-#include "platform/audio_clip.h"
-#include "platform/game_time.h"
+#include "platform/audio/audio_clip.h"
+#include "platform/core/game_time.h"
 
 namespace zalvoria {
 

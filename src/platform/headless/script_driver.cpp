@@ -7,9 +7,9 @@
 #include <ostream>
 #include <sstream>
 
-#include "platform/engine.h"
-#include "platform/tween.h"
-#include "platform/widgets.h"
+#include "platform/core/tween.h"
+#include "platform/engine/engine.h"
+#include "platform/ui/widgets.h"
 
 namespace zalvoria {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/draw_list.h"
+#include "platform/ui/draw_list.h"
 
 namespace zalvoria {
 

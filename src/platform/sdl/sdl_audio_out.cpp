@@ -8,9 +8,9 @@
 #include <map>
 #include <vector>
 
-#include "platform/audio_clip.h"
-#include "platform/debug_log.h"
-#include "platform/services.h"
+#include "platform/audio/audio_clip.h"
+#include "platform/engine/services.h"
+#include "platform/services/debug_log.h"
 
 namespace zalvoria {
 

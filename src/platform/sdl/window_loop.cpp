@@ -8,10 +8,10 @@
 #include <memory>
 #include <set>
 
-#include "platform/debug_log.h"
-#include "platform/engine.h"
+#include "platform/engine/engine.h"
 #include "platform/sdl/canvas_renderer.h"
 #include "platform/sdl/key_names.h"
+#include "platform/services/debug_log.h"
 
 namespace zalvoria {
 

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string_view>
+
+#include "platform/audio/audio_clip.h"
+
+namespace zalvoria {
+
+// Makes one of the game's sounds from its name, so the game ships no sound files:
+//   "correct"   bright rising two-note chime, 0.4 s     "wrong"    soft low falling buzz, 0.35 s
+//   "appear"    short soft pop, 0.08 s                  "click"    keypad tap, 0.05 s
+//   "complete"  happy arpeggio, 0.8 s                   "shoot"    whoosh, 0.2 s
+//   "hit"       pop, 0.15 s                             "game over" falling phrase, 1 s
+//   "level up"  rising run and chord, 0.9 s             "lato"     clack of two balls, 0.1 s
+//   "flip"      card flip, 0.1 s                        "music"    calm 8-bar tune, 16 s
+// The same name gives the same samples on every run. No sample goes beyond 0.9. Effects fade in
+// and out over a few milliseconds, so they start and end on silence without a click; "music" is
+// made as a ring instead, its end running on into its start, so it loops without a seam.
+// Making the music takes a noticeable moment: make each clip once, at start, and share it.
+// An unknown name gives nullptr.
+AudioClip SynthesiseSound(std::string_view name);
+
+}  // namespace zalvoria
