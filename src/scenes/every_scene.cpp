@@ -2,7 +2,7 @@
 
 #include "platform/audio/audio_source.h"
 #include "platform/core/world.h"
-#include "platform/engine/services.h"
+#include "shell/game_sounds.h"
 #include "shell/sound_controller.h"
 
 namespace zalvoria {
@@ -10,7 +10,7 @@ namespace zalvoria {
 void BuildEverySceneObjects(World& world) {
     GameObject& holder = world.Create("Sound Controller");
     auto& music = holder.AddComponent<AudioSource>();
-    music.clip = HasServices() ? services().Sound("music") : nullptr;
+    music.clip = GameSound("music");
     music.loop = true;
     auto& controller = holder.AddComponent<SoundController>();
     controller.audioSourceMusic = Ref<AudioSource>(music);

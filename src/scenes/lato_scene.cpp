@@ -6,6 +6,7 @@
 #include "platform/physics/physics_material_2d.h"
 #include "platform/physics/rigidbody_2d.h"
 #include "scenes/shell_scene_parts.h"
+#include "shell/game_sounds.h"
 #include "scenes/toy_scenes.h"
 #include "toys/ball_lato.h"
 #include "toys/drag_lato.h"

@@ -4,6 +4,7 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/services.h"
 #include "scenes/game_scenes.h"
+#include "shell/game_sounds.h"
 #include "shell/play_audio.h"
 
 namespace zalvoria {
@@ -33,10 +34,6 @@ constexpr Box kNoticeText{{0, -30}, {860, 200}};
 constexpr Box kNoticeOk{{0, 200}, {420, 140}};
 
 }  // namespace
-
-AudioClip GameSound(const char* name) {
-    return HasServices() ? services().Sound(name) : nullptr;
-}
 
 void AddEffectPlayer(World& world, GameObject& canvas) {
     auto& player = kit::Place(world, &canvas, "Audio", kit::kCentre).AddComponent<PlayAudio>();

@@ -3,7 +3,6 @@
 #include <functional>
 #include <string>
 
-#include "platform/audio/audio_clip.h"
 #include "scenes/kit/kit.h"
 
 namespace zalvoria {
@@ -21,9 +20,6 @@ inline constexpr kit::KeyLook kPlainButton{
     kit::type::large};
 inline constexpr kit::KeyLook kGoButtonLargeText{kit::look::goButton.card, kit::look::goButton.text,
                                                  kit::type::large};
-
-// The game's sound of that name; none without services (a scene built in a bare test).
-AudioClip GameSound(const char* name);
 
 // The scene's effect player ("Audio"), with the buttons' click.
 void AddEffectPlayer(World& world, GameObject& canvas);

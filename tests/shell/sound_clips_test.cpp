@@ -4,6 +4,7 @@
 #include "shell/letter_audio.h"
 #include "shell/play_audio_destroy.h"
 #include "shell/play_audio_physic_2d.h"
+#include "shell/game_sounds.h"
 #include "shell_test_support.h"
 
 namespace zalvoria {
@@ -30,7 +31,7 @@ TEST_F(SoundClipsTest, APointerAreaPlaysOnPressOrOnClickAndTheOtherKindsPlayNoth
         area.raycastTarget = true;
         auto& player = area.AddComponent<PlayAudioPhysic2d>();
         player.mouseType = c.type;
-        player.clip = services.Sound("hit");
+        player.clip = GameSound("hit");
         Frames(1);
         audio->Clear();
         ASSERT_TRUE(Input::Tap(area));
@@ -52,7 +53,7 @@ TEST_F(SoundClipsTest, APlainEffectPlayerPlaysLikeTheScenesOneAndAMissingClipPla
     auto& player = o.AddComponent<PlayAudioDestroy>();
     player.PlayAudioClip(nullptr);
     EXPECT_TRUE(audio->plays().empty());
-    player.PlayAudioClip(services.Sound("click"));
+    player.PlayAudioClip(GameSound("click"));
     ASSERT_EQ(audio->plays().size(), 1u);
     EXPECT_EQ(audio->plays()[0].volume, 0.5f);
     EXPECT_EQ(Named("TempAudio"), 1);

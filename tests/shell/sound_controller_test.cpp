@@ -7,6 +7,7 @@
 #include "scenes/every_scene.h"
 #include "shell/play_audio.h"
 #include "shell/sound_settings.h"
+#include "shell/game_sounds.h"
 #include "shell_test_support.h"
 
 namespace zalvoria {
@@ -96,7 +97,7 @@ TEST_F(SoundControllerTest, TheEffectSliderAtZeroSilencesTheNextEffectAndLeavesT
 
     engine.scenes().LoadNow("one");
     audio->Clear();
-    PlayAudio::Instance().PlayAudioClip(services.Sound("click"));
+    PlayAudio::Instance().PlayAudioClip(GameSound("click"));
     ASSERT_EQ(Plays("click").size(), 1u);
     EXPECT_EQ(Plays("click")[0].volume, 0.0f);
     EXPECT_FALSE(SoundController::Live()->sliderSfx) << "the screen's sliders went with it";

@@ -14,6 +14,7 @@
 #include "platform/physics/rigidbody_2d.h"
 #include "platform/ui/widgets.h"
 #include "shell/play_audio.h"
+#include "shell/game_sounds.h"
 #include "shell/shell_test_support.h"
 #include "toys/ball_lato.h"
 #include "toys/line_between_two_object.h"
@@ -42,7 +43,7 @@ protected:
             ball.size = {80, 80};
             ball.AddComponent<Rigidbody2D>();
             ball.AddComponent<CircleCollider2D>();
-            ball.AddComponent<BallLato>().clipCollide = services.Sound("lato");
+            ball.AddComponent<BallLato>().clipCollide = GameSound("lato");
             auto& string = ball.AddComponent<DistanceJoint2D>();
             string.connectedBody = Ref<Rigidbody2D>(*handle.GetComponent<Rigidbody2D>());
             string.maxDistanceOnly = true;

@@ -2,21 +2,11 @@
 
 #include <stdexcept>
 
-#include "platform/audio/sound_synth.h"
 #include "platform/storage/install_id.h"
 
 namespace zalvoria {
 namespace {
 Services* installed = nullptr;
-}
-
-AudioClip Services::Sound(std::string_view name) {
-    auto found = sounds_.find(name);
-    if (found != sounds_.end())
-        return found->second;
-    AudioClip clip = SynthesiseSound(name);
-    sounds_.emplace(std::string(name), clip);
-    return clip;
 }
 
 const std::string& Services::InstallId() {
@@ -69,6 +59,10 @@ PreferenceStore& preferences() {
 }
 AudioOut& audioOut() {
     return *services().audio;
+}
+const Assets& assets() {
+    static const Assets none;
+    return installed ? installed->assets : none;
 }
 BackendClient& backend() {
     return *services().backend;

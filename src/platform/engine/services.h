@@ -10,6 +10,7 @@
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_out.h"
 #include "platform/backend/backend_client.h"
+#include "platform/services/assets.h"
 #include "platform/services/data_folders.h"
 #include "platform/services/link_opener.h"
 #include "platform/services/random.h"
@@ -32,10 +33,7 @@ struct Services {
     std::function<bool(const std::filesystem::path&, std::string& error)> captureScreen;
     Random random;
     DataFolders folders;
-
-    // The game's sound of that name, synthesised the first time it is asked for and shared
-    // after; nullptr for a name no sound has.
-    AudioClip Sound(std::string_view name);
+    Assets assets;  // none given: every asset reads as missing
 
     // This install's id, kept in a file of the persistent folder outside the preference store
     // (see InstallId), made on the first call. Without a persistent folder (tests) it is made
@@ -43,7 +41,6 @@ struct Services {
     const std::string& InstallId();
 
 private:
-    std::map<std::string, AudioClip, std::less<>> sounds_;
     std::string installId_;
 };
 
@@ -79,5 +76,7 @@ BackendClient& backend();
 Random& random();
 ShareSheet& shareSheet();
 LinkOpener& links();
+// The installed services' assets; without services, a folder-less one (every asset missing).
+const Assets& assets();
 
 }  // namespace zalvoria

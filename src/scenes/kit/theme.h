@@ -36,6 +36,27 @@ inline constexpr Color coral = Color::Hex(0xff8a5b);
 inline constexpr Color track = Color::Hex(0xd9e3f0);  // slider and progress bar tracks
 }  // namespace colour
 
+// ---- Scenery: skies, hills and toys behind the text (never text colours themselves).
+namespace scenery {
+inline constexpr Color daySky = Color::Hex(0xe8f4ff);
+inline constexpr Color nightSky = Color::Hex(0x1c2640);
+inline constexpr Color blush = Color::Hex(0xfff1f6);  // a party's background
+inline constexpr Color glow = Color::Hex(0xfff3b0);   // moonlight, the glow of a prize
+inline constexpr Color nightHill = Color::Hex(0x2f6b4f);
+inline constexpr Color flower = Color::Hex(0xff8ad8);
+inline constexpr Color amber = Color::Hex(0xf0a000);
+inline constexpr Color red = Color::Hex(0xff6068);
+inline constexpr Color green = Color::Hex(0x3fd07a);
+inline constexpr Color deepBlue = Color::Hex(0x1a78b8);
+inline constexpr Color violet = Color::Hex(0xa678ff);
+inline constexpr Color slate = Color::Hex(0x6d8a96);
+inline constexpr Color mint = Color::Hex(0x9be7c4);
+inline constexpr Color crate = Color::Hex(0xf4a259);
+inline constexpr Color plum = Color::Hex(0x8e6c8a);
+inline constexpr Color cherry = Color::Hex(0xe63946);
+inline constexpr Color starlight = Color::Hex(0xaab6cc);  // quiet text on the night sky
+}  // namespace scenery
+
 // ---- Type sizes, in canvas units (a window shows the canvas at about half size).
 namespace type {
 inline constexpr float digits = 100;   // the question's numbers
@@ -91,6 +112,15 @@ inline constexpr KeyLook clearKey{
 // A wide button that moves on ("Next", "Play").
 inline constexpr KeyLook goButton{
     {colour::go, colour::go, 0, radius::card}, colors::white, type::button};
+// A round-ended bright button of `height`: its colour, a darker rim, a white caption.
+constexpr KeyLook Pill(Color fill, float height) {
+    constexpr float kRimShade = 0.8f;
+    constexpr float kCaptionShare = 0.45f;
+    return {
+        {fill, {fill.r * kRimShade, fill.g * kRimShade, fill.b * kRimShade, 1.0f}, 8, height / 2},
+        colors::white,
+        height * kCaptionShare};
+}
 }  // namespace look
 
 }  // namespace zalvoria::kit
