@@ -1,6 +1,6 @@
 #include "scenes/shell_scene_parts.h"
-#include "shell/game_sounds.h"
 #include "scenes/toy_scenes.h"
+#include "shell/game_sounds.h"
 #include "shell/play_audio.h"
 #include "toys/memory_match_2d.h"
 
