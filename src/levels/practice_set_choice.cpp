@@ -15,12 +15,14 @@ namespace zalvoria {
 namespace {
 std::optional<std::string> ReadWholeFile(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
-    if (!in)
+    if (!in) {
         return std::nullopt;
+    }
     std::ostringstream text;
     text << in.rdbuf();
-    if (in.bad())
+    if (in.bad()) {
         return std::nullopt;
+    }
     return text.str();
 }
 }  // namespace

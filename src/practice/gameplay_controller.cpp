@@ -26,13 +26,15 @@ void GameplayController::Awake() {
 
 void GameplayController::Start() {
     ReadTextAsset();
-    if (textGameplaySetName)
+    if (textGameplaySetName) {
         textGameplaySetName->text = LevelSelectionManager::Instance().gameplaySetName;
+    }
 }
 
 void GameplayController::Update() {
-    if (textAnswer)
+    if (textAnswer) {
         textAnswer->text = playerAnswer;
+    }
 }
 
 void GameplayController::OnDisable() {
@@ -54,20 +56,25 @@ void GameplayController::ReadTextAsset() {
 }
 
 void GameplayController::StoreQuestionIndex() {
-    if (!questionIndexKey_.empty())
+    if (!questionIndexKey_.empty()) {
         preferences().SetInt(questionIndexKey_, currentQuestionIndex);
+    }
 }
 
 void GameplayController::ShowNewQuestion(int index) {
-    if (expressions.empty())
+    if (expressions.empty()) {
         return;
-    if (index < 0 || index >= int(expressions.size()))
+    }
+    if (index < 0 || index >= int(expressions.size())) {
         index = 0;
+    }
     Erase();
-    if (parentExpression)
+    if (parentExpression) {
         parentExpression->SetActive(!questionIsHorizontalDisplay);
-    if (parentExpressionHorizontal)
+    }
+    if (parentExpressionHorizontal) {
         parentExpressionHorizontal->SetActive(questionIsHorizontalDisplay);
+    }
 
     const QuestionLine line = ReadQuestionLine(expressions[std::size_t(index)], operators);
     questionFull = expressions[std::size_t(index)];
@@ -80,8 +87,9 @@ void GameplayController::ShowNewQuestion(int index) {
 
     if (textQuestion) {
         textQuestion->text = "Question " + FormatInt(index + 1);
-        if (GameObject* header = textQuestion->gameObject().parent())
+        if (GameObject* header = textQuestion->gameObject().parent()) {
             engine().tweens().Restart(*header, "appear");
+        }
     }
 
     StopDrawing();
@@ -95,29 +103,35 @@ void GameplayController::EnterNumber(const std::string& value) {
 
 void GameplayController::SetBackwardTyping() {
     backward = true;
-    if (btnBackwardTyping)
+    if (btnBackwardTyping) {
         btnBackwardTyping->selectable = false;
-    if (btnForwardTyping)
+    }
+    if (btnForwardTyping) {
         btnForwardTyping->selectable = true;
+    }
 }
 
 void GameplayController::SetForwardTyping() {
     backward = false;
-    if (btnBackwardTyping)
+    if (btnBackwardTyping) {
         btnBackwardTyping->selectable = true;
-    if (btnForwardTyping)
+    }
+    if (btnForwardTyping) {
         btnForwardTyping->selectable = false;
+    }
 }
 
 void GameplayController::EraseOne() {
-    if (playerAnswer.empty())
+    if (playerAnswer.empty()) {
         return;
+    }
     GuardedStep(
         [this] {
             // The rightmost character in both typing directions, whole even if not ASCII.
             std::size_t cut = playerAnswer.size() - 1;
-            while (cut > 0 && (static_cast<unsigned char>(playerAnswer[cut]) & 0xC0) == 0x80)
+            while (cut > 0 && (static_cast<unsigned char>(playerAnswer[cut]) & 0xC0) == 0x80) {
                 --cut;
+            }
             std::string shorter = playerAnswer.substr(0, cut);
             textResult->text = "result";
             playerAnswer = std::move(shorter);
@@ -127,25 +141,29 @@ void GameplayController::EraseOne() {
 
 void GameplayController::Erase() {
     playerAnswer.clear();
-    if (textResult)
+    if (textResult) {
         textResult->text = "result";
+    }
     if (svgResult) {
         svgResult->image.clear();
         svgResult->gameObject().SetActive(false);
     }
-    if (panelComplete)
+    if (panelComplete) {
         panelComplete->SetActive(false);
+    }
 }
 
 void GameplayController::CheckAnswer() {
     // A line that cannot be played has no answer to compare with.
-    if (lineProblem_)
+    if (lineProblem_) {
         return;
+    }
     GuardedStep([this] {
-        if (playerAnswer.find('.') != std::string::npos || answer.find('.') != std::string::npos)
+        if (playerAnswer.find('.') != std::string::npos || answer.find('.') != std::string::npos) {
             CheckAnswerDecimals();
-        else
+        } else {
             CheckAnswerWholeNumber();
+        }
     });
 }
 
@@ -158,17 +176,19 @@ void GameplayController::CheckAnswerDecimals() {
 }
 
 void GameplayController::GiveVerdict(Verdict verdict) {
-    if (verdict == Verdict::correct)
+    if (verdict == Verdict::correct) {
         CorrectAnswer();
-    else if (verdict == Verdict::wrong)
+    } else if (verdict == Verdict::wrong) {
         WrongAnswer();
+    }
 }
 
 void GameplayController::ShowMark(int mark) {
     const auto at = std::size_t(mark);
     svgResult->image = at < svgResults.size() ? svgResults[at] : std::string();
-    if (at < svgResultsColors.size())
+    if (at < svgResultsColors.size()) {
         svgResult->color = svgResultsColors[at];
+    }
     GameObject& markObject = svgResult->gameObject();
     markObject.SetActive(true);
     engine().tweens().Restart(markObject, "appear");
@@ -176,8 +196,9 @@ void GameplayController::ShowMark(int mark) {
 
 void GameplayController::CorrectAnswer() {
     Log("correct answer");
-    if (autoplayTesting)
+    if (autoplayTesting) {
         textResult->text = FormatGeneral(recalculateAnswer);
+    }
     ShowMark(0);
     PlayAudio::PlayIfLive(clipCorrect);
     revealed_ = true;
@@ -191,9 +212,11 @@ void GameplayController::RevealAnswer() {
     if (questionIsHorizontalDisplay) {
         // The one-line cell exists from the drawing's first step; before that the drawing
         // reveals the line itself when it makes the cell.
-        if (parentQuestionHorizontal && parentQuestionHorizontal->childCount() > 0)
-            if (auto* label = parentQuestionHorizontal->GetChild(0).GetComponent<TextLabel>())
+        if (parentQuestionHorizontal && parentQuestionHorizontal->childCount() > 0) {
+            if (auto* label = parentQuestionHorizontal->GetChild(0).GetComponent<TextLabel>()) {
                 label->text = questionFull;
+            }
+        }
     } else if (cloneAns) {
         engine().tweens().Restart(*cloneAns, "appear");
     }
@@ -212,17 +235,20 @@ void GameplayController::SolveQuestion() {
 }
 
 void GameplayController::NextQuestion(float time) {
-    if (movingOn_)
+    if (movingOn_) {
         return;
-    if (StartCoroutine(IENextQuestion(time)) != 0)
+    }
+    if (StartCoroutine(IENextQuestion(time)) != 0) {
         movingOn_ = true;
+    }
 }
 
 void GameplayController::StopDrawing() {
     // A drawing still under way belongs to a question that is finished or replaced; left to
     // run it would put its cells among the next question's.
-    if (layoutRoutine_ != 0)
+    if (layoutRoutine_ != 0) {
         StopCoroutine(layoutRoutine_);
+    }
     layoutRoutine_ = 0;
 }
 
@@ -231,11 +257,13 @@ Routine GameplayController::IENextQuestion(float time) {
     DestroyAllChild();
     co_await WaitForSeconds{time};
     movingOn_ = false;
-    if (expressions.empty())
+    if (expressions.empty()) {
         co_return;
+    }
     currentQuestionIndex += 1;
-    if (currentQuestionIndex > int(expressions.size()) - 1)
+    if (currentQuestionIndex > int(expressions.size()) - 1) {
         currentQuestionIndex = 0;
+    }
     StoreQuestionIndex();
     ShowNewQuestion(currentQuestionIndex);
 }
@@ -243,14 +271,17 @@ Routine GameplayController::IENextQuestion(float time) {
 void GameplayController::DestroyAllChild() {
     for (Ref<GameObject>* container :
          {&parentQuestion, &parentOperator, &parentQuestionHorizontal, &parentAnswerDivide}) {
-        if (!*container)
+        if (!*container) {
             continue;
+        }
         // Collect first: removing while walking the children would skip some.
         std::vector<GameObject*> children;
-        for (auto& child : (*container)->children())
+        for (auto& child : (*container)->children()) {
             children.push_back(child.get());
-        for (GameObject* child : children)
+        }
+        for (GameObject* child : children) {
             child->world().DestroyImmediate(*child);
+        }
     }
     cloneAns = nullptr;
 }
@@ -262,8 +293,9 @@ Routine GameplayController::IEShowPanelComplete() {
         engine().tweens().Restart(*panelComplete, "move in");
     }
     PlayAudio::PlayIfLive(clipSolve);
-    if (!autoplayTesting)
+    if (!autoplayTesting) {
         co_return;
+    }
     // The line's answer against what its operands give, both through the 15-digit text form.
     const auto typed = ParseDouble(playerAnswer);
     const auto recomputed = ParseDouble(FormatGeneral(recalculateAnswer));
@@ -279,10 +311,12 @@ void GameplayController::ReportTestStop(const std::string& finding) {
     const std::string report = "Question " + FormatInt(shownIndex_ + 1) + " (slot " +
                                FormatInt(shownIndex_) + "): " + finding;
     Log("self-check stopped at " + report);
-    if (textAutoPlayTesting)
+    if (textAutoPlayTesting) {
         textAutoPlayTesting->text = report;
-    if (panelAutoPlayTesting)
+    }
+    if (panelAutoPlayTesting) {
         panelAutoPlayTesting->SetActive(true);
+    }
 }
 
 void GameplayController::TestAnswer() {
@@ -295,11 +329,13 @@ void GameplayController::TestAnswer() {
 }
 
 void GameplayController::FoldForTest(const std::string& token, int position) {
-    if (!autoplayTesting)
+    if (!autoplayTesting) {
         return;
+    }
     // A token that is no number is already a line problem; it is left out of the sum.
-    if (const auto v = ParseDouble(token))
+    if (const auto v = ParseDouble(token)) {
         recalculateAnswer = FoldOperand(operators, recalculateAnswer, *v, position);
+    }
 }
 
 }  // namespace zalvoria

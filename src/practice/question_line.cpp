@@ -29,8 +29,9 @@ std::vector<std::string> SplitQuestionLine(std::string_view line) {
 }
 
 bool IsSignToken(std::string_view token, Operators operators) {
-    if (token == "=" || token == "+" || token == "-" || token == "x")
+    if (token == "=" || token == "+" || token == "-" || token == "x") {
         return true;
+    }
     return operators == Operators::divide && token == "\u00f7";
 }
 
@@ -38,20 +39,26 @@ QuestionLine ReadQuestionLine(std::string_view line, Operators operators) {
     QuestionLine q;
     q.tokens = SplitQuestionLine(line);
     q.answer = q.tokens.back();
-    for (std::size_t i = 0; i + 1 < q.tokens.size(); ++i)
-        if (!IsSignToken(q.tokens[i], operators))
+    for (std::size_t i = 0; i + 1 < q.tokens.size(); ++i) {
+        if (!IsSignToken(q.tokens[i], operators)) {
             q.operands.push_back({q.tokens[i], static_cast<int>(i)});
+        }
+    }
     return q;
 }
 
 std::optional<std::string> LineProblem(const QuestionLine& line) {
-    if (line.operands.empty())
+    if (line.operands.empty()) {
         return std::string("it has no numbers to work with");
-    for (const Operand& o : line.operands)
-        if (!ParseDouble(o.text))
+    }
+    for (const Operand& o : line.operands) {
+        if (!ParseDouble(o.text)) {
             return "\"" + o.text + "\" is not a number";
-    if (!ParseDouble(line.answer))
+        }
+    }
+    if (!ParseDouble(line.answer)) {
         return "its answer \"" + line.answer + "\" is not a number";
+    }
     return std::nullopt;
 }
 

@@ -61,8 +61,9 @@ TEST_F(PracticeTest, TypesForwardAndBackwardAndErasesTheRightmostCharacter) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.direction) + " " + c.keys);
         GameplayController& g = OpenSet("12 x 34 = 408");
-        if (std::string(c.direction) == "Left")
+        if (std::string(c.direction) == "Left") {
             Press("Left");
+        }
         Type(c.keys);
         EXPECT_EQ(LabelText("Canvas/Answer Box/Answer"), c.typed);
         Press("Backspace");
@@ -205,8 +206,9 @@ TEST_F(PracticeTest, OpensTheStoredQuestionAndStartsAgainWhenItLiesOutsideTheSet
     for (const Case& c : cases) {
         SCOPED_TRACE(c.index);
         prefs().DeleteAll();
-        if (c.stored)
+        if (c.stored) {
             prefs().SetInt(kIndexKey, c.index);
+        }
         OpenSet("1 + 1 = 2\n2 + 2 = 4\n3 + 3 = 6");
         EXPECT_EQ(LabelText("Canvas/Header/Question Label"), c.shown);
         EXPECT_EQ(prefs().HasKey(kIndexKey), c.storedAfter >= 0);
@@ -278,8 +280,9 @@ TEST_F(PracticeTest, AMalformedLineIsDrawnAsFarAsItGoesAndGetsNoVerdict) {
         g.playerAnswer = g.answer;
         g.CheckAnswer();
         EXPECT_EQ(Mark(), "hidden");
-        for (const auto& line : debugLog().lines())
+        for (const auto& line : debugLog().lines()) {
             EXPECT_EQ(line.find("error"), std::string::npos) << line;
+        }
     }
 }
 
