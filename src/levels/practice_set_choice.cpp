@@ -1,44 +1,31 @@
 #include "levels/practice_set_choice.h"
 
-#include <fstream>
-#include <sstream>
-
 #include "levels/level_selection_manager.h"
 #include "levels/level_selection_unlock.h"
 #include "platform/core/world.h"
-#include "platform/services/debug_log.h"
+#include "practice/question_set_file.h"
+#include "practice/set_operation.h"
 
 namespace zalvoria {
-
-namespace {
-std::optional<std::string> ReadWholeFile(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in)
-        return std::nullopt;
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad())
-        return std::nullopt;
-    return text.str();
-}
-}  // namespace
 
 std::filesystem::path DefaultPracticeSet(const std::string& operationFolder) {
     return std::filesystem::path(ZALVORIA_ASSET_DIR) / "sets" / operationFolder / "easy-set1.txt";
 }
 
-void OpenPracticeSet(World& world, const PracticeSetChoice& choice) {
+std::optional<std::string> OpenPracticeSet(World& world, const PracticeSetChoice& choice,
+                                           Operators practice) {
     std::optional<std::string> text = choice.setText;
     std::string name = choice.setName;
     if (!text) {
         const std::filesystem::path file =
             choice.setFile ? *choice.setFile : DefaultPracticeSet(choice.operationFolder);
         name = file.stem().string();
-        text = ReadWholeFile(file);
-        if (!text) {
-            Log("cannot read the question set " + file.string());
-            text = std::string();
-        }
+        std::string error;
+        text = ReadQuestionSetFile(file, error);
+        if (!text)
+            return error;
+        if (auto problem = SetOperationProblem(*text, practice, file.string()))
+            return problem;
     }
 
     GameObject& holder = world.Create("Level Selection");
@@ -49,6 +36,7 @@ void OpenPracticeSet(World& world, const PracticeSetChoice& choice) {
     auto& unlock = holder.AddComponent<LevelSelectionUnlock>();
     unlock.fileName = name;
     unlock.playerPrefName = name + " Question Index";
+    return std::nullopt;
 }
 
 }  // namespace zalvoria

@@ -182,7 +182,7 @@ Routine GameplayController::IEShowNewQuestion(int index) {
         placeRow(answerCell, column.alignment.shiftLeft.back());
         cloneAns = Ref<GameObject>(answerCell);
         // Solved before the drawing got here: show it at once.
-        if (revealed_)
+        if (solved_)
             Appear(answerCell);
         co_await WaitForSeconds{kStep};
 
@@ -225,7 +225,7 @@ Routine GameplayController::IEShowNewQuestion(int index) {
             MakeTextCell(prefabTextAnswerLeftAlignment, *parentAnswerDivide, lineAnswer, s);
         answerCell.localPosition.x += division.shiftX + division.answerShiftX;
         cloneAns = Ref<GameObject>(answerCell);
-        if (revealed_)
+        if (solved_)
             Appear(answerCell);
         prefabEmpty.Instantiate(parentAnswerDivide.get(), {0, 0});
         co_await WaitForSeconds{kStep};
@@ -266,7 +266,7 @@ Routine GameplayController::IEShowNewQuestionHorizontal(int index) {
     // Solved early, the line shows its answer from the start and keeps it.
     auto show = [&](const std::string& text) {
         if (cell)
-            cell->text = revealed_ ? questionFull : text;
+            cell->text = solved_ ? questionFull : text;
     };
     show(t);
     PlayAudio::PlayIfLive(clipAppear);

@@ -131,6 +131,27 @@ Button& MakeKey(World& w, GameObject& keypad, const std::string& name, const std
     return button;
 }
 
+// A panel over the keypad with a title, as the notes and reports use.
+GameObject& MakeNote(World& w, GameObject& canvas, const std::string& name,
+                     const std::string& title, Color fill, Color edge) {
+    GameObject& panel = MakeCard(w, name, &canvas, {540, 1562}, {1040, 680}, fill, 56.0f);
+    panel.raycastTarget = true;
+    AddEdge(panel, edge, 8);
+    AddLabel(MakeObject(w, "Title", &panel, {0, -180}, {960, 90}), title, 64, edge);
+    panel.SetActive(false);
+    return panel;
+}
+
+// The panel's way on to the next question; Return presses it too.
+void MakeNextButton(World& w, GameObject& panel, GameplayController& c) {
+    GameObject& next = MakeCard(w, "Next", &panel, {0, 170}, {560, 160}, palette::checkKey, 48);
+    next.raycastTarget = true;
+    auto& nextButton = next.AddComponent<Button>();
+    nextButton.keyText = "Return";
+    nextButton.AddListener([&c] { c.NextQuestion(0.5f); });
+    AddLabel(MakeObject(w, "Label", &next, {0, 0}, {560, 160}), "Next \u2192", 72, colors::white);
+}
+
 AudioClip Sound(const char* name) {
     return HasServices() ? services().Sound(name) : nullptr;
 }
@@ -155,18 +176,28 @@ std::string PracticeSceneName(Operators operators) {
     return "practice-" + OperationFolder(operators);
 }
 
+std::optional<Operators> PracticeSceneOperation(const std::string& sceneName) {
+    for (const Operators op :
+         {Operators::add, Operators::minus, Operators::multiply, Operators::divide})
+        if (sceneName == PracticeSceneName(op))
+            return op;
+    return std::nullopt;
+}
+
 void BuildPracticeScene(World& w, const PracticeSceneSettings& settings) {
     // The level selection's part comes first, so it holds its slots before the practice wakes.
     PracticeSetChoice choice = settings.set;
     if (choice.operationFolder.empty())
         choice.operationFolder = OperationFolder(settings.operators);
-    OpenPracticeSet(w, choice);
+    const std::optional<std::string> setProblem = OpenPracticeSet(w, choice, settings.operators);
 
     GameObject& canvas = MakeObject(w, "Canvas", nullptr, {0, 0}, {1080, 1920});
     GameObject& gameplay = MakeObject(w, "Gameplay", &canvas, {540, 960});
     auto& c = gameplay.AddComponent<GameplayController>();
     c.operators = settings.operators;
     c.autoplayTesting = settings.autoplayTesting;
+    c.selfCheckWalksOnce = settings.selfCheckWalksOnce;
+    c.setProblem = setProblem.value_or("");
     c.clipCorrect = Sound("correct");
     c.clipWrong = Sound("wrong");
     c.clipAppear = Sound("appear");
@@ -316,26 +347,31 @@ void BuildPracticeScene(World& w, const PracticeSceneSettings& settings) {
     star.AddComponent<VectorImage>().image = "star";
     GameObject& well = MakeObject(w, "Well Done", &complete, {0, -50}, {900, 100});
     AddLabel(well, "Well done!", 80, palette::answer);
-    GameObject& next = MakeCard(w, "Next", &complete, {0, 170}, {560, 160}, palette::checkKey, 48);
-    next.raycastTarget = true;
-    auto& nextButton = next.AddComponent<Button>();
-    nextButton.keyText = "Return";
-    nextButton.AddListener([&c] { c.NextQuestion(0.5f); });
-    AddLabel(MakeObject(w, "Label", &next, {0, 0}, {560, 160}), "Next \u2192", 72, colors::white);
+    MakeNextButton(w, complete, c);
     c.panelComplete = Ref<GameObject>(complete);
     complete.SetActive(false);
 
+    // A slot whose answer cannot be given: say so and let the child go on.
+    GameObject& cannotPlay =
+        MakeNote(w, canvas, "Panel Cannot Play", "This question cannot be played", palette::report,
+                 palette::sign);
+    MakeNextButton(w, cannotPlay, c);
+    c.panelCannotPlay = Ref<GameObject>(cannotPlay);
+
     // The self-checking run's report.
-    GameObject& check =
-        MakeCard(w, "Panel Self Check", &canvas, {540, 1562}, {1040, 680}, palette::report, 56.0f);
-    check.raycastTarget = true;
-    AddEdge(check, palette::sign, 8);
-    AddLabel(MakeObject(w, "Title", &check, {0, -180}, {960, 90}), "Self-check stopped", 64,
-             palette::sign);
+    GameObject& check = MakeNote(w, canvas, "Panel Self Check", "Self-check stopped",
+                                 palette::report, palette::sign);
     GameObject& report = MakeObject(w, "Report", &check, {0, 40}, {960, 200});
     c.textAutoPlayTesting = Ref<TextLabel>(AddLabel(report, "", 44, palette::ink));
     c.panelAutoPlayTesting = Ref<GameObject>(check);
-    check.SetActive(false);
+
+    // A set that could not be opened: why, naming the file.
+    GameObject& setNote =
+        MakeNote(w, canvas, "Panel Set Problem", "This question set cannot be opened",
+                 palette::report, palette::sign);
+    GameObject& reason = MakeObject(w, "Reason", &setNote, {0, 60}, {960, 300});
+    c.textSetProblem = Ref<TextLabel>(AddLabel(reason, "", 44, palette::ink));
+    c.panelSetProblem = Ref<GameObject>(setNote);
 }
 
 }  // namespace zalvoria
