@@ -181,10 +181,10 @@ std::optional<std::string> SettleSetAndScene(Options& options) {
     if (!options.game.setFile)
         return std::nullopt;
     const std::filesystem::path& file = *options.game.setFile;
-    std::string error;
-    const auto text = ReadQuestionSetFile(file, error);
+    std::string reason;
+    const auto text = ReadQuestionSetFile(file, reason);
     if (!text)
-        return error;
+        return SetFileError(file.string(), reason);
     const std::vector<Operators> operations = OperationsInSet(*text);
     if (options.scene.empty() && operations.size() == 1)
         options.scene = PracticeSceneName(operations.front());

@@ -3,6 +3,7 @@
 #include "levels/level_selection_manager.h"
 #include "levels/level_selection_unlock.h"
 #include "platform/core/world.h"
+#include "platform/services/debug_log.h"
 #include "practice/question_set_file.h"
 #include "practice/set_operation.h"
 
@@ -20,12 +21,18 @@ std::optional<std::string> OpenPracticeSet(World& world, const PracticeSetChoice
         const std::filesystem::path file =
             choice.setFile ? *choice.setFile : DefaultPracticeSet(choice.operationFolder);
         name = file.stem().string();
-        std::string error;
-        text = ReadQuestionSetFile(file, error);
-        if (!text)
-            return error;
-        if (auto problem = SetOperationProblem(*text, practice, file.string()))
-            return problem;
+        // The screen names the file by its name, which fits; the log has the whole path.
+        std::string reason;
+        text = ReadQuestionSetFile(file, reason);
+        auto problemNaming = [&](const std::string& shown) -> std::optional<std::string> {
+            if (!text)
+                return SetFileError(shown, reason);
+            return SetOperationProblem(*text, practice, shown);
+        };
+        if (const auto problem = problemNaming(file.string())) {
+            Log(*problem);
+            return problemNaming(file.filename().string());
+        }
     }
 
     GameObject& holder = world.Create("Level Selection");

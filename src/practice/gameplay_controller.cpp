@@ -31,7 +31,6 @@ void GameplayController::Awake() {
 
 void GameplayController::Start() {
     if (!setProblem.empty()) {
-        Log(setProblem);
         if (textSetProblem)
             textSetProblem->text = setProblem;
         if (panelSetProblem)

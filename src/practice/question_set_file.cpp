@@ -7,10 +7,14 @@
 
 namespace zalvoria {
 
+std::string SetFileError(const std::string& name, const std::string& reason) {
+    return "cannot read the question set " + name + ": " + reason;
+}
+
 std::optional<std::string> ReadQuestionSetFile(const std::filesystem::path& file,
-                                               std::string& error, std::size_t maxBytes) {
-    auto refuse = [&](const std::string& reason) -> std::optional<std::string> {
-        error = "cannot read the question set " + file.string() + ": " + reason;
+                                               std::string& reason, std::size_t maxBytes) {
+    auto refuse = [&](const std::string& why) -> std::optional<std::string> {
+        reason = why;
         return std::nullopt;
     };
     std::error_code ec;

@@ -137,7 +137,7 @@ GameObject& MakeNote(World& w, GameObject& canvas, const std::string& name,
     GameObject& panel = MakeCard(w, name, &canvas, {540, 1562}, {1040, 680}, fill, 56.0f);
     panel.raycastTarget = true;
     AddEdge(panel, edge, 8);
-    AddLabel(MakeObject(w, "Title", &panel, {0, -180}, {960, 90}), title, 64, edge);
+    AddLabel(MakeObject(w, "Title", &panel, {0, -180}, {960, 90}), title, 64, palette::ink);
     panel.SetActive(false);
     return panel;
 }

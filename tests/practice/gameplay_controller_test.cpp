@@ -428,11 +428,14 @@ TEST_F(PracticeTest, ASetFileThatCannotBePlayedIsShownOnScreenAndTouchesNoProgre
             EXPECT_EQ(Mark(), "tick");
             continue;
         }
-        std::string reason = c.reason;
-        reason.replace(reason.find("{}"), 2, c.file.string());
+        // The screen names the file by its name, the log by its path.
+        auto naming = [&](const std::string& name) {
+            std::string reason = c.reason;
+            return reason.replace(reason.find("{}"), 2, name);
+        };
         EXPECT_TRUE(g.panelSetProblem->activeSelf());
-        EXPECT_EQ(LabelText("Canvas/Panel Set Problem/Reason"), reason);
-        EXPECT_TRUE(LogHas(reason));
+        EXPECT_EQ(LabelText("Canvas/Panel Set Problem/Reason"), naming(c.file.filename().string()));
+        EXPECT_TRUE(LogHas(naming(c.file.string())));
         EXPECT_EQ(g.parentQuestion->childCount(), 0);
         EXPECT_EQ(Mark(), "hidden");
         EXPECT_EQ(prefs().GetInt(key), 5);

@@ -45,13 +45,15 @@ TEST(QuestionSetFile, ReadsARegularFileWholeAndRefusesAnythingElseByName) {
             EXPECT_EQ(*text, c.text);
         } else {
             EXPECT_FALSE(text.has_value());
-            EXPECT_EQ(error, "cannot read the question set " + c.file.string() + ": " + c.reason);
+            EXPECT_EQ(error, c.reason);
         }
     }
     std::string error;
     EXPECT_FALSE(
         ReadQuestionSetFile(write("big.txt", std::string(kMaxQuestionSetBytes + 1, '1')), error));
-    EXPECT_NE(error.find("it is larger than 4 MB"), std::string::npos) << error;
+    EXPECT_EQ(error, "it is larger than 4 MB");
+    EXPECT_EQ(SetFileError("big.txt", error),
+              "cannot read the question set big.txt: it is larger than 4 MB");
 }
 
 }  // namespace

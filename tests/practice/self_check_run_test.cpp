@@ -41,8 +41,7 @@ TEST_F(PracticeTest, TheCheckingToolRefusesAPracticeWithoutASet) {
     OpenSet("", {Operators::add, false, true, true, "/no/such/set.txt"});
     std::ostringstream out, err;
     EXPECT_EQ(RunSelfCheck(engine, "set.txt", out, err), 2);
-    EXPECT_EQ(err.str(),
-              "error: cannot read the question set /no/such/set.txt: there is no such file\n");
+    EXPECT_EQ(err.str(), "error: cannot read the question set set.txt: there is no such file\n");
 }
 
 }  // namespace
