@@ -26,6 +26,7 @@
 #include "platform/sdl/png_shot.h"
 #include "platform/sdl/sdl_audio_out.h"
 #include "platform/sdl/window_loop.h"
+#include "platform/services/assets.h"
 #include "platform/services/data_folders.h"
 #include "platform/services/debug_log.h"
 #include "platform/services/number_text.h"
@@ -43,6 +44,7 @@ using namespace zalvoria;
 struct Options {
     bool headless = false;
     std::optional<std::filesystem::path> dataDir;
+    std::optional<std::filesystem::path> assets;
     std::optional<std::uint64_t> seed;
     std::string scene;
     std::optional<std::string> script;
@@ -64,7 +66,8 @@ const char* const kUsage =
     "question by itself: in the window it stops at the first wrong line; headless it checks\n"
     "the whole set once, prints each wrong or unplayable line and a summary, and exits 0\n"
     "when every line is right, 1 otherwise (in a throw-away data folder unless --data-dir)\n"
-    "--set FILE: a question set file; without --scene the practice of its operation opens\n";
+    "--set FILE: a question set file; without --scene the practice of its operation opens\n"
+    "assets: --assets DIR, else assets/ beside the program, else ../share/zalvoria/assets\n";
 
 // Reads the command line; prints what is wrong and returns nullopt on a bad one.
 std::optional<Options> ParseCommandLine(const std::vector<std::string>& args) {
@@ -84,13 +87,16 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args) {
             options.game.oneLine = true;
         } else if (flag == "--autoplay-testing") {
             options.game.autoplayTesting = true;
-        } else if (flag == "--data-dir" || flag == "--scene" || flag == "--script" ||
-                   flag == "--shot" || flag == "--set" || flag == "--seed" || flag == "--after") {
+        } else if (flag == "--data-dir" || flag == "--assets" || flag == "--scene" ||
+                   flag == "--script" || flag == "--shot" || flag == "--set" || flag == "--seed" ||
+                   flag == "--after") {
             auto v = value();
             if (!v)
                 return std::nullopt;
             if (flag == "--data-dir")
                 options.dataDir = *v;
+            if (flag == "--assets")
+                options.assets = *v;
             if (flag == "--scene")
                 options.scene = *v;
             if (flag == "--script")
@@ -260,6 +266,12 @@ int main(int argc, char** argv) {
     }
 
     Services services;
+    try {
+        services.assets = Assets(FindAssetFolder(options.assets, ExecutablePath(argv[0])));
+    } catch (const MissingAsset& missing) {
+        std::cerr << "error: " << missing.what() << "\n";
+        return 2;
+    }
     services.folders = ResolveDataFolders(options.dataDir);
     // A throw-away store need not outlive the run, so it lives in memory: no disk syncs.
     services.preferences = PreferenceStore::Open(
@@ -304,7 +316,7 @@ int main(int argc, char** argv) {
             return 2;
         const std::string setName = options.game.setFile
                                         ? options.game.setFile->string()
-                                        : DefaultPracticeSet(OperationFolder(*practice)).string();
+                                        : DefaultPracticeSet(OperationFolder(*practice));
         return RunSelfCheck(engine, setName, std::cout, std::cerr);
     }
 

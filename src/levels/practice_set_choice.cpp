@@ -3,23 +3,23 @@
 #include "levels/level_selection_manager.h"
 #include "levels/level_selection_unlock.h"
 #include "platform/core/world.h"
+#include "platform/engine/services.h"
 #include "platform/services/debug_log.h"
 #include "practice/question_set_file.h"
 #include "practice/set_operation.h"
 
 namespace zalvoria {
 
-std::filesystem::path DefaultPracticeSet(const std::string& operationFolder) {
-    return std::filesystem::path(ZALVORIA_ASSET_DIR) / "sets" / operationFolder / "easy-set1.txt";
+std::string DefaultPracticeSet(const std::string& operationFolder) {
+    return "sets/" + operationFolder + "/easy-set1.txt";
 }
 
 std::optional<std::string> OpenPracticeSet(World& world, const PracticeSetChoice& choice,
                                            Operators practice) {
     std::optional<std::string> text = choice.setText;
     std::string name = choice.setName;
-    if (!text) {
-        const std::filesystem::path file =
-            choice.setFile ? *choice.setFile : DefaultPracticeSet(choice.operationFolder);
+    if (!text && choice.setFile) {
+        const std::filesystem::path& file = *choice.setFile;
         name = file.stem().string();
         // The screen names the file by its name, which fits; the log has the whole path.
         std::string reason;
@@ -32,6 +32,17 @@ std::optional<std::string> OpenPracticeSet(World& world, const PracticeSetChoice
         if (const auto problem = problemNaming(file.string())) {
             Log(*problem);
             return problemNaming(file.filename().string());
+        }
+    } else if (!text) {
+        const std::string shipped = DefaultPracticeSet(choice.operationFolder);
+        name = std::filesystem::path(shipped).stem().string();
+        try {
+            text = assets().Read(shipped);
+        } catch (const MissingAsset& missing) {
+            const std::string problem =
+                std::string("cannot read the question set: ") + missing.what();
+            Log(problem);
+            return problem;
         }
     }
 
