@@ -2,6 +2,7 @@
 
 #include "levels/level_selection_manager.h"
 #include "levels/level_selection_unlock.h"
+#include "platform/core/guarded_step.h"
 #include "platform/core/world.h"
 #include "platform/engine/services.h"
 #include "platform/services/debug_log.h"
@@ -36,13 +37,10 @@ std::optional<std::string> OpenPracticeSet(World& world, const PracticeSetChoice
     } else if (!text) {
         const std::string shipped = DefaultPracticeSet(choice.operationFolder);
         name = std::filesystem::path(shipped).stem().string();
-        try {
-            text = assets().Read(shipped);
-        } catch (const MissingAsset& missing) {
-            const std::string problem =
-                std::string("cannot read the question set: ") + missing.what();
-            Log(problem);
-            return problem;
+        GuardedStep([&] { text = assets().Read(shipped); },
+                    StepName{"reading the question set " + shipped});
+        if (!text) {
+            return "cannot read the question set " + shipped;
         }
     }
 

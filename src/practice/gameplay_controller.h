@@ -161,6 +161,13 @@ public:
     const SelfCheckReport& selfCheck() const { return selfCheck_; }
 
 private:
+    // The column drawing's steps, each awaited in turn by IEShowNewQuestion.
+    struct ColumnDrawing;
+    void PlanColumn(ColumnDrawing& drawing);
+    Routine IEDrawOperands(ColumnDrawing& drawing);
+    Routine IEDrawSignAndAnswer(ColumnDrawing& drawing);
+    Routine IEDrawDivision(ColumnDrawing& drawing);
+
     void GiveVerdict(Verdict verdict);
     void ShowMark(int mark);
     void RevealAnswer();
