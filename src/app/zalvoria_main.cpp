@@ -184,23 +184,28 @@ std::optional<std::string> PreferenceText(PreferenceStore& store, const std::str
 // file again when it is loaded; this look decides what a run without a window does. Returns
 // why the set cannot be played, or nullopt.
 std::optional<std::string> SettleSetAndScene(Options& options) {
-    if (!options.game.setFile)
+    if (!options.game.setFile) {
         return std::nullopt;
+    }
     const std::filesystem::path& file = *options.game.setFile;
     std::string reason;
     const auto text = ReadQuestionSetFile(file, reason);
-    if (!text)
+    if (!text) {
         return SetFileError(file.string(), reason);
+    }
     const std::vector<Operators> operations = OperationsInSet(*text);
-    if (options.scene.empty() && operations.size() == 1)
+    if (options.scene.empty() && operations.size() == 1) {
         options.scene = PracticeSceneName(operations.front());
+    }
     const auto practice =
         PracticeSceneOperation(options.scene.empty() ? FirstSceneName() : options.scene);
-    if (!practice)
+    if (!practice) {
         return std::nullopt;
+    }
     auto problem = SetOperationProblem(*text, *practice, file.string());
-    if (problem && operations.size() == 1)
+    if (problem && operations.size() == 1) {
         *problem += " (its scene is " + PracticeSceneName(operations.front()) + ")";
+    }
     return problem;
 }
 
@@ -212,13 +217,15 @@ public:
         std::error_code ec;
         std::string pattern =
             (std::filesystem::temp_directory_path(ec) / "zalvoria-check-XXXXXX").string();
-        if (!ec && mkdtemp(pattern.data()) != nullptr)
+        if (!ec && mkdtemp(pattern.data()) != nullptr) {
             path = pattern;
+        }
     }
     ~ThrowAwayFolder() {
         std::error_code ignored;
-        if (!path.empty())
+        if (!path.empty()) {
             std::filesystem::remove_all(path, ignored);
+        }
     }
     ThrowAwayFolder(const ThrowAwayFolder&) = delete;
     ThrowAwayFolder& operator=(const ThrowAwayFolder&) = delete;
@@ -312,8 +319,9 @@ int main(int argc, char** argv) {
                       << "\"\n";
             return 2;
         }
-        if (!LoadScene(engine, scene))
+        if (!LoadScene(engine, scene)) {
             return 2;
+        }
         const std::string setName = options.game.setFile
                                         ? options.game.setFile->string()
                                         : DefaultPracticeSet(OperationFolder(*practice));

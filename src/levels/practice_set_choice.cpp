@@ -26,8 +26,9 @@ std::optional<std::string> OpenPracticeSet(World& world, const PracticeSetChoice
         std::string reason;
         text = ReadQuestionSetFile(file, reason);
         auto problemNaming = [&](const std::string& shown) -> std::optional<std::string> {
-            if (!text)
+            if (!text) {
                 return SetFileError(shown, reason);
+            }
             return SetOperationProblem(*text, practice, shown);
         };
         if (const auto problem = problemNaming(file.string())) {

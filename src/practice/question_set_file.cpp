@@ -19,18 +19,23 @@ std::optional<std::string> ReadQuestionSetFile(const std::filesystem::path& file
     };
     std::error_code ec;
     const auto status = std::filesystem::status(file, ec);
-    if (status.type() == std::filesystem::file_type::not_found)
+    if (status.type() == std::filesystem::file_type::not_found) {
         return refuse("there is no such file");
-    if (ec)
+    }
+    if (ec) {
         return refuse(ec.message());
-    if (status.type() == std::filesystem::file_type::directory)
+    }
+    if (status.type() == std::filesystem::file_type::directory) {
         return refuse("it is a folder");
-    if (status.type() != std::filesystem::file_type::regular)
+    }
+    if (status.type() != std::filesystem::file_type::regular) {
         return refuse("it is not a regular file");
+    }
 
     std::ifstream in(file, std::ios::binary);
-    if (!in)
+    if (!in) {
         return refuse(std::strerror(errno));
+    }
     // Read in pieces until the end, or until one byte past the limit: that tells a file at the
     // limit from a larger one, even when the file grows while it is read.
     std::string text;
@@ -39,12 +44,14 @@ std::optional<std::string> ReadQuestionSetFile(const std::filesystem::path& file
         in.read(piece, std::streamsize(sizeof piece));
         text.append(piece, std::size_t(in.gcount()));
     }
-    if (in.bad())
+    if (in.bad()) {
         return refuse(std::strerror(errno));
-    if (text.size() > maxBytes)
+    }
+    if (text.size() > maxBytes) {
         return refuse("it is larger than " + (maxBytes % (1u << 20) == 0
                                                   ? std::to_string(maxBytes >> 20) + " MB"
                                                   : std::to_string(maxBytes) + " bytes"));
+    }
     return text;
 }
 

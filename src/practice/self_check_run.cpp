@@ -34,10 +34,12 @@ int RunSelfCheck(Engine& engine, const std::string& setName, std::ostream& out, 
     int framesOnThisQuestion = 0;
     while (true) {
         const auto& report = practice.selfCheck();
-        for (; written < report.findings.size(); ++written)
+        for (; written < report.findings.size(); ++written) {
             out << setName << ": " << report.findings[written] << "\n";
-        if (report.finished)
+        }
+        if (report.finished) {
             break;
+        }
         if (report.checked != lastChecked) {
             lastChecked = report.checked;
             framesOnThisQuestion = 0;

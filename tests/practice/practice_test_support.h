@@ -52,10 +52,11 @@ protected:
     GameplayController& OpenSet(const std::string& text, Open how = {}) {
         PracticeSceneSettings settings;
         settings.operators = how.operators;
-        if (how.setFile)
+        if (how.setFile) {
             settings.set.setFile = how.setFile;
-        else
+        } else {
             settings.set.setText = text;
+        }
         settings.set.setName = "test set";
         settings.set.horizontalDisplay = how.oneLine;
         settings.autoplayTesting = how.autoplay;

@@ -121,9 +121,10 @@ int ScriptDriver::RunLine(const std::string& raw) {
         const auto [p, ec] = std::from_chars(arg.data(), arg.data() + arg.size(), seconds);
         // (NaN fails the range test as well as infinity does.)
         if (ec != std::errc{} || p != arg.data() + arg.size() ||
-            !(seconds >= 0 && seconds <= kMaxWaitSeconds))
+            !(seconds >= 0 && seconds <= kMaxWaitSeconds)) {
             return Fail("wait needs a number of seconds from 0 to " +
                         std::to_string(int(kMaxWaitSeconds)) + ", not '" + arg + "'");
+        }
         engine_.Advance(int(std::llround(seconds * 60.0)));
         return 0;
     }
@@ -136,8 +137,9 @@ int ScriptDriver::RunLine(const std::string& raw) {
         return 0;
     }
     if (command == "key") {
-        if (!Input::IsKeyName(arg))
+        if (!Input::IsKeyName(arg)) {
             return Fail("no key is named '" + arg + "'");
+        }
         engine_.input().Key(arg);
         engine_.Advance(1);
         return 0;

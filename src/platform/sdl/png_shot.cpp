@@ -22,8 +22,9 @@ struct PngBytes {
 
 SDL_RWops* OpenPngBytes(PngBytes& out) {
     SDL_RWops* rw = SDL_AllocRW();
-    if (rw == nullptr)
+    if (rw == nullptr) {
         return nullptr;
+    }
     rw->type = SDL_RWOPS_UNKNOWN;
     rw->hidden.unknown.data1 = &out;
     rw->size = [](SDL_RWops* self) -> Sint64 {
@@ -34,8 +35,9 @@ SDL_RWops* OpenPngBytes(PngBytes& out) {
         const Sint64 base = whence == RW_SEEK_SET   ? 0
                             : whence == RW_SEEK_CUR ? Sint64(o.at)
                                                     : Sint64(o.bytes.size());
-        if (base + offset < 0)
+        if (base + offset < 0) {
             return SDL_SetError("seek before the start");
+        }
         o.at = std::size_t(base + offset);
         return Sint64(o.at);
     };
@@ -43,8 +45,9 @@ SDL_RWops* OpenPngBytes(PngBytes& out) {
     rw->write = [](SDL_RWops* self, const void* data, size_t size, size_t count) -> size_t {
         auto& o = *static_cast<PngBytes*>(self->hidden.unknown.data1);
         const std::size_t n = size * count;
-        if (o.bytes.size() < o.at + n)
+        if (o.bytes.size() < o.at + n) {
             o.bytes.resize(o.at + n);
+        }
         std::memcpy(o.bytes.data() + o.at, data, n);
         o.at += n;
         return count;

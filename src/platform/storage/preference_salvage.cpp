@@ -26,19 +26,22 @@ struct Row {
 // stops at the end or at the first row that cannot be read.
 void Collect(sqlite3_stmt* statement, std::map<std::string, Row>& rows) {
     while (statement != nullptr && sqlite3_step(statement) == SQLITE_ROW) {
-        if (sqlite3_column_type(statement, 1) != SQLITE_TEXT)
+        if (sqlite3_column_type(statement, 1) != SQLITE_TEXT) {
             continue;
+        }
         const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, 1));
         std::string key(text, std::size_t(sqlite3_column_bytes(statement, 1)));
         const sqlite3_int64 rowid = sqlite3_column_int64(statement, 0);
         auto found = rows.find(key);
-        if (found != rows.end() && found->second.rowid >= rowid)
+        if (found != rows.end() && found->second.rowid >= rowid) {
             continue;
+        }
         Row row{rowid, sqlite3_column_int(statement, 2),
                 std::unique_ptr<sqlite3_value, FreeValue>(
                     sqlite3_value_dup(sqlite3_column_value(statement, 3)))};
-        if (row.value)
+        if (row.value) {
             rows[std::move(key)] = std::move(row);
+        }
     }
 }
 
@@ -47,8 +50,9 @@ std::map<std::string, Row> ReadWhatCanBeRead(const std::filesystem::path& damage
     sqlite3* raw = nullptr;
     const int code = sqlite3_open_v2(damaged.c_str(), &raw, SQLITE_OPEN_READONLY, nullptr);
     const Connection connection(raw);
-    if (code != SQLITE_OK)
+    if (code != SQLITE_OK) {
         return rows;
+    }
     constexpr const char* kColumns = "SELECT rowid, key, type, value FROM preferences ";
     // The table from its first row on and from its last row back: a damaged page stops each
     // walk, the two together get round it.
@@ -80,12 +84,14 @@ bool WriteFresh(const std::filesystem::path& fresh, const std::map<std::string, 
     };
     if (code != SQLITE_OK ||
         sqlite3_exec(raw, kCreateTable, nullptr, nullptr, nullptr) != SQLITE_OK ||
-        sqlite3_exec(raw, "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK)
+        sqlite3_exec(raw, "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK) {
         return fail();
+    }
     const Statement insert =
         Prepare(raw, "INSERT OR REPLACE INTO preferences (key, type, value) VALUES (?1, ?2, ?3)");
-    if (!insert)
+    if (!insert) {
         return fail();
+    }
     copied = 0;
     for (const auto& [key, row] : rows) {
         sqlite3_bind_text64(insert.get(), 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
@@ -95,8 +101,9 @@ bool WriteFresh(const std::filesystem::path& fresh, const std::map<std::string, 
         copied += sqlite3_step(insert.get()) == SQLITE_DONE;
         sqlite3_reset(insert.get());
     }
-    if (sqlite3_exec(raw, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
+    if (sqlite3_exec(raw, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
         return fail();
+    }
     return true;
 }
 
@@ -107,11 +114,13 @@ std::optional<std::size_t> SalvagePreferences(const std::filesystem::path& damag
                                               std::string& error) {
     const std::map<std::string, Row> rows = ReadWhatCanBeRead(damaged);
     std::size_t copied = 0;
-    if (WriteFresh(fresh, rows, copied, error))
+    if (WriteFresh(fresh, rows, copied, error)) {
         return copied;
+    }
     std::error_code ignored;
-    for (const char* suffix : {"", "-journal"})
+    for (const char* suffix : {"", "-journal"}) {
         std::filesystem::remove(fresh.string() + suffix, ignored);
+    }
     return std::nullopt;
 }
 

@@ -81,8 +81,9 @@ std::optional<std::vector<std::string>> Rows(sqlite3* connection, const char* sq
     int code = statement ? SQLITE_ROW : sqlite3_errcode(connection);
     while (code == SQLITE_ROW) {
         code = sqlite3_step(statement.get());
-        if (code != SQLITE_ROW)
+        if (code != SQLITE_ROW) {
             break;
+        }
         std::string row;
         for (int i = 0; i < sqlite3_column_count(statement.get()); ++i) {
             const auto* text = sqlite3_column_text(statement.get(), i);
@@ -105,28 +106,34 @@ std::optional<std::vector<std::string>> Rows(sqlite3* connection, const char* sq
 Failure CheckWholeStore(sqlite3* connection) {
     Failure failure;
     const auto verdict = Rows(connection, "PRAGMA integrity_check", failure);
-    if (!verdict)
+    if (!verdict) {
         return failure;
-    if (verdict->empty() || verdict->front() != "ok")
+    }
+    if (verdict->empty() || verdict->front() != "ok") {
         return {SQLITE_CORRUPT, verdict->empty() ? "no verdict" : verdict->front(), true};
+    }
 
     const auto columns = Rows(connection,
                               "SELECT name, type, \"notnull\", pk FROM pragma_table_info("
                               "'preferences') ORDER BY cid",
                               failure);
-    if (!columns)
+    if (!columns) {
         return failure;
-    if (columns->empty())
+    }
+    if (columns->empty()) {
         return {};  // a new store: the table is made next
+    }
     const auto keyIndex = Rows(connection,
                                "SELECT count(*) FROM pragma_index_list('preferences') "
                                "WHERE \"unique\" = 1 AND origin = 'pk'",
                                failure);
-    if (!keyIndex)
+    if (!keyIndex) {
         return failure;
+    }
     const std::vector<std::string> shape = {"key|TEXT|1|1", "type|INTEGER|1|0", "value||1|0"};
-    if (*columns != shape || *keyIndex != std::vector<std::string>{"1"})
+    if (*columns != shape || *keyIndex != std::vector<std::string>{"1"}) {
         return {SQLITE_ERROR, "the preferences table is not of the game's shape", true};
+    }
 
     return RunSetUp(connection, "SELECT key, type, value FROM preferences NOT INDEXED");
 }

@@ -109,11 +109,14 @@ void Input::Key(std::string name) {
     queue_.push_back({Event::Kind::key, {}, 0, 0, std::move(name), {}});
 }
 bool Input::IsKeyName(std::string_view name) {
-    if (name.size() == 1 && ((name[0] >= '0' && name[0] <= '9') || name[0] == '.'))
+    if (name.size() == 1 && ((name[0] >= '0' && name[0] <= '9') || name[0] == '.')) {
         return true;
-    for (std::string_view known : {"Backspace", "Delete", "Left", "Right", "Return", "Escape"})
-        if (name == known)
+    }
+    for (std::string_view known : {"Backspace", "Delete", "Left", "Right", "Return", "Escape"}) {
+        if (name == known) {
             return true;
+        }
+    }
     return false;
 }
 
