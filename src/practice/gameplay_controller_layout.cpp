@@ -211,7 +211,7 @@ Routine GameplayController::IEDrawSignAndAnswer(ColumnDrawing& d) {
     d.PlaceRow(answerCell, d.alignment.shiftLeft.back());
     cloneAns = Ref<GameObject>(answerCell);
     // Solved before the drawing got here: show it at once.
-    if (revealed_) {
+    if (solved_) {
         Appear(answerCell);
     }
     co_await WaitForSeconds{kStep};
@@ -258,7 +258,7 @@ Routine GameplayController::IEDrawDivision(ColumnDrawing& d) {
         MakeTextCell(prefabTextAnswerLeftAlignment, *parentAnswerDivide, d.answer, d.spacing);
     answerCell.localPosition.x += d.shiftX + d.answerShiftX;
     cloneAns = Ref<GameObject>(answerCell);
-    if (revealed_) {
+    if (solved_) {
         Appear(answerCell);
     }
     prefabEmpty.Instantiate(parentAnswerDivide.get(), {0, 0});
@@ -296,9 +296,8 @@ Routine GameplayController::IEShowNewQuestionHorizontal(int index) {
     t.clear();
     // Solved early, the line shows its answer from the start and keeps it.
     auto show = [&](const std::string& text) {
-        if (cell) {
-            cell->text = revealed_ ? questionFull : text;
-        }
+        if (cell)
+            cell->text = solved_ ? questionFull : text;
     };
     show(t);
     PlayAudio::PlayIfLive(clipAppear);
