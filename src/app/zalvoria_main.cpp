@@ -257,8 +257,9 @@ bool LoadScene(Engine& engine, const std::string& name) {
 
 int main(int argc, char** argv) {
     auto parsed = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
-    if (!parsed)
+    if (!parsed) {
         return 2;
+    }
     Options& options = *parsed;
     const bool window = !options.headless && !options.shot;
     const bool selfCheck = options.game.selfCheckWalksOnce;

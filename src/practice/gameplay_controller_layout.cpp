@@ -296,8 +296,9 @@ Routine GameplayController::IEShowNewQuestionHorizontal(int index) {
     t.clear();
     // Solved early, the line shows its answer from the start and keeps it.
     auto show = [&](const std::string& text) {
-        if (cell)
+        if (cell) {
             cell->text = solved_ ? questionFull : text;
+        }
     };
     show(t);
     PlayAudio::PlayIfLive(clipAppear);
