@@ -3,8 +3,9 @@
 namespace zalvoria {
 
 void PlayAudio::PlayIfLive(const AudioClip& clip) {
-    if (instance && instance->attached())
+    if (instance && instance->attached()) {
         instance->PlayAudioClip(clip);
+    }
 }
 
 }  // namespace zalvoria

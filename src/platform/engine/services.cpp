@@ -27,16 +27,21 @@ AudioOut* InstalledServicesAudio() {
 }  // namespace
 
 ServicesScope::ServicesScope(Services& services) : previous_(installed) {
-    if (!services.preferences)
+    if (!services.preferences) {
         services.preferences = PreferenceStore::Open(":memory:");
-    if (!services.audio)
+    }
+    if (!services.audio) {
         services.audio = std::make_unique<SilentAudioOut>();
-    if (!services.backend)
+    }
+    if (!services.backend) {
         services.backend = std::make_unique<OfflineBackend>();
-    if (!services.shareSheet)
+    }
+    if (!services.shareSheet) {
         services.shareSheet = std::make_unique<NoShareSheet>();
-    if (!services.links)
+    }
+    if (!services.links) {
         services.links = std::make_unique<NoLinkOpener>();
+    }
     installed = &services;
     SetAudioOutFinder(&InstalledServicesAudio);
 }
@@ -46,8 +51,9 @@ ServicesScope::~ServicesScope() {
 }
 
 Services& services() {
-    if (!installed)
+    if (!installed) {
         throw std::logic_error("no services are installed");
+    }
     return *installed;
 }
 
