@@ -30,14 +30,16 @@ protected:
     void Seconds(double s) { engine.Advance(int(s * 60.0 + 0.5)); }
     int LogCount(const std::string& line) const {
         int n = 0;
-        for (const auto& l : debugLog().lines())
+        for (const auto& l : debugLog().lines()) {
             n += l == line;
+        }
         return n;
     }
     int Named(const std::string& name) {
         int n = 0;
-        for (auto& r : world().roots())
+        for (auto& r : world().roots()) {
             n += r->name == name;
+        }
         return n;
     }
 

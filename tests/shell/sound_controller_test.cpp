@@ -35,9 +35,11 @@ protected:
     // The recorded plays of a clip.
     std::vector<RecordingAudioOut::Played> Plays(const std::string& clip) {
         std::vector<RecordingAudioOut::Played> out;
-        for (const auto& p : audio->plays())
-            if (p.clip == clip)
+        for (const auto& p : audio->plays()) {
+            if (p.clip == clip) {
                 out.push_back(p);
+            }
+        }
         return out;
     }
 

@@ -77,8 +77,9 @@ bool SceneManager::LoadNow(std::string_view name) {
     const std::string step = "the build of scene " + active_;
     GuardedStep(
         [&] {
-            if (everyScene)
+            if (everyScene) {
                 everyScene(world_);
+            }
             scenes_[std::size_t(*index)].builder(world_);
         },
         StepName{step});

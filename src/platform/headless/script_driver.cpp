@@ -164,12 +164,14 @@ int ScriptDriver::RunLine(const std::string& raw) {
         Vec2 by{};
         if (firstBlank == std::string::npos ||
             !number(arg.substr(firstBlank + 1, lastBlank - firstBlank - 1), by.x) ||
-            !number(arg.substr(lastBlank + 1), by.y))
+            !number(arg.substr(lastBlank + 1), by.y)) {
             return Fail("drag needs PATH DX DY, not '" + arg + "'");
+        }
         const std::string path = Trim(arg.substr(0, firstBlank));
         GameObject* o = world.Find(path);
-        if (!o || !o->activeInHierarchy())
+        if (!o || !o->activeInHierarchy()) {
             return Fail("no shown object at '" + path + "'");
+        }
         // A finger's drag: down on the object, ten moves a frame apart, up where it ended.
         constexpr int kSteps = 10;
         const Vec2 from = o->position();

@@ -244,8 +244,9 @@ void Input::DispatchOne(World& world, const Event& e) {
                 const ObjectId pressedId = pressed->id();
                 ForBehaviours(*pressed, [&](Behaviour& b) { b.OnDrag(pe); });
                 pressed = Objects().Find(pressedId);
-                if (!pressed)
+                if (!pressed) {
                     return;
+                }
             }
             // Dragging inside a scroll view scrolls it.
             const float dy = e.position.y - lastPosition_[e.pointer].y;
