@@ -91,20 +91,27 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args) {
                    flag == "--script" || flag == "--shot" || flag == "--set" || flag == "--seed" ||
                    flag == "--after") {
             auto v = value();
-            if (!v)
+            if (!v) {
                 return std::nullopt;
-            if (flag == "--data-dir")
+            }
+            if (flag == "--data-dir") {
                 options.dataDir = *v;
-            if (flag == "--assets")
+            }
+            if (flag == "--assets") {
                 options.assets = *v;
-            if (flag == "--scene")
+            }
+            if (flag == "--scene") {
                 options.scene = *v;
-            if (flag == "--script")
+            }
+            if (flag == "--script") {
                 options.script = *v;
-            if (flag == "--shot")
+            }
+            if (flag == "--shot") {
                 options.shot = *v;
-            if (flag == "--set")
+            }
+            if (flag == "--set") {
                 options.game.setFile = *v;
+            }
             if (flag == "--seed") {
                 auto n = ParseDouble(*v);
                 if (!n || *n < 0 || *n != std::floor(*n) || *n > 9.007199254740992e15) {
@@ -124,8 +131,9 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args) {
             }
         } else if (flag == "--server") {
             auto v = value();
-            if (!v)
+            if (!v) {
                 return std::nullopt;
+            }
             auto url = ParseServerBaseUrl(*v);
             if (!url) {
                 std::cerr << "error: --server needs http://HOST:PORT, not \"" << *v << "\"\n";
@@ -143,9 +151,10 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args) {
     if (options.game.serverUrl.empty()) {
         const char* fromEnvironment = std::getenv("ZALVORIA_SERVER");
         auto url = fromEnvironment ? ParseServerBaseUrl(fromEnvironment) : std::nullopt;
-        if (fromEnvironment && !url)
+        if (fromEnvironment && !url) {
             std::cerr << "ZALVORIA_SERVER is no http://HOST:PORT; using " << kLocalServerUrl
                       << "\n";
+        }
         options.game.serverUrl = url ? *url : kLocalServerUrl;
     }
     const bool selfCheck = options.headless && options.game.autoplayTesting;
@@ -168,14 +177,17 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args) {
 
 // A stored preference as the driver prints it, whatever type it was stored as.
 std::optional<std::string> PreferenceText(PreferenceStore& store, const std::string& key) {
-    if (!store.HasKey(key))
+    if (!store.HasKey(key)) {
         return std::nullopt;
+    }
     constexpr auto lo = std::numeric_limits<std::int32_t>::min();
     constexpr auto hi = std::numeric_limits<std::int32_t>::max();
-    if (store.GetInt(key, lo) == store.GetInt(key, hi))
+    if (store.GetInt(key, lo) == store.GetInt(key, hi)) {
         return FormatInt(store.GetInt(key));
-    if (store.GetFloat(key, 1.0f) == store.GetFloat(key, 2.0f))
+    }
+    if (store.GetFloat(key, 1.0f) == store.GetFloat(key, 2.0f)) {
         return FormatGeneral(store.GetFloat(key));
+    }
     return store.GetString(key);
 }
 
@@ -234,8 +246,9 @@ public:
 };
 
 bool LoadScene(Engine& engine, const std::string& name) {
-    if (engine.scenes().LoadNow(name))
+    if (engine.scenes().LoadNow(name)) {
         return true;
+    }
     std::cerr << "error: no scene named \"" << name << "\"\n";
     return false;
 }
@@ -244,8 +257,9 @@ bool LoadScene(Engine& engine, const std::string& name) {
 
 int main(int argc, char** argv) {
     auto parsed = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
-    if (!parsed)
+    if (!parsed) {
         return 2;
+    }
     Options& options = *parsed;
     const bool window = !options.headless && !options.shot;
     const bool selfCheck = options.game.selfCheckWalksOnce;
@@ -330,16 +344,18 @@ int main(int argc, char** argv) {
     }
 
     if (options.headless) {
-        if (!options.scene.empty() && !LoadScene(engine, options.scene))
+        if (!options.scene.empty() && !LoadScene(engine, options.scene)) {
             return 2;
+        }
         DriverHooks hooks;
         hooks.shot = [&engine](const std::filesystem::path& file, std::string& error) {
             return WritePngShot(engine.CurrentFrame(), engine.background, file, error);
         };
         hooks.pref = [](const std::string& key) { return PreferenceText(preferences(), key); };
         ScriptDriver driver(engine, hooks, std::cout, std::cerr);
-        if (*options.script == "-")
+        if (*options.script == "-") {
             return driver.Run(std::cin);
+        }
         std::ifstream script(*options.script);
         if (!script) {
             std::cerr << "error: cannot read the script " << *options.script << "\n";
@@ -354,7 +370,8 @@ int main(int argc, char** argv) {
     }
 
     const std::string first = options.scene.empty() ? FirstSceneName() : options.scene;
-    if (!first.empty() && !LoadScene(engine, first))
+    if (!first.empty() && !LoadScene(engine, first)) {
         return 2;
+    }
     return RunWindow(engine, "Zalvoria");
 }

@@ -64,8 +64,9 @@ TEST_F(PracticeTest, TypesForwardAndBackwardAndErasesTheRightmostCharacter) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.direction) + " " + c.keys);
         GameplayController& g = OpenSet("12 x 34 = 408");
-        if (std::string(c.direction) == "Left")
+        if (std::string(c.direction) == "Left") {
             Press("Left");
+        }
         Type(c.keys);
         EXPECT_EQ(LabelText("Canvas/Answer Box/Answer"), c.typed);
         Press("Backspace");
@@ -208,8 +209,9 @@ TEST_F(PracticeTest, OpensTheStoredQuestionAndStartsAgainWhenItLiesOutsideTheSet
     for (const Case& c : cases) {
         SCOPED_TRACE(c.index);
         prefs().DeleteAll();
-        if (c.stored)
+        if (c.stored) {
             prefs().SetInt(kIndexKey, c.index);
+        }
         OpenSet("1 + 1 = 2\n2 + 2 = 4\n3 + 3 = 6");
         EXPECT_EQ(LabelText("Canvas/Header/Question Label"), c.shown);
         EXPECT_EQ(prefs().HasKey(kIndexKey), c.storedAfter >= 0);

@@ -93,8 +93,9 @@ protected:
         engine.Advance(1);
     }
     void Type(const std::string& keys) {
-        for (char k : keys)
+        for (char k : keys) {
             Press(std::string(1, k));
+        }
     }
 
     GameObject& Find(const std::string& path) {
@@ -109,29 +110,35 @@ protected:
     // "tick", "cross", or "hidden" for the result mark.
     std::string Mark() {
         GameObject& mark = Find("Canvas/Result Mark");
-        if (!mark.activeSelf())
+        if (!mark.activeSelf()) {
             return "hidden";
+        }
         return mark.GetComponent<VectorImage>()->image;
     }
     bool LogHas(const std::string& line) const {
-        for (const auto& l : debugLog().lines())
-            if (l == line)
+        for (const auto& l : debugLog().lines()) {
+            if (l == line) {
                 return true;
+            }
+        }
         return false;
     }
     int LogCount(const std::string& line) const {
         int n = 0;
-        for (const auto& l : debugLog().lines())
+        for (const auto& l : debugLog().lines()) {
             n += l == line;
+        }
         return n;
     }
 
     // When each play of a sound started, in seconds since the scene opened.
     std::vector<double> PlayTimes(const std::string& clip) const {
         std::vector<double> out;
-        for (const auto& p : installed.audio->plays())
-            if (p.clip == clip)
+        for (const auto& p : installed.audio->plays()) {
+            if (p.clip == clip) {
                 out.push_back(std::round((p.at - openedAt_) * 60.0) / 60.0);
+            }
+        }
         return out;
     }
 
@@ -142,18 +149,21 @@ protected:
 // in by its "appear" (or is a cell that is never animated).
 inline std::string CellState(const GameObject& cell) {
     std::string s = cell.name;
-    if (auto* label = cell.GetComponentInChildren<TextLabel>())
+    if (auto* label = cell.GetComponentInChildren<TextLabel>()) {
         s += " " + label->text;
+    }
     auto* anim = cell.GetComponent<NamedAnimations>();
-    if (anim)
+    if (anim) {
         s += anim->current == "appear" ? " in" : " waiting";
+    }
     return s;
 }
 
 inline std::string Cells(const GameObject& container) {
     std::string s;
-    for (auto& c : container.children())
+    for (auto& c : container.children()) {
         s += (s.empty() ? "" : " | ") + CellState(*c);
+    }
     return s;
 }
 

@@ -85,8 +85,9 @@ bool WritePngShot(const DrawList& frame, Color background, const std::filesystem
     }
     if (!problems.empty()) {
         error = problems.front();
-        for (std::size_t i = 1; i < problems.size(); ++i)
+        for (std::size_t i = 1; i < problems.size(); ++i) {
             error += "; " + problems[i];
+        }
         return false;
     }
     PngBytes png;
