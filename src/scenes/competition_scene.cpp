@@ -18,6 +18,7 @@
 #include "scenes/competition_waves.h"
 #include "scenes/game_scenes.h"
 #include "scenes/kit/kit.h"
+#include "shell/game_sounds.h"
 #include "shell/play_audio.h"
 
 namespace zalvoria {
@@ -110,10 +111,6 @@ struct Monster {
 constexpr Monster kMonsters[] = {{"enemy", kit::scenery::violet},
                                  {"enemy_green", kit::scenery::green},
                                  {"enemy_orange", kit::colour::coral}};
-
-AudioClip Sound(const char* name) {
-    return HasServices() ? services().Sound(name) : nullptr;
-}
 
 kit::KeyLook WithArt(kit::KeyLook look, const char* art) {
     look.art = art;
@@ -261,12 +258,12 @@ void BuildAnswerRow(World& w, GameObject& canvas, GameplayCompetitionController&
     c.textAnswer = Ref<TextLabel>(kit::MakeLabel(w, &answerBox, "Answer", {{0, 0}, kTypedSize}, "",
                                                  {kit::type::line, kit::colour::ink}));
 
-    Button& reveal =
-        kit::MakeButton(w, &canvas, "Reveal", kRevealButton, "?",
-                        kit::look::Pill(kit::colour::digitKey, kRevealButton.size.y), [&solvePanel] {
-                            solvePanel.SetActive(true);
-                            engine().tweens().Restart(solvePanel, "move in");
-                        });
+    Button& reveal = kit::MakeButton(w, &canvas, "Reveal", kRevealButton, "?",
+                                     kit::look::Pill(kit::colour::digitKey, kRevealButton.size.y),
+                                     [&solvePanel] {
+                                         solvePanel.SetActive(true);
+                                         engine().tweens().Restart(solvePanel, "move in");
+                                     });
     (void)reveal;
 
     Button& skill = kit::MakeButton(w, &canvas, "Skill", kSkillButton, "",
@@ -374,20 +371,20 @@ void BuildCompetitionScene(World& w, const CompetitionSceneSettings& settings) {
         c.textAssetQuestions.push_back(wave.textAssetQuestion);
     }
     c.homeSceneName = engine().scenes().Has("home") ? std::string("home") : FirstSceneName();
-    c.clipAppear = Sound("appear");
-    c.clipCorrect = Sound("correct");
-    c.clipWrong = Sound("wrong");
-    c.clipDestroy = Sound("hit");
-    c.clipShoot = Sound("shoot");
-    c.clipTimesUp = Sound("game over");
+    c.clipAppear = GameSound("appear");
+    c.clipCorrect = GameSound("correct");
+    c.clipWrong = GameSound("wrong");
+    c.clipDestroy = GameSound("hit");
+    c.clipShoot = GameSound("shoot");
+    c.clipTimesUp = GameSound("game over");
 
     GameObject& audio = kit::Place(w, &canvas, "Audio", kit::kCentre);
-    audio.AddComponent<PlayAudio>().clipButtonClick = Sound("click");
+    audio.AddComponent<PlayAudio>().clipButtonClick = GameSound("click");
 
     kit::MakeHeader(w, canvas, "Competition", [&c] { c.LoadLevelSelection(); });
 
     auto& score = kit::Place(w, &canvas, "Score", kit::kOrigin).AddComponent<Score>();
-    score.clipGemSpend = Sound("click");
+    score.clipGemSpend = GameSound("click");
     score.textScore = Ref<TextLabel>(
         kit::MakeCounter(w, &canvas, "Score Counter", kScoreCounter, "star", "0", kCount));
     score.textBestScore = Ref<TextLabel>(

@@ -39,8 +39,8 @@ TEST_F(Answers, TheTypedAnswerIsComparedAsANumber) {
         std::string typed;
         bool hit;
     };
-    for (const Case& k : {Case{"7", true}, Case{"7.0", true}, Case{"07", true},
-                          Case{"7.1", false}, Case{"", false}, Case{".", false}}) {
+    for (const Case& k : {Case{"7", true}, Case{"7.0", true}, Case{"07", true}, Case{"7.1", false},
+                          Case{"", false}, Case{".", false}}) {
         SCOPED_TRACE(k.typed);
         OpenHeld({"3 + 4 = 7"}, 1);
         Answer(k.typed);
@@ -127,6 +127,9 @@ class Skill : public Answers {};
 
 TEST_F(Skill, ThreeUsesCostOneTwoAndThreeGemsAndRaiseThePrice) {
     OpenHeld(kSevens, 2);
+    // Out of sight, so no use completes the wave (which would earn a gem).
+    PlaceAt(0, 300);
+    PlaceAt(1, 300);
     const int before = run_gems::GetTotalGem();
     c().LaunchSkill();
     c().LaunchSkill();
@@ -174,6 +177,8 @@ TEST_F(Reveal, ItAnswersTheEnemyInSightNearestTheLineForItsPrice) {
     PlaceAt(0, 200);
     PlaceAt(1, 80);
     PlaceAt(2, 120);
+    // Lines are drawn at random: give each enemy an answer of its own.
+    c().wave[0].answer = {"2", "4", "6"};
     const int before = run_gems::GetTotalGem();
     Tap("Canvas/Reveal");
     ASSERT_TRUE(Shown("Canvas/Panel Solve"));

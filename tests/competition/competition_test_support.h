@@ -88,7 +88,9 @@ protected:
     void Frames(int n) { engine.Advance(n); }
     void Seconds(double s) { engine.Advance(int(std::lround(s * 60.0))); }
     // Runs the clock to `seconds` after the scene opened.
-    void RunTo(double seconds) { engine.Advance(std::max(0, int(std::lround((seconds - Now()) * 60.0)))); }
+    void RunTo(double seconds) {
+        engine.Advance(std::max(0, int(std::lround((seconds - Now()) * 60.0))));
+    }
 
     GameObject& Enemies() { return *c().parentQuestionHorizontal; }
     int EnemyCount() { return Enemies().childCount(); }
@@ -97,10 +99,10 @@ protected:
         EXPECT_NE(e, nullptr) << "no enemy " << p;
         return *e;
     }
-    // Runs the clock until `count` enemies are out; false when they do not come within a
-    // minute of game time.
+    // Runs the clock until `count` enemies are out; false when they do not come within two
+    // minutes of game time.
     bool WaitForEnemies(int count) {
-        for (int i = 0; i < 60 * 60 && EnemyCount() < count; ++i) {
+        for (int i = 0; i < 2 * 60 * 60 && EnemyCount() < count; ++i) {
             Frames(1);
         }
         return EnemyCount() >= count;

@@ -9,12 +9,15 @@ const std::vector<std::string> kSevens{"3 + 4 = 7", "5 + 2 = 7", "6 + 1 = 7"};
 // Runs with the physics world, so an enemy that reaches the line ends the run.
 class RunEnd : public CompetitionTest {
 protected:
-    // `enemies` out and held still, the run going on.
+    // `enemies` out and held still at the top, out of sight, the run going on.
     void OpenHeld(int enemies, int total = -1) {
         Open({WaveOf(kSevens, total < 0 ? enemies : total)}, true);
         ASSERT_TRUE(WaitForEnemies(enemies));
         Frames(1);
         Hold();
+        for (int p = 0; p < enemies; ++p) {
+            PlaceAt(p, 300);
+        }
     }
     // Puts enemy `p` onto the line and lets the physics step find it.
     void IntoTheLine(int p) {
@@ -218,9 +221,10 @@ TEST(RunNames, TypedNamesAreSettledAsTheLeaderboardWantsThem) {
         std::string typed;
         std::string stored;  // "Player#" for a made-up one
     };
-    for (const Case& k : {Case{"", "Player#"}, Case{" ", "Player#"}, Case{"\u200b\u200b", "Player#"},
-                          Case{"Al", "Al  "}, Case{"  ", "    "}, Case{"Bob ", "Bob "},
-                          Case{"\u200bZoe\u200b", "Zoe"}, Case{"Émi", "Émi"}}) {
+    for (const Case& k :
+         {Case{"", "Player#"}, Case{" ", "Player#"}, Case{"\u200b\u200b", "Player#"},
+          Case{"Al", "Al  "}, Case{"  ", "    "}, Case{"Bob ", "Bob "},
+          Case{"\u200bZoe\u200b", "Zoe"}, Case{"Émi", "Émi"}}) {
         SCOPED_TRACE(k.typed);
         const std::string name = run_names::Normalise(k.typed);
         if (k.stored == "Player#") {

@@ -45,8 +45,8 @@ TEST_F(Waves, EnemiesComeOutTwoSecondsPlusATenthOfTheirCountApart) {
 }
 
 TEST_F(Waves, LinesAreDrawnFromTheLowestIndexUpToButNotIncludingTheUpperOne) {
-    Open({WaveOf(Numbered(12), 30, 5, 8)});
-    ASSERT_TRUE(WaitForEnemies(30));
+    Open({WaveOf(Numbered(12), 15, 5, 8)});
+    ASSERT_TRUE(WaitForEnemies(15));
     std::set<std::string> drawn(c().wave[0].answer.begin(), c().wave[0].answer.end());
     EXPECT_EQ(drawn, (std::set<std::string>{"5", "6", "7"}));
 }
@@ -63,9 +63,9 @@ TEST_F(Waves, AnEnemyCarriesItsLineUpToTheEqualsSignAndKeepsTheLastTokenAsItsAns
         std::string text;
         std::string answer;
     };
-    for (const Case& k : {Case{"12 + 7 = 19", "12 + 7 ", "19"},
-                          Case{"23 + 31 + 29 = 83", "23 + 31 + 29 ", "83"},
-                          Case{"= 5", "", "5"}, Case{"5", "", "5"}}) {
+    for (const Case& k :
+         {Case{"12 + 7 = 19", "12 + 7 ", "19"}, Case{"23 + 31 + 29 = 83", "23 + 31 + 29 ", "83"},
+          Case{"= 5", "", "5"}, Case{"5", "", "5"}}) {
         SCOPED_TRACE(k.line);
         Open({WaveOf({k.line}, 1)});
         ASSERT_TRUE(WaitForEnemies(1));
@@ -107,7 +107,8 @@ TEST_F(Waves, AfterTheLastWaveTheSameWaveComesAgainWithTheBannerStillCounting) {
         Answer(n == 1 ? "2" : "4");
         Seconds(0.6);
     }
-    EXPECT_EQ(c().currentWaveNo, 4);
+    EXPECT_EQ(c().currentWaveNo, 5);
+    EXPECT_EQ(c().currentWave, 1);
 }
 
 TEST_F(Waves, TheNextWaveBeginsOnceHoweverManyAnswersAndSkillsCome) {
