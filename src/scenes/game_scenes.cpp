@@ -1,6 +1,7 @@
 #include "scenes/game_scenes.h"
 
 #include "platform/core/scene_manager.h"
+#include "scenes/competition_scene.h"
 #include "scenes/every_scene.h"
 #include "scenes/practice_scene.h"
 #include "scenes/settings_scene.h"
@@ -21,6 +22,8 @@ void RegisterGameScenes(SceneManager& scenes, const GameOptions& options) {
         scenes.Register(PracticeSceneName(op),
                         [settings](World& world) { BuildPracticeScene(world, settings); });
     }
+    scenes.Register(kCompetitionSceneName,
+                    [](World& world) { BuildCompetitionScene(world, CompetitionSceneSettings{}); });
     scenes.Register("settings", &BuildSettingsScene);
     scenes.Register("toys", &BuildToysScene);
     scenes.Register("toy-lato", &BuildLatoScene);
