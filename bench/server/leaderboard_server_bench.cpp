@@ -9,6 +9,7 @@
 #include <benchmark/benchmark.h>
 #include <httplib.h>
 #include <stdlib.h>
+#include <time.h>
 
 #include <algorithm>
 #include <chrono>
@@ -142,6 +143,23 @@ std::string AroundPlayer(int, int) {
     return json({{"StatisticName", kHighScore}, {"MaxResultsCount", 5}}).dump();
 }
 
+std::string TopHundred(int, int) {
+    return json({{"StatisticName", kHighScore}, {"StartPosition", 0}, {"MaxResultsCount", 100}})
+        .dump();
+}
+
+double ThreadCpuSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+}
+
+double ProcessCpuSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+}
+
 // Runs the load through kConnections connections; fills the benchmark's counters.
 void RunLoad(benchmark::State& state, const char* call, MakeBody makeBody) {
     LoadedServer& server = LoadedServer::Get();
@@ -153,12 +171,16 @@ void RunLoad(benchmark::State& state, const char* call, MakeBody makeBody) {
     const std::string path = std::string("/Client/") + call;
     std::vector<std::vector<double>> latencies(kConnections);
     std::vector<int> failures(kConnections, 0);
+    // The clients' own CPU time, taken off the process's to leave the server's.
+    std::vector<double> clientCpu(kConnections, 0.0);
     for (auto _ : state) {
+        double processCpuAtStart = ProcessCpuSeconds();
         Clock::time_point start = Clock::now();
         Clock::time_point deadline = start + kLongestRun;
         std::vector<std::thread> threads;
         for (int c = 0; c < kConnections; ++c) {
             threads.emplace_back([&, c] {
+                double cpuAtStart = ThreadCpuSeconds();
                 Connection& connection = connections[c];
                 httplib::Headers headers = {{"X-Authorization", connection.ticket}};
                 latencies[c].reserve(kMostRequestsPerConnection);
@@ -175,12 +197,17 @@ void RunLoad(benchmark::State& state, const char* call, MakeBody makeBody) {
                     latencies[c].push_back(
                         std::chrono::duration<double, std::milli>(answered - sent).count());
                 }
+                clientCpu[c] = ThreadCpuSeconds() - cpuAtStart;
             });
         }
         for (std::thread& thread : threads) {
             thread.join();
         }
         double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        double serverCpu = ProcessCpuSeconds() - processCpuAtStart;
+        for (double each : clientCpu) {
+            serverCpu -= each;
+        }
         std::vector<double> all;
         for (const std::vector<double>& each : latencies) {
             all.insert(all.end(), each.begin(), each.end());
@@ -198,6 +225,7 @@ void RunLoad(benchmark::State& state, const char* call, MakeBody makeBody) {
         state.counters["requests_per_s"] = double(all.size()) / seconds;
         state.counters["p50_ms"] = percentile(0.50);
         state.counters["p99_ms"] = percentile(0.99);
+        state.counters["server_cpu_us"] = all.empty() ? 0.0 : serverCpu * 1e6 / double(all.size());
     }
 }
 
@@ -207,6 +235,10 @@ void BM_UpdatePlayerStatistics(benchmark::State& state) {
 
 void BM_GetLeaderboardAroundPlayer(benchmark::State& state) {
     RunLoad(state, "GetLeaderboardAroundPlayer", AroundPlayer);
+}
+
+void BM_GetLeaderboardTopHundred(benchmark::State& state) {
+    RunLoad(state, "GetLeaderboard", TopHundred);
 }
 
 // What a start costs over the same database: reading every player and value back and
@@ -225,6 +257,7 @@ BENCHMARK(BM_GetLeaderboardAroundPlayer)
     ->Iterations(1)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GetLeaderboardTopHundred)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StartOverAHundredThousandPlayers)
     ->Iterations(3)
     ->UseRealTime()
