@@ -7,7 +7,6 @@
 //   build/release/bench/server/leaderboard_server_bench
 
 #include <benchmark/benchmark.h>
-#include <httplib.h>
 #include <stdlib.h>
 #include <time.h>
 
@@ -21,6 +20,7 @@
 #include <thread>
 #include <vector>
 
+#include "http_client.h"
 #include "server/display_name.h"
 #include "server/http_server.h"
 #include "server/keyed_hash.h"
@@ -80,7 +80,7 @@ public:
         // One address sends everything here; the limits would only measure themselves.
         options.playerLimit = 0;
         options.addressLimit = 0;
-        options.threads = kConnections + 8;
+        options.http.maxConnectionsPerAddress = 0;
         server_ = std::make_unique<LeaderboardServer>(options);
         port_ = server_->Bind();
         serving_ = std::thread([this] { server_->Serve(); });
@@ -110,18 +110,16 @@ private:
 };
 
 struct Connection {
-    std::unique_ptr<httplib::Client> client;
+    std::unique_ptr<testing::HttpClient> client;
     std::string ticket;
 };
 
 Connection Connect(int port, int player) {
     Connection connection;
-    connection.client = std::make_unique<httplib::Client>("127.0.0.1", port);
-    connection.client->set_keep_alive(true);
-    connection.client->set_tcp_nodelay(true);
+    connection.client = std::make_unique<testing::HttpClient>(port);
     json login = {{"TitleId", "ZALV1"}, {"CustomId", CustomIdOf(player)}};
-    httplib::Result result =
-        connection.client->Post("/Client/LoginWithCustomID", login.dump(), "application/json");
+    std::optional<testing::RawAnswer> result =
+        connection.client->Post("/Client/LoginWithCustomID", {}, login.dump());
     if (!result || result->status != 200) {
         throw std::runtime_error("benchmark login failed");
     }
@@ -182,13 +180,13 @@ void RunLoad(benchmark::State& state, const char* call, MakeBody makeBody) {
             threads.emplace_back([&, c] {
                 double cpuAtStart = ThreadCpuSeconds();
                 Connection& connection = connections[c];
-                httplib::Headers headers = {{"X-Authorization", connection.ticket}};
+                testing::HeaderList headers = {{"X-Authorization", connection.ticket}};
                 latencies[c].reserve(kMostRequestsPerConnection);
                 for (int r = 0; r < kMostRequestsPerConnection && Clock::now() < deadline; ++r) {
                     std::string body = makeBody(c, r);
                     Clock::time_point sent = Clock::now();
-                    httplib::Result result =
-                        connection.client->Post(path.c_str(), headers, body, "application/json");
+                    std::optional<testing::RawAnswer> result =
+                        connection.client->Post(path, headers, body);
                     Clock::time_point answered = Clock::now();
                     if (!result || result->status != 200) {
                         ++failures[c];

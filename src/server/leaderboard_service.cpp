@@ -63,6 +63,10 @@ std::string StatisticNameOf(const nlohmann::json& request) {
     return name;
 }
 
+std::string JsonText(const nlohmann::json& value) {
+    return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
 }  // namespace
 
 LeaderboardService::LeaderboardService(Store& store, ServiceOptions options)
@@ -153,12 +157,6 @@ void LeaderboardService::OnCommitFailed() {
     }
 }
 
-void LeaderboardService::AwaitCommit(std::future<bool> committed) {
-    if (!committed.get()) {
-        throw InternalServerError();
-    }
-}
-
 Board& LeaderboardService::BoardFor(const std::string& statistic) {
     auto found = boards_.find(statistic);
     if (found != boards_.end()) {
@@ -189,7 +187,8 @@ nlohmann::json LeaderboardService::Profile(uint64_t player, bool showDisplayName
     return profile;
 }
 
-nlohmann::json LeaderboardService::LoginWithCustomID(const nlohmann::json& request) {
+CallResult LeaderboardService::LoginWithCustomID(const nlohmann::json& request,
+                                                 const std::string&) {
     const nlohmann::json* title = FindField(request, "TitleId");
     if (title == nullptr) {
         throw InvalidParams("TitleId", "The TitleId field is required.");
@@ -218,7 +217,7 @@ nlohmann::json LeaderboardService::LoginWithCustomID(const nlohmann::json& reque
     int64_t now = Now();
     std::vector<StoreWrite> writes;
     nlohmann::json data;
-    std::future<bool> committed;
+    std::shared_ptr<CommitWait> committed;
     {
         std::unique_lock lock(mutex_);
         bool newlyCreated = false;
@@ -268,18 +267,17 @@ nlohmann::json LeaderboardService::LoginWithCustomID(const nlohmann::json& reque
         }
         committed = commits_->Submit(std::move(writes));
     }
-    AwaitCommit(std::move(committed));
-    return data;
+    return {JsonText(data), std::move(committed)};
 }
 
-nlohmann::json LeaderboardService::UpdateUserTitleDisplayName(uint64_t player,
-                                                              const nlohmann::json& request) {
+CallResult LeaderboardService::UpdateUserTitleDisplayName(uint64_t player,
+                                                          const nlohmann::json& request) {
     std::string name = RequiredString(request, "DisplayName");
     if (std::optional<std::string> problem = DisplayNameProblem(name)) {
         throw InvalidParams("DisplayName", *problem);
     }
     std::string key = NameKey(name);
-    std::future<bool> committed;
+    std::shared_ptr<CommitWait> committed;
     {
         std::unique_lock lock(mutex_);
         auto owner = byNameKey_.find(key);
@@ -288,7 +286,7 @@ nlohmann::json LeaderboardService::UpdateUserTitleDisplayName(uint64_t player,
         }
         Player& record = players_[player];
         if (record.displayName == name) {
-            return {{"DisplayName", name}};
+            return {JsonText({{"DisplayName", name}}), nullptr};
         }
         if (record.displayName) {
             byNameKey_.erase(record.nameKey);
@@ -298,12 +296,11 @@ nlohmann::json LeaderboardService::UpdateUserTitleDisplayName(uint64_t player,
         byNameKey_[key] = player;
         committed = commits_->Submit({SetDisplayName{player, name, key}});
     }
-    AwaitCommit(std::move(committed));
-    return {{"DisplayName", name}};
+    return {JsonText({{"DisplayName", name}}), std::move(committed)};
 }
 
-nlohmann::json LeaderboardService::UpdatePlayerStatistics(uint64_t player,
-                                                          const nlohmann::json& request) {
+CallResult LeaderboardService::UpdatePlayerStatistics(uint64_t player,
+                                                      const nlohmann::json& request) {
     const nlohmann::json* list = FindField(request, "Statistics");
     if (list == nullptr || !list->is_array() || list->empty()) {
         throw InvalidParams("Statistics", "Statistics must be a list of at least one statistic.");
@@ -334,7 +331,7 @@ nlohmann::json LeaderboardService::UpdatePlayerStatistics(uint64_t player,
         updates.push_back({std::move(name), number});
     }
 
-    std::future<bool> committed;
+    std::shared_ptr<CommitWait> committed;
     {
         std::unique_lock lock(mutex_);
         // All or nothing: every new value is worked out before any board changes.
@@ -361,12 +358,11 @@ nlohmann::json LeaderboardService::UpdatePlayerStatistics(uint64_t player,
             writes.push_back(SetStatistic{player, updates[i].name, *kept[i], reached});
         }
         if (writes.empty()) {
-            return nlohmann::json::object();
+            return {"{}", nullptr};
         }
         committed = commits_->Submit(std::move(writes));
     }
-    AwaitCommit(std::move(committed));
-    return nlohmann::json::object();
+    return {"{}", std::move(committed)};
 }
 
 nlohmann::json LeaderboardService::Rows(const std::vector<BoardRow>& rows,
@@ -386,7 +382,7 @@ nlohmann::json LeaderboardService::Rows(const std::vector<BoardRow>& rows,
     return list;
 }
 
-nlohmann::json LeaderboardService::GetLeaderboard(uint64_t, const nlohmann::json& request) {
+CallResult LeaderboardService::GetLeaderboard(uint64_t, const nlohmann::json& request) {
     std::string statistic = StatisticNameOf(request);
     auto start = RequiredIntegerInRange(request, "StartPosition", 0, kLargestInt32);
     auto count = OptionalIntegerInRange(request, "MaxResultsCount", 1, kLargestPage, kDefaultPage);
@@ -397,11 +393,11 @@ nlohmann::json LeaderboardService::GetLeaderboard(uint64_t, const nlohmann::json
     if (board != boards_.end()) {
         rows = board->second.Page(static_cast<size_t>(start), static_cast<size_t>(count));
     }
-    return {{"Leaderboard", Rows(rows, showDisplayName)}, {"Version", 0}};
+    return {JsonText({{"Leaderboard", Rows(rows, showDisplayName)}, {"Version", 0}}), nullptr};
 }
 
-nlohmann::json LeaderboardService::GetLeaderboardAroundPlayer(uint64_t player,
-                                                              const nlohmann::json& request) {
+CallResult LeaderboardService::GetLeaderboardAroundPlayer(uint64_t player,
+                                                          const nlohmann::json& request) {
     std::string statistic = StatisticNameOf(request);
     auto count = OptionalIntegerInRange(request, "MaxResultsCount", 1, kLargestPage, kDefaultPage);
     bool showDisplayName = ShowsDisplayName(request);
@@ -422,7 +418,7 @@ nlohmann::json LeaderboardService::GetLeaderboardAroundPlayer(uint64_t player,
     if (board != boards_.end()) {
         rows = board->second.Around(target, static_cast<size_t>(count));
     }
-    return {{"Leaderboard", Rows(rows, showDisplayName)}, {"Version", 0}};
+    return {JsonText({{"Leaderboard", Rows(rows, showDisplayName)}, {"Version", 0}}), nullptr};
 }
 
 }  // namespace zalvoria

@@ -155,10 +155,8 @@ TEST(LeaderboardServer, AnswersHostileRequestsWithTheRightErrorAndKeepsServing) 
     }
     // Other paths and methods get an envelope too.
     ExpectErrorEnvelope(server.Raw("/Admin/Shutdown", "{}", {}), 404, "APINotFound");
-    httplib::Client client = server.Client();
-    httplib::Result get = client.Get("/Client/GetLeaderboard");
-    ASSERT_TRUE(get);
-    EXPECT_EQ(json::parse(get->body).at("code"), 404);
+    Reply get = server.Raw("/Client/GetLeaderboard", "", {}, "application/json", "GET");
+    EXPECT_EQ(get.body.at("code"), 404);
 
     EXPECT_EQ(server.Send(player, kExperience, 3).code(), 200);
     EXPECT_EQ(server.Login("someone else").playFabId.size(), 16u);
@@ -205,8 +203,8 @@ TEST(LeaderboardServer, ARefusedCallLeavesItsKeepAliveConnectionReadyForTheNext)
     }
 }
 
-// The library caps only bodies that come with a Content-Length; a chunked one is cut off at
-// the limit, answered, and its connection closed rather than read as further requests.
+// A chunked body has no length to check beforehand: it is cut off at the limit, answered, and
+// its connection closed rather than read as further requests.
 TEST(LeaderboardServer, ABodyOverTheLimitInChunksIsRefusedAndItsConnectionClosed) {
     TestServer server;
     const std::string oversized = "{\"Filler\":\"" + std::string(80000, 'x') + "\"}";
@@ -259,9 +257,9 @@ TEST(LeaderboardServer, EveryAnswerCarriesItsOwnRequestId) {
     std::set<std::string> ids;
     for (const Reply& reply : {server.Send(player, kExperience, 1), server.Send(player, "", 1),
                                server.Raw("/nowhere", "{}", {})}) {
-        auto id = reply.headers.find("X-RequestId");
-        ASSERT_NE(id, reply.headers.end());
-        ids.insert(id->second);
+        std::string id = reply.header("X-RequestId");
+        ASSERT_FALSE(id.empty());
+        ids.insert(id);
     }
     EXPECT_EQ(ids.size(), 3u);
 }
@@ -279,9 +277,7 @@ TEST(LeaderboardServer, ThrottlesEachPlayerWithRetryAfterUntilTheWindowRefills) 
     ExpectErrorEnvelope(throttled, 429, "APIClientRequestRateLimitExceeded");
     EXPECT_EQ(throttled.body.at("errorCode"), 1199);
     EXPECT_EQ(throttled.body.at("retryAfterSeconds"), 30);
-    auto retryAfter = throttled.headers.find("Retry-After");
-    ASSERT_NE(retryAfter, throttled.headers.end());
-    EXPECT_EQ(retryAfter->second, "30");
+    EXPECT_EQ(throttled.header("Retry-After"), "30");
     // Others are not held back, and the throttled call changed nothing.
     EXPECT_EQ(server.Send(bob, kExperience, 1).code(), 200);
     server.clock.seconds += 30;
@@ -331,10 +327,10 @@ TEST(LeaderboardServer, ConcurrentUpdatesOfOnePlayerAllCount) {
 class OfficialSdk : public ::testing::Test {
 protected:
     Reply Send(const std::string& call, const json& body, const std::string& ticket = "") {
-        httplib::Headers headers = {{"X-PlayFabSDK", "JavaScriptSDK-undefined"},
-                                    {"X-ReportErrorAsSuccess", "true"}};
+        testing::HeaderList headers = {{"X-PlayFabSDK", "JavaScriptSDK-undefined"},
+                                       {"X-ReportErrorAsSuccess", "true"}};
         if (!ticket.empty()) {
-            headers.emplace("X-Authorization", ticket);
+            headers.emplace_back("X-Authorization", ticket);
         }
         return server.Raw("/Client/" + call + "?sdk=JavaScriptSDK-1.170.240315", body.dump(),
                           headers, "application/json; charset=utf-8");
@@ -471,14 +467,15 @@ TEST_F(OfficialSdk, FailuresArriveAsHttpOkWithTheRealStatusInTheBody) {
 }
 
 TEST_F(OfficialSdk, BrowsersMayAskBeforeCallingFromAnotherOrigin) {
-    httplib::Client client = server.Client();
-    httplib::Result preflight = client.Options(
-        "/Client/GetLeaderboard",
-        {{"Origin", "http://classroom.local"}, {"Access-Control-Request-Method", "POST"}});
+    testing::RawConnection connection(server.port());
+    ASSERT_TRUE(connection.Send(
+        "OPTIONS /Client/GetLeaderboard HTTP/1.1\r\nHost: 127.0.0.1\r\n"
+        "Origin: http://classroom.local\r\nAccess-Control-Request-Method: POST\r\n\r\n"));
+    std::optional<testing::RawAnswer> preflight = connection.Read();
     ASSERT_TRUE(preflight);
     EXPECT_EQ(preflight->status, 204);
-    EXPECT_EQ(preflight->get_header_value("Access-Control-Allow-Origin"), "*");
-    EXPECT_NE(preflight->get_header_value("Access-Control-Allow-Headers").find("X-Authorization"),
+    EXPECT_EQ(preflight->Header("Access-Control-Allow-Origin"), "*");
+    EXPECT_NE(preflight->Header("Access-Control-Allow-Headers").find("X-Authorization"),
               std::string::npos);
 }
 

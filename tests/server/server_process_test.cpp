@@ -1,6 +1,7 @@
 // The zalvoria-server program itself, started as a child process: what it prints, how it
 // stops on a signal, and that a SIGKILL in the middle of writes loses no acknowledged write.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
@@ -9,10 +10,12 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <fstream>
 #include <mutex>
 #include <thread>
 #include <vector>
 
+#include "raw_connection.h"
 #include "test_server.h"
 
 extern char** environ;
@@ -86,12 +89,8 @@ public:
         return status;
     }
 
-    httplib::Client Client() const {
-        httplib::Client client("127.0.0.1", port_);
-        client.set_keep_alive(true);
-        client.set_tcp_nodelay(true);
-        return client;
-    }
+    testing::HttpClient Client() const { return testing::HttpClient(port_); }
+    pid_t pid() const { return pid_; }
 
 private:
     pid_t pid_ = -1;
@@ -101,16 +100,27 @@ private:
 };
 
 // The answer's body; an empty object when there was none (the server is gone).
-json Post(httplib::Client& client, const std::string& call, const json& body,
+json Post(testing::HttpClient& client, const std::string& call, const json& body,
           const std::string& ticket = "") {
-    httplib::Headers headers;
+    testing::HeaderList headers;
     if (!ticket.empty()) {
-        headers.emplace("X-Authorization", ticket);
+        headers.emplace_back("X-Authorization", ticket);
     }
-    httplib::Result result =
-        client.Post(("/Client/" + call).c_str(), headers, body.dump(), "application/json");
+    std::optional<testing::RawAnswer> result = client.Post("/Client/" + call, headers, body.dump());
     json answer = result ? json::parse(result->body, nullptr, false) : json();
     return answer.is_object() ? answer : json::object();
+}
+
+// The program's resident memory in KiB, from /proc; 0 when it cannot be read.
+long ResidentKib(pid_t pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmRSS:", 0) == 0) {
+            return std::strtol(line.c_str() + 6, nullptr, 10);
+        }
+    }
+    return 0;
 }
 
 json LoginBody(const std::string& customId, bool createAccount) {
@@ -129,7 +139,7 @@ TEST(ServerProcess, SaysWhereItListensAndStopsCleanlyOnSigintAndSigterm) {
         {
             ServerProcess server(database);
             ASSERT_GT(server.port(), 0) << "first line: " << server.firstLine();
-            httplib::Client client = server.Client();
+            testing::HttpClient client = server.Client();
             json login = Post(client, "LoginWithCustomID", LoginBody("p", true));
             ASSERT_EQ(login.value("code", 0), 200);
             std::string ticket = login["data"]["SessionTicket"];
@@ -138,7 +148,7 @@ TEST(ServerProcess, SaysWhereItListensAndStopsCleanlyOnSigintAndSigterm) {
                       200);
             // A client still holding its keep-alive connection would hold the stop up until
             // that connection times out.
-            client.stop();
+            client.Close();
             int status = server.Stop(signal);
             EXPECT_TRUE(WIFEXITED(status));
             EXPECT_EQ(WEXITSTATUS(status), 0);
@@ -181,7 +191,7 @@ TEST(ServerProcess, ASigkillDuringWritesLosesNoAcknowledgedWrite) {
             writers[w].customId = "writer-" + std::to_string(w);
             threads.emplace_back([&, w] {
                 Writer& writer = writers[w];
-                httplib::Client client = server.Client();
+                testing::HttpClient client = server.Client();
                 json login = Post(client, "LoginWithCustomID", LoginBody(writer.customId, true));
                 if (login.value("code", 0) != 200) {
                     return;
@@ -242,6 +252,49 @@ TEST(ServerProcess, ASigkillDuringWritesLosesNoAcknowledgedWrite) {
             EXPECT_EQ(found.code(), 200) << account;
         }
     }
+}
+
+}  // namespace
+}  // namespace zalvoria
+
+namespace zalvoria {
+namespace {
+
+// Eight connections at a time pour header lines into the server, round after round. Each is cut
+// off at the header limit; the program's memory stays near where it started.
+TEST(ServerProcess, HeaderFloodsAreCutOffAndMemoryStaysBounded) {
+    testing::TempFolder folder;
+    ServerProcess server(folder.path() / "board.sqlite");
+    ASSERT_GT(server.port(), 0) << "first line: " << server.firstLine();
+    testing::HttpClient client = server.Client();
+    ASSERT_EQ(Post(client, "LoginWithCustomID", LoginBody("before", true)).value("code", 0), 200);
+    long before = ResidentKib(server.pid());
+    ASSERT_GT(before, 0);
+
+    std::string flood;
+    for (int line = 0; line < 20000; ++line) {
+        flood += "X-Flood-" + std::to_string(line) + ": y\r\n";
+    }
+    for (int round = 0; round < 5; ++round) {
+        std::vector<std::thread> senders;
+        for (int c = 0; c < 8; ++c) {
+            senders.emplace_back([&, c] {
+                testing::RawConnection connection(server.port(),
+                                                  ("127.0.0." + std::to_string(2 + c)).c_str());
+                connection.Send("POST /Client/GetLeaderboard HTTP/1.1\r\nHost: x\r\n");
+                // The server stops taking bytes once it has refused the request.
+                for (int i = 0; i < 100 && connection.Send(flood); ++i) {
+                }
+                connection.ClosedByServer();
+            });
+        }
+        for (std::thread& sender : senders) {
+            sender.join();
+        }
+    }
+    long after = ResidentKib(server.pid());
+    EXPECT_LT(after, before + 32 * 1024) << "resident KiB before " << before << ", after " << after;
+    EXPECT_EQ(Post(client, "LoginWithCustomID", LoginBody("after", true)).value("code", 0), 200);
 }
 
 }  // namespace

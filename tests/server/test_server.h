@@ -4,7 +4,6 @@
 // database in its own temporary folder; and the few calls the tests make through real HTTP.
 
 #include <gtest/gtest.h>
-#include <httplib.h>
 #include <stdlib.h>
 
 #include <atomic>
@@ -17,6 +16,7 @@
 #include <string>
 #include <thread>
 
+#include "http_client.h"
 #include "server/http_server.h"
 
 namespace zalvoria::testing {
@@ -60,8 +60,9 @@ struct ManualClock {
 struct Reply {
     int http = 0;
     json body;
-    httplib::Headers headers;
+    RawAnswer raw;
 
+    std::string header(const std::string& name) const { return raw.Header(name); }
     int code() const { return body.value("code", 0); }
     std::string error() const { return body.value("error", ""); }
     const json& data() const { return body.at("data"); }
@@ -78,7 +79,7 @@ inline ServerOptions TestOptions() {
     options.port = 0;
     options.playerLimit = 0;
     options.addressLimit = 0;
-    options.threads = 8;
+    options.threads = 2;
     return options;
 }
 
@@ -107,36 +108,33 @@ public:
     }
 
     int port() const { return port_; }
+    size_t OpenConnections() const { return server_->OpenConnections(); }
     const std::string& title() const { return title_; }
     const std::filesystem::path& folder() const { return folder_.path(); }
 
-    httplib::Client Client() const {
-        httplib::Client client("127.0.0.1", port_);
-        client.set_keep_alive(true);
-        client.set_tcp_nodelay(true);
-        return client;
-    }
+    HttpClient Client() const { return HttpClient(port_); }
 
-    // POSTs `body` as it stands (no JSON check) with the given headers.
-    Reply Raw(const std::string& path, const std::string& body, httplib::Headers headers,
-              const std::string& contentType = "application/json") const {
-        httplib::Client client = Client();
-        httplib::Result result = client.Post(path.c_str(), headers, body, contentType.c_str());
+    // Sends `body` as it stands (no JSON check) with the given headers, on a new connection.
+    Reply Raw(const std::string& path, const std::string& body, const HeaderList& headers,
+              const std::string& contentType = "application/json",
+              const std::string& method = "POST") const {
+        HttpClient client = Client();
+        std::optional<RawAnswer> answer = client.Send(method, path, headers, body, contentType);
         Reply reply;
-        if (!result) {
+        if (!answer) {
             ADD_FAILURE() << "no answer from the server for " << path;
             return reply;
         }
-        reply.http = result->status;
-        reply.headers = result->headers;
-        reply.body = json::parse(result->body, nullptr, false);
+        reply.http = answer->status;
+        reply.body = json::parse(answer->body, nullptr, false);
+        reply.raw = std::move(*answer);
         return reply;
     }
 
     Reply Call(const std::string& name, const json& body, const std::string& ticket = "") const {
-        httplib::Headers headers;
+        HeaderList headers;
         if (!ticket.empty()) {
-            headers.emplace("X-Authorization", ticket);
+            headers.emplace_back("X-Authorization", ticket);
         }
         return Raw("/Client/" + name, body.dump(), headers);
     }
