@@ -136,6 +136,38 @@ TEST(LeaderboardService, DisplayNamesAreUniqueInAnyCaseAndFreedByRenaming) {
     EXPECT_EQ(server.Rename(ana, "Ana").error(), "NameNotAvailable");
 }
 
+// A child's name on a children's board cannot be taken by another in disguise, and the name
+// is shown as it was sent.
+TEST(LeaderboardService, LookAlikesOfATakenNameAreRefused) {
+    TestServer server;
+    Session ana = server.Login("ana");
+    Session other = server.Login("other");
+    ASSERT_EQ(server.Rename(ana, " Admin ").code(), 200);
+    struct Case {
+        const char* what;
+        std::string name;
+        std::string error;
+    };
+    const Case cases[] = {
+        {"another case", "ADMIN", "NameNotAvailable"},
+        {"fullwidth", "\xEF\xBC\xA1\xEF\xBD\x84min", "NameNotAvailable"},
+        {"without the blanks", "Admin", "NameNotAvailable"},
+        {"other blanks", "Admin\xE3\x80\x80\xE3\x80\x80", "NameNotAvailable"},
+        {"a zero-width space inside", "Ad\xE2\x80\x8Bmin", "InvalidParams"},
+        {"a direction override", "\xE2\x80\xAEnimdA", "InvalidParams"},
+        {"blanks only", "    ", "InvalidParams"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(server.Rename(other, c.name).error(), c.error);
+    }
+    ASSERT_EQ(server.Send(ana, kHighScore, 9).code(), 200);
+    EXPECT_EQ(server.Page(ana, kHighScore, 0, 1).data()["Leaderboard"][0]["DisplayName"],
+              " Admin ");
+    // Its owner may write it another way.
+    EXPECT_EQ(server.Rename(ana, "ADMIN").code(), 200);
+}
+
 TEST(LeaderboardService, HighScoresKeepTheHighestAndExperienceAddsUp) {
     TestServer server;
     Session player = server.Login("p");
