@@ -31,9 +31,11 @@ constexpr const char* kUsage =
     "                       [--max-connections-per-address N] [--header-limit BYTES]\n"
     "                       [--body-limit BYTES] [--head-timeout SECONDS]\n"
     "                       [--body-timeout SECONDS] [--idle-timeout SECONDS]\n"
-    "                       [--trusted-proxy ADDRESS]\n"
+    "                       [--trusted-proxy ADDRESS] [--account-limit N]\n"
+    "                       [--tickets-per-player N]\n"
     "Rate limits are calls per window (0 lifts the limit); defaults 120 per player and\n"
-    "3000 per address every 60 seconds. --threads 0 (the default) is one per core.\n";
+    "3000 per address every 60 seconds; new accounts 60 per address a minute.\n"
+    "--threads 0 (the default) is one per core.\n";
 
 std::chrono::milliseconds Seconds(long long seconds) {
     return std::chrono::milliseconds(seconds * 1000);
@@ -103,6 +105,10 @@ bool ParseFlags(int argc, char** argv, zalvoria::ServerOptions& options) {
             options.http.bodyTimeout = Seconds(*number);
         } else if (flag == "--idle-timeout" && (number = Number(value, 1, 3600))) {
             options.http.idleTimeout = Seconds(*number);
+        } else if (flag == "--account-limit" && (number = Number(value, 0, 1000000000))) {
+            options.service.accountLimit = static_cast<uint32_t>(*number);
+        } else if (flag == "--tickets-per-player" && (number = Number(value, 1, 1000))) {
+            options.service.ticketsPerPlayer = static_cast<size_t>(*number);
         } else if (flag == "--trusted-proxy") {
             options.trustedProxy = value;
         } else {

@@ -70,7 +70,9 @@ std::string JsonText(const nlohmann::json& value) {
 }  // namespace
 
 LeaderboardService::LeaderboardService(Store& store, ServiceOptions options)
-    : store_(store), options_(std::move(options)) {
+    : store_(store),
+      options_(std::move(options)),
+      newAccounts_(options_.accountLimit, options_.accountWindow) {
     options_.aggregations.try_emplace("CompetitionHighScore", Aggregation::Max);
     options_.aggregations.try_emplace("ExperienceTotalScore", Aggregation::Sum);
     if (!options_.clock) {
@@ -188,7 +190,7 @@ nlohmann::json LeaderboardService::Profile(uint64_t player, bool showDisplayName
 }
 
 CallResult LeaderboardService::LoginWithCustomID(const nlohmann::json& request,
-                                                 const std::string&) {
+                                                 const std::string& address) {
     const nlohmann::json* title = FindField(request, "TitleId");
     if (title == nullptr) {
         throw InvalidParams("TitleId", "The TitleId field is required.");
@@ -229,6 +231,9 @@ CallResult LeaderboardService::LoginWithCustomID(const nlohmann::json& request,
             if (!createAccount) {
                 throw AccountNotFound();
             }
+            if (int wait = newAccounts_.Take(address, options_.clock())) {
+                throw RateLimitExceeded(wait);
+            }
             do {
                 player = SecureRandomU64();
             } while (player == 0 || players_.count(player) != 0);
@@ -240,7 +245,12 @@ CallResult LeaderboardService::LoginWithCustomID(const nlohmann::json& request,
         Player& record = players_[player];
         int64_t previousLogin = record.lastLogin;
         record.lastLogin = now;
-        IssuedTicket ticket = tickets_.Issue(player, now);
+        std::vector<std::string> forgotten;
+        IssuedTicket ticket =
+            tickets_.Issue(player, now, std::max<size_t>(1, options_.ticketsPerPlayer), forgotten);
+        for (std::string& hash : forgotten) {
+            writes.push_back(ForgetTicket{std::move(hash)});
+        }
         writes.push_back(RecordLogin{player, now, ticket.hash, ticket.expires});
         if (++loginsSincePurge_ >= kLoginsBetweenTicketPurges) {
             loginsSincePurge_ = 0;

@@ -15,6 +15,7 @@
 #include "server/board.h"
 #include "server/commit_queue.h"
 #include "server/leaderboard.h"
+#include "server/rate_limiter.h"
 #include "server/store.h"
 #include "server/tickets.h"
 
@@ -30,6 +31,11 @@ struct ServiceOptions {
     std::map<std::string, Aggregation> aggregations;
     // Where time comes from (tickets expire by it); the system clock when empty.
     WallClock clock;
+    // New accounts allowed per client address in each window; 0 lifts the limit.
+    uint32_t accountLimit = 60;
+    std::chrono::seconds accountWindow{60};
+    // Session tickets one player holds at most; a login beyond lets the oldest go.
+    size_t ticketsPerPlayer = 5;
 };
 
 // The game's calls over the state kept in memory (players, names, tickets, one Board per
@@ -82,6 +88,7 @@ private:
     std::unordered_map<std::string, uint64_t> byNameKey_;
     std::unordered_map<std::string, Board> boards_;
     TicketBook tickets_;
+    RateLimiter newAccounts_;
     // The next value of the server-wide "reached" counter that orders ties.
     uint64_t nextReached_ = 1;
     uint64_t loginsSincePurge_ = 0;

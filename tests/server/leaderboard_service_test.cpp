@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "raw_connection.h"
 #include "test_server.h"
 
 namespace zalvoria {
@@ -66,6 +67,61 @@ TEST(LeaderboardService, LoginRefusesAnUnknownIdWithoutCreateAccountAndAnotherTi
                               {{"TitleId", "OTHER"}, {"CustomId", "x"}, {"CreateAccount", true}});
     EXPECT_EQ(title.error(), "InvalidTitleId");
     EXPECT_EQ(title.body.at("errorCode"), 1004);
+}
+
+// Logging in again and again with one custom id leaves only that player's newest tickets
+// valid, also after a restart.
+TEST(LeaderboardService, OnlyAPlayersNewestTicketsStayValid) {
+    testing::TempFolder folder;
+    auto database = folder.path() / "board.sqlite";
+    ServerOptions options = testing::TestOptions();
+    options.service.ticketsPerPlayer = 3;
+    std::vector<Session> logins;
+    auto expectNewestValid = [&](TestServer& server) {
+        for (size_t i = 0; i < logins.size(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(server.Send(logins[i], kExperience, 1).code(),
+                      i + 3 >= logins.size() ? 200 : 401);
+        }
+    };
+    {
+        TestServer server(options, database);
+        for (int i = 0; i < 6; ++i) {
+            logins.push_back(server.Login("device"));
+        }
+        expectNewestValid(server);
+        // Another player's tickets are not touched.
+        Session other = server.Login("other");
+        EXPECT_EQ(server.Send(other, kExperience, 1).code(), 200);
+    }
+    TestServer restarted(options, database);
+    expectNewestValid(restarted);
+}
+
+TEST(LeaderboardService, NewAccountsFromOneAddressAreLimited) {
+    ServerOptions options = testing::TestOptions();
+    options.service.accountLimit = 3;
+    options.service.accountWindow = std::chrono::seconds(60);
+    TestServer server(options);
+    for (const char* id : {"a", "b", "c"}) {
+        server.Login(id);
+    }
+    Reply refused = server.Call("LoginWithCustomID",
+                                {{"TitleId", "ZALV1"}, {"CustomId", "d"}, {"CreateAccount", true}});
+    EXPECT_EQ(refused.http, 429);
+    EXPECT_EQ(refused.error(), "APIClientRequestRateLimitExceeded");
+    EXPECT_EQ(refused.body.at("retryAfterSeconds"), 20);
+    // Existing accounts still log in, and other machines still make theirs.
+    EXPECT_EQ(server.Login("a", false).playFabId.size(), 16u);
+    testing::RawConnection elsewhere(server.port(), "127.0.0.2");
+    elsewhere.Send(
+        testing::RawRequest("POST", "/Client/LoginWithCustomID", "application/json",
+                            R"({"TitleId":"ZALV1","CustomId":"e","CreateAccount":true})"));
+    std::optional<testing::RawAnswer> answer = elsewhere.Read();
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->status, 200);
+    server.clock.seconds += 20;
+    EXPECT_EQ(server.Login("d").playFabId.size(), 16u);
 }
 
 TEST(LeaderboardService, KeepsCustomIdsAndTicketsOutOfTheDatabaseFile) {

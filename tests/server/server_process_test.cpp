@@ -39,9 +39,17 @@ public:
         if (pipe2(out, O_CLOEXEC) != 0) {
             throw std::runtime_error("no pipe");
         }
-        std::vector<std::string> args = {
-            ZALVORIA_SERVER_BINARY, "--port", "0", "--db", database.string(), "--player-limit", "0",
-            "--address-limit",      "0"};
+        std::vector<std::string> args = {ZALVORIA_SERVER_BINARY,
+                                         "--port",
+                                         "0",
+                                         "--db",
+                                         database.string(),
+                                         "--player-limit",
+                                         "0",
+                                         "--address-limit",
+                                         "0",
+                                         "--account-limit",
+                                         "0"};
         std::vector<char*> argv;
         for (std::string& arg : args) {
             argv.push_back(arg.data());

@@ -79,6 +79,7 @@ inline ServerOptions TestOptions() {
     options.port = 0;
     options.playerLimit = 0;
     options.addressLimit = 0;
+    options.service.accountLimit = 0;
     options.threads = 2;
     return options;
 }
