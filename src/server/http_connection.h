@@ -20,7 +20,7 @@ namespace zalvoria {
 class ConnectionRegistry {
 public:
     struct Entry {
-        // The connection's own strand; closeIfIdle is set, run and cleared only on it.
+        // The connection's own event loop; closeIfIdle is set, run and cleared only on it.
         boost::asio::any_io_executor executor;
         // Closes the connection unless it is answering a request.
         std::function<void()> closeIfIdle;

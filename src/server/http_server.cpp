@@ -11,10 +11,10 @@
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/post.hpp>
 #include <boost/asio/steady_timer.hpp>
-#include <boost/asio/strand.hpp>
 #include <boost/asio/thread_pool.hpp>
 #include <boost/asio/use_awaitable.hpp>
 #include <cstdio>
+#include <deque>
 #include <optional>
 
 #include "server/http_connection.h"
@@ -47,13 +47,28 @@ size_t ServingThreads(size_t asked) {
 
 }  // namespace
 
+// One event loop per serving thread, each with its own share of the connections: a connection
+// lives on one thread from its accept to its close, so nothing it does waits on a lock or
+// wakes another thread. The first loop also accepts.
 struct LeaderboardServer::Runtime {
     explicit Runtime(const ServerOptions& options)
-        : threads(ServingThreads(options.threads)),
-          io(static_cast<int>(threads)),
-          acceptor(io),
-          work(asio::make_work_guard(io)),
+        : loops(ServingThreads(options.threads)),
+          acceptor(loops.front().io),
           limits(options.http.maxConnections, options.http.maxConnectionsPerAddress) {}
+
+    struct Loop {
+        // One thread runs it; others only post to it.
+        asio::io_context io{1};
+        asio::executor_work_guard<asio::io_context::executor_type> work{asio::make_work_guard(io)};
+    };
+
+    asio::io_context& io() { return loops.front().io; }
+
+    asio::io_context& NextLoop() {
+        asio::io_context& loop = loops[nextLoop].io;
+        nextLoop = (nextLoop + 1) % loops.size();
+        return loop;
+    }
 
     // Refuses a connection over a cap with one short answer, without reading from it.
     void Refuse(tcp::socket& socket, const ApiError& failure) {
@@ -66,10 +81,10 @@ struct LeaderboardServer::Runtime {
     }
 
     asio::awaitable<void> Accept() {
-        asio::steady_timer backoff(io);
+        asio::steady_timer backoff(io());
         while (!context.registry->stopping) {
             auto [error, socket] = co_await acceptor.async_accept(
-                asio::any_io_executor(asio::make_strand(io)), kAwait);
+                asio::any_io_executor(NextLoop().get_executor()), kAwait);
             if (error) {
                 if (!acceptor.is_open() || context.registry->stopping) {
                     break;
@@ -111,19 +126,20 @@ struct LeaderboardServer::Runtime {
         boost::system::error_code ignored;
         acceptor.close(ignored);
         registry.CloseAll();
-        asio::steady_timer poll(io);
+        asio::steady_timer poll(io());
         auto deadline = std::chrono::steady_clock::now() + longest;
         while (limits.Open() > 0 && std::chrono::steady_clock::now() < deadline) {
             poll.expires_after(kDrainPoll);
             co_await poll.async_wait(kAwait);
         }
-        io.stop();
+        for (Loop& loop : loops) {
+            loop.io.stop();
+        }
     }
 
-    size_t threads;
-    asio::io_context io;
+    std::deque<Loop> loops;
+    size_t nextLoop = 0;
     tcp::acceptor acceptor;
-    asio::executor_work_guard<asio::io_context::executor_type> work;
     ConnectionLimits limits;
     ConnectionRegistry registry;
     ConnectionContext context;
@@ -192,12 +208,12 @@ bool LeaderboardServer::Serve() {
         runtime.callPool.emplace(options_.storeConnections);
         runtime.context.callPool = &*runtime.callPool;
     }
-    asio::co_spawn(runtime.io, runtime.Accept(), asio::detached);
+    asio::co_spawn(runtime.io(), runtime.Accept(), asio::detached);
     std::vector<std::thread> helpers;
-    for (size_t i = 1; i < runtime.threads; ++i) {
-        helpers.emplace_back([&runtime] { runtime.io.run(); });
+    for (size_t i = 1; i < runtime.loops.size(); ++i) {
+        helpers.emplace_back([&runtime, i] { runtime.loops[i].io.run(); });
     }
-    runtime.io.run();
+    runtime.io().run();
     for (std::thread& helper : helpers) {
         helper.join();
     }
@@ -215,7 +231,7 @@ void LeaderboardServer::Stop() {
     runtime.registry.stopping = true;
     auto longest = options_.http.writeTimeout + std::chrono::seconds(1);
     // Runs as soon as the serving threads do, also when they start after this.
-    asio::co_spawn(runtime.io, runtime.Drain(longest), asio::detached);
+    asio::co_spawn(runtime.io(), runtime.Drain(longest), asio::detached);
 }
 
 size_t LeaderboardServer::OpenConnections() const {

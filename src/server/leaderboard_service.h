@@ -13,6 +13,7 @@
 
 #include "server/aggregation.h"
 #include "server/board.h"
+#include "server/call_answers.h"
 #include "server/commit_queue.h"
 #include "server/leaderboard.h"
 #include "server/rate_limiter.h"
@@ -59,10 +60,6 @@ public:
     CallResult GetLeaderboardAroundPlayer(uint64_t player, const nlohmann::json& request) override;
     bool CallsWaitOnTheNetwork() const override { return false; }
 
-    // Player ids on the wire: 16 upper-case hexadecimal digits.
-    static std::string PlayFabIdText(uint64_t player);
-    static std::optional<uint64_t> ParsePlayFabId(const std::string& text);
-
 private:
     struct Player {
         std::optional<std::string> displayName;
@@ -75,8 +72,8 @@ private:
     void Reload();
     void OnCommitFailed();
     Board& BoardFor(const std::string& statistic);
-    nlohmann::json Profile(uint64_t player, bool showDisplayName) const;
-    nlohmann::json Rows(const std::vector<BoardRow>& rows, bool showDisplayName) const;
+    // The rows with their players' names. Caller holds a lock.
+    std::vector<NamedRow> Named(const std::vector<BoardRow>& rows) const;
 
     Store& store_;
     ServiceOptions options_;

@@ -50,6 +50,9 @@ Store::Store(const std::string& path) {
     sqlite3_busy_timeout(db_, 5000);
     Execute("PRAGMA journal_mode=WAL");
     Execute("PRAGMA synchronous=FULL");
+    // The boards live in memory; the database is only written. A cache that holds its pages
+    // spares each write a read from the file.
+    Execute("PRAGMA cache_size=-65536");
     Execute(
         "CREATE TABLE IF NOT EXISTS meta(key TEXT PRIMARY KEY, value BLOB NOT NULL);"
         "CREATE TABLE IF NOT EXISTS players("

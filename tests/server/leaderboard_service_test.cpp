@@ -386,6 +386,20 @@ TEST_F(RankedBoard, EntriesCarryNamesWhenPlayersHaveThem) {
     EXPECT_FALSE(unnamed["Profile"].contains("DisplayName"));
 }
 
+// The answers are written by hand: every name must come back exactly as sent.
+TEST_F(RankedBoard, NamesThatJsonMustEscapeComeBackAsSent) {
+    const std::string names[] = {"Ana \"the\" Bo", "back\\slash", "\xC3\x89mile \xE5\xB0\x8F",
+                                 "</script>", "ab  "};
+    for (size_t i = 0; i < std::size(names); ++i) {
+        SCOPED_TRACE(names[i]);
+        ASSERT_EQ(server.Rename(players[i], names[i]).data().at("DisplayName"), names[i]);
+        Reply page = server.Page(players[0], kHighScore, static_cast<int>(i), 1);
+        const json& entry = page.data().at("Leaderboard").at(0);
+        EXPECT_EQ(entry.at("DisplayName"), names[i]);
+        EXPECT_EQ(entry.at("Profile").at("DisplayName"), names[i]);
+    }
+}
+
 TEST(LeaderboardService, ARestartedServerRebuildsBoardsNamesAndSessions) {
     testing::TempFolder folder;
     auto database = folder.path() / "board.sqlite";
