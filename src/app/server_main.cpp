@@ -6,6 +6,7 @@
 // Prints "listening on HOST:PORT" once it accepts calls (port 0 picks a free port) and stops
 // cleanly on SIGINT or SIGTERM, after the writes it has acknowledged are on disk.
 
+#include <arpa/inet.h>
 #include <pthread.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -20,11 +21,13 @@
 
 #include "server/aggregation.h"
 #include "server/http_server.h"
+#include "server/redis_client.h"
 
 namespace {
 
 constexpr const char* kUsage =
     "usage: zalvoria-server [--host 127.0.0.1] [--port 8787] [--db FILE] [--title ZALV1]\n"
+    "                       [--store redis://HOST:PORT[/DB]] [--store-connections N]\n"
     "                       [--statistic NAME=Last|Min|Max|Sum]...\n"
     "                       [--player-limit N] [--address-limit N] [--limit-window SECONDS]\n"
     "                       [--threads N] [--max-connections N]\n"
@@ -48,6 +51,13 @@ std::optional<long long> Number(const std::string& text, long long low, long lon
         return std::nullopt;
     }
     return value;
+}
+
+// A numeric IPv4 or IPv6 address, as the server sees its peers.
+bool IsAddress(const std::string& text) {
+    unsigned char bytes[sizeof(in6_addr)];
+    return inet_pton(AF_INET, text.c_str(), bytes) == 1 ||
+           inet_pton(AF_INET6, text.c_str(), bytes) == 1;
 }
 
 // Fills `options` from the command line; false (after a line on stderr) when it cannot.
@@ -109,8 +119,12 @@ bool ParseFlags(int argc, char** argv, zalvoria::ServerOptions& options) {
             options.service.accountLimit = static_cast<uint32_t>(*number);
         } else if (flag == "--tickets-per-player" && (number = Number(value, 1, 1000))) {
             options.service.ticketsPerPlayer = static_cast<size_t>(*number);
-        } else if (flag == "--trusted-proxy") {
+        } else if (flag == "--trusted-proxy" && IsAddress(value)) {
             options.trustedProxy = value;
+        } else if (flag == "--store" && zalvoria::ParseRedisUrl(value)) {
+            options.store = value;
+        } else if (flag == "--store-connections" && (number = Number(value, 1, 1024))) {
+            options.storeConnections = static_cast<size_t>(*number);
         } else {
             std::cerr << "bad flag or value: " << flag << " " << value << "\n" << kUsage;
             return false;

@@ -18,6 +18,8 @@
 #include <optional>
 
 #include "server/http_connection.h"
+#include "server/redis_leaderboard.h"
+#include "server/redis_rate_limiter.h"
 
 namespace zalvoria {
 
@@ -147,16 +149,30 @@ struct LeaderboardServer::Runtime {
     std::atomic<bool> drainStarted{false};
 };
 
-LeaderboardServer::LeaderboardServer(ServerOptions options)
-    : options_(std::move(options)),
-      store_(options_.databasePath),
-      playerLimiter_(options_.playerLimit, options_.limitWindow),
-      addressLimiter_(options_.addressLimit, options_.limitWindow) {
+LeaderboardServer::LeaderboardServer(ServerOptions options) : options_(std::move(options)) {
     if (!options_.service.clock) {
         options_.service.clock = [] { return std::chrono::system_clock::now(); };
     }
-    service_ = std::make_unique<LeaderboardService>(store_, options_.service);
-    router_ = std::make_unique<CallRouter>(*service_, playerLimiter_, addressLimiter_,
+    if (options_.store.empty()) {
+        store_ = std::make_unique<Store>(options_.databasePath);
+        leaderboard_ = std::make_unique<LeaderboardService>(*store_, options_.service);
+        playerLimiter_ = std::make_unique<RateLimiter>(options_.playerLimit, options_.limitWindow);
+        addressLimiter_ =
+            std::make_unique<RateLimiter>(options_.addressLimit, options_.limitWindow);
+    } else {
+        std::optional<RedisAddress> address = ParseRedisUrl(options_.store);
+        if (!address) {
+            throw StoreError("the store must be redis://HOST:PORT");
+        }
+        redis_ = std::make_unique<RedisPool>(*address);
+        leaderboard_ = std::make_unique<RedisLeaderboard>(*redis_, options_.service);
+        std::string prefix = RedisLeaderboard::Prefix(options_.service.titleId);
+        playerLimiter_ = std::make_unique<RedisRateLimiter>(
+            *redis_, prefix + "calls:player:", options_.playerLimit, options_.limitWindow);
+        addressLimiter_ = std::make_unique<RedisRateLimiter>(
+            *redis_, prefix + "calls:address:", options_.addressLimit, options_.limitWindow);
+    }
+    router_ = std::make_unique<CallRouter>(*leaderboard_, *playerLimiter_, *addressLimiter_,
                                            options_.service.clock);
     runtime_ = std::make_unique<Runtime>(options_);
     runtime_->context.router = router_.get();
@@ -204,7 +220,7 @@ bool LeaderboardServer::Serve() {
     if (!runtime.acceptor.is_open()) {
         return runtime.registry.stopping;
     }
-    if (service_->CallsWaitOnTheNetwork()) {
+    if (leaderboard_->CallsWaitOnTheNetwork()) {
         runtime.callPool.emplace(options_.storeConnections);
         runtime.context.callPool = &*runtime.callPool;
     }

@@ -15,6 +15,7 @@
 #include "server/connection_limits.h"
 #include "server/leaderboard_service.h"
 #include "server/rate_limiter.h"
+#include "server/redis_client.h"
 #include "server/store.h"
 
 namespace zalvoria {
@@ -43,6 +44,9 @@ struct ServerOptions {
     // 0 picks a free port.
     int port = 8787;
     std::string databasePath = "zalvoria-leaderboard.sqlite";
+    // "redis://HOST:PORT[/DB]": keep everything in that Redis, shared with other servers, in
+    // place of the SQLite database. Empty: the database at databasePath.
+    std::string store;
     ServiceOptions service;
     // Calls allowed per player and per client address in each window; 0 lifts the limit.
     uint32_t playerLimit = 120;
@@ -69,7 +73,8 @@ struct ServerOptions {
 // request. Connections over a cap are refused as they are accepted, with one short answer.
 class LeaderboardServer {
 public:
-    // Opens the database and loads the boards; throws StoreError when it cannot.
+    // Opens the database and loads the boards (or reaches the Redis); throws StoreError when
+    // it cannot.
     explicit LeaderboardServer(ServerOptions options);
     ~LeaderboardServer();
 
@@ -93,10 +98,11 @@ public:
 
 private:
     ServerOptions options_;
-    Store store_;
-    std::unique_ptr<LeaderboardService> service_;
-    RateLimiter playerLimiter_;
-    RateLimiter addressLimiter_;
+    std::unique_ptr<Store> store_;
+    std::unique_ptr<RedisPool> redis_;
+    std::unique_ptr<Leaderboard> leaderboard_;
+    std::unique_ptr<CallCounter> playerLimiter_;
+    std::unique_ptr<CallCounter> addressLimiter_;
     std::unique_ptr<CallRouter> router_;
     std::unique_ptr<Runtime> runtime_;
     int port_ = -1;

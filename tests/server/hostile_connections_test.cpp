@@ -219,6 +219,44 @@ TEST(HostileConnections, BadLengthsAndOversizedHeadsAreRefusedWithoutReadingFurt
     ExpectANormalClientIsAnswered(server, "after the bad lengths");
 }
 
+// Behind a reverse proxy every client comes from the proxy's address: only there does the
+// server believe X-Forwarded-For (its last entry, the one the proxy added), and the proxy's
+// connections count only towards the overall cap.
+TEST(HostileConnections, OnlyTheTrustedProxySaysWhoTheClientIs) {
+    ServerOptions options = testing::TestOptions();
+    options.addressLimit = 1;
+    options.trustedProxy = "127.0.0.2";
+    options.http.maxConnectionsPerAddress = 2;
+    TestServer server(options);
+    struct Case {
+        const char* what;
+        const char* from;
+        std::string forwardedFor;
+        int status;
+    };
+    const Case cases[] = {
+        {"a client through the proxy", "127.0.0.2", "10.0.0.7", 200},
+        {"the same client again", "127.0.0.2", "10.0.0.7", 429},
+        {"another client through the proxy", "127.0.0.2", "10.0.0.8", 200},
+        {"a forged first entry", "127.0.0.2", "10.0.0.9, 10.0.0.7", 429},
+        {"a machine that is no proxy", "127.0.0.3", "10.0.0.20", 200},
+        {"the same machine naming someone else", "127.0.0.3", "10.0.0.21", 429},
+    };
+    // More connections from the proxy than any one address may have, all kept open.
+    std::vector<std::unique_ptr<RawConnection>> open;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        open.push_back(std::make_unique<RawConnection>(server.port(), c.from));
+        open.back()->Send(LoginRequest("proxy", "X-Forwarded-For: " + c.forwardedFor + "\r\n"));
+        std::optional<RawAnswer> answer = open.back()->Read();
+        ASSERT_TRUE(answer);
+        EXPECT_EQ(answer->status, c.status);
+        if (std::string(c.from) == "127.0.0.3") {
+            open.pop_back();
+        }
+    }
+}
+
 TEST(HostileConnections, AClientThatWaitsForContinueGetsIt) {
     TestServer server;
     RawConnection connection(server.port());

@@ -19,6 +19,9 @@ using testing::Reply;
 using testing::Session;
 using testing::TestServer;
 
+// The transport's tests, run over each store.
+class LeaderboardServer : public testing::BothStores {};
+
 const char* const kExperience = "ExperienceTotalScore";
 
 void ExpectErrorEnvelope(const Reply& reply, int http, const std::string& error) {
@@ -32,7 +35,7 @@ void ExpectErrorEnvelope(const Reply& reply, int http, const std::string& error)
     EXPECT_FALSE(reply.body.contains("data"));
 }
 
-TEST(LeaderboardServer, CallsWithoutAValidTicketAreNotAuthenticated) {
+TEST_P(LeaderboardServer, CallsWithoutAValidTicketAreNotAuthenticated) {
     TestServer server;
     Session player = server.Login("p");
     struct Case {
@@ -58,7 +61,7 @@ TEST(LeaderboardServer, CallsWithoutAValidTicketAreNotAuthenticated) {
     }
 }
 
-TEST(LeaderboardServer, TicketsExpireAfterTwentyFourHours) {
+TEST_P(LeaderboardServer, TicketsExpireAfterTwentyFourHours) {
     TestServer server;
     Session player = server.Login("p");
     server.clock.seconds += 24 * 3600 - 1;
@@ -71,7 +74,7 @@ TEST(LeaderboardServer, TicketsExpireAfterTwentyFourHours) {
     EXPECT_EQ(server.Send(again, kExperience, 1).code(), 200);
 }
 
-TEST(LeaderboardServer, AnswersHostileRequestsWithTheRightErrorAndKeepsServing) {
+TEST_P(LeaderboardServer, AnswersHostileRequestsWithTheRightErrorAndKeepsServing) {
     TestServer server;
     Session player = server.Login("p");
     struct Case {
@@ -164,7 +167,7 @@ TEST(LeaderboardServer, AnswersHostileRequestsWithTheRightErrorAndKeepsServing) 
 
 // A refusal that left the body unread would have the next call on the connection start
 // inside that body.
-TEST(LeaderboardServer, ARefusedCallLeavesItsKeepAliveConnectionReadyForTheNext) {
+TEST_P(LeaderboardServer, ARefusedCallLeavesItsKeepAliveConnectionReadyForTheNext) {
     TestServer server;
     const std::string filler = "{\"Filler\":\"" + std::string(60000, 'x') + "\"}";
     const std::string login = R"({"TitleId":"ZALV1","CustomId":"keep-alive","CreateAccount":true})";
@@ -205,7 +208,7 @@ TEST(LeaderboardServer, ARefusedCallLeavesItsKeepAliveConnectionReadyForTheNext)
 
 // A chunked body has no length to check beforehand: it is cut off at the limit, answered, and
 // its connection closed rather than read as further requests.
-TEST(LeaderboardServer, ABodyOverTheLimitInChunksIsRefusedAndItsConnectionClosed) {
+TEST_P(LeaderboardServer, ABodyOverTheLimitInChunksIsRefusedAndItsConnectionClosed) {
     TestServer server;
     const std::string oversized = "{\"Filler\":\"" + std::string(80000, 'x') + "\"}";
     struct Case {
@@ -241,17 +244,17 @@ TEST(LeaderboardServer, ABodyOverTheLimitInChunksIsRefusedAndItsConnectionClosed
 }
 
 // A stop signal can arrive between binding and serving; it must not be lost.
-TEST(LeaderboardServer, AStopAskedForBeforeServingEndsTheServingAtOnce) {
+TEST(ServerLifecycle, AStopAskedForBeforeServingEndsTheServingAtOnce) {
     testing::TempFolder folder;
     ServerOptions options = testing::TestOptions();
     options.databasePath = (folder.path() / "board.sqlite").string();
-    LeaderboardServer server(options);
+    zalvoria::LeaderboardServer server(options);
     ASSERT_GT(server.Bind(), 0);
     server.Stop();
     EXPECT_TRUE(server.Serve());
 }
 
-TEST(LeaderboardServer, EveryAnswerCarriesItsOwnRequestId) {
+TEST_P(LeaderboardServer, EveryAnswerCarriesItsOwnRequestId) {
     TestServer server;
     Session player = server.Login("p");
     std::set<std::string> ids;
@@ -264,7 +267,7 @@ TEST(LeaderboardServer, EveryAnswerCarriesItsOwnRequestId) {
     EXPECT_EQ(ids.size(), 3u);
 }
 
-TEST(LeaderboardServer, ThrottlesEachPlayerWithRetryAfterUntilTheWindowRefills) {
+TEST_P(LeaderboardServer, ThrottlesEachPlayerWithRetryAfterUntilTheWindowRefills) {
     ServerOptions options = testing::TestOptions();
     options.playerLimit = 2;
     options.limitWindow = std::chrono::seconds(60);
@@ -284,7 +287,7 @@ TEST(LeaderboardServer, ThrottlesEachPlayerWithRetryAfterUntilTheWindowRefills) 
     EXPECT_EQ(server.Around(ana, kExperience, 1).data()["Leaderboard"][0]["StatValue"], 2);
 }
 
-TEST(LeaderboardServer, ThrottlesEachAddressBeforeReadingTheCall) {
+TEST_P(LeaderboardServer, ThrottlesEachAddressBeforeReadingTheCall) {
     ServerOptions options = testing::TestOptions();
     options.addressLimit = 3;
     TestServer server(options);
@@ -297,7 +300,7 @@ TEST(LeaderboardServer, ThrottlesEachAddressBeforeReadingTheCall) {
     EXPECT_GT(throttled.body.at("retryAfterSeconds").get<int>(), 0);
 }
 
-TEST(LeaderboardServer, ConcurrentUpdatesOfOnePlayerAllCount) {
+TEST_P(LeaderboardServer, ConcurrentUpdatesOfOnePlayerAllCount) {
     TestServer server;
     Session player = server.Login("p");
     constexpr int kThreads = 8;
@@ -324,7 +327,7 @@ TEST(LeaderboardServer, ConcurrentUpdatesOfOnePlayerAllCount) {
 // What the hosted service's official SDKs send: a query string naming the SDK, an
 // X-PlayFabSDK header that may end in "-undefined", a charset on the content type and
 // X-ReportErrorAsSuccess. They read the body, never the HTTP status.
-class OfficialSdk : public ::testing::Test {
+class OfficialSdk : public testing::BothStores {
 protected:
     Reply Send(const std::string& call, const json& body, const std::string& ticket = "") {
         testing::HeaderList headers = {{"X-PlayFabSDK", "JavaScriptSDK-undefined"},
@@ -339,7 +342,7 @@ protected:
     TestServer server;
 };
 
-TEST_F(OfficialSdk, LoginAnswersEveryFieldTheSdkReadsWithoutChecking) {
+TEST_P(OfficialSdk, LoginAnswersEveryFieldTheSdkReadsWithoutChecking) {
     Reply login =
         Send("LoginWithCustomID", {{"TitleId", "ZALV1"},
                                    {"CustomId", "sdk"},
@@ -360,7 +363,7 @@ TEST_F(OfficialSdk, LoginAnswersEveryFieldTheSdkReadsWithoutChecking) {
 
 // The SDKs serialise every member of their request classes: unset ones as null, and fields
 // this server has no use for (custom tags, versions, profile switches) alongside.
-TEST_F(OfficialSdk, RequestsWithEveryMemberTheSdkSerialisesAreUnderstood) {
+TEST_P(OfficialSdk, RequestsWithEveryMemberTheSdkSerialisesAreUnderstood) {
     Reply login =
         Send("LoginWithCustomID",
              {{"TitleId", "ZALV1"},
@@ -430,7 +433,7 @@ TEST_F(OfficialSdk, RequestsWithEveryMemberTheSdkSerialisesAreUnderstood) {
     EXPECT_EQ(entry["Position"], 0);
 }
 
-TEST_F(OfficialSdk, SuccessesWithNothingToSayStillCarryData) {
+TEST_P(OfficialSdk, SuccessesWithNothingToSayStillCarryData) {
     Reply login = Send("LoginWithCustomID",
                        {{"TitleId", "ZALV1"}, {"CustomId", "sdk"}, {"CreateAccount", true}});
     std::string ticket = login.data().at("SessionTicket");
@@ -442,7 +445,7 @@ TEST_F(OfficialSdk, SuccessesWithNothingToSayStillCarryData) {
     EXPECT_EQ(page.data().at("Leaderboard"), json::array());
 }
 
-TEST_F(OfficialSdk, FailuresArriveAsHttpOkWithTheRealStatusInTheBody) {
+TEST_P(OfficialSdk, FailuresArriveAsHttpOkWithTheRealStatusInTheBody) {
     struct Case {
         const char* call;
         json body;
@@ -466,7 +469,7 @@ TEST_F(OfficialSdk, FailuresArriveAsHttpOkWithTheRealStatusInTheBody) {
     }
 }
 
-TEST_F(OfficialSdk, BrowsersMayAskBeforeCallingFromAnotherOrigin) {
+TEST_P(OfficialSdk, BrowsersMayAskBeforeCallingFromAnotherOrigin) {
     testing::RawConnection connection(server.port());
     ASSERT_TRUE(connection.Send(
         "OPTIONS /Client/GetLeaderboard HTTP/1.1\r\nHost: 127.0.0.1\r\n"
@@ -478,6 +481,9 @@ TEST_F(OfficialSdk, BrowsersMayAskBeforeCallingFromAnotherOrigin) {
     EXPECT_NE(preflight->Header("Access-Control-Allow-Headers").find("X-Authorization"),
               std::string::npos);
 }
+
+ZALVORIA_BOTH_STORES(LeaderboardServer);
+ZALVORIA_BOTH_STORES(OfficialSdk);
 
 }  // namespace
 }  // namespace zalvoria

@@ -19,10 +19,13 @@ using testing::Reply;
 using testing::Session;
 using testing::TestServer;
 
+// The calls' tests, run over each store.
+class LeaderboardService : public testing::BothStores {};
+
 const char* const kHighScore = "CompetitionHighScore";
 const char* const kExperience = "ExperienceTotalScore";
 
-TEST(LeaderboardService, LoginCreatesTheAccountOnceThenFindsIt) {
+TEST_P(LeaderboardService, LoginCreatesTheAccountOnceThenFindsIt) {
     TestServer server;
     json login = {
         {"TitleId", "ZALV1"},
@@ -56,7 +59,7 @@ TEST(LeaderboardService, LoginCreatesTheAccountOnceThenFindsIt) {
     EXPECT_NE(other.playFabId, id);
 }
 
-TEST(LeaderboardService, LoginRefusesAnUnknownIdWithoutCreateAccountAndAnotherTitle) {
+TEST_P(LeaderboardService, LoginRefusesAnUnknownIdWithoutCreateAccountAndAnotherTitle) {
     TestServer server;
     Reply unknown = server.Call("LoginWithCustomID", {{"TitleId", "ZALV1"}, {"CustomId", "x"}});
     EXPECT_EQ(unknown.http, 400);
@@ -71,7 +74,7 @@ TEST(LeaderboardService, LoginRefusesAnUnknownIdWithoutCreateAccountAndAnotherTi
 
 // Logging in again and again with one custom id leaves only that player's newest tickets
 // valid, also after a restart.
-TEST(LeaderboardService, OnlyAPlayersNewestTicketsStayValid) {
+TEST_P(LeaderboardService, OnlyAPlayersNewestTicketsStayValid) {
     testing::TempFolder folder;
     auto database = folder.path() / "board.sqlite";
     ServerOptions options = testing::TestOptions();
@@ -98,7 +101,7 @@ TEST(LeaderboardService, OnlyAPlayersNewestTicketsStayValid) {
     expectNewestValid(restarted);
 }
 
-TEST(LeaderboardService, NewAccountsFromOneAddressAreLimited) {
+TEST_P(LeaderboardService, NewAccountsFromOneAddressAreLimited) {
     ServerOptions options = testing::TestOptions();
     options.service.accountLimit = 3;
     options.service.accountWindow = std::chrono::seconds(60);
@@ -124,7 +127,7 @@ TEST(LeaderboardService, NewAccountsFromOneAddressAreLimited) {
     EXPECT_EQ(server.Login("d").playFabId.size(), 16u);
 }
 
-TEST(LeaderboardService, KeepsCustomIdsAndTicketsOutOfTheDatabaseFile) {
+TEST(SqliteStore, KeepsCustomIdsAndTicketsOutOfTheDatabaseFile) {
     TestServer server;
     const std::string customId = "secret-device-identifier-0123";
     Session session = server.Login(customId);
@@ -140,7 +143,7 @@ TEST(LeaderboardService, KeepsCustomIdsAndTicketsOutOfTheDatabaseFile) {
     EXPECT_EQ(stored.find(session.ticket), std::string::npos);
 }
 
-TEST(LeaderboardService, DisplayNamesMustBeThreeToTwentyFiveCharacters) {
+TEST_P(LeaderboardService, DisplayNamesMustBeThreeToTwentyFiveCharacters) {
     TestServer server;
     Session session = server.Login("device");
     struct Case {
@@ -173,7 +176,7 @@ TEST(LeaderboardService, DisplayNamesMustBeThreeToTwentyFiveCharacters) {
     }
 }
 
-TEST(LeaderboardService, DisplayNamesAreUniqueInAnyCaseAndFreedByRenaming) {
+TEST_P(LeaderboardService, DisplayNamesAreUniqueInAnyCaseAndFreedByRenaming) {
     TestServer server;
     Session ana = server.Login("ana");
     Session bob = server.Login("bob");
@@ -194,7 +197,7 @@ TEST(LeaderboardService, DisplayNamesAreUniqueInAnyCaseAndFreedByRenaming) {
 
 // A child's name on a children's board cannot be taken by another in disguise, and the name
 // is shown as it was sent.
-TEST(LeaderboardService, LookAlikesOfATakenNameAreRefused) {
+TEST_P(LeaderboardService, LookAlikesOfATakenNameAreRefused) {
     TestServer server;
     Session ana = server.Login("ana");
     Session other = server.Login("other");
@@ -224,7 +227,7 @@ TEST(LeaderboardService, LookAlikesOfATakenNameAreRefused) {
     EXPECT_EQ(server.Rename(ana, "ADMIN").code(), 200);
 }
 
-TEST(LeaderboardService, HighScoresKeepTheHighestAndExperienceAddsUp) {
+TEST_P(LeaderboardService, HighScoresKeepTheHighestAndExperienceAddsUp) {
     TestServer server;
     Session player = server.Login("p");
     for (int value : {30, 50, 40}) {
@@ -238,7 +241,7 @@ TEST(LeaderboardService, HighScoresKeepTheHighestAndExperienceAddsUp) {
     EXPECT_EQ(server.Around(player, "Other", 1).data()["Leaderboard"][0]["StatValue"], 40);
 }
 
-TEST(LeaderboardService, ASumLeavingTheIntRangeIsRefusedAndTheValueStays) {
+TEST_P(LeaderboardService, ASumLeavingTheIntRangeIsRefusedAndTheValueStays) {
     TestServer server;
     Session player = server.Login("p");
     ASSERT_EQ(server.Send(player, kExperience, 2147483000).code(), 200);
@@ -249,7 +252,7 @@ TEST(LeaderboardService, ASumLeavingTheIntRangeIsRefusedAndTheValueStays) {
               2147483000);
 }
 
-TEST(LeaderboardService, AnUpdateNamingAStatisticTwiceChangesNothing) {
+TEST_P(LeaderboardService, AnUpdateNamingAStatisticTwiceChangesNothing) {
     TestServer server;
     Session player = server.Login("p");
     Reply reply = server.Call("UpdatePlayerStatistics",
@@ -262,7 +265,7 @@ TEST(LeaderboardService, AnUpdateNamingAStatisticTwiceChangesNothing) {
     EXPECT_TRUE(server.Around(player, kExperience, 5).data()["Leaderboard"].empty());
 }
 
-TEST(LeaderboardService, AnUpdateOfTwoStatisticsIsAllOrNothing) {
+TEST_P(LeaderboardService, AnUpdateOfTwoStatisticsIsAllOrNothing) {
     TestServer server;
     Session player = server.Login("p");
     ASSERT_EQ(server.Send(player, kExperience, 2147483647).code(), 200);
@@ -276,9 +279,13 @@ TEST(LeaderboardService, AnUpdateOfTwoStatisticsIsAllOrNothing) {
 }
 
 // Twelve players with scores 12, 11, ..., 1 (player i has 12 - i), entered in that order.
-class RankedBoard : public ::testing::Test {
+class RankedBoard : public testing::BothStores {
 protected:
     void SetUp() override {
+        BothStores::SetUp();
+        if (IsSkipped()) {
+            return;
+        }
         for (int i = 0; i < 12; ++i) {
             players.push_back(server.Login("player" + std::to_string(i)));
             ASSERT_EQ(server.Send(players.back(), kHighScore, 12 - i).code(), 200);
@@ -296,7 +303,7 @@ protected:
     std::vector<Session> players;
 };
 
-TEST_F(RankedBoard, PagesFollowOneAnotherWithConsecutivePositions) {
+TEST_P(RankedBoard, PagesFollowOneAnotherWithConsecutivePositions) {
     Reply first = server.Page(players[0], kHighScore, 0, 10);
     ASSERT_EQ(first.code(), 200);
     EXPECT_EQ(first.data().at("Version"), 0);
@@ -310,7 +317,7 @@ TEST_F(RankedBoard, PagesFollowOneAnotherWithConsecutivePositions) {
     EXPECT_TRUE(server.Page(players[0], "NoSuchBoard", 0, 10).data()["Leaderboard"].empty());
 }
 
-TEST_F(RankedBoard, AroundThePlayerCentresAndStopsAtBothEnds) {
+TEST_P(RankedBoard, AroundThePlayerCentresAndStopsAtBothEnds) {
     struct Case {
         int player;
         int count;
@@ -341,12 +348,12 @@ TEST_F(RankedBoard, AroundThePlayerCentresAndStopsAtBothEnds) {
     }
 }
 
-TEST_F(RankedBoard, APlayerWithoutAValueGetsTheTopOfTheBoard) {
+TEST_P(RankedBoard, APlayerWithoutAValueGetsTheTopOfTheBoard) {
     Session newcomer = server.Login("newcomer");
     EXPECT_EQ(Ids(server.Around(newcomer, kHighScore, 3)), IdsOf({0, 1, 2}));
 }
 
-TEST_F(RankedBoard, AroundAnotherPlayerByIdAndAnUnknownId) {
+TEST_P(RankedBoard, AroundAnotherPlayerByIdAndAnUnknownId) {
     Reply reply = server.Call("GetLeaderboardAroundPlayer",
                               {{"StatisticName", kHighScore},
                                {"MaxResultsCount", 3},
@@ -359,7 +366,7 @@ TEST_F(RankedBoard, AroundAnotherPlayerByIdAndAnUnknownId) {
     EXPECT_EQ(unknown.error(), "AccountNotFound");
 }
 
-TEST_F(RankedBoard, TiesGoToWhoeverReachedTheValueFirst) {
+TEST_P(RankedBoard, TiesGoToWhoeverReachedTheValueFirst) {
     // Player 11 reaches 12 now, after player 0 did; player 0 then sends 12 again, which
     // changes nothing and keeps its place.
     ASSERT_EQ(server.Send(players[11], kHighScore, 12).code(), 200);
@@ -373,7 +380,7 @@ TEST_F(RankedBoard, TiesGoToWhoeverReachedTheValueFirst) {
     EXPECT_EQ(Ids(server.Page(players[0], kHighScore, 2, 2)), IdsOf({11, 2}));
 }
 
-TEST_F(RankedBoard, EntriesCarryNamesWhenPlayersHaveThem) {
+TEST_P(RankedBoard, EntriesCarryNamesWhenPlayersHaveThem) {
     ASSERT_EQ(server.Rename(players[0], "Top").code(), 200);
     Reply reply = server.Page(players[0], kHighScore, 0, 2);
     const json& named = reply.data()["Leaderboard"][0];
@@ -387,7 +394,7 @@ TEST_F(RankedBoard, EntriesCarryNamesWhenPlayersHaveThem) {
 }
 
 // The answers are written by hand: every name must come back exactly as sent.
-TEST_F(RankedBoard, NamesThatJsonMustEscapeComeBackAsSent) {
+TEST_P(RankedBoard, NamesThatJsonMustEscapeComeBackAsSent) {
     const std::string names[] = {"Ana \"the\" Bo", "back\\slash", "\xC3\x89mile \xE5\xB0\x8F",
                                  "</script>", "ab  "};
     for (size_t i = 0; i < std::size(names); ++i) {
@@ -400,7 +407,7 @@ TEST_F(RankedBoard, NamesThatJsonMustEscapeComeBackAsSent) {
     }
 }
 
-TEST(LeaderboardService, ARestartedServerRebuildsBoardsNamesAndSessions) {
+TEST_P(LeaderboardService, ARestartedServerRebuildsBoardsNamesAndSessions) {
     testing::TempFolder folder;
     auto database = folder.path() / "board.sqlite";
     Session ana;
@@ -424,6 +431,9 @@ TEST(LeaderboardService, ARestartedServerRebuildsBoardsNamesAndSessions) {
     EXPECT_EQ(server.Rename(bob, "ANA").error(), "NameNotAvailable");
     EXPECT_EQ(server.Login("ana", false).playFabId, ana.playFabId);
 }
+
+ZALVORIA_BOTH_STORES(LeaderboardService);
+ZALVORIA_BOTH_STORES(RankedBoard);
 
 }  // namespace
 }  // namespace zalvoria

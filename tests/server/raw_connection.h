@@ -84,6 +84,19 @@ public:
     RawConnection(const RawConnection&) = delete;
     RawConnection& operator=(const RawConnection&) = delete;
 
+    // The next line (without its CRLF); empty when none came.
+    std::string ReadLine() {
+        size_t end;
+        while ((end = buffer_.find("\r\n")) == std::string::npos) {
+            if (!Fill()) {
+                return "";
+            }
+        }
+        std::string line = buffer_.substr(0, end);
+        buffer_.erase(0, end + 2);
+        return line;
+    }
+
     // True when the server closed the connection (or reset it) within the time-out, with
     // nothing more to read.
     bool ClosedByServer() {

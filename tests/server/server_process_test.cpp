@@ -4,7 +4,6 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -17,8 +16,6 @@
 
 #include "raw_connection.h"
 #include "test_server.h"
-
-extern char** environ;
 
 namespace zalvoria {
 namespace {
@@ -34,7 +31,8 @@ const char* const kLastRound = "LastRound";
 // The built zalvoria-server on a free loopback port over `database`, without rate limits.
 class ServerProcess {
 public:
-    explicit ServerProcess(const std::filesystem::path& database) {
+    // `store`, when given, is a --store URL used in place of the database.
+    explicit ServerProcess(const std::filesystem::path& database, const std::string& store = "") {
         int out[2];
         if (pipe2(out, O_CLOEXEC) != 0) {
             throw std::runtime_error("no pipe");
@@ -50,20 +48,13 @@ public:
                                          "0",
                                          "--account-limit",
                                          "0"};
-        std::vector<char*> argv;
-        for (std::string& arg : args) {
-            argv.push_back(arg.data());
+        if (!store.empty()) {
+            args.insert(args.end(), {"--store", store});
         }
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-        int spawned = posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
+        pid_ = testing::Spawn(args, out[1]);
         close(out[1]);
         output_ = out[0];
-        if (spawned != 0) {
-            pid_ = -1;
+        if (pid_ < 0) {
             throw std::runtime_error("cannot start " + args[0]);
         }
         // The first line comes once the server takes calls; reading it blocks until then.
@@ -167,9 +158,13 @@ TEST(ServerProcess, SaysWhereItListensAndStopsCleanlyOnSigintAndSigterm) {
     }
 }
 
+// The kill test runs over each store; over Redis (which syncs every write) it is the server,
+// not Redis, that is killed.
+class ServerKill : public testing::BothStores {};
+
 // Writers count what the server acknowledged; the server is killed while they are busy; a
 // restarted server must hold every acknowledged write (and at most the one in flight more).
-TEST(ServerProcess, ASigkillDuringWritesLosesNoAcknowledgedWrite) {
+TEST_P(ServerKill, ASigkillDuringWritesLosesNoAcknowledgedWrite) {
     constexpr int kWriters = 6;
     constexpr int kMostCallsEach = 3000;
     constexpr int kAcknowledgedBeforeKill = 300;
@@ -183,8 +178,12 @@ TEST(ServerProcess, ASigkillDuringWritesLosesNoAcknowledgedWrite) {
         std::vector<std::string> accountsAcknowledged;
     };
     std::vector<Writer> writers(kWriters);
+    ServerOptions restartOptions = testing::TestOptions();
+    if (GetParam() == testing::StoreKind::Redis) {
+        restartOptions.store = testing::TestRedis::Get()->Url(database.string());
+    }
     {
-        ServerProcess server(database);
+        ServerProcess server(database, restartOptions.store);
         ASSERT_GT(server.port(), 0) << "first line: " << server.firstLine();
         std::mutex mutex;
         std::condition_variable progressed;
@@ -243,7 +242,7 @@ TEST(ServerProcess, ASigkillDuringWritesLosesNoAcknowledgedWrite) {
         }
     }
 
-    TestServer restarted(testing::TestOptions(), database);
+    TestServer restarted(restartOptions, database);
     for (const Writer& writer : writers) {
         SCOPED_TRACE(writer.customId);
         Session session = restarted.Login(writer.customId, false);
@@ -261,6 +260,8 @@ TEST(ServerProcess, ASigkillDuringWritesLosesNoAcknowledgedWrite) {
         }
     }
 }
+
+ZALVORIA_BOTH_STORES(ServerKill);
 
 }  // namespace
 }  // namespace zalvoria

@@ -3,13 +3,21 @@
 // A leaderboard server inside the test process, on a free loopback port, over a fresh
 // database in its own temporary folder; and the few calls the tests make through real HTTP.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <signal.h>
+#include <spawn.h>
 #include <stdlib.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -18,6 +26,8 @@
 
 #include "http_client.h"
 #include "server/http_server.h"
+
+extern char** environ;
 
 namespace zalvoria::testing {
 
@@ -45,6 +55,162 @@ public:
 private:
     std::filesystem::path path_;
 };
+
+// Where the boards are kept: the embedded SQLite database, or a shared Redis.
+enum class StoreKind { Sqlite, Redis };
+
+inline std::string StoreName(StoreKind kind) {
+    return kind == StoreKind::Sqlite ? "Sqlite" : "Redis";
+}
+
+// A free TCP port on loopback (free when asked; the caller binds it soon after).
+inline int FreePort() {
+    int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof address;
+    int port = -1;
+    if (bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+        getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size) == 0) {
+        port = ntohs(address.sin_port);
+    }
+    close(fd);
+    return port;
+}
+
+// Starts `args` (the program, found on PATH, and its arguments) with its standard output on
+// `output`, or thrown away when that is -1. The child's id, -1 when it could not start.
+inline pid_t Spawn(std::vector<std::string> args, int output) {
+    std::vector<char*> argv;
+    for (std::string& arg : args) {
+        argv.push_back(arg.data());
+    }
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (output >= 0) {
+        posix_spawn_file_actions_adddup2(&actions, output, STDOUT_FILENO);
+    } else {
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    }
+    pid_t pid = -1;
+    int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    return spawned == 0 ? pid : -1;
+}
+
+// One redis-server for the whole test program, started on first use on a free loopback port
+// with every write synced to its append-only file, in its own temporary folder; stopped when
+// the program ends. Each server of a test gets a database of its own.
+class TestRedis {
+public:
+    // nullptr when redis-server is not installed or does not start.
+    static TestRedis* Get() {
+        static std::unique_ptr<TestRedis> redis = Start();
+        return redis.get();
+    }
+
+    ~TestRedis() {
+        kill(pid_, SIGTERM);
+        waitpid(pid_, nullptr, 0);
+    }
+
+    int port() const { return port_; }
+    const std::filesystem::path& folder() const { return folder_.path(); }
+
+    // The store URL of a fresh database, or of the one already given to `name` (so a test can
+    // restart a server over the same data).
+    std::string Url(const std::string& name = "") {
+        int database = 0;
+        if (name.empty() || databases_.count(name) == 0) {
+            database = next_++;
+            if (!name.empty()) {
+                databases_[name] = database;
+            }
+        } else {
+            database = databases_[name];
+        }
+        return "redis://127.0.0.1:" + std::to_string(port_) + "/" + std::to_string(database);
+    }
+
+private:
+    static std::unique_ptr<TestRedis> Start() {
+        auto redis = std::unique_ptr<TestRedis>(new TestRedis());
+        redis->port_ = FreePort();
+        std::vector<std::string> args = {"redis-server",
+                                         "--port",
+                                         std::to_string(redis->port_),
+                                         "--bind",
+                                         "127.0.0.1",
+                                         "--dir",
+                                         redis->folder().string(),
+                                         "--save",
+                                         "",
+                                         "--appendonly",
+                                         "yes",
+                                         "--appendfsync",
+                                         "always",
+                                         "--databases",
+                                         "4096",
+                                         "--loglevel",
+                                         "warning"};
+        redis->pid_ = Spawn(args, -1);
+        if (redis->pid_ < 0) {
+            return nullptr;
+        }
+        // Ready once it answers a PING; given ten seconds.
+        for (int attempt = 0; attempt < 1000; ++attempt) {
+            try {
+                RawConnection connection(redis->port_, "127.0.0.1", std::chrono::seconds(1));
+                if (connection.Send("PING\r\n") && connection.ReadLine() == "+PONG") {
+                    return redis;
+                }
+            } catch (const std::exception&) {
+            }
+            if (waitpid(redis->pid_, nullptr, WNOHANG) == redis->pid_) {
+                redis->pid_ = -1;
+                return nullptr;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return nullptr;
+    }
+
+    TestRedis() = default;
+
+    TempFolder folder_;
+    pid_t pid_ = -1;
+    int port_ = -1;
+    int next_ = 1;
+    std::map<std::string, int> databases_;
+};
+
+// The store the next TestServer uses unless told: set by BothStores for each of its tests.
+inline StoreKind& CurrentStore() {
+    static StoreKind kind = StoreKind::Sqlite;
+    return kind;
+}
+
+// A suite whose tests run once over each store (instantiate it with ZALVORIA_BOTH_STORES).
+// A test over Redis is skipped, saying so, when redis-server is not installed.
+class BothStores : public ::testing::TestWithParam<StoreKind> {
+protected:
+    BothStores() { CurrentStore() = GetParam(); }
+    ~BothStores() override { CurrentStore() = StoreKind::Sqlite; }
+    void SetUp() override {
+        if (GetParam() == StoreKind::Redis && TestRedis::Get() == nullptr) {
+            GTEST_SKIP() << "redis-server is not installed (scripts/setup-deps.sh installs it)";
+        }
+    }
+};
+
+#define ZALVORIA_BOTH_STORES(Suite)                               \
+    INSTANTIATE_TEST_SUITE_P(                                     \
+        Stores, Suite,                                            \
+        ::testing::Values(::zalvoria::testing::StoreKind::Sqlite, \
+                          ::zalvoria::testing::StoreKind::Redis), \
+        [](const auto& info) { return ::zalvoria::testing::StoreName(info.param); })
 
 // Time the tests move by hand: tickets expire and rate limits refill by it.
 struct ManualClock {
@@ -86,8 +252,13 @@ inline ServerOptions TestOptions() {
 
 class TestServer {
 public:
+    // Over the current store: a database at `databasePath` (a new one when empty), or the
+    // Redis database known by that path. `options.store`, when set, is used as it is.
     explicit TestServer(ServerOptions options = TestOptions(),
                         std::filesystem::path databasePath = {}) {
+        if (options.store.empty() && CurrentStore() == StoreKind::Redis && TestRedis::Get()) {
+            options.store = TestRedis::Get()->Url(databasePath.string());
+        }
         if (databasePath.empty()) {
             databasePath = folder_.path() / "leaderboard.sqlite";
         }
