@@ -20,7 +20,9 @@
 #include <thread>
 #include <vector>
 
+#include "bench_players.h"
 #include "http_client.h"
+#include "load_report.h"
 #include "server/display_name.h"
 #include "server/http_server.h"
 #include "server/keyed_hash.h"
@@ -32,36 +34,14 @@ namespace {
 using nlohmann::json;
 using Clock = std::chrono::steady_clock;
 
-constexpr int kPlayers = 100'000;
+using bench::CustomIdOf;
+using bench::kHighScore;
+using bench::kPlayers;
+using bench::SeedDatabase;
+
 constexpr int kConnections = 64;
 constexpr int kMostRequestsPerConnection = 4'000;
 constexpr auto kLongestRun = std::chrono::seconds(4);
-const char* const kHighScore = "CompetitionHighScore";
-
-std::string CustomIdOf(int player) {
-    return "bench-player-" + std::to_string(player);
-}
-
-// A database of kPlayers named players with a high score each (many of them tied), written
-// straight through the store in one transaction.
-void SeedDatabase(const std::string& path) {
-    Store store(path);
-    std::string secret = store.Secret();
-    std::mt19937 random(20240501);
-    std::uniform_int_distribution<int> score(0, 50'000);
-    std::vector<StoreWrite> writes;
-    writes.reserve(kPlayers * 3);
-    for (int i = 0; i < kPlayers; ++i) {
-        uint64_t id = static_cast<uint64_t>(i) + 1;
-        std::string name = "Player " + std::to_string(i);
-        writes.push_back(AddPlayer{id, KeyedHash(secret, CustomIdOf(i)), 1'700'000'000});
-        writes.push_back(SetDisplayName{id, name, NameKey(name)});
-        writes.push_back(SetStatistic{id, kHighScore, score(random), id});
-    }
-    if (!store.Apply(writes)) {
-        throw StoreError("seeding the benchmark database failed");
-    }
-}
 
 // The seeded database and a server over it, made once for every benchmark of the program.
 class LoadedServer {
@@ -81,6 +61,8 @@ public:
         options.playerLimit = 0;
         options.addressLimit = 0;
         options.http.maxConnectionsPerAddress = 0;
+        // The slow connections must outlast a run.
+        options.http.headTimeout = std::chrono::seconds(30);
         server_ = std::make_unique<LeaderboardServer>(options);
         port_ = server_->Bind();
         serving_ = std::thread([this] { server_->Serve(); });
@@ -206,24 +188,7 @@ void RunLoad(benchmark::State& state, const char* call, MakeBody makeBody) {
         for (double each : clientCpu) {
             serverCpu -= each;
         }
-        std::vector<double> all;
-        for (const std::vector<double>& each : latencies) {
-            all.insert(all.end(), each.begin(), each.end());
-        }
-        std::sort(all.begin(), all.end());
-        auto percentile = [&](double p) {
-            return all.empty() ? 0.0 : all[std::min(all.size() - 1, size_t(p * all.size()))];
-        };
-        int failed = 0;
-        for (int f : failures) {
-            failed += f;
-        }
-        state.counters["requests"] = double(all.size());
-        state.counters["failed"] = failed;
-        state.counters["requests_per_s"] = double(all.size()) / seconds;
-        state.counters["p50_ms"] = percentile(0.50);
-        state.counters["p99_ms"] = percentile(0.99);
-        state.counters["server_cpu_us"] = all.empty() ? 0.0 : serverCpu * 1e6 / double(all.size());
+        bench::ReportLoad(state, latencies, failures, seconds, serverCpu, "server_cpu_us");
     }
 }
 
@@ -237,6 +202,23 @@ void BM_GetLeaderboardAroundPlayer(benchmark::State& state) {
 
 void BM_GetLeaderboardTopHundred(benchmark::State& state) {
     RunLoad(state, "GetLeaderboard", TopHundred);
+}
+
+// The around-player load while 2,000 idle connections and 500 that send their header lines a
+// few bytes at a time are open beside it (the attack that took the old server down): the
+// normal clients' latency is the figure to watch.
+void BM_AroundPlayerBesideSlowAndIdleConnections(benchmark::State& state) {
+    LoadedServer& server = LoadedServer::Get();
+    std::vector<std::unique_ptr<testing::RawConnection>> hostile;
+    for (int i = 0; i < 2500; ++i) {
+        std::string from = "127.0.1." + std::to_string(2 + i / 50);
+        hostile.push_back(std::make_unique<testing::RawConnection>(server.port(), from.c_str()));
+        if (i >= 2000) {
+            hostile.back()->Send("POST /Client/GetLeaderboard HTTP/1.1\r\nX-Slow: ");
+        }
+    }
+    RunLoad(state, "GetLeaderboardAroundPlayer", AroundPlayer);
+    state.counters["hostile_connections"] = double(hostile.size());
 }
 
 // What a start costs over the same database: reading every player and value back and
@@ -256,6 +238,10 @@ BENCHMARK(BM_GetLeaderboardAroundPlayer)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GetLeaderboardTopHundred)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AroundPlayerBesideSlowAndIdleConnections)
+    ->Iterations(1)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StartOverAHundredThousandPlayers)
     ->Iterations(3)
     ->UseRealTime()
