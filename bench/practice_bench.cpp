@@ -7,9 +7,9 @@
 #include <algorithm>
 #include <memory>
 
-#include "platform/engine.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/services.h"
 #include "platform/headless/recording_audio_out.h"
-#include "platform/services.h"
 #include "practice/gameplay_controller.h"
 #include "scenes/practice_scene.h"
 

@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/behaviour.h"
-#include "platform/ref.h"
-#include "platform/template.h"
-#include "platform/widgets.h"
+#include "platform/core/behaviour.h"
+#include "platform/core/ref.h"
+#include "platform/core/template.h"
+#include "platform/ui/widgets.h"
 
 namespace zalvoria {
 

@@ -3,16 +3,14 @@
 // line. "Again" plays the panel's "move out", whose end shows it all once more.
 #include <string>
 
-#include "platform/behaviour.h"
-#include "platform/engine.h"
-#include "platform/tween.h"
-#include "sample_parts.h"
+#include "platform/core/behaviour.h"
+#include "platform/core/tween.h"
+#include "platform/engine/engine.h"
 #include "sample_runner.h"
+#include "scenes/kit/kit.h"
 
 namespace zalvoria {
 namespace {
-
-using namespace samples;
 
 constexpr int kStars = 3;
 constexpr float kPanelY = 900.0f;
@@ -31,8 +29,9 @@ public:
     // Everything small and see-through, then the panel comes up.
     void Show() {
         trophy->alpha = 0;
-        for (auto& s : stars)
+        for (auto& s : stars) {
             s->alpha = 0;
+        }
         engine().tweens().Restart(gameObject(), "move in");
     }
     void Again() { engine().tweens().Restart(gameObject(), "move out"); }
@@ -57,33 +56,40 @@ AnimationClip Pop(std::function<void()> onEnd) {
 }
 
 void BuildReward(World& world) {
-    engine().background = Color::Hex(0xfff1f6);
+    engine().background = kit::scenery::blush;
     GameObject& root = world.Create("Reward");
-    MakeLabel(world, &root, "Title", {540, 170}, {1000, 120}, "Named animations", 80, kInk, true);
-    MakeLabel(world, &root, "Hint", {540, 265}, {1000, 60}, "Each one starts when the last ends",
-              44, kSoftInk);
+    kit::MakeLabel(world, &root, "Title", {{540, 170}, {1000, 120}}, "Named animations",
+                   {80, kit::colour::ink, TextAlign::center});
+    kit::MakeLabel(world, &root, "Hint", {{540, 265}, {1000, 60}},
+                   "Each one starts when the last ends",
+                   {44, kit::colour::softInk, TextAlign::center, false});
 
-    GameObject& panel = MakeShape(world, &root, "Panel", {540, kPanelY}, {860, 960}, colors::white,
-                                  Shape::roundedRectangle, 70);
+    GameObject& panel = kit::MakeShape(world, &root, "Panel", {{540, kPanelY}, {860, 960}},
+                                       colors::white, Shape::roundedRectangle, 70);
     auto& rim = panel.AddComponent<Outline>();
-    rim.color = kSun;
+    rim.color = kit::colour::sun;
     rim.width = 12;
     auto& reward = panel.AddComponent<RewardPanel>();
-    MakeShape(world, &panel, "Glow", {0, -250}, {360, 360}, Color::Hex(0xfff3b0), Shape::circle);
-    GameObject& trophy = MakePicture(world, &panel, "Trophy", {0, -250}, {300, 300}, "trophy");
+    kit::MakeShape(world, &panel, "Glow", {{0, -250}, {360, 360}}, kit::scenery::glow,
+                   Shape::circle);
+    GameObject& trophy =
+        kit::MakePicture(world, &panel, "Trophy", {{0, -250}, {300, 300}}, "trophy").gameObject();
     trophy.AddComponent<NamedAnimations>().Add("appear", Pop([&reward] { reward.Popped(-1); }));
-    MakeLabel(world, &panel, "Well done", {0, -20}, {800, 120}, "Well done!", 96, kInk, true);
+    kit::MakeLabel(world, &panel, "Well done", {{0, -20}, {800, 120}}, "Well done!",
+                   {96, kit::colour::ink, TextAlign::center});
     const Vec2 places[kStars] = {{-230, 180}, {0, 150}, {230, 180}};
     for (int i = 0; i < kStars; ++i) {
-        GameObject& star = MakePicture(world, &panel, "Star " + std::to_string(i + 1), places[i],
-                                       {200, 200}, "star");
+        GameObject& star = kit::MakePicture(world, &panel, "Star " + std::to_string(i + 1),
+                                            {places[i], {200, 200}}, "star")
+                               .gameObject();
         star.AddComponent<NamedAnimations>().Add("appear", Pop([&reward, i] { reward.Popped(i); }));
         reward.stars[i] = star;
     }
     GameObject& gems = world.Create("Gems", &panel);
     gems.localPosition = {0, 360};
-    MakePicture(world, &gems, "Gem", {-70, 0}, {100, 100}, "gem");
-    MakeLabel(world, &gems, "Count", {40, 0}, {140, 100}, "+3", 72, Color::Hex(0x1a78b8), true);
+    kit::MakePicture(world, &gems, "Gem", {{-70, 0}, {100, 100}}, "gem");
+    kit::MakeLabel(world, &gems, "Count", {{40, 0}, {140, 100}}, "+3",
+                   {72, kit::scenery::deepBlue, TextAlign::center});
 
     auto& clips = panel.AddComponent<NamedAnimations>();
     AnimationClip in = AnimationClip::MoveIn({0, kDrop}, kMoveSeconds);
@@ -93,11 +99,12 @@ void BuildReward(World& world) {
     out.onEnd = [&reward] { reward.Show(); };
     clips.Add("move in", in).Add("move out", out);
 
-    MakeButton(
-        world, &root, "Again", {540, 1620}, {440, 150}, "Again", kCoral,
-        [&reward] { reward.Again(); }, "Return");
-    GameObject& played =
-        MakeLabel(world, &root, "Played", {540, 1780}, {800, 70}, "", 44, kSoftInk);
+    kit::MakeButton(world, &root, "Again", {{540, 1620}, {440, 150}}, "Again",
+                    kit::look::Pill(kit::colour::coral, 150), [&reward] { reward.Again(); },
+                    {"Return"});
+    GameObject& played = kit::MakeLabel(world, &root, "Played", {{540, 1780}, {800, 70}}, "",
+                                        {44, kit::colour::softInk, TextAlign::center, false})
+                             .gameObject();
     reward.trophy = trophy;
     reward.played = played;
 }
@@ -118,8 +125,9 @@ void Check(Engine& engine, SampleChecks& checks) {
                   "the first star pops in after the trophy, the second waits for it");
     engine.Advance(60);
     bool all = true;
-    for (int i = 1; i <= kStars; ++i)
+    for (int i = 1; i <= kStars; ++i) {
         all = all && star(i)->alpha == 1 && star(i)->localScale == Vec2{1, 1};
+    }
     checks.Expect(all, "the last end event came and every star is whole");
     checks.Expect(SampleChecks::Text(engine, "Reward/Played") == "shown 1 time",
                   "the chain ran once");

@@ -7,15 +7,16 @@
 #include <optional>
 #include <vector>
 
-#include "platform/debug_log.h"
+#include "platform/engine/services.h"
 #include "platform/headless/recording_audio_out.h"
 #include "platform/headless/script_driver.h"
-#include "platform/number_text.h"
 #include "platform/sdl/png_shot.h"
 #include "platform/sdl/sdl_audio_out.h"
 #include "platform/sdl/window_loop.h"
-#include "platform/services.h"
-#include "platform/widgets.h"
+#include "platform/services/assets.h"
+#include "platform/services/debug_log.h"
+#include "platform/services/number_text.h"
+#include "platform/ui/widgets.h"
 
 namespace zalvoria {
 
@@ -45,8 +46,9 @@ int Usage(const Sample& sample) {
 
 bool Shoot(Engine& engine, const std::filesystem::path& file) {
     std::string error;
-    if (WritePngShot(engine.CurrentFrame(), engine.background, file, error))
+    if (WritePngShot(engine.CurrentFrame(), engine.background, file, error)) {
         return true;
+    }
     std::cerr << "error: " << error << "\n";
     return false;
 }
@@ -59,8 +61,9 @@ int RunSample(const Sample& sample, int argc, char** argv) {
     double after = 0;
     if (mode == "--shot" && args.size() == 4 && args[2] == "--after") {
         const auto seconds = ParseDouble(args[3]);
-        if (!seconds || *seconds < 0 || *seconds > 600)
+        if (!seconds || *seconds < 0 || *seconds > 600) {
             return Usage(sample);
+        }
         after = *seconds;
     } else if (!(args.empty() || (mode == "--ci" && args.size() == 1) ||
                  ((mode == "--script" || mode == "--shot") && args.size() == 2))) {
@@ -70,22 +73,31 @@ int RunSample(const Sample& sample, int argc, char** argv) {
     // A window plays sound and prints the debug log itself; the other modes record sound and
     // leave the log to the driver or the checks.
     const bool window = args.empty();
-    if (window)
+    if (window) {
         debugLog().SetListener([](const std::string& line) { std::cerr << line << "\n"; });
+    }
     Services services;
+    try {
+        services.assets = Assets(FindAssetFolder(std::nullopt, ExecutablePath(argv[0])));
+    } catch (const MissingAsset& missing) {
+        std::cerr << "error: " << missing.what() << "\n";
+        return 2;
+    }
     services.random.Seed(7);
     services.audio = window ? OpenSdlAudio() : std::make_unique<RecordingAudioOut>();
     ServicesScope scope(services);
     Engine engine;
-    for (const auto& [name, build] : sample.scenes)
+    for (const auto& [name, build] : sample.scenes) {
         engine.scenes().Register(name, build);
+    }
     if (sample.scenes.empty() || !engine.scenes().LoadNow(sample.scenes.front().first)) {
         std::cerr << "error: the sample has no scene to open\n";
         return 2;
     }
 
-    if (window)
+    if (window) {
         return RunWindow(engine, "Zalvoria sample: " + sample.name);
+    }
     if (mode == "--shot") {
         engine.Advance(int(std::lround(after * 60.0)));
         return Shoot(engine, args[1]) ? 0 : 2;

@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/engine.h"
+#include "platform/engine/engine.h"
 
 namespace zalvoria {
 

@@ -4,17 +4,15 @@
 #include <cmath>
 #include <string>
 
-#include "platform/behaviour.h"
-#include "platform/engine.h"
-#include "platform/template.h"
-#include "platform/tween.h"
-#include "sample_parts.h"
+#include "platform/core/behaviour.h"
+#include "platform/core/template.h"
+#include "platform/core/tween.h"
+#include "platform/engine/engine.h"
 #include "sample_runner.h"
+#include "scenes/kit/kit.h"
 
 namespace zalvoria {
 namespace {
-
-using namespace samples;
 
 constexpr int kMonsters = 4;
 constexpr float kSpacing = 260.0f;
@@ -40,8 +38,9 @@ public:
         for (int i = 0; i < kMonsters; ++i) {
             GameObject& m = monster.Instantiate(row.get(), {SlotX(i), kStartHeight});
             m.name = "Monster " + std::to_string(i + 1);
-            if (auto* q = m.Find("Bubble/Question"))
+            if (auto* q = m.Find("Bubble/Question")) {
                 q->GetComponent<TextLabel>()->text = kQuestions[i];
+            }
             engine().tweens().MoveLocal(m, {SlotX(i), 0}, Seconds(kWalkSeconds)).SetId("parade");
             co_await WaitForSeconds{kArrivalGap};
         }
@@ -52,10 +51,12 @@ public:
         s.name = "Star";
         Ref<GameObject> to(target), flying(s);
         engine().tweens().MoveLocalAtSpeed(s, target.position(), kStarSpeed).OnComplete([=, this] {
-            if (flying)
+            if (flying) {
                 flying->world().Destroy(*flying);
-            if (!to || !to->activeInHierarchy())
+            }
+            if (!to || !to->activeInHierarchy()) {
                 return;
+            }
             Log("hit " + to->name);
             count->GetComponent<TextLabel>()->text = std::to_string(++stars);
             GameObject& pop = sparkle.Instantiate(nullptr, to->position());
@@ -71,31 +72,38 @@ class Monster : public Behaviour {
 public:
     bool hit = false;
     void OnPointerClick(const PointerEvent&) override {
-        if (hit)
+        if (hit) {
             return;
+        }
         hit = true;
-        if (GameObject* p = gameObject().world().Find("Parade"))
+        if (GameObject* p = gameObject().world().Find("Parade")) {
             p->GetComponent<Parade>()->SendStar(gameObject());
+        }
     }
 };
 
 void BuildParade(World& world) {
-    engine().background = Color::Hex(0xe8f4ff);
+    engine().background = kit::scenery::daySky;
     GameObject& root = world.Create("Parade");
-    MakeShape(world, &root, "Hill", {540, 1900}, {1700, 700}, kGrass, Shape::circle);
-    MakeShape(world, &root, "Glow", {1000, 80}, {380, 380}, Color::Hex(0xfff3b0, 0.8f),
-              Shape::circle);
-    MakeShape(world, &root, "Sun", {1000, 80}, {260, 260}, kSun, Shape::circle);
-    MakeCloud(world, &root, {190, 640});
-    MakeCloud(world, &root, {850, 700});
-    MakeLabel(world, &root, "Title", {540, 200}, {1000, 120}, "Monster parade", 84, kInk, true);
-    MakeLabel(world, &root, "Hint", {540, 300}, {1000, 60}, "Tap a monster to send it a star", 44,
-              kSoftInk);
-    GameObject& score = MakeShape(world, &root, "Score", {540, 430}, {260, 110}, colors::white,
-                                  Shape::roundedRectangle, 55);
-    score.AddComponent<Outline>().color = kSun;
-    MakePicture(world, &score, "Icon", {-60, 0}, {80, 80}, "star");
-    GameObject& count = MakeLabel(world, &score, "Count", {40, 0}, {100, 100}, "0", 64, kInk, true);
+    kit::MakeShape(world, &root, "Hill", {{540, 1900}, {1700, 700}}, kit::colour::grass,
+                   Shape::circle);
+    kit::MakeShape(world, &root, "Glow", {{1000, 80}, {380, 380}},
+                   kit::scenery::glow.WithAlpha(0.8f), Shape::circle);
+    kit::MakeShape(world, &root, "Sun", {{1000, 80}, {260, 260}}, kit::colour::sun, Shape::circle);
+    kit::MakeCloud(world, &root, {190, 640});
+    kit::MakeCloud(world, &root, {850, 700});
+    kit::MakeLabel(world, &root, "Title", {{540, 200}, {1000, 120}}, "Monster parade",
+                   {84, kit::colour::ink, TextAlign::center});
+    kit::MakeLabel(world, &root, "Hint", {{540, 300}, {1000, 60}},
+                   "Tap a monster to send it a star",
+                   {44, kit::colour::softInk, TextAlign::center, false});
+    GameObject& score = kit::MakeShape(world, &root, "Score", {{540, 430}, {260, 110}},
+                                       colors::white, Shape::roundedRectangle, 55);
+    score.AddComponent<Outline>().color = kit::colour::sun;
+    kit::MakePicture(world, &score, "Icon", {{-60, 0}, {80, 80}}, "star");
+    GameObject& count = kit::MakeLabel(world, &score, "Count", {{40, 0}, {100, 100}}, "0",
+                                       {64, kit::colour::ink, TextAlign::center})
+                            .gameObject();
 
     Template monster = Template::Make(world, "Monster");
     GameObject& m = monster.root();
@@ -108,11 +116,12 @@ void BuildParade(World& world) {
         hop.alphaTo = 0;
         return hop;
     }());
-    GameObject& bubble = MakeShape(world, &m, "Bubble", {0, -175}, {210, 96}, colors::white,
-                                   Shape::roundedRectangle, 48);
+    GameObject& bubble = kit::MakeShape(world, &m, "Bubble", {{0, -175}, {210, 96}}, colors::white,
+                                        Shape::roundedRectangle, 48);
     auto& rim = bubble.AddComponent<Outline>();
-    rim.color = Color::Hex(0xa678ff);
-    MakeLabel(world, &bubble, "Question", {0, 0}, {200, 90}, "", 52, kInk, true);
+    rim.color = kit::scenery::violet;
+    kit::MakeLabel(world, &bubble, "Question", {{0, 0}, {200, 90}}, "",
+                   {52, kit::colour::ink, TextAlign::center});
 
     Template star = Template::Make(world, "Star");
     star.root().size = {110, 110};
@@ -125,7 +134,8 @@ void BuildParade(World& world) {
 
     GameObject& row = world.Create("Row", &root);
     row.localPosition = {540, 1000};
-    GameObject& hero = MakePicture(world, &root, "Hero", {540, 1500}, {340, 340}, "player");
+    GameObject& hero =
+        kit::MakePicture(world, &root, "Hero", {{540, 1500}, {340, 340}}, "player").gameObject();
 
     auto& parade = root.AddComponent<Parade>();
     parade.monster = monster;
@@ -160,8 +170,9 @@ void Check(Engine& engine, SampleChecks& checks) {
     engine.input().TapLater(world.Find("Parade/Row/Monster 2")->id());
     engine.Advance(4);
     bool starShown = false;
-    for (const DrawCommand& c : engine.CurrentFrame().commands)
+    for (const DrawCommand& c : engine.CurrentFrame().commands) {
         starShown = starShown || c.image == "projectile";
+    }
     checks.Expect(starShown, "a tap sends the hero's star flying");
     engine.Advance(56);
     checks.Expect(engine.log().Contains("hit Monster 2"), "the star lands on the tapped monster");

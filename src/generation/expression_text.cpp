@@ -1,6 +1,6 @@
 #include "generation/expression_text.h"
 
-#include "platform/number_text.h"
+#include "platform/services/number_text.h"
 
 namespace zalvoria {
 

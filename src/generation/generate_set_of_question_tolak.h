@@ -8,7 +8,7 @@
 #include "generation/distinct_lines.h"
 #include "generation/level_records.h"
 #include "generation/question_loop.h"
-#include "platform/random.h"
+#include "platform/services/random.h"
 
 namespace zalvoria {
 
@@ -65,6 +65,9 @@ public:
 
     // Seeded by the caller for a set that must come out the same every time.
     Random random{Random::FreshSeed()};
+    // The set maker's line rules, run on every drawn line before it is collected (a dropped
+    // line is drawn again); empty keeps every line.
+    KeepLine keepLine;
 
     // Starts the set afresh and runs the routine of `operators`: add or minus; any other
     // operation makes nothing.

@@ -3,7 +3,7 @@
 #include <limits>
 #include <string>
 
-#include "platform/number_text.h"
+#include "platform/services/number_text.h"
 
 namespace zalvoria {
 

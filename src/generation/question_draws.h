@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "generation/question_loop.h"
-#include "platform/random.h"
+#include "platform/services/random.h"
 
 namespace zalvoria {
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "platform/behaviour.h"
-#include "platform/instance_slot.h"
+#include "platform/core/behaviour.h"
+#include "platform/core/instance_slot.h"
 
 namespace zalvoria {
 

@@ -1,6 +1,6 @@
 #include "scenes/game_scenes.h"
 
-#include "platform/scene_manager.h"
+#include "platform/core/scene_manager.h"
 #include "scenes/practice_scene.h"
 
 namespace zalvoria {
@@ -13,6 +13,7 @@ void RegisterGameScenes(SceneManager& scenes, const GameOptions& options) {
         settings.set.setFile = options.setFile;
         settings.set.horizontalDisplay = options.oneLine;
         settings.autoplayTesting = options.autoplayTesting;
+        settings.selfCheckWalksOnce = options.selfCheckWalksOnce;
         scenes.Register(PracticeSceneName(op),
                         [settings](World& world) { BuildPracticeScene(world, settings); });
     }

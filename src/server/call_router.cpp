@@ -91,7 +91,7 @@ CallRouter::CallRouter(Leaderboard& leaderboard, CallCounter& playerLimit,
 std::string CallRouter::NextRequestId() {
     char counter[17];
     std::snprintf(counter, sizeof counter, "%016llX",
-                  static_cast<unsigned long long>(requests_.fetch_add(1) + 1));
+                  static_cast<unsigned long long>(requests_.fetch_add(1)) + 1);
     return requestIdPrefix_ + "-" + counter;
 }
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "platform/audio_clip.h"
-#include "platform/behaviour.h"
-#include "platform/instance_slot.h"
-#include "platform/vec2.h"
+#include "platform/audio/audio_clip.h"
+#include "platform/core/behaviour.h"
+#include "platform/core/instance_slot.h"
+#include "platform/core/vec2.h"
 
 namespace zalvoria {
 

@@ -4,12 +4,12 @@
 
 #include <sstream>
 
-#include "platform/behaviour.h"
-#include "platform/engine.h"
-#include "platform/routine.h"
-#include "platform/template.h"
-#include "platform/tween.h"
-#include "platform/widgets.h"
+#include "platform/core/behaviour.h"
+#include "platform/core/routine.h"
+#include "platform/core/template.h"
+#include "platform/core/tween.h"
+#include "platform/engine/engine.h"
+#include "platform/ui/widgets.h"
 
 namespace zalvoria {
 namespace {
@@ -62,8 +62,9 @@ protected:
     ScriptDriver driver{engine,
                         DriverHooks{nullptr,
                                     [](const std::string& key) -> std::optional<std::string> {
-                                        if (key == "Total Gem")
+                                        if (key == "Total Gem") {
                                             return "5";
+                                        }
                                         return std::nullopt;
                                     }},
                         out, err};

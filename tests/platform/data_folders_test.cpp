@@ -1,4 +1,4 @@
-#include "platform/data_folders.h"
+#include "platform/services/data_folders.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
-#include "platform/input.h"
+#include "platform/ui/input.h"
 
 #include <gtest/gtest.h>
 
 #include "engine_test_support.h"
-#include "platform/behaviour.h"
-#include "platform/widgets.h"
+#include "platform/core/behaviour.h"
+#include "platform/ui/widgets.h"
 
 namespace zalvoria {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/install_id.h"
+#include "platform/storage/install_id.h"
 
 #include <gtest/gtest.h>
 

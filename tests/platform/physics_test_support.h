@@ -3,13 +3,13 @@
 #include <vector>
 
 #include "engine_test_support.h"
-#include "platform/behaviour.h"
-#include "platform/box_collider_2d.h"
-#include "platform/circle_collider_2d.h"
-#include "platform/collision_2d.h"
-#include "platform/game_object.h"
-#include "platform/physics_world_2d.h"
-#include "platform/rigidbody_2d.h"
+#include "platform/core/behaviour.h"
+#include "platform/core/game_object.h"
+#include "platform/physics/box_collider_2d.h"
+#include "platform/physics/circle_collider_2d.h"
+#include "platform/physics/collision_2d.h"
+#include "platform/physics/physics_world_2d.h"
+#include "platform/physics/rigidbody_2d.h"
 
 namespace zalvoria::testing {
 

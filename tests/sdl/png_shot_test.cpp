@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "platform/temp_folder.h"
+#include "test_assets.h"
 
 namespace zalvoria {
 namespace {
@@ -52,8 +53,9 @@ class Shot {
 public:
     explicit Shot(const std::filesystem::path& file)
         : pixels_(IMG_Load(file.c_str()), SDL_FreeSurface) {
-        if (pixels_)
+        if (pixels_) {
             pixels_.reset(SDL_ConvertSurfaceFormat(pixels_.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+        }
     }
     explicit operator bool() const { return bool(pixels_); }
     int width() const { return pixels_->w; }
@@ -67,13 +69,15 @@ public:
     // when nothing does.
     std::pair<int, int> InkColumns(SDL_Rect box, Color paper) const {
         std::pair<int, int> ink{-1, -1};
-        for (int x = box.x; x < box.x + box.w; ++x)
-            for (int y = box.y; y < box.y + box.h; ++y)
+        for (int x = box.x; x < box.x + box.w; ++x) {
+            for (int y = box.y; y < box.y + box.h; ++y) {
                 if (!Near(At(x, y), paper, 8)) {
                     ink.first = ink.first < 0 ? x : ink.first;
                     ink.second = x;
                     break;
                 }
+            }
+        }
         return ink;
     }
     static bool Near(SDL_Color p, Color c, int tolerance) {
@@ -89,8 +93,8 @@ private:
 
 class PngShotTest : public ::testing::Test {
 public:
-    std::filesystem::path Write(const DrawList& frame,
-                                const RenderAssets& assets = DefaultRenderAssets()) {
+    std::filesystem::path Write(const DrawList& frame, const RenderAssets& assets =
+                                                           RenderAssetsFor(testing::TestAssets())) {
         const auto file = folder.path / ("shot" + std::to_string(++shots) + ".png");
         std::string error;
         EXPECT_TRUE(WritePngShot(frame, kPaper, file, error, assets)) << error;
@@ -197,9 +201,11 @@ TEST_F(PngShotTest, ALabelTakesItsColourAndWrapsToItsArea) {
     EXPECT_GE(top.first, 390);
     EXPECT_LE(top.second, 690);
     bool red = false;
-    for (int x = top.first; x <= top.second && !red; ++x)
-        for (int y = 860; y < 950 && !red; ++y)
+    for (int x = top.first; x <= top.second && !red; ++x) {
+        for (int y = 860; y < 950 && !red; ++y) {
             red = Shot::Near(shot.At(x, y), Color::Hex(0xff0000), 2);
+        }
+    }
     EXPECT_TRUE(red);
 }
 
@@ -216,11 +222,12 @@ TEST_F(PngShotTest, TextWithBrokenCharactersStillDraws) {
 }
 
 TEST_F(PngShotTest, EveryPictureOfTheGameDrawsInsideItsArea) {
-    const RenderAssets assets = DefaultRenderAssets();
+    const RenderAssets assets = RenderAssetsFor(testing::TestAssets());
     int pictures = 0;
     for (const auto& entry : std::filesystem::directory_iterator(assets.artFolder)) {
-        if (entry.path().extension() != ".svg")
+        if (entry.path().extension() != ".svg") {
             continue;
+        }
         ++pictures;
         const std::string name = entry.path().stem().string();
         SCOPED_TRACE(name);
@@ -267,7 +274,7 @@ TEST_F(PngShotTest, TheSameFrameGivesTheSamePixels) {
 }
 
 TEST_F(PngShotTest, WhatAFrameCannotBeDrawnWithIsAClearErrorAndNoFile) {
-    RenderAssets noFont = DefaultRenderAssets();
+    RenderAssets noFont = RenderAssetsFor(testing::TestAssets());
     noFont.regularFont = folder.path / "missing.ttf";
     struct Case {
         const char* name;
@@ -277,11 +284,11 @@ TEST_F(PngShotTest, WhatAFrameCannotBeDrawnWithIsAClearErrorAndNoFile) {
         std::string mentions;
     } const cases[] = {
         {"missing picture", Picture("no_such_picture", {540, 960}, {200, 200}),
-         DefaultRenderAssets(), folder.path / "a.png", "no_such_picture.svg"},
+         RenderAssetsFor(testing::TestAssets()), folder.path / "a.png", "no_such_picture.svg"},
         {"missing font", Label("12", {540, 960}, {400, 200}, TextAlign::center), noFont,
          folder.path / "b.png", "missing.ttf"},
         {"unwritable place", Shape(Shape::circle, {540, 960}, {100, 100}, colors::black),
-         DefaultRenderAssets(), folder.path / "no folder" / "c.png", "no folder"},
+         RenderAssetsFor(testing::TestAssets()), folder.path / "no folder" / "c.png", "no folder"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/audio_out.h"
+#include "platform/audio/audio_out.h"
 
 namespace zalvoria {
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <tuple>
 
-#include "platform/draw_list.h"
 #include "platform/sdl/canvas_view.h"
+#include "platform/ui/draw_list.h"
 
 namespace zalvoria {
 

@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/draw_list.h"
 #include "platform/sdl/art_painter.h"
 #include "platform/sdl/canvas_view.h"
 #include "platform/sdl/render_assets.h"
 #include "platform/sdl/shape_mesh.h"
 #include "platform/sdl/text_painter.h"
+#include "platform/ui/draw_list.h"
 
 namespace zalvoria {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/vec2.h"
+#include "platform/core/vec2.h"
 
 namespace zalvoria {
 

@@ -3,9 +3,9 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/draw_list.h"
+#include "platform/core/vec2.h"
 #include "platform/sdl/render_assets.h"
-#include "platform/vec2.h"
+#include "platform/ui/draw_list.h"
 
 namespace zalvoria {
 

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "platform/audio_out.h"
+#include "platform/audio/audio_out.h"
 
 namespace zalvoria {
 

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/vec2.h"
+#include "platform/core/vec2.h"
 
 namespace zalvoria {
 

@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "platform/draw_list.h"
 #include "platform/sdl/canvas_view.h"
+#include "platform/ui/draw_list.h"
 
 namespace zalvoria {
 

@@ -9,9 +9,9 @@
 #include <tuple>
 #include <vector>
 
-#include "platform/draw_list.h"
 #include "platform/sdl/canvas_view.h"
 #include "platform/sdl/render_assets.h"
+#include "platform/ui/draw_list.h"
 
 namespace zalvoria {
 

@@ -1,0 +1,125 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace zalvoria {
+
+// The game's side of the leaderboard service: logging in with the install id, the display name,
+// the two statistics and leaderboard pages. Every call returns at once; its reply reaches one of
+// its two handlers later, on the main thread, when the frame loop calls Deliver(). No call ever
+// waits on the network.
+//
+// Rules for callers:
+// - A call other than the login made while not logged in throws NotLoggedInError at once and no
+//   handler runs (callers that must go on catch it).
+// - Handlers may run in any order; each one sees the state it finds when it runs.
+// - A handler may make further calls; their replies come in a later Deliver().
+
+// One row of a board as the service sends it: position 0 is first place.
+struct LeaderboardEntry {
+    int position = 0;
+    std::optional<std::string> displayName;
+    std::string playerId;
+    int value = 0;
+};
+
+struct LoginResult {
+    std::string playerId;
+    bool newlyCreated = false;
+    // Present when the player already has a profile; a brand-new player has none.
+    bool hasProfile = false;
+    std::optional<std::string> displayName;
+};
+
+// A failed call. `report` is the readable report: the message, one line per detail field
+// ("Field: msg1, msg2"), then "RequestId: <id>" when known.
+struct BackendError {
+    enum class Kind {
+        network,     // no connection, refused, timed out, cut off, or a reply that is not ours
+        server,      // 5xx
+        throttled,   // 429; retryAfterSeconds says when to try again
+        loginAgain,  // the ticket is unknown or expired
+        final,       // any other refusal (bad input, name taken, ...)
+    };
+    Kind kind = Kind::network;
+    int httpStatus = 0;
+    std::string error;  // the service's error name, e.g. "NameNotAvailable"; empty for network
+    int errorCode = 0;
+    std::string report;
+    int retryAfterSeconds = 0;
+
+    // Worth sending again later: network faults, 5xx and throttling.
+    bool Retryable() const {
+        return kind == Kind::network || kind == Kind::server || kind == Kind::throttled;
+    }
+};
+
+class NotLoggedInError : public std::logic_error {
+public:
+    NotLoggedInError() : std::logic_error("the leaderboard service is not logged in") {}
+};
+
+class BackendClient {
+public:
+    virtual ~BackendClient() = default;
+
+    using ErrorHandler = std::function<void(const BackendError&)>;
+    using PageHandler = std::function<void(const std::vector<LeaderboardEntry>&)>;
+
+    // Held from the first successful login for the rest of the run.
+    virtual bool IsLoggedIn() const = 0;
+
+    virtual void LoginWithCustomId(const std::string& customId, bool createAccount,
+                                   std::function<void(const LoginResult&)> onSuccess,
+                                   ErrorHandler onError) = 0;
+    // onSuccess gets the name the service now holds.
+    virtual void UpdateDisplayName(const std::string& displayName,
+                                   std::function<void(const std::string&)> onSuccess,
+                                   ErrorHandler onError) = 0;
+    // One statistic per call.
+    virtual void UpdateStatistic(const std::string& statistic, int value,
+                                 std::function<void()> onSuccess, ErrorHandler onError) = 0;
+    virtual void GetLeaderboard(const std::string& statistic, int startPosition, int maxResults,
+                                PageHandler onSuccess, ErrorHandler onError) = 0;
+    // The rows around the logged-in player (the top rows when the player has no value yet).
+    virtual void GetLeaderboardAroundPlayer(const std::string& statistic, int maxResults,
+                                            PageHandler onSuccess, ErrorHandler onError) = 0;
+
+    // Runs the handlers of every reply that has arrived. The frame loop calls it once a frame.
+    virtual void Deliver() = 0;
+    // Whether a reply is still awaited (a window keeps its loop awake for it).
+    virtual bool Pending() const = 0;
+};
+
+// A client that never reaches a service: the login fails with a network error, every other
+// call throws NotLoggedInError. What a run has when no service is set up.
+class OfflineBackend final : public BackendClient {
+public:
+    bool IsLoggedIn() const override { return false; }
+    void LoginWithCustomId(const std::string&, bool, std::function<void(const LoginResult&)>,
+                           ErrorHandler onError) override;
+    void UpdateDisplayName(const std::string&, std::function<void(const std::string&)>,
+                           ErrorHandler) override {
+        throw NotLoggedInError();
+    }
+    void UpdateStatistic(const std::string&, int, std::function<void()>, ErrorHandler) override {
+        throw NotLoggedInError();
+    }
+    void GetLeaderboard(const std::string&, int, int, PageHandler, ErrorHandler) override {
+        throw NotLoggedInError();
+    }
+    void GetLeaderboardAroundPlayer(const std::string&, int, PageHandler, ErrorHandler) override {
+        throw NotLoggedInError();
+    }
+    void Deliver() override;
+    bool Pending() const override { return !failedLogins_.empty(); }
+
+private:
+    std::vector<ErrorHandler> failedLogins_;
+};
+
+}  // namespace zalvoria

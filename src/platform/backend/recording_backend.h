@@ -1,0 +1,83 @@
+#pragma once
+
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "platform/backend/backend_client.h"
+
+namespace zalvoria {
+
+// A service stand-in for tests: it records every call and holds it until the test answers it.
+// Answers are handed to their handlers in the next Deliver(), as a real client does.
+//
+//   RecordingBackend backend;
+//   ... the behaviour calls backend.UpdateStatistic("ExperienceTotalScore", 5, ...)
+//   ASSERT_EQ(backend.requests().back().call, "UpdatePlayerStatistics");
+//   backend.Succeed(0);          // or Fail(0, error), or AnswerPage(0, rows)
+//   engine.Advance(1);           // the frame loop delivers
+class RecordingBackend final : public BackendClient {
+public:
+    struct Request {
+        std::string call;  // "LoginWithCustomID", "UpdateUserTitleDisplayName",
+                           // "UpdatePlayerStatistics", "GetLeaderboard",
+                           // "GetLeaderboardAroundPlayer"
+        std::string customId;
+        bool createAccount = false;
+        std::string displayName;
+        std::string statistic;
+        int value = 0;
+        int startPosition = 0;
+        int maxResults = 0;
+        bool answered = false;
+    };
+
+    // Starts logged in when asked, as if an earlier scene of the run had logged in.
+    explicit RecordingBackend(bool loggedIn = false) : loggedIn_(loggedIn) {}
+
+    const std::vector<Request>& requests() const { return requests_; }
+    // The calls of one kind, in the order they were made.
+    std::vector<Request> Calls(const std::string& call) const;
+
+    // Answers request `index` with success. A login logs in with `playerId` (and the display
+    // name, when given, as its profile); a name update answers with its own name.
+    void Succeed(std::size_t index, const std::string& playerId = "PLAYER1",
+                 std::optional<std::string> profileName = std::nullopt);
+    void AnswerPage(std::size_t index, std::vector<LeaderboardEntry> rows);
+    void Fail(std::size_t index, BackendError error);
+    void SetLoggedIn(bool loggedIn) { loggedIn_ = loggedIn; }
+
+    bool IsLoggedIn() const override { return loggedIn_; }
+    void LoginWithCustomId(const std::string& customId, bool createAccount,
+                           std::function<void(const LoginResult&)> onSuccess,
+                           ErrorHandler onError) override;
+    void UpdateDisplayName(const std::string& displayName,
+                           std::function<void(const std::string&)> onSuccess,
+                           ErrorHandler onError) override;
+    void UpdateStatistic(const std::string& statistic, int value, std::function<void()> onSuccess,
+                         ErrorHandler onError) override;
+    void GetLeaderboard(const std::string& statistic, int startPosition, int maxResults,
+                        PageHandler onSuccess, ErrorHandler onError) override;
+    void GetLeaderboardAroundPlayer(const std::string& statistic, int maxResults,
+                                    PageHandler onSuccess, ErrorHandler onError) override;
+    void Deliver() override;
+    bool Pending() const override;
+
+private:
+    struct Handlers {
+        std::function<void(const LoginResult&)> login;
+        std::function<void(const std::string&)> name;
+        std::function<void()> done;
+        PageHandler page;
+        ErrorHandler error;
+    };
+    std::size_t Record(Request request, Handlers handlers);
+    void RequireLogin() const;
+
+    bool loggedIn_;
+    std::vector<Request> requests_;
+    std::vector<Handlers> handlers_;
+    std::deque<std::function<void()>> due_;
+};
+
+}  // namespace zalvoria

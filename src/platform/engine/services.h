@@ -1,0 +1,63 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/audio/audio_clip.h"
+#include "platform/audio/audio_out.h"
+#include "platform/backend/backend_client.h"
+#include "platform/services/assets.h"
+#include "platform/services/data_folders.h"
+#include "platform/services/random.h"
+#include "platform/storage/preference_store.h"
+
+namespace zalvoria {
+
+// What the game needs from outside the frame loop: the preference store, the sound output, the
+// random generator and the data folders. main() (or a test) makes one and installs it with a
+// ServicesScope; game code reaches it through the free functions below.
+struct Services {
+    std::unique_ptr<PreferenceStore> preferences;  // ":memory:" when none is given
+    std::unique_ptr<AudioOut> audio;               // silent when none is given
+    std::unique_ptr<BackendClient> backend;        // offline when none is given
+    Random random;
+    DataFolders folders;
+    Assets assets;  // none given: every asset reads as missing
+};
+
+// An output that plays nothing: every voice has already ended.
+class SilentAudioOut final : public AudioOut {
+public:
+    Voice Play(const AudioClip&, float, bool) override { return 0; }
+    void Stop(Voice) override {}
+    void SetVolume(Voice, float) override {}
+    bool IsPlaying(Voice) const override { return false; }
+};
+
+// Installs services for its lifetime; the missing pieces are filled with an in-memory store and
+// a silent output. Scopes nest: the inner one wins until it ends.
+class ServicesScope {
+public:
+    explicit ServicesScope(Services& services);
+    ~ServicesScope();
+    ServicesScope(const ServicesScope&) = delete;
+    ServicesScope& operator=(const ServicesScope&) = delete;
+
+private:
+    Services* previous_;
+};
+
+// The installed services; throws std::logic_error when none are.
+Services& services();
+bool HasServices();
+PreferenceStore& preferences();
+AudioOut& audioOut();
+// The leaderboard service client; its replies are delivered by the frame loop.
+BackendClient& backend();
+Random& random();
+// The installed services' assets; without services, a folder-less one (every asset missing).
+const Assets& assets();
+
+}  // namespace zalvoria
