@@ -175,7 +175,7 @@ std::string AnswerHead(const CallAnswer& answer, bool close, bool http10KeepAliv
 }
 
 asio::awaitable<void> ServeConnection(ConnectionContext& context, asio::ip::tcp::socket socket,
-                                      std::string peer) {
+                                      std::string peer, std::function<void()> countOut) {
     const HttpLimits& limits = context.limits;
     beast::tcp_stream stream(std::move(socket));
     bool busy = false;
@@ -330,6 +330,7 @@ asio::awaitable<void> ServeConnection(ConnectionContext& context, asio::ip::tcp:
             break;
         }
     }
+    countOut();
     beast::error_code ignored;
     stream.socket().shutdown(asio::ip::tcp::socket::shutdown_both, ignored);
     stream.close();

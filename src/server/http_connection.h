@@ -51,9 +51,12 @@ struct ConnectionContext {
 
 // Serves one accepted connection until it closes: reads each request (pipelined ones in turn),
 // answers it, and keeps the connection alive while the client wants it and nothing went wrong.
-// `peer` is the socket's remote address.
+// `peer` is the socket's remote address. `countOut` runs once, as the connection ends: before
+// the socket is closed when the server ends it, so a client that sees the close also sees the
+// connection counted out.
 boost::asio::awaitable<void> ServeConnection(ConnectionContext& context,
-                                             boost::asio::ip::tcp::socket socket, std::string peer);
+                                             boost::asio::ip::tcp::socket socket, std::string peer,
+                                             std::function<void()> countOut);
 
 // The head of an answer: status line and header lines, ending in the blank line.
 std::string AnswerHead(const CallAnswer& answer, bool close, bool http10KeepAlive);

@@ -115,8 +115,8 @@ struct LeaderboardServer::Runtime {
                 executor,
                 [this, socket = std::move(socket), peer,
                  unlimited]() mutable -> asio::awaitable<void> {
-                    co_await ServeConnection(context, std::move(socket), peer);
-                    limits.Close(peer, unlimited);
+                    co_await ServeConnection(context, std::move(socket), peer,
+                                             [&] { limits.Close(peer, unlimited); });
                 },
                 asio::detached);
         }

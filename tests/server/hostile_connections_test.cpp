@@ -103,15 +103,13 @@ TEST(HostileConnections, ConnectionsOverTheCapsAreRefusedAtOnce) {
     keep(3);
     keep(4);
     expectRefused(5, 503);
-    // A machine that lets a connection go may open another.
+    // A machine whose connection is let go may open another: a connection the server closes
+    // is counted out before the client sees it closed.
+    ASSERT_TRUE(kept.front()->Send(LoginRequest("leaving", "Connection: close\r\n")));
+    ASSERT_TRUE(kept.front()->Read());
+    ASSERT_TRUE(kept.front()->ClosedByServer());
     kept.erase(kept.begin());
-    for (int attempt = 0;; ++attempt) {
-        ASSERT_LT(attempt, 500) << "the closed connection was never counted out";
-        if (server.OpenConnections() < 5) {
-            break;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
+    EXPECT_EQ(server.OpenConnections(), 4u);
     keep(2);
 }
 

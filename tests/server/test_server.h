@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <stdlib.h>
@@ -100,6 +101,27 @@ inline pid_t Spawn(std::vector<std::string> args, int output) {
     return spawned == 0 ? pid : -1;
 }
 
+// Reads `fd` until `text` has come, it closes, or `longest` has passed; whether `text` came.
+inline bool ReadUntil(int fd, const std::string& text, std::chrono::milliseconds longest) {
+    auto deadline = std::chrono::steady_clock::now() + longest;
+    std::string seen;
+    char chunk[4096];
+    while (seen.find(text) == std::string::npos) {
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        pollfd waiting{fd, POLLIN, 0};
+        if (left.count() <= 0 || poll(&waiting, 1, static_cast<int>(left.count())) <= 0) {
+            return false;
+        }
+        ssize_t got = read(fd, chunk, sizeof chunk);
+        if (got <= 0) {
+            return false;
+        }
+        seen.append(chunk, static_cast<size_t>(got));
+    }
+    return true;
+}
+
 // One redis-server for the whole test program, started on first use on a free loopback port
 // with every write synced to its append-only file, in its own temporary folder; stopped when
 // the program ends. Each server of a test gets a database of its own.
@@ -112,8 +134,10 @@ public:
     }
 
     ~TestRedis() {
-        kill(pid_, SIGTERM);
-        waitpid(pid_, nullptr, 0);
+        if (pid_ > 0) {
+            kill(pid_, SIGTERM);
+            waitpid(pid_, nullptr, 0);
+        }
     }
 
     int port() const { return port_; }
@@ -154,25 +178,20 @@ private:
                                          "--databases",
                                          "4096",
                                          "--loglevel",
-                                         "warning"};
-        redis->pid_ = Spawn(args, -1);
-        if (redis->pid_ < 0) {
+                                         "notice"};
+        // It says when it takes connections on its standard output; that is read until then
+        // (for at most ten seconds) and closed after (Redis ignores a broken pipe).
+        int output[2];
+        if (pipe2(output, O_CLOEXEC) != 0) {
             return nullptr;
         }
-        // Ready once it answers a PING; given ten seconds.
-        for (int attempt = 0; attempt < 1000; ++attempt) {
-            try {
-                RawConnection connection(redis->port_, "127.0.0.1", std::chrono::seconds(1));
-                if (connection.Send("PING\r\n") && connection.ReadLine() == "+PONG") {
-                    return redis;
-                }
-            } catch (const std::exception&) {
-            }
-            if (waitpid(redis->pid_, nullptr, WNOHANG) == redis->pid_) {
-                redis->pid_ = -1;
-                return nullptr;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        redis->pid_ = Spawn(args, output[1]);
+        close(output[1]);
+        bool ready = redis->pid_ >= 0 &&
+                     ReadUntil(output[0], "Ready to accept connections", std::chrono::seconds(10));
+        close(output[0]);
+        if (ready) {
+            return redis;
         }
         return nullptr;
     }
@@ -193,14 +212,15 @@ inline StoreKind& CurrentStore() {
 }
 
 // A suite whose tests run once over each store (instantiate it with ZALVORIA_BOTH_STORES).
-// A test over Redis is skipped, saying so, when redis-server is not installed.
+// A test over Redis is skipped, saying so, when redis-server is not installed or cannot start.
 class BothStores : public ::testing::TestWithParam<StoreKind> {
 protected:
     BothStores() { CurrentStore() = GetParam(); }
     ~BothStores() override { CurrentStore() = StoreKind::Sqlite; }
     void SetUp() override {
         if (GetParam() == StoreKind::Redis && TestRedis::Get() == nullptr) {
-            GTEST_SKIP() << "redis-server is not installed (scripts/setup-deps.sh installs it)";
+            GTEST_SKIP() << "redis-server is not installed or did not start on loopback "
+                            "(scripts/setup-deps.sh installs it)";
         }
     }
 };
