@@ -1,6 +1,6 @@
 // zalvoria: the game. In a window by default; headless for tests and scripts.
 //
-//   zalvoria [--data-dir DIR] [--seed N] [--scene NAME] [--set FILE]
+//   zalvoria [--data-dir DIR] [--seed N] [--scene NAME] [--set FILE] [--renderer gpu|software]
 //   zalvoria --headless [--data-dir DIR] [--seed N] [--scene NAME] [--set FILE] --script FILE|-
 //   zalvoria --shot FILE --scene NAME [--after SECONDS] [--data-dir DIR] [--seed N] [--set FILE]
 #include <cmath>
@@ -19,6 +19,7 @@
 #include "platform/headless/script_driver.h"
 #include "platform/physics/physics_world_2d.h"
 #include "platform/sdl/png_shot.h"
+#include "platform/sdl/renderer_probe.h"
 #include "platform/sdl/sdl_audio_out.h"
 #include "platform/sdl/window_loop.h"
 #include "platform/services/data_folders.h"
@@ -39,11 +40,13 @@ struct Options {
     std::optional<std::string> script;
     std::optional<std::filesystem::path> shot;
     double after = 0.0;
+    std::optional<RendererKind> renderer;
     GameOptions game;
 };
 
 const char* const kUsage =
     "usage: zalvoria [--data-dir DIR] [--seed N] [--scene NAME] [--set FILE]\n"
+    "                [--renderer gpu|software]\n"
     "       zalvoria --headless [--data-dir DIR] [--seed N] [--scene NAME] [--set FILE] "
     "--script FILE|-\n"
     "       zalvoria --shot FILE --scene NAME [--after SECONDS] [--data-dir DIR] [--seed N] "
@@ -102,6 +105,15 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args) {
                     return std::nullopt;
                 }
                 options.after = *n;
+            }
+        } else if (flag == "--renderer") {
+            auto v = value();
+            if (!v)
+                return std::nullopt;
+            options.renderer = ParseRendererKind(*v);
+            if (!options.renderer) {
+                std::cerr << "error: --renderer needs gpu or software, not \"" << *v << "\"\n";
+                return std::nullopt;
             }
         } else if (flag == "--server") {
             auto v = value();
@@ -163,6 +175,9 @@ bool LoadScene(Engine& engine, const std::string& name) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The window's one question to OpenGL, asked in a child process of its own.
+    if (argc == 2 && std::string(argv[1]) == kRendererProbeFlag)
+        return RunRendererProbe();
     const auto parsed = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
     if (!parsed)
         return 2;
@@ -222,5 +237,9 @@ int main(int argc, char** argv) {
     const std::string first = options.scene.empty() ? FirstSceneName() : options.scene;
     if (!first.empty() && !LoadScene(engine, first))
         return 2;
-    return RunWindow(engine, "Zalvoria");
+    WindowOptions windowOptions;
+    windowOptions.renderer = options.renderer;
+    windowOptions.settingsFolder = services.folders.persistent;
+    windowOptions.program = "/proc/self/exe";
+    return RunWindow(engine, windowOptions);
 }
