@@ -8,6 +8,9 @@
 #include <utility>
 #include <vector>
 
+#include "generation/level_records.h"
+#include "test_assets.h"
+
 namespace zalvoria::testing {
 
 // One question set as the game ships it: assets/sets/<operation>/<difficulty>-set<N>.txt, with
@@ -26,7 +29,7 @@ struct ShippedSet {
 
 private:
     std::filesystem::path Stem() const {
-        return std::filesystem::path(ZALVORIA_ASSET_DIR) / "sets" / operation /
+        return testing::TestAssets().folder() / "sets" / operation /
                (difficulty + "-set" + std::to_string(number));
     }
 };
@@ -48,6 +51,17 @@ inline std::vector<ShippedSet> AllShippedSets() {
         }
     }
     return sets;
+}
+
+// The level a generator's config chooses, or null.
+template <class Generator>
+const typename Generator::Level* ChosenLevel(const Generator& generator) {
+    for (const auto& entry : generator.gameplayType) {
+        if (entry.gameplay == generator.gameplayToGenerate) {
+            return FindLevel(entry.level, generator.level);
+        }
+    }
+    return nullptr;
 }
 
 inline std::string ReadFile(const std::filesystem::path& file) {

@@ -14,6 +14,7 @@
 #include "platform/temp_folder.h"
 #include "scenes/game_scenes.h"
 #include "sdl/test_commands.h"
+#include "test_assets.h"
 
 namespace zalvoria {
 namespace {
@@ -34,7 +35,8 @@ public:
         : surface_(SDL_CreateRGBSurfaceWithFormat(0, 600, 960, 32, SDL_PIXELFORMAT_ARGB8888),
                    SDL_FreeSurface),
           renderer_(SDL_CreateSoftwareRenderer(surface_.get()), SDL_DestroyRenderer),
-          canvas_(std::make_unique<CanvasRenderer>(renderer_.get())) {}
+          canvas_(std::make_unique<CanvasRenderer>(renderer_.get(),
+                                                   RenderAssetsFor(testing::TestAssets()))) {}
     ~Target() { canvas_.reset(); }
 
     void Draw(const DrawList& frame, Color background = kPaper) {
@@ -175,6 +177,7 @@ TEST(CanvasUpdateTest, EveryFrameOfTheFirstScreenDrawnInPartIsTheSameAsDrawnWhol
     testing::TempFolder folder;
     Services services;
     services.folders = {folder.path, folder.path / "cache"};
+    services.assets = testing::TestAssets();
     ServicesScope scope(services);
     Engine engine;
     PhysicsWorld2D physics(engine);
