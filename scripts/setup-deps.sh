@@ -11,6 +11,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core
   xvfb libx11-dev libxext-dev libxtst-dev
+  clang-format clang-tidy
 )
 
 missing=()

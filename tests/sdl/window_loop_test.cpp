@@ -30,8 +30,9 @@ public:
 struct QuitAfterFrames : Behaviour {
     int left = 2;
     void Update() override {
-        if (--left <= 0)
+        if (--left <= 0) {
             engine().Quit();
+        }
     }
 };
 
@@ -113,8 +114,9 @@ TEST_F(WindowLoopTest, MouseTouchAndKeysReachTheCanvasObjectsUnderThem) {
 
             ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0) << SDL_GetError();
             SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
-            for (SDL_Event e : c.events)
+            for (SDL_Event e : c.events) {
                 SDL_PushEvent(&e);
+            }
             EXPECT_EQ(RunWindow(engine, options), 0);
             SDL_QuitSubSystem(SDL_INIT_EVENTS);
         }
@@ -149,10 +151,12 @@ TEST_F(WindowLoopTest, AStillScreenWakesForItsTimerAndForAWakeFromAnotherThread)
         void Update() override {
             // The first frame draws and the second finds nothing changed: the loop then sleeps
             // until the worker's wake.
-            if (++frames == 2)
+            if (++frames == 2) {
                 *worker = std::thread([] { WakeFrameLoop(); });
-            if (frames == 3)
+            }
+            if (frames == 3) {
                 engine().Quit();
+            }
         }
     };
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0) << SDL_GetError();
@@ -182,13 +186,15 @@ TEST_F(WindowLoopTest, TheSizeThePlayerGivesTheWindowIsKeptForTheNextRun) {
             if (frames == 2) {
                 // The test's one window, whatever number SDL gave it.
                 SDL_Window* window = nullptr;
-                for (Uint32 id = 1; !window && id < 1000; ++id)
+                for (Uint32 id = 1; !window && id < 1000; ++id) {
                     window = SDL_GetWindowFromID(id);
+                }
                 ASSERT_NE(window, nullptr);
                 SDL_SetWindowSize(window, 300, 500);
             }
-            if (frames == 4)
+            if (frames == 4) {
                 engine().Quit();
+            }
         }
     };
     testing::TempFolder folder;
