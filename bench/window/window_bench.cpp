@@ -251,8 +251,9 @@ public:
     Grabber(Display* d, int x, int y, int w, int h) : display_(d), x_(x), y_(y) {
         image_ = XShmCreateImage(d, DefaultVisual(d, 0), DefaultDepth(d, 0), ZPixmap, nullptr,
                                  &shm_, w, h);
-        shm_.shmid = shmget(IPC_PRIVATE, std::size_t(image_->bytes_per_line * image_->height),
-                            IPC_CREAT | 0600);
+        shm_.shmid =
+            shmget(IPC_PRIVATE, std::size_t(image_->bytes_per_line) * std::size_t(image_->height),
+                   IPC_CREAT | 0600);
         shm_.shmaddr = image_->data = static_cast<char*>(shmat(shm_.shmid, nullptr, 0));
         shm_.readOnly = False;
         XShmAttach(d, &shm_);

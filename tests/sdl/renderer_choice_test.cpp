@@ -84,7 +84,7 @@ TEST(RendererChoiceTest, AProbedAnswerIsKeptForTheSameSignsAndAskedAgainForOther
 TEST(RendererChoiceTest, CardDevicesAndTheSoftwareSwitchAreReadFromTheSystem) {
     testing::TempFolder dev;
     std::filesystem::create_directories(dev.path / "dri");
-    std::ofstream(dev.path / "dri" / "card0");
+    std::ofstream(dev.path / "dri" / "card0") << "";
     std::map<std::string, std::string> env{{"DISPLAY", ":3"}};
     auto getenv = [&env](const char* name) -> const char* {
         auto it = env.find(name);
@@ -95,8 +95,8 @@ TEST(RendererChoiceTest, CardDevicesAndTheSoftwareSwitchAreReadFromTheSystem) {
     EXPECT_EQ(signs.display, ":3");
     EXPECT_FALSE(signs.softwareForced);
 
-    std::ofstream(dev.path / "dri" / "renderD129");
-    std::ofstream(dev.path / "dri" / "renderD128");
+    std::ofstream(dev.path / "dri" / "renderD129") << "";
+    std::ofstream(dev.path / "dri" / "renderD128") << "";
     env["LIBGL_ALWAYS_SOFTWARE"] = "1";
     signs = ReadGraphicsSigns("x11", getenv, dev.path);
     EXPECT_EQ(signs.devices, "renderD128,renderD129");

@@ -46,31 +46,36 @@ public:
     ~SdlAudioOut() override {
         live = nullptr;
         Sleep();
-        for (auto& [clip, sound] : sounds_)
+        for (auto& [clip, sound] : sounds_) {
             Mix_FreeChunk(sound.chunk);
+        }
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
 
     std::optional<double> SleepWhenQuiet(double quietSeconds) {
-        if (!awake_)
+        if (!awake_) {
             return std::nullopt;
+        }
         if (Mix_Playing(-1) > 0) {
             quietSince_.reset();
             return std::nullopt;
         }
         const double now = Now();
-        if (!quietSince_)
+        if (!quietSince_) {
             quietSince_ = now;
+        }
         const double left = *quietSince_ + quietSeconds - now;
-        if (left > 0)
+        if (left > 0) {
             return left;
+        }
         Sleep();
         return std::nullopt;
     }
 
     Voice Play(const AudioClip& clip, float volume, bool loop) override {
-        if (!clip || clip->samples.empty() || clip->sampleRate <= 0 || !Wake())
+        if (!clip || clip->samples.empty() || clip->sampleRate <= 0 || !Wake()) {
             return 0;
+        }
         Mix_Chunk* chunk = ChunkFor(clip);
         if (!chunk) {
             return 0;
@@ -111,10 +116,12 @@ private:
     // Opens the device when it sleeps. The first failure is said once; from then on the game
     // is silent.
     bool Wake() {
-        if (awake_)
+        if (awake_) {
             return true;
-        if (broken_)
+        }
+        if (broken_) {
             return false;
+        }
         if (!OpenDevice()) {
             Log(std::string("no sound device, the game plays silent: ") + Mix_GetError());
             broken_ = true;
@@ -124,8 +131,9 @@ private:
         Uint16 format = 0;
         Mix_QuerySpec(&frequency, &format, &channels);
         if (frequency != frequency_ || format != format_ || channels != channels_) {
-            for (auto& [clip, sound] : sounds_)
+            for (auto& [clip, sound] : sounds_) {
                 Mix_FreeChunk(sound.chunk);
+            }
             sounds_.clear();
             frequency_ = frequency;
             format_ = format;
@@ -140,8 +148,9 @@ private:
     }
 
     void Sleep() {
-        if (!awake_)
+        if (!awake_) {
             return;
+        }
         Mix_ChannelFinished(nullptr);
         Mix_HaltChannel(-1);
         Mix_CloseAudio();
@@ -182,43 +191,42 @@ private:
     }
 
     Mix_Chunk* ChunkFor(const AudioClip& clip) {
-        if (auto it = sounds_.find(clip.get()); it != sounds_.end())
+        if (auto it = sounds_.find(clip.get()); it != sounds_.end()) {
             return it->second.chunk;
+        }
+        SDL_AudioStream* stream = SDL_NewAudioStream(AUDIO_F32SYS, 1, clip->sampleRate, format_,
+                                                     Uint8(channels_), frequency_);
+        if (!stream) {
+            return nullptr;
+        }
+        Sound sound{clip, {}, nullptr};
+        if (SDL_AudioStreamPut(stream, clip->samples.data(),
+                               int(clip->samples.size() * sizeof(float))) == 0 &&
+            SDL_AudioStreamFlush(stream) == 0) {
+            sound.bytes.resize(std::size_t(SDL_AudioStreamAvailable(stream)));
+            const int got = SDL_AudioStreamGet(stream, sound.bytes.data(), int(sound.bytes.size()));
+            sound.bytes.resize(std::size_t(std::max(got, 0)));
+        }
+        SDL_FreeAudioStream(stream);
+        if (sound.bytes.empty()) {
+            return nullptr;
+        }
+        sound.chunk = Mix_QuickLoad_RAW(sound.bytes.data(), Uint32(sound.bytes.size()));
+        if (!sound.chunk) {
+            return nullptr;
+        }
+        return sounds_.emplace(clip.get(), std::move(sound)).first->second.chunk;
     }
-    SDL_AudioStream* stream = SDL_NewAudioStream(AUDIO_F32SYS, 1, clip->sampleRate, format_,
-                                                 Uint8(channels_), frequency_);
-    if (!stream) {
-        return nullptr;
-    }
-    Sound sound{clip, {}, nullptr};
-    if (SDL_AudioStreamPut(stream, clip->samples.data(),
-                           int(clip->samples.size() * sizeof(float))) == 0 &&
-        SDL_AudioStreamFlush(stream) == 0) {
-        sound.bytes.resize(std::size_t(SDL_AudioStreamAvailable(stream)));
-        const int got = SDL_AudioStreamGet(stream, sound.bytes.data(), int(sound.bytes.size()));
-        sound.bytes.resize(std::size_t(std::max(got, 0)));
-    }
-    SDL_FreeAudioStream(stream);
-    if (sound.bytes.empty()) {
-        return nullptr;
-    }
-    sound.chunk = Mix_QuickLoad_RAW(sound.bytes.data(), Uint32(sound.bytes.size()));
-    if (!sound.chunk) {
-        return nullptr;
-    }
-    return sounds_.emplace(clip.get(), std::move(sound)).first->second.chunk;
-}
 
-bool awake_ = false,
-     broken_ = false;
-std::optional<double> quietSince_;
-int frequency_ = 0;
-Uint16 format_ = 0;
-int channels_ = 0;
-Voice nextVoice_ = 1;
-std::vector<Voice> owner_;  // the voice each channel last played, 0 for none
-std::map<Voice, int> voices_;
-std::map<const AudioClipData*, Sound> sounds_;
+    bool awake_ = false, broken_ = false;
+    std::optional<double> quietSince_;
+    int frequency_ = 0;
+    Uint16 format_ = 0;
+    int channels_ = 0;
+    Voice nextVoice_ = 1;
+    std::vector<Voice> owner_;  // the voice each channel last played, 0 for none
+    std::map<Voice, int> voices_;
+    std::map<const AudioClipData*, Sound> sounds_;
 };
 
 }  // namespace
