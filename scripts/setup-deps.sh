@@ -11,6 +11,7 @@ packages=(
   libboost1.81-dev libicu-dev libhiredis-dev redis-server
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core
+  xvfb libx11-dev libxext-dev libxtst-dev
   clang-format clang-tidy
 )
 
