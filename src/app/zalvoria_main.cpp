@@ -1,6 +1,6 @@
 // zalvoria: the game. In a window by default; headless for tests and scripts.
 //
-//   zalvoria [--data-dir DIR] [--seed N] [--scene NAME] [--set FILE]
+//   zalvoria [--data-dir DIR] [--seed N] [--scene NAME] [--set FILE] [--renderer gpu|software]
 //   zalvoria --headless [--data-dir DIR] [--seed N] [--scene NAME] [--set FILE] --script FILE|-
 //   zalvoria --headless --autoplay-testing [--set FILE] [--scene NAME] [--data-dir DIR]
 //   zalvoria --shot FILE --scene NAME|--set FILE [--after SECONDS] [--data-dir DIR] [--seed N]
@@ -26,6 +26,7 @@
 #include "platform/headless/script_driver.h"
 #include "platform/physics/physics_world_2d.h"
 #include "platform/sdl/png_shot.h"
+#include "platform/sdl/renderer_probe.h"
 #include "platform/sdl/sdl_audio_out.h"
 #include "platform/sdl/sdl_clipboard.h"
 #include "platform/sdl/sdl_link_opener.h"
@@ -55,11 +56,13 @@ struct Options {
     std::optional<std::string> script;
     std::optional<std::filesystem::path> shot;
     double after = 0.0;
+    std::optional<RendererKind> renderer;
     GameOptions game;
 };
 
 const char* const kUsage =
     "usage: zalvoria [--data-dir DIR] [--seed N] [--scene NAME] [--set FILE]\n"
+    "                [--renderer gpu|software]\n"
     "       zalvoria --headless [--data-dir DIR] [--seed N] [--scene NAME] [--set FILE] "
     "--script FILE|-\n"
     "       zalvoria --shot FILE [--scene NAME] [--set FILE] [--after SECONDS] [--data-dir DIR] "
@@ -133,6 +136,16 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args) {
                     return std::nullopt;
                 }
                 options.after = *n;
+            }
+        } else if (flag == "--renderer") {
+            auto v = value();
+            if (!v) {
+                return std::nullopt;
+            }
+            options.renderer = ParseRendererKind(*v);
+            if (!options.renderer) {
+                std::cerr << "error: --renderer needs gpu or software, not \"" << *v << "\"\n";
+                return std::nullopt;
             }
         } else if (flag == "--server") {
             auto v = value();
@@ -261,6 +274,10 @@ bool LoadScene(Engine& engine, const std::string& name) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The window's one question to OpenGL, asked in a child process of its own.
+    if (argc == 2 && std::string(argv[1]) == kRendererProbeFlag) {
+        return RunRendererProbe();
+    }
     auto parsed = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
     if (!parsed) {
         return 2;
@@ -387,5 +404,9 @@ int main(int argc, char** argv) {
     if (!first.empty() && !LoadScene(engine, first)) {
         return 2;
     }
-    return RunWindow(engine, "Zalvoria");
+    WindowOptions windowOptions;
+    windowOptions.renderer = options.renderer;
+    windowOptions.settingsFolder = services.folders.persistent;
+    windowOptions.program = "/proc/self/exe";
+    return RunWindow(engine, windowOptions);
 }
