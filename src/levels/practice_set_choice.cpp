@@ -6,6 +6,7 @@
 #include "levels/level_selection_manager.h"
 #include "levels/level_selection_unlock.h"
 #include "platform/core/world.h"
+#include "platform/engine/services.h"
 #include "platform/services/debug_log.h"
 
 namespace zalvoria {
@@ -23,22 +24,30 @@ std::optional<std::string> ReadWholeFile(const std::filesystem::path& file) {
 }
 }  // namespace
 
-std::filesystem::path DefaultPracticeSet(const std::string& operationFolder) {
-    return std::filesystem::path(ZALVORIA_ASSET_DIR) / "sets" / operationFolder / "easy-set1.txt";
+std::string DefaultPracticeSet(const std::string& operationFolder) {
+    return "sets/" + operationFolder + "/easy-set1.txt";
 }
 
 void OpenPracticeSet(World& world, const PracticeSetChoice& choice) {
     std::optional<std::string> text = choice.setText;
     std::string name = choice.setName;
-    if (!text) {
-        const std::filesystem::path file =
-            choice.setFile ? *choice.setFile : DefaultPracticeSet(choice.operationFolder);
-        name = file.stem().string();
-        text = ReadWholeFile(file);
+    if (!text && choice.setFile) {
+        name = choice.setFile->stem().string();
+        text = ReadWholeFile(*choice.setFile);
         if (!text) {
-            Log("cannot read the question set " + file.string());
-            text = std::string();
+            Log("cannot read the question set " + choice.setFile->string());
         }
+    } else if (!text) {
+        const std::string shipped = DefaultPracticeSet(choice.operationFolder);
+        name = std::filesystem::path(shipped).stem().string();
+        try {
+            text = assets().Read(shipped);
+        } catch (const MissingAsset& missing) {
+            Log(std::string("cannot read the question set: ") + missing.what());
+        }
+    }
+    if (!text) {
+        text = std::string();
     }
 
     GameObject& holder = world.Create("Level Selection");

@@ -19,13 +19,13 @@ struct PracticeSetChoice {
     bool horizontalDisplay = false;
 };
 
-// The shipped set the practice of an operation opens by default.
-std::filesystem::path DefaultPracticeSet(const std::string& operationFolder);
+// The shipped set the practice of an operation opens by default: its asset name.
+std::string DefaultPracticeSet(const std::string& operationFolder);
 
 // Makes the level selection's stand-ins in `world` from the chosen set; call it before the
 // practice's objects are made, so the stand-ins take their slots first. The set's name is its file
 // name without ".txt"; its question-index key is that name followed by " Question Index". A set
-// file that cannot be read gives one debug line and an empty set.
+// file (or shipped set) that cannot be read gives one debug line naming it and an empty set.
 void OpenPracticeSet(World& world, const PracticeSetChoice& choice);
 
 }  // namespace zalvoria
