@@ -9,7 +9,7 @@ packages=(
   libbox2d-dev libsqlite3-dev libcurl4-openssl-dev
   nlohmann-json3-dev libcpp-httplib-dev libssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-dejavu-core
+  fonts-dejavu-core ca-certificates
 )
 
 missing=()

@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "leaderboard/server_address.h"
+#include "leaderboard/service_settings.h"
+#include "platform/backend/http_backend.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/services.h"
 #include "platform/headless/recording_audio_out.h"
@@ -41,6 +43,7 @@ struct Options {
     std::optional<std::string> script;
     std::optional<std::filesystem::path> shot;
     double after = 0.0;
+    std::optional<std::string> titleId;
     GameOptions game;
 };
 
@@ -50,8 +53,8 @@ const char* const kUsage =
     "--script FILE|-\n"
     "       zalvoria --shot FILE --scene NAME [--after SECONDS] [--data-dir DIR] [--seed N] "
     "[--set FILE]\n"
-    "leaderboard: --server http://HOST:PORT (or ZALVORIA_SERVER), default "
-    "http://127.0.0.1:8787\n"
+    "leaderboard: --server http://HOST:PORT (or ZALVORIA_SERVER, or the stored setting), default "
+    "http://127.0.0.1:8787; --title ID, default ZALV1\n"
     "practice: --one-line draws questions on one line; --autoplay-testing answers every\n"
     "question by itself and stops at the first line whose answer is wrong\n"
     "assets: --assets DIR, else assets/ beside the program, else ../share/zalvoria/assets\n";
@@ -119,6 +122,15 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args) {
                 return std::nullopt;
             }
             options.game.serverUrl = *url;
+        } else if (flag == "--title") {
+            auto v = value();
+            if (!v)
+                return std::nullopt;
+            options.titleId = ParseTitleId(*v);
+            if (!options.titleId) {
+                std::cerr << "error: --title needs letters, digits, - or _, not \"" << *v << "\"\n";
+                return std::nullopt;
+            }
         } else if (flag == "--help" || flag == "-h") {
             std::cout << kUsage;
             std::exit(0);
@@ -131,9 +143,9 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args) {
         const char* fromEnvironment = std::getenv("ZALVORIA_SERVER");
         auto url = fromEnvironment ? ParseServerBaseUrl(fromEnvironment) : std::nullopt;
         if (fromEnvironment && !url)
-            std::cerr << "ZALVORIA_SERVER is no http://HOST:PORT; using " << kLocalServerUrl
-                      << "\n";
-        options.game.serverUrl = url ? *url : kLocalServerUrl;
+            std::cerr << "ZALVORIA_SERVER is no http://HOST:PORT; passed over\n";
+        if (url)
+            options.game.serverUrl = *url;
     }
     if (options.headless && !options.script) {
         std::cerr << "error: --headless needs --script FILE (or - for standard input)\n";
@@ -172,7 +184,7 @@ int main(int argc, char** argv) {
     const auto parsed = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
     if (!parsed)
         return 2;
-    const Options& options = *parsed;
+    Options options = *parsed;
 
     Services services;
     try {
@@ -195,8 +207,20 @@ int main(int argc, char** argv) {
         services.audio = std::make_unique<RecordingAudioOut>();
     }
     ServicesScope scope(services);
+    // The leaderboard service: the command line, else the stored setting, else the local server.
+    // The window's thread-safe wake-up is to be given here as settings.wakeFrameLoop.
+    HttpBackendSettings leaderboard = ChooseLeaderboardService(
+        options.game.serverUrl.empty() ? std::nullopt
+                                       : std::optional<std::string>(options.game.serverUrl),
+        options.titleId, preferences(), [](const std::string& line) { std::cerr << line << "\n"; });
+    const auto replyWait = leaderboard.totalTimeout + std::chrono::seconds(1);
+    options.game.serverUrl = leaderboard.baseUrl;
+    services.backend = std::make_unique<HttpBackend>(std::move(leaderboard));
 
     Engine engine;
+    if (!window)
+        engine.awaitBackendReplies =
+            std::chrono::duration_cast<std::chrono::milliseconds>(replyWait);
     PhysicsWorld2D physics(engine);
     RegisterGameScenes(engine.scenes(), options.game);
 

@@ -26,15 +26,15 @@ void SetShown(const Ref<GameObject>& object, bool shown) {
     }
 }
 
-// Rows leave at once from the layout and are removed at the frame's next removal point.
+// Rows go at once, so the list's layout never counts the old ones. Replies are handed out
+// before the frame walks its objects, so nothing is walking them now.
 void RemoveRows(GameObject& parent) {
     std::vector<GameObject*> rows;
     for (const auto& child : parent.children()) {
         rows.push_back(child.get());
     }
     for (GameObject* row : rows) {
-        row->SetActive(false);
-        parent.world().Destroy(*row);
+        parent.world().DestroyImmediate(*row);
     }
 }
 

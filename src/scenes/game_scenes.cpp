@@ -1,6 +1,7 @@
 #include "scenes/game_scenes.h"
 
 #include "platform/core/scene_manager.h"
+#include "scenes/leaderboard_scene.h"
 #include "scenes/practice_scene.h"
 
 namespace zalvoria {
@@ -16,6 +17,7 @@ void RegisterGameScenes(SceneManager& scenes, const GameOptions& options) {
         scenes.Register(PracticeSceneName(op),
                         [settings](World& world) { BuildPracticeScene(world, settings); });
     }
+    scenes.Register(kLeaderboardSceneName, BuildLeaderboardScene);
 }
 
 std::string FirstSceneName() {

@@ -22,6 +22,7 @@
 #include "platform/engine/services.h"
 #include "platform/services/debug_log.h"
 #include "platform/ui/widgets.h"
+#include "scenes/leaderboard_scene.h"
 
 namespace zalvoria::testing {
 
@@ -139,6 +140,8 @@ public:
         scope_ = std::make_unique<ServicesScope>(services_);
         engine_ = std::make_unique<Engine>();
         engine_->scenes().Register("boards", BuildBoards);
+        engine_->scenes().Register(kLeaderboardSceneName, BuildLeaderboardScene);
+        engine_->scenes().Register("home", [](World& w) { w.Create("Home"); });
     }
     ~GameRun() {
         engine_.reset();
@@ -157,7 +160,13 @@ public:
         return *found;
     }
 
-    void Open() { engine_->scenes().LoadNow("boards"); }
+    void Open(const std::string& scene = "boards") { engine_->scenes().LoadNow(scene); }
+
+    // Taps the object at `path`, as a finger would, in the next frame.
+    void Tap(const std::string& path) {
+        engine_->input().TapLater(Find(path).id());
+        engine_->Advance(1);
+    }
 
     // Frames until every call has come back and been handled, handlers' own calls included.
     void Settle() {
