@@ -399,10 +399,15 @@ void HttpBackend::WorkerLoop() {
                 for (Finished& f : done) {
                     finished_.push_back(std::move(f));
                 }
+            }
+            WakeFrameLoop();
+            // Counted as settled only after the wake-up, so whoever waits for the replies
+            // also sees the frame loop woken.
+            {
+                std::lock_guard lock(mutex_);
                 unfinished_ -= done.size();
             }
             settled_.notify_all();
-            WakeFrameLoop();
         }
         curl_multi_poll(multi, nullptr, 0, kWorkerPollMs, nullptr);
     }
