@@ -13,6 +13,7 @@
 #include "platform/engine/services.h"
 #include "scenes/kit/kit.h"
 #include "scenes/name_panels.h"
+#include "shell/game_sounds.h"
 #include "shell/play_audio.h"
 
 namespace zalvoria {
@@ -187,8 +188,7 @@ void GoBack() {
 void BuildLeaderboardScene(World& w) {
     GameObject& canvas = kit::MakeCanvas(w);
     GameObject& audio = kit::Place(w, &canvas, "Audio", kit::kOrigin);
-    audio.AddComponent<PlayAudio>().clipButtonClick =
-        HasServices() ? services().Sound("click") : nullptr;
+    audio.AddComponent<PlayAudio>().clipButtonClick = GameSound("click");
     kit::MakeHeader(w, canvas, "Leaderboard", GoBack);
 
     GameObject& screen = kit::Place(w, &canvas, "Leaderboard", kit::kOrigin);

@@ -7,6 +7,7 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/services.h"
 #include "scenes/kit/kit.h"
+#include "shell/game_sounds.h"
 
 namespace zalvoria {
 
@@ -69,7 +70,7 @@ void BringIn(GameObject& panel) {
 }  // namespace
 
 void BuildNamePanels(World& w, GameObject& canvas, PlayerInfo& info) {
-    info.clipGemSpend = HasServices() ? services().Sound("appear") : nullptr;
+    info.clipGemSpend = GameSound("appear");
 
     NameEntry firstEntry = MakeNameEntry(w, canvas, "Name Panel", "What is your name?");
     GameObject& first = firstEntry.panel;

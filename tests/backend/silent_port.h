@@ -47,10 +47,14 @@ inline std::string RefusingUrl() {
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     socklen_t length = sizeof address;
-    bind(s, reinterpret_cast<sockaddr*>(&address), length);
-    getsockname(s, reinterpret_cast<sockaddr*>(&address), &length);
+    // Port 1 needs root to listen on, so it refuses too should the free port not be found.
+    int port = 1;
+    if (bind(s, reinterpret_cast<sockaddr*>(&address), length) == 0 &&
+        getsockname(s, reinterpret_cast<sockaddr*>(&address), &length) == 0) {
+        port = ntohs(address.sin_port);
+    }
     close(s);
-    return "http://127.0.0.1:" + std::to_string(ntohs(address.sin_port));
+    return "http://127.0.0.1:" + std::to_string(port);
 }
 
 }  // namespace zalvoria::testing

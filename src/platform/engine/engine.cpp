@@ -4,7 +4,9 @@
 
 #include "platform/core/behaviour.h"
 #include "platform/core/game_time.h"
+#include "platform/core/guarded_step.h"
 #include "platform/core/instance_slot.h"
+#include "platform/core/tree_walk.h"
 #include "platform/engine/services.h"
 
 namespace zalvoria {
@@ -14,8 +16,9 @@ Engine* current = nullptr;
 }
 
 Engine& engine() {
-    if (!current)
+    if (!current) {
         throw std::logic_error("no engine is running");
+    }
     return *current;
 }
 bool HasEngine() {
@@ -24,8 +27,9 @@ bool HasEngine() {
 
 Engine::Engine()
     : routines_([](const std::string& line) { Log(line); }), world_(routines_), scenes_(world_) {
-    if (current)
+    if (current) {
         throw std::logic_error("only one engine at a time");
+    }
     current = this;
     MutableTime() = GameTime{};
     debugLog().Clear();
@@ -60,13 +64,8 @@ void Engine::Tick(float dt) {
 
     ++t.phase;
     world_.RunPendingStarts();
-    world_.ForEachActiveBehaviour([](Behaviour& b) {
-        try {
-            b.Update();
-        } catch (const std::exception& e) {
-            Log(std::string("Update failed: ") + e.what());
-        }
-    });
+    world_.ForEachActiveBehaviour(
+        [](Behaviour& b) { GuardedStep([&b] { b.Update(); }, StepName{"Update"}); });
 
     ++t.phase;
     routines_.ResumeTimed();
@@ -76,13 +75,15 @@ void Engine::Tick(float dt) {
     world_.RemoveDue(t.time);
 
     ++t.phase;
-    if (physicsStep_)
+    if (physicsStep_) {
         physicsStep_(dt);
+    }
 
     ++t.phase;
     ApplyLayouts();
-    if (presenter_)
+    if (presenter_) {
         presenter_(BuildDrawList(world_, background));
+    }
 
     ++t.phase;
     routines_.ResumeEndOfFrame();
@@ -90,8 +91,9 @@ void Engine::Tick(float dt) {
 }
 
 void Engine::Advance(int frames) {
-    for (int i = 0; i < frames && !quitRequested_; ++i)
+    for (int i = 0; i < frames && !quitRequested_; ++i) {
         Tick(kFrame);
+    }
 }
 
 DrawList Engine::CurrentFrame(bool withPaths) {
@@ -100,18 +102,14 @@ DrawList Engine::CurrentFrame(bool withPaths) {
 }
 
 void Engine::ApplyLayouts() {
-    std::function<void(GameObject&)> visit = [&](GameObject& o) {
-        if (!o.activeSelf())
-            return;
-        if (auto* l = o.GetComponent<LayoutGroup>())
+    WalkShown(world_, [](GameObject& o) {
+        if (auto* l = o.GetComponent<LayoutGroup>()) {
             l->Apply(o);
-        if (auto* s = o.GetComponent<ScrollView>())
+        }
+        if (auto* s = o.GetComponent<ScrollView>()) {
             s->Apply();
-        for (auto& c : o.children())
-            visit(*c);
-    };
-    for (auto& r : world_.roots())
-        visit(*r);
+        }
+    });
 }
 
 bool Engine::Busy() const {
