@@ -323,11 +323,14 @@ int main(int argc, char** argv) {
     }
     ServicesScope scope(services);
     // The leaderboard service: the command line, else the stored setting, else the local server.
-    // The window's thread-safe wake-up is to be given here as settings.wakeFrameLoop.
+    // A window sleeps while nothing moves; a reply wakes it. Headless runs wait for replies.
     HttpBackendSettings leaderboard = ChooseLeaderboardService(
         options.game.serverUrl.empty() ? std::nullopt
                                        : std::optional<std::string>(options.game.serverUrl),
         options.titleId, preferences(), [](const std::string& line) { std::cerr << line << "\n"; });
+    if (window) {
+        leaderboard.wakeFrameLoop = WindowWakeUp();
+    }
     const auto replyWait = leaderboard.totalTimeout + std::chrono::seconds(1);
     options.game.serverUrl = leaderboard.baseUrl;
     services.backend = std::make_unique<HttpBackend>(std::move(leaderboard));

@@ -2,9 +2,8 @@
 
 #include "leaderboard/player_info.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
-
-#include <regex>
 
 #include "leaderboard/recording_boards.h"
 
@@ -89,7 +88,7 @@ TEST_F(PlayerInfoTest, ChangingTheNameCostsOneGemUnlessNothingChangesOrNoGemIsLe
         info.ChangeUsername();
         EXPECT_EQ(preferences().GetInt("Total Gem"), c.gemsAfter);
         const std::string stored = preferences().GetString("Player Username");
-        EXPECT_TRUE(std::regex_match(stored, std::regex(c.stored))) << stored;
+        EXPECT_THAT(stored, ::testing::MatchesRegex(c.stored));
         EXPECT_EQ(info.userName, stored);
         EXPECT_EQ(Sent(from).size(), c.submitted ? 2u : 0u);
         EXPECT_EQ(info.panelChangeUsername->activeSelf(), c.panelOpen);

@@ -3,10 +3,10 @@
 
 #include "leaderboard/playfab_manager.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <regex>
 
 #include "backend/server_process.h"
 #include "leaderboard/leaderboard_test_support.h"
@@ -120,7 +120,7 @@ TEST_F(PlayfabManagerTest, NamesReachTheServiceThroughTheDisplayNameRule) {
         game->info().EnterUserName();
         game->Settle();
         const std::string stored = preferences().GetString("Player Username");
-        EXPECT_TRUE(std::regex_match(stored, std::regex(c.pattern))) << stored;
+        EXPECT_THAT(stored, ::testing::MatchesRegex(c.pattern));
         game->manager().GetLeaderboard();
         game->Settle();
         const auto rows = Rows(game->Find("Leaderboard/Top Scorers/View/Rows"));
@@ -244,7 +244,7 @@ TEST_F(PlayfabManagerTest, RefusedCallsReachOnErrorWithTheReadableReport) {
     ASSERT_NE(onError, lines.end());
     ASSERT_NE(onError + 1, lines.end());
     const std::string& report = *(onError + 1);
-    EXPECT_TRUE(std::regex_search(report, std::regex("^[^\n]+\nDisplayName: [^\n]+\nRequestId: ")))
+    EXPECT_THAT(report, ::testing::ContainsRegex("^[^\n]+\nDisplayName: [^\n]+\nRequestId: "))
         << report;
 }
 
@@ -290,10 +290,10 @@ TEST_F(PlayfabManagerTest, TheOutboxOutlivesARestartWhileTheServerIsDownAndDrain
     // one.
     const auto tough = Rows(game->Find("Leaderboard/Toughest Players/View/Rows"));
     ASSERT_EQ(tough.size(), 1u);
-    EXPECT_TRUE(std::regex_match(tough[0], std::regex("1 Player[0-9]+ 10 \\* Gold"))) << tough[0];
+    EXPECT_THAT(tough[0], ::testing::MatchesRegex("1 Player[0-9]+ 10 \\* Gold"));
     const auto top = Rows(game->Find("Leaderboard/Top Scorers/View/Rows"));
     ASSERT_EQ(top.size(), 1u);
-    EXPECT_TRUE(std::regex_match(top[0], std::regex("1 Player[0-9]+ 300 \\* Gold"))) << top[0];
+    EXPECT_THAT(top[0], ::testing::MatchesRegex("1 Player[0-9]+ 300 \\* Gold"));
     EXPECT_FALSE(game->Find("Leaderboard/No Network").activeSelf());
 }
 

@@ -6,6 +6,7 @@
 #include <iostream>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <set>
 
 #include "platform/engine/engine.h"
@@ -139,9 +140,40 @@ private:
     std::map<SDL_FingerID, int> fingers_;
 };
 
+// The wake-up other threads give the frame loop: one event of its own type, pushed only while
+// the window's events are open (SDL's queue must not be touched while it is being shut).
+struct WakeUp {
+    std::mutex mutex;
+    bool open = false;
+    Uint32 type = Uint32(-1);
+};
+
+WakeUp& TheWakeUp() {
+    static WakeUp wakeUp;
+    return wakeUp;
+}
+
+void OpenWakeUp() {
+    WakeUp& w = TheWakeUp();
+    const std::lock_guard lock(w.mutex);
+    if (w.type == Uint32(-1)) {
+        w.type = SDL_RegisterEvents(1);
+    }
+    w.open = w.type != Uint32(-1);
+}
+
+void CloseEvents() {
+    {
+        WakeUp& w = TheWakeUp();
+        const std::lock_guard lock(w.mutex);
+        w.open = false;
+    }
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
 void NoWindow(const char* what) {
     std::cerr << what << " (" << SDL_GetError() << "); run the game with --headless\n";
-    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    CloseEvents();
 }
 
 }  // namespace
@@ -156,6 +188,7 @@ int RunWindow(Engine& engine, const std::string& title) {
                   << "); run the game with --headless\n";
         return 1;
     }
+    OpenWakeUp();
     std::unique_ptr<SDL_Window, decltype(&SDL_DestroyWindow)> window(
         SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kStartWidth,
                          kStartHeight, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI),
@@ -237,8 +270,20 @@ int RunWindow(Engine& engine, const std::string& title) {
     }
     renderer.reset();
     window.reset();
-    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    CloseEvents();
     return 0;
+}
+
+std::function<void()> WindowWakeUp() {
+    return [] {
+        WakeUp& w = TheWakeUp();
+        const std::lock_guard lock(w.mutex);
+        if (w.open) {
+            SDL_Event e{};
+            e.type = w.type;
+            SDL_PushEvent(&e);
+        }
+    };
 }
 
 }  // namespace zalvoria

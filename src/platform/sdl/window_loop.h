@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 namespace zalvoria {
@@ -12,5 +13,9 @@ class Engine;
 // drawn only when something changed or animates. Returns the process exit status; prints one
 // line and returns 1 when no window can be opened.
 int RunWindow(Engine& engine, const std::string& title);
+
+// A wake-up for the window's frame loop that any thread may call: the loop, asleep while
+// nothing on screen moves, runs its next frame at once. Does nothing while no window is open.
+std::function<void()> WindowWakeUp();
 
 }  // namespace zalvoria
