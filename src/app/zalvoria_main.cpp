@@ -3,7 +3,7 @@
 //   zalvoria [--data-dir DIR] [--seed N] [--scene NAME] [--set FILE]
 //   zalvoria --headless [--data-dir DIR] [--seed N] [--scene NAME] [--set FILE] --script FILE|-
 //   zalvoria --headless --autoplay-testing [--set FILE] [--scene NAME] [--data-dir DIR]
-//   zalvoria --shot FILE --scene NAME [--after SECONDS] [--data-dir DIR] [--seed N] [--set FILE]
+//   zalvoria --shot FILE --scene NAME|--set FILE [--after SECONDS] [--data-dir DIR] [--seed N]
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -60,8 +60,8 @@ const char* const kUsage =
     "usage: zalvoria [--data-dir DIR] [--seed N] [--scene NAME] [--set FILE]\n"
     "       zalvoria --headless [--data-dir DIR] [--seed N] [--scene NAME] [--set FILE] "
     "--script FILE|-\n"
-    "       zalvoria --shot FILE --scene NAME [--after SECONDS] [--data-dir DIR] [--seed N] "
-    "[--set FILE]\n"
+    "       zalvoria --shot FILE [--scene NAME] [--set FILE] [--after SECONDS] [--data-dir DIR] "
+    "[--seed N]\n"
     "       zalvoria --headless --autoplay-testing [--set FILE] [--scene NAME] [--data-dir DIR]\n"
     "leaderboard: --server http://HOST:PORT (or ZALVORIA_SERVER, or the stored setting), default "
     "http://127.0.0.1:8787; --title ID, default ZALV1\n"
@@ -182,8 +182,8 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args) {
         return std::nullopt;
     }
     options.game.selfCheckWalksOnce = selfCheck;
-    if (options.shot && options.scene.empty()) {
-        std::cerr << "error: --shot needs --scene NAME\n";
+    if (options.shot && options.scene.empty() && !options.game.setFile) {
+        std::cerr << "error: --shot needs --scene NAME (or --set FILE)\n";
         return std::nullopt;
     }
     return options;
@@ -344,7 +344,7 @@ int main(int argc, char** argv) {
     RegisterGameScenes(engine.scenes(), options.game);
 
     if (options.shot) {
-        if (!LoadScene(engine, options.scene)) {
+        if (!LoadScene(engine, options.scene.empty() ? FirstSceneName() : options.scene)) {
             return 2;
         }
         engine.Advance(static_cast<int>(std::lround(options.after * 60.0)));

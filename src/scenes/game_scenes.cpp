@@ -1,6 +1,7 @@
 #include "scenes/game_scenes.h"
 
 #include "platform/core/scene_manager.h"
+#include "scenes/competition_scene.h"
 #include "scenes/leaderboard_scene.h"
 #include "scenes/practice_scene.h"
 
@@ -18,6 +19,8 @@ void RegisterGameScenes(SceneManager& scenes, const GameOptions& options) {
         scenes.Register(PracticeSceneName(op),
                         [settings](World& world) { BuildPracticeScene(world, settings); });
     }
+    scenes.Register(kCompetitionSceneName,
+                    [](World& world) { BuildCompetitionScene(world, CompetitionSceneSettings{}); });
     scenes.Register(kLeaderboardSceneName, BuildLeaderboardScene);
 }
 
