@@ -1,6 +1,6 @@
 // zalvoria: the game. In a window by default; headless for tests and scripts.
 //
-//   zalvoria [--data-dir DIR] [--seed N] [--scene NAME] [--set FILE]
+//   zalvoria [--data-dir DIR] [--seed N] [--scene NAME] [--set FILE] [--renderer gpu|software]
 //   zalvoria --headless [--data-dir DIR] [--seed N] [--scene NAME] [--set FILE] --script FILE|-
 //   zalvoria --headless --autoplay-testing [--set FILE] [--scene NAME] [--data-dir DIR]
 //   zalvoria --shot FILE --scene NAME|--set FILE [--after SECONDS] [--data-dir DIR] [--seed N]
@@ -26,6 +26,7 @@
 #include "platform/headless/script_driver.h"
 #include "platform/physics/physics_world_2d.h"
 #include "platform/sdl/png_shot.h"
+#include "platform/sdl/renderer_probe.h"
 #include "platform/sdl/sdl_audio_out.h"
 #include "platform/sdl/window_loop.h"
 #include "platform/services/assets.h"
@@ -53,11 +54,13 @@ struct Options {
     std::optional<std::filesystem::path> shot;
     double after = 0.0;
     std::optional<std::string> titleId;
+    std::optional<RendererKind> renderer;
     GameOptions game;
 };
 
 const char* const kUsage =
     "usage: zalvoria [--data-dir DIR] [--seed N] [--scene NAME] [--set FILE]\n"
+    "                [--renderer gpu|software]\n"
     "       zalvoria --headless [--data-dir DIR] [--seed N] [--scene NAME] [--set FILE] "
     "--script FILE|-\n"
     "       zalvoria --shot FILE [--scene NAME] [--set FILE] [--after SECONDS] [--data-dir DIR] "
@@ -131,6 +134,16 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args) {
                     return std::nullopt;
                 }
                 options.after = *n;
+            }
+        } else if (flag == "--renderer") {
+            auto v = value();
+            if (!v) {
+                return std::nullopt;
+            }
+            options.renderer = ParseRendererKind(*v);
+            if (!options.renderer) {
+                std::cerr << "error: --renderer needs gpu or software, not \"" << *v << "\"\n";
+                return std::nullopt;
             }
         } else if (flag == "--server") {
             auto v = value();
@@ -270,6 +283,10 @@ bool LoadScene(Engine& engine, const std::string& name) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The window's one question to OpenGL, asked in a child process of its own.
+    if (argc == 2 && std::string(argv[1]) == kRendererProbeFlag) {
+        return RunRendererProbe();
+    }
     auto parsed = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
     if (!parsed) {
         return 2;
@@ -323,14 +340,10 @@ int main(int argc, char** argv) {
     }
     ServicesScope scope(services);
     // The leaderboard service: the command line, else the stored setting, else the local server.
-    // A window sleeps while nothing moves; a reply wakes it. Headless runs wait for replies.
     HttpBackendSettings leaderboard = ChooseLeaderboardService(
         options.game.serverUrl.empty() ? std::nullopt
                                        : std::optional<std::string>(options.game.serverUrl),
         options.titleId, preferences(), [](const std::string& line) { std::cerr << line << "\n"; });
-    if (window) {
-        leaderboard.wakeFrameLoop = WindowWakeUp();
-    }
     const auto replyWait = leaderboard.totalTimeout + std::chrono::seconds(1);
     options.game.serverUrl = leaderboard.baseUrl;
     services.backend = std::make_unique<HttpBackend>(std::move(leaderboard));
@@ -403,5 +416,9 @@ int main(int argc, char** argv) {
     if (!first.empty() && !LoadScene(engine, first)) {
         return 2;
     }
-    return RunWindow(engine, "Zalvoria");
+    WindowOptions windowOptions;
+    windowOptions.renderer = options.renderer;
+    windowOptions.settingsFolder = services.folders.persistent;
+    windowOptions.program = "/proc/self/exe";
+    return RunWindow(engine, windowOptions);
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "backend/server_process.h"
+#include "platform/services/frame_wake.h"
 #include "platform/temp_folder.h"
 
 namespace zalvoria {
@@ -210,7 +211,6 @@ TEST_F(HttpBackendTest, ManyCallsAtOnceAllComeBackAndNoneWaitsForAnother) {
             "ExperienceTotalScore", 1, [&answered] { ++answered; },
             [](const BackendError& e) { ADD_FAILURE() << e.report; });
     }
-    EXPECT_TRUE(client->Pending());
     Settle(*client);
     EXPECT_EQ(answered, 40);
     EXPECT_FALSE(client->Pending());
@@ -245,24 +245,28 @@ TEST_F(HttpBackendTest, NoServiceAndASilentServiceAreNetworkFaults) {
     }
 }
 
+// The frame loop's waker is a plain function: the count lives where it can reach it.
+std::atomic<int> wakes{0};
+
 TEST_F(HttpBackendTest, AThrowingHandlerStopsOnlyItselfAndTheWakeUpComesFromTheWorker) {
-    std::atomic<int> wakes{0};
-    HttpBackendSettings settings;
-    settings.baseUrl = server.url();
-    settings.wakeFrameLoop = [&wakes] { ++wakes; };
-    HttpBackend client(settings);
-    ASSERT_TRUE(Login(client, "thrower").login);
+    wakes = 0;
+    SetFrameLoopWaker([] { ++wakes; });
+    auto client = Client();
+    ASSERT_TRUE(Login(*client, "thrower").login);
     EXPECT_GE(wakes.load(), 1);
-    // With a wake-up hook nothing on the wire keeps the frame loop awake.
+    // Nothing on the wire keeps the frame loop awake; a reply ready for it does.
     int second = 0;
-    client.UpdateStatistic("ExperienceTotalScore", 1,
-                           [] { throw std::runtime_error("handler broke"); }, {});
-    client.UpdateStatistic("ExperienceTotalScore", 1, [&second] { ++second; }, {});
-    ASSERT_TRUE(client.AwaitReplies(10s));
-    EXPECT_TRUE(client.Pending());
-    client.Deliver();
+    client->UpdateStatistic("ExperienceTotalScore", 1,
+                            [] { throw std::runtime_error("handler broke"); }, {});
+    client->UpdateStatistic("ExperienceTotalScore", 1, [&second] { ++second; }, {});
+    ASSERT_TRUE(client->AwaitReplies(10s));
+    EXPECT_TRUE(client->Pending());
+    const int wokenBeforeDelivery = wakes.load();
+    client->Deliver();
+    SetFrameLoopWaker(nullptr);
+    EXPECT_GE(wokenBeforeDelivery, 2);
     EXPECT_EQ(second, 1);
-    EXPECT_FALSE(client.Pending());
+    EXPECT_FALSE(client->Pending());
 }
 
 TEST_F(HttpBackendTest, DroppingTheClientWithCallsOnTheWireDoesNotWaitForTheirTimeOuts) {

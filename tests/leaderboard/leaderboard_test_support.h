@@ -170,12 +170,13 @@ public:
 
     // Frames until every call has come back and been handled, handlers' own calls included.
     void Settle() {
+        engine_->Advance(1);
         for (int round = 0; round < 50; ++round) {
             ASSERT_TRUE(client_->AwaitReplies(std::chrono::seconds(10)));
-            engine_->Advance(1);
             if (!client_->Pending()) {
                 return;
             }
+            engine_->Advance(1);
         }
         FAIL() << "the leaderboard calls never settled";
     }

@@ -93,9 +93,12 @@ public:
                                             PageHandler onSuccess, ErrorHandler onError) = 0;
 
     // Runs the handlers of every reply that has arrived. The frame loop calls it once a frame.
+    // A window's loop sleeps while nothing moves: a client calls WakeFrameLoop()
+    // (platform/services/frame_wake.h) from whichever thread a reply lands on, so the next
+    // frame delivers it.
     virtual void Deliver() = 0;
-    // Whether the frame loop should keep running for a reply (a window keeps its loop awake
-    // while this is true).
+    // Whether the frame loop has to run a frame for a reply: one is ready for Deliver(), or, for
+    // a client that cannot wake the loop, one is still awaited.
     virtual bool Pending() const = 0;
     // Blocks until every call made so far has its reply ready for Deliver(), or `limit` has
     // passed; true when nothing is left on the wire. Only headless runs and tests call it, so

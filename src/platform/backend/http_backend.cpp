@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/services/debug_log.h"
+#include "platform/services/frame_wake.h"
 
 namespace zalvoria {
 
@@ -282,25 +283,15 @@ void HttpBackend::Run(const Handlers& h, DecodedReply& reply) {
 }
 
 bool HttpBackend::Pending() const {
-    // With a wake-up hook the frame loop may sleep while calls are on the wire: it is woken
-    // when a reply is ready. Without one it has to keep looking until every reply came.
-    if (settings_.wakeFrameLoop) {
-        std::lock_guard lock(mutex_);
-        return !finished_.empty();
-    }
-    return !handlers_.empty();
+    // The frame loop may sleep while calls are on the wire: the worker wakes it when a reply
+    // is ready.
+    std::lock_guard lock(mutex_);
+    return !finished_.empty();
 }
 
 bool HttpBackend::AwaitReplies(std::chrono::milliseconds limit) {
     std::unique_lock lock(mutex_);
     return settled_.wait_for(lock, limit, [this] { return unfinished_ == 0; });
-}
-
-void HttpBackend::WakeFrameLoop() {
-    // The window's thread-safe wake-up goes here, given through the settings.
-    if (settings_.wakeFrameLoop) {
-        settings_.wakeFrameLoop();
-    }
 }
 
 void HttpBackend::StartTransfer(void* multi, std::unique_ptr<Transfer> t,
@@ -400,7 +391,7 @@ void HttpBackend::WorkerLoop() {
                     finished_.push_back(std::move(f));
                 }
             }
-            WakeFrameLoop();
+            zalvoria::WakeFrameLoop();
             // Counted as settled only after the wake-up, so whoever waits for the replies
             // also sees the frame loop woken.
             {

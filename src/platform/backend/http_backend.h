@@ -29,9 +29,6 @@ struct HttpBackendSettings {
     // Certificates to trust for https; empty means the system's own store. Certificates and
     // host names are always checked.
     std::string caFile;
-    // Called on the worker thread each time a reply is ready, so a sleeping frame loop wakes
-    // and delivers it. Must be safe to call from any thread.
-    std::function<void()> wakeFrameLoop;
 };
 
 // The leaderboard client over HTTP (libcurl), for our own zalvoria-server and for a hosted
@@ -105,8 +102,6 @@ private:
     void WorkerLoop();
     void StartTransfer(void* multi, std::unique_ptr<Transfer> transfer,
                        std::unordered_map<void*, std::unique_ptr<Transfer>>& running);
-    // The one place the worker tells the frame loop that a reply waits.
-    void WakeFrameLoop();
 
     HttpBackendSettings settings_;
     std::string ticket_;  // frame loop's thread only
