@@ -3,6 +3,7 @@
 #include "platform/core/scene_manager.h"
 #include "scenes/competition_scene.h"
 #include "scenes/every_scene.h"
+#include "scenes/leaderboard_scene.h"
 #include "scenes/practice_scene.h"
 #include "scenes/settings_scene.h"
 #include "scenes/toy_scenes.h"
@@ -24,6 +25,7 @@ void RegisterGameScenes(SceneManager& scenes, const GameOptions& options) {
     }
     scenes.Register(kCompetitionSceneName,
                     [](World& world) { BuildCompetitionScene(world, CompetitionSceneSettings{}); });
+    scenes.Register(kLeaderboardSceneName, BuildLeaderboardScene);
     scenes.Register("settings", &BuildSettingsScene);
     scenes.Register("toys", &BuildToysScene);
     scenes.Register("toy-lato", &BuildLatoScene);

@@ -8,7 +8,7 @@ namespace zalvoria {
 
 void LeaderboardServerSetting::Start() {
     if (inputServer) {
-        inputServer->SetText(preferences().GetString(kLeaderboardServerKey));
+        inputServer->SetText(preferences().GetString(kServerSettingKey));
     }
 }
 
@@ -23,7 +23,7 @@ void LeaderboardServerSetting::Save() {
     };
     const std::string typed = inputServer->text;
     if (typed.find_first_not_of(' ') == std::string::npos) {
-        preferences().DeleteKey(kLeaderboardServerKey);
+        preferences().DeleteKey(kServerSettingKey);
         inputServer->SetText("");
         say("The game uses its usual server.");
         return;
@@ -33,7 +33,7 @@ void LeaderboardServerSetting::Save() {
         say("That is no server address. Write it as http://name:port");
         return;
     }
-    preferences().SetString(kLeaderboardServerKey, *url);
+    preferences().SetString(kServerSettingKey, *url);
     inputServer->SetText(*url);
     say("Saved. The scores go to this server from the next start.");
 }

@@ -59,7 +59,7 @@ public:
         p.SetFloat("Music Volume", 0.2f);
         p.SetFloat("Sfx Volume", 0.6f);
         p.SetInt("Music Status", 0);
-        p.SetString(kLeaderboardServerKey, "http://10.0.0.5:8787");
+        p.SetString(kServerSettingKey, "http://10.0.0.5:8787");
         p.SetInt("Review Counter", 4);
         p.SetString("Playfab Id", "ABC123");
         for (const char* file : {"add-easy-set1.dat", "divide-hard-set4.dat", "set-my-sums.dat"}) {
@@ -134,7 +134,7 @@ TEST_F(ResetProgressTest, AResetClearsWhatWasEarnedAndKeepsTheNameSoundsServerAn
     EXPECT_FLOAT_EQ(p.GetFloat("Music Volume"), 0.2f);
     EXPECT_FLOAT_EQ(p.GetFloat("Sfx Volume"), 0.6f);
     EXPECT_EQ(p.GetInt("Music Status"), 0);
-    EXPECT_EQ(p.GetString(kLeaderboardServerKey), "http://10.0.0.5:8787");
+    EXPECT_EQ(p.GetString(kServerSettingKey), "http://10.0.0.5:8787");
     EXPECT_EQ(p.GetInt("Review Counter"), 4);
     EXPECT_EQ(p.GetString("Playfab Id"), "ABC123");
     EXPECT_EQ(InstallId(folder.path, &p), installId) << "the same account on the board";
@@ -169,9 +169,9 @@ TEST_F(ResetProgressTest, TheServerSettingStoresOnlyAPlainServerAddress) {
         setting.inputServer->SetText(c.typed);
         setting.Save();
         if (c.stored) {
-            EXPECT_EQ(preferences().GetString(kLeaderboardServerKey), c.stored);
+            EXPECT_EQ(preferences().GetString(kServerSettingKey), c.stored);
         } else {
-            EXPECT_FALSE(preferences().HasKey(kLeaderboardServerKey));
+            EXPECT_FALSE(preferences().HasKey(kServerSettingKey));
         }
         EXPECT_FALSE(setting.textStatus->text.empty());
     }
