@@ -112,11 +112,6 @@ constexpr Monster kMonsters[] = {{"enemy", kit::scenery::violet},
                                  {"enemy_green", kit::scenery::green},
                                  {"enemy_orange", kit::colour::coral}};
 
-kit::KeyLook WithArt(kit::KeyLook look, const char* art) {
-    look.art = art;
-    return look;
-}
-
 // An object under the play area whose own units are canvas units again (y down), so pictures
 // and cards keep their canvas sizes there.
 GameObject& CanvasSized(World& w, GameObject& parent, std::string name, Vec2 at, Vec2 size,
@@ -214,41 +209,14 @@ void BuildSingleQuestion(World& w, GameObject& canvas, GameplayCompetitionContro
 }
 
 void BuildKeypad(World& w, GameObject& canvas, GameplayCompetitionController& c) {
-    std::vector<kit::KeySpec> keys;
-    const char* digitRows[3][3] = {{"7", "8", "9"}, {"4", "5", "6"}, {"1", "2", "3"}};
-    for (int r = 0; r < 3; ++r) {
-        for (int k = 0; k < 3; ++k) {
-            const std::string d = digitRows[r][k];
-            keys.push_back(
-                {"Key " + d, d, d, k, r, 1, 1, kit::look::digitKey, [&c, d] { c.EnterNumber(d); }});
-        }
-    }
-    keys.push_back(
-        {"Key 0", "0", "0", 0, 3, 2, 1, kit::look::digitKey, [&c] { c.EnterNumber("0"); }});
-    keys.push_back(
-        {"Key .", ".", ".", 2, 3, 1, 1, kit::look::digitKey, [&c] { c.EnterNumber("."); }});
-    keys.push_back({"Erase One", "\u232b", "Backspace", 3, 0, 1, 1,
-                    WithArt(kit::look::eraseKey, "erase"), [&c] { c.EraseOne(); }});
-    keys.push_back(
-        {"Erase All", "C", "Delete", 3, 1, 1, 1, kit::look::clearKey, [&c] { c.Erase(); }});
-    keys.push_back({"Backward Typing", "\u2190", "Left", 3, 2, 1, 1,
-                    WithArt(kit::look::digitKey, "arrow_left"), [&c] { c.SetBackwardTyping(); }});
-    keys.push_back({"Forward Typing", "\u2192", "Right", 3, 3, 1, 1,
-                    WithArt(kit::look::digitKey, "arrow_right"), [&c] { c.SetForwardTyping(); }});
-    kit::KeyLook check = kit::look::goKey;
-    check.fontSize = kit::type::bigKey;
-    keys.push_back({"Check", "\u2713", "Return", 4, 0, 1, 4, check, [&c] { c.CheckAnswer(); }});
-    GameObject& keypad = kit::MakeKeypad(w, &canvas, "Keypad", kKeys, std::move(keys));
-
-    Button& backwardKey = kit::KeyOf(keypad, "Backward Typing");
-    Button& forwardKey = kit::KeyOf(keypad, "Forward Typing");
-    // The active direction's key cannot be pressed; it shows lit up rather than greyed.
-    for (Button* b : {&backwardKey, &forwardKey}) {
-        b->disabledColor = kit::colour::litKey;
-    }
-    forwardKey.selectable = false;
-    c.btnBackwardTyping = Ref<Button>(backwardKey);
-    c.btnForwardTyping = Ref<Button>(forwardKey);
+    constexpr kit::AnswerKeyPlaces kPlaces{{0, 0}, {3, 2}, {3, 3}, {3, 0}, {3, 1}, {4, 0}, 4};
+    const kit::AnswerKeypad keypad = kit::MakeAnswerKeypad(
+        w, &canvas, kKeys, kPlaces,
+        {[&c](const std::string& d) { c.EnterNumber(d); }, [&c] { c.SetBackwardTyping(); },
+         [&c] { c.SetForwardTyping(); }, [&c] { c.EraseOne(); }, [&c] { c.Erase(); },
+         [&c] { c.CheckAnswer(); }});
+    c.btnBackwardTyping = Ref<Button>(keypad.backwardKey);
+    c.btnForwardTyping = Ref<Button>(keypad.forwardKey);
 }
 
 // The typed answer, the answer reveal (one gem) and the skill with its rising price.
