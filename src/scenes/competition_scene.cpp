@@ -210,13 +210,7 @@ void BuildSingleQuestion(World& w, GameObject& canvas, GameplayCompetitionContro
 
 void BuildKeypad(World& w, GameObject& canvas, GameplayCompetitionController& c) {
     constexpr kit::AnswerKeyPlaces kPlaces{{0, 0}, {3, 2}, {3, 3}, {3, 0}, {3, 1}, {4, 0}, 4};
-    const kit::AnswerKeypad keypad = kit::MakeAnswerKeypad(
-        w, &canvas, kKeys, kPlaces,
-        {[&c](const std::string& d) { c.EnterNumber(d); }, [&c] { c.SetBackwardTyping(); },
-         [&c] { c.SetForwardTyping(); }, [&c] { c.EraseOne(); }, [&c] { c.Erase(); },
-         [&c] { c.CheckAnswer(); }});
-    c.btnBackwardTyping = Ref<Button>(keypad.backwardKey);
-    c.btnForwardTyping = Ref<Button>(keypad.forwardKey);
+    kit::MakeAnswerKeypadFor(w, &canvas, kKeys, kPlaces, c);
 }
 
 // The typed answer, the answer reveal (one gem) and the skill with its rising price.

@@ -127,13 +127,7 @@ void BuildBoard(World& w, GameObject& canvas, GameplayController& c) {
 // The keypad: digits, the typing direction, erasing, and the tall check key on the right.
 void BuildKeypad(World& w, GameObject& canvas, GameplayController& c) {
     constexpr kit::AnswerKeyPlaces kPlaces{{0, 1}, {0, 0}, {1, 0}, {2, 0}, {3, 0}, {3, 1}, 4};
-    const kit::AnswerKeypad keypad = kit::MakeAnswerKeypad(
-        w, &canvas, kKeys, kPlaces,
-        {[&c](const std::string& d) { c.EnterNumber(d); }, [&c] { c.SetBackwardTyping(); },
-         [&c] { c.SetForwardTyping(); }, [&c] { c.EraseOne(); }, [&c] { c.Erase(); },
-         [&c] { c.CheckAnswer(); }});
-    c.btnBackwardTyping = Ref<Button>(keypad.backwardKey);
-    c.btnForwardTyping = Ref<Button>(keypad.forwardKey);
+    kit::MakeAnswerKeypadFor(w, &canvas, kKeys, kPlaces, c);
 }
 
 void BuildPanels(World& w, GameObject& canvas, GameplayController& c) {

@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include "platform/core/ref.h"
 #include "scenes/kit/keypad.h"
 
 namespace zalvoria::kit {
@@ -47,5 +48,20 @@ struct AnswerKeypad {
 // direction's key always does.
 AnswerKeypad MakeAnswerKeypad(World& world, GameObject* parent, const Grid& grid,
                               const AnswerKeyPlaces& places, AnswerKeyActions actions);
+
+// The same keypad bound to a controller that types, erases and checks answers the usual way
+// (EnterNumber, SetBackwardTyping, SetForwardTyping, EraseOne, Erase, CheckAnswer), whose
+// typing-direction keys it sets.
+template <class Controller>
+void MakeAnswerKeypadFor(World& world, GameObject* parent, const Grid& grid,
+                         const AnswerKeyPlaces& places, Controller& c) {
+    const AnswerKeypad keypad =
+        MakeAnswerKeypad(world, parent, grid, places,
+                         {[&c](const std::string& d) { c.EnterNumber(d); },
+                          [&c] { c.SetBackwardTyping(); }, [&c] { c.SetForwardTyping(); },
+                          [&c] { c.EraseOne(); }, [&c] { c.Erase(); }, [&c] { c.CheckAnswer(); }});
+    c.btnBackwardTyping = Ref<Button>(keypad.backwardKey);
+    c.btnForwardTyping = Ref<Button>(keypad.forwardKey);
+}
 
 }  // namespace zalvoria::kit
