@@ -69,6 +69,16 @@ constexpr Vec2 kProjectileSize{72, 72};
 constexpr Box kPopUp{{0, 0}, {260, 80}};
 constexpr float kPopUpRise = 0.5f;  // world units over the pop-up's half second
 
+// ---- The single question's cells, in canvas units. Its column stands where its placement
+// height puts it: 150 (a question of 6 or 7 tokens) is the play card's middle.
+constexpr Vec2 kExpressionAnchor{540, 755 - 150};
+constexpr Box kColumnCell{{0, 0}, {600, 110}};
+constexpr Vec2 kSignCell{120, 110};
+constexpr Vec2 kRule{600, 20};
+constexpr Vec2 kOneLineCell{900, 140};
+constexpr kit::TextStyle kDigits{kit::type::digits, kit::colour::ink, TextAlign::right};
+constexpr kit::TextStyle kAnswerDigits{kit::type::digits, kit::colour::answer, TextAlign::right};
+
 // ---- The panels' pieces, in the panels' units.
 constexpr Box kPanelHeading{{0, -330}, {900, 100}};
 constexpr Box kPanelPicture{{0, -200}, {150, 150}};
@@ -196,16 +206,48 @@ GameObject& BuildPlayArea(World& w, GameObject& canvas, GameplayCompetitionContr
     return play;
 }
 
-// The single-question display's containers: a run never fills them.
+// The single-question display: a column sum over the play card, or one line among the
+// enemies. A run never shows it.
 void BuildSingleQuestion(World& w, GameObject& canvas, GameplayCompetitionController& c) {
-    GameObject& expression = kit::Place(w, &canvas, "Expression", kPlayCard.at);
+    GameObject& anchor = kit::Place(w, &canvas, "Expression Anchor", kExpressionAnchor);
+    GameObject& expression = kit::Place(w, &anchor, "Expression", kit::kOrigin);
     c.parentExpression = Ref<GameObject>(expression);
-    c.parentQuestion = Ref<GameObject>(kit::Place(w, &expression, "Question", kit::kOrigin));
+    GameObject& column = kit::Place(w, &expression, "Question", kit::kOrigin);
+    column.AddComponent<LayoutGroup>();
+    c.parentQuestion = Ref<GameObject>(column);
     c.parentOperator = Ref<GameObject>(kit::Place(w, &expression, "Operator", kit::kOrigin));
     expression.SetActive(false);
     GameObject& horizontal = kit::Place(w, &canvas, "Expression Horizontal", kPlayCard.at);
     c.parentExpressionHorizontal = Ref<GameObject>(horizontal);
     horizontal.SetActive(false);
+
+    c.prefabTextOperand = kit::MakeTextCellTemplate(w, "Operand", kColumnCell, kDigits);
+    c.prefabTextAnswer = kit::MakeTextCellTemplate(w, "Answer", kColumnCell, kAnswerDigits);
+    {
+        Template sign = Template::Make(w, "Sign");
+        kit::AddAppear(sign.root());
+        kit::MakeLabel(w, &sign.root(), "Text", {{0, 0}, kSignCell}, "", kit::kSignStyle);
+        c.prefabTextOperator = sign;
+    }
+    {
+        Template rule = Template::Make(w, "Rule");
+        rule.root().size = kRule;
+        auto& bar = rule.root().AddComponent<SpriteRenderer>();
+        bar.color = kit::colour::ink;
+        bar.cornerRadius = kRule.y / 4;
+        kit::AddAppear(rule.root());
+        c.prefabEqualLine = rule;
+    }
+    c.prefabEmpty = Template::Make(w, "Spacer");
+    {
+        // Among the enemies, halfway down, at canvas size.
+        Template line = Template::Make(w, "Line");
+        line.root().size = kOneLineCell;
+        line.root().localPosition = {0, GameplayCompetitionController::kSpawnHeight / 2};
+        line.root().localScale = {1.0f / kHeightUnit, -1.0f / kHeightUnit};
+        kit::AddLabel(line.root(), "", {kit::type::line, kit::colour::ink});
+        c.prefabTextExpressionHorizontal = line;
+    }
 }
 
 void BuildKeypad(World& w, GameObject& canvas, GameplayCompetitionController& c) {
