@@ -97,7 +97,7 @@ void BuildBoard(World& w, GameObject& canvas, GameplayController& c) {
         Template sign = Template::Make(w, "Sign");
         sign.root().alpha = 0.0f;
         kit::AddAppear(sign.root());
-        kit::MakeLabel(w, &sign.root(), "Text", {{0, 0}, kSignCell}, "", kit::kSignStyle);
+        kit::MakeOperationSign(w, &sign.root(), "Text", {{0, 0}, kSignCell}, c.operators);
         c.prefabTextOperator = sign;
     }
     {

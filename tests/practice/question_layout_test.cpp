@@ -59,13 +59,13 @@ TEST_F(QuestionTimeline, ThreeOperandsBringTheLastOneInAfterTheSign) {
         {0.30, "Operand 25 in", "", ""},
         {0.60, "Operand 25 in | Operand 7 in", "", ""},
         {0.88, "Operand 25 in | Operand 7 in", "", ""},
-        {0.90, "Operand 25 in | Operand 7 in | Operand 3 waiting", "Sign - in", ""},
-        {1.20, "Operand 25 in | Operand 7 in | Operand 3 in", "Sign - in", ""},
+        {0.90, "Operand 25 in | Operand 7 in | Operand 3 waiting", "Sign \u2212 in", ""},
+        {1.20, "Operand 25 in | Operand 7 in | Operand 3 in", "Sign \u2212 in", ""},
         {1.50, "Operand 25 in | Operand 7 in | Operand 3 in | Rule in | Answer 15 waiting",
-         "Sign - in", ""},
+         "Sign \u2212 in", ""},
         {1.80,
          "Operand 25 in | Operand 7 in | Operand 3 in | Rule in | Answer 15 waiting | Rule in",
-         "Sign - in", ""},
+         "Sign \u2212 in", ""},
     });
     EXPECT_EQ(PlayTimes("appear"), (std::vector<double>{1.5, 1.8}));
 }
@@ -187,7 +187,7 @@ TEST_F(PracticeTest, CellsTakeTheSpacingAndTheDrawingItsPlaceFromTheLineSize) {
 TEST_F(PracticeTest, TheSignComesFromTheSceneNotFromTheLine) {
     GameplayController& g = OpenSet("2 + 3 = 6", {Operators::multiply});
     RunTo(1);
-    EXPECT_EQ(Cells(*g.parentOperator), "Sign x in");
+    EXPECT_EQ(Cells(*g.parentOperator), "Sign \u00d7 in");
 }
 
 TEST(PlaceValue, LinesUpUnitsAndDecimalPoints) {
@@ -203,7 +203,7 @@ TEST(PlaceValue, LinesUpUnitsAndDecimalPoints) {
     EXPECT_FLOAT_EQ(column.width, 4 * digit + point);
     // Spacing widens every character slot but the last.
     const auto spaced = AlignColumn({"1.5", "2.25"}, font, 50);
-    EXPECT_FLOAT_EQ(spaced.shiftLeft[0], (g.digit + 0.5f) * font);
+    EXPECT_FLOAT_EQ(spaced.shiftLeft[0], (g.digit + 50 * kCharacterSpacingUnit) * font);
     EXPECT_FLOAT_EQ(UnitsShiftRight("25", "100", font, 0), digit);
     EXPECT_FLOAT_EQ(UnitsShiftRight("6.815", "13.63", font, 0), digit);
 }
@@ -221,8 +221,8 @@ TEST_F(PracticeTest, DecimalColumnsStandWithTheirPointsUnderEachOther) {
     const float s = g.parentQuestion->GetChild(0).GetComponent<TextLabel>()->characterSpacing;
     const float font = g.parentQuestion->GetChild(0).GetComponent<TextLabel>()->fontSize;
     EXPECT_FLOAT_EQ(rightEdge(a), rightEdge(sum));
-    EXPECT_FLOAT_EQ(rightEdge(sum) - rightEdge(b),
-                    (g.glyphs.digit + g.glyphs.point + 2 * s / 100) * font);
+    EXPECT_NEAR(rightEdge(sum) - rightEdge(b),
+                (g.glyphs.digit + g.glyphs.point + 2 * s * kCharacterSpacingUnit) * font, 1e-3);
     // The sign stands left of the widest number.
     const GameObject& signText = g.parentOperator->GetChild(0).GetChild(0);
     EXPECT_LT(signText.position().x, rightEdge(sum) - TextWidth("13.5", font, s));

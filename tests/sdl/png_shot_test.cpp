@@ -159,7 +159,7 @@ TEST_F(PngShotTest, LabelsPutInkWhereTheirAlignmentAndSpacingSay) {
         {"left", TextAlign::left, 0, 140, kNone, kNone, 170, 215},
         {"centred", TextAlign::center, 0, kNone, 540, kNone, 170, 215},
         {"right", TextAlign::right, 0, kNone, kNone, 940, 170, 215},
-        {"spaced by half the size", TextAlign::center, 50, kNone, 540, kNone, 290, 335},
+        {"spaced by half the size", TextAlign::center, 500, kNone, 540, kNone, 290, 335},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

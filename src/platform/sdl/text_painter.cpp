@@ -172,7 +172,7 @@ bool TextPainter::Draw(const DrawCommand& c, const CanvasView& view, std::string
     if (!font) {
         return false;
     }
-    const float spacing = c.characterSpacing / 100.0f * float(pixels);
+    const float spacing = c.characterSpacing * kCharacterSpacingUnit * float(pixels);
     const float areaWidth = c.size.x * view.scale;
     const std::vector<Line> lines = Lines(*font, Decode(c.text), spacing, areaWidth);
 
