@@ -1,53 +1,48 @@
 #include "levels/practice_set_choice.h"
 
-#include <fstream>
-#include <sstream>
-
 #include "levels/level_selection_manager.h"
 #include "levels/level_selection_unlock.h"
 #include "platform/core/guarded_step.h"
 #include "platform/core/world.h"
 #include "platform/engine/services.h"
 #include "platform/services/debug_log.h"
+#include "practice/question_set_file.h"
+#include "practice/set_operation.h"
 
 namespace zalvoria {
-
-namespace {
-std::optional<std::string> ReadWholeFile(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        return std::nullopt;
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) {
-        return std::nullopt;
-    }
-    return text.str();
-}
-}  // namespace
 
 std::string DefaultPracticeSet(const std::string& operationFolder) {
     return "sets/" + operationFolder + "/easy-set1.txt";
 }
 
-void OpenPracticeSet(World& world, const PracticeSetChoice& choice) {
+std::optional<std::string> OpenPracticeSet(World& world, const PracticeSetChoice& choice,
+                                           Operators practice) {
     std::optional<std::string> text = choice.setText;
     std::string name = choice.setName;
     if (!text && choice.setFile) {
-        name = choice.setFile->stem().string();
-        text = ReadWholeFile(*choice.setFile);
-        if (!text) {
-            Log("cannot read the question set " + choice.setFile->string());
+        const std::filesystem::path& file = *choice.setFile;
+        name = file.stem().string();
+        // The screen names the file by its name, which fits; the log has the whole path.
+        std::string reason;
+        text = ReadQuestionSetFile(file, reason);
+        auto problemNaming = [&](const std::string& shown) -> std::optional<std::string> {
+            if (!text) {
+                return SetFileError(shown, reason);
+            }
+            return SetOperationProblem(*text, practice, shown);
+        };
+        if (const auto problem = problemNaming(file.string())) {
+            Log(*problem);
+            return problemNaming(file.filename().string());
         }
     } else if (!text) {
         const std::string shipped = DefaultPracticeSet(choice.operationFolder);
         name = std::filesystem::path(shipped).stem().string();
         GuardedStep([&] { text = assets().Read(shipped); },
                     StepName{"reading the question set " + shipped});
-    }
-    if (!text) {
-        text = std::string();
+        if (!text) {
+            return "cannot read the question set " + shipped;
+        }
     }
 
     GameObject& holder = world.Create("Level Selection");
@@ -58,6 +53,7 @@ void OpenPracticeSet(World& world, const PracticeSetChoice& choice) {
     auto& unlock = holder.AddComponent<LevelSelectionUnlock>();
     unlock.fileName = name;
     unlock.playerPrefName = name + " Question Index";
+    return std::nullopt;
 }
 
 }  // namespace zalvoria

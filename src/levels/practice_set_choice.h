@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 
+#include "practice/operators.h"
+
 namespace zalvoria {
 
 class World;
@@ -24,8 +26,11 @@ std::string DefaultPracticeSet(const std::string& operationFolder);
 
 // Makes the level selection's stand-ins in `world` from the chosen set; call it before the
 // practice's objects are made, so the stand-ins take their slots first. The set's name is its file
-// name without ".txt"; its question-index key is that name followed by " Question Index". A set
-// file (or shipped set) that cannot be read gives one debug line naming it and an empty set.
-void OpenPracticeSet(World& world, const PracticeSetChoice& choice);
+// name without ".txt"; its question-index key is that name followed by " Question Index".
+// A set file (or shipped set) that cannot be read, or that is for another operation than
+// `practice`, makes no stand-ins: the reason comes back, naming the file, for the practice to show
+// (and nothing the player stored is touched). A set given as text is taken as it is.
+std::optional<std::string> OpenPracticeSet(World& world, const PracticeSetChoice& choice,
+                                           Operators practice);
 
 }  // namespace zalvoria

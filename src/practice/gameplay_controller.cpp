@@ -8,6 +8,7 @@
 #include "platform/services/debug_log.h"
 #include "platform/services/number_text.h"
 #include "practice/answer_check.h"
+#include "practice/playable_answer.h"
 #include "practice/question_layout.h"
 #include "practice/question_line.h"
 #include "shell/play_audio.h"
@@ -16,6 +17,11 @@ namespace zalvoria {
 
 void GameplayController::Awake() {
     TakeInstanceSlot();
+    // No set to play: the level selection's slots may still hold another set's, so they are
+    // not read at all.
+    if (!setProblem.empty()) {
+        return;
+    }
     // Without a level selection the question stays at 0 and the display as authored.
     GuardedStep([this] {
         questionIndexKey_ = LevelSelectionUnlock::Instance().playerPrefName;
@@ -25,6 +31,15 @@ void GameplayController::Awake() {
 }
 
 void GameplayController::Start() {
+    if (!setProblem.empty()) {
+        if (textSetProblem) {
+            textSetProblem->text = setProblem;
+        }
+        if (panelSetProblem) {
+            panelSetProblem->SetActive(true);
+        }
+        return;
+    }
     ReadTextAsset();
     if (textGameplaySetName) {
         textGameplaySetName->text = LevelSelectionManager::Instance().gameplaySetName;
@@ -68,6 +83,8 @@ void GameplayController::ShowNewQuestion(int index) {
     if (index < 0 || index >= int(expressions.size())) {
         index = 0;
     }
+    // A new question is open again; Erase() ignores a solved one.
+    solved_ = false;
     Erase();
     if (parentExpression) {
         parentExpression->SetActive(!questionIsHorizontalDisplay);
@@ -81,9 +98,16 @@ void GameplayController::ShowNewQuestion(int index) {
     question = line.tokens;
     answer = line.answer;
     lineProblem_ = LineProblem(line);
+    answerProblem_ = AnswerProblem(line.answer);
     shownIndex_ = index;
-    revealed_ = false;
     cloneAns = nullptr;
+    if (answerProblem_ && !autoplayTesting) {
+        Log("question " + FormatInt(index + 1) + " cannot be played: " + *answerProblem_);
+    }
+    // The self-checking run reports such a slot itself.
+    if (panelCannotPlay) {
+        panelCannotPlay->SetActive(answerProblem_ && !autoplayTesting);
+    }
 
     if (textQuestion) {
         textQuestion->text = "Question " + FormatInt(index + 1);
@@ -98,6 +122,9 @@ void GameplayController::ShowNewQuestion(int index) {
 }
 
 void GameplayController::EnterNumber(const std::string& value) {
+    if (solved_) {
+        return;
+    }
     playerAnswer = backward ? value + playerAnswer : playerAnswer + value;
 }
 
@@ -122,7 +149,7 @@ void GameplayController::SetForwardTyping() {
 }
 
 void GameplayController::EraseOne() {
-    if (playerAnswer.empty()) {
+    if (solved_ || playerAnswer.empty()) {
         return;
     }
     GuardedStep(
@@ -140,6 +167,9 @@ void GameplayController::EraseOne() {
 }
 
 void GameplayController::Erase() {
+    if (solved_) {
+        return;
+    }
     playerAnswer.clear();
     if (textResult) {
         textResult->text = "result";
@@ -154,8 +184,8 @@ void GameplayController::Erase() {
 }
 
 void GameplayController::CheckAnswer() {
-    // A line that cannot be played has no answer to compare with.
-    if (lineProblem_) {
+    // Solved is solved: a further check would give the verdict (and what it earns) again.
+    if (solved_) {
         return;
     }
     GuardedStep([this] {
@@ -195,13 +225,13 @@ void GameplayController::ShowMark(int mark) {
 }
 
 void GameplayController::CorrectAnswer() {
+    solved_ = true;
     Log("correct answer");
     if (autoplayTesting) {
         textResult->text = FormatGeneral(recalculateAnswer);
     }
     ShowMark(0);
     PlayAudio::PlayIfLive(clipCorrect);
-    revealed_ = true;
     RevealAnswer();
     // Experience, the solved list, the solved count and the leaderboard join here, before the
     // completion panel.
@@ -230,6 +260,9 @@ void GameplayController::WrongAnswer() {
 }
 
 void GameplayController::SolveQuestion() {
+    if (solved_) {
+        return;
+    }
     playerAnswer = answer;
     CheckAnswer();
 }
@@ -301,15 +334,13 @@ Routine GameplayController::IEShowPanelComplete() {
     const auto recomputed = ParseDouble(FormatGeneral(recalculateAnswer));
     if (typed && recomputed && *typed == *recomputed) {
         co_await WaitForSeconds{0.3f};
-        NextQuestion(0);
+        SelfCheckDone(std::nullopt);
         co_return;
     }
-    ReportTestStop(questionFull + " but the numbers give " + FormatGeneral(recalculateAnswer));
+    SelfCheckDone(questionFull + " but the numbers give " + FormatGeneral(recalculateAnswer));
 }
 
-void GameplayController::ReportTestStop(const std::string& finding) {
-    const std::string report = "Question " + FormatInt(shownIndex_ + 1) + " (slot " +
-                               FormatInt(shownIndex_) + "): " + finding;
+void GameplayController::ReportTestStop(const std::string& report) {
     Log("self-check stopped at " + report);
     if (textAutoPlayTesting) {
         textAutoPlayTesting->text = report;
@@ -319,13 +350,37 @@ void GameplayController::ReportTestStop(const std::string& finding) {
     }
 }
 
+void GameplayController::SelfCheckDone(std::optional<std::string> finding) {
+    selfCheck_.checked += 1;
+    if (finding) {
+        const std::string report = "Question " + FormatInt(shownIndex_ + 1) + " (slot " +
+                                   FormatInt(shownIndex_) + "): " + *finding;
+        selfCheck_.findings.push_back(report);
+        if (!selfCheckWalksOnce) {
+            ReportTestStop(report);
+            return;
+        }
+        Log("self-check: " + report);
+    }
+    if (selfCheckWalksOnce && selfCheck_.checked >= int(expressions.size())) {
+        selfCheck_.finished = true;
+        Log("self-check finished");
+        return;
+    }
+    NextQuestion(0);
+}
+
 void GameplayController::TestAnswer() {
     if (lineProblem_) {
-        ReportTestStop("cannot be played: " + *lineProblem_);
+        SelfCheckDone("cannot be played: " + *lineProblem_);
         return;
     }
     playerAnswer = answer;
     CheckAnswer();
+    // A sound line always gets its verdict; should one ever not, the run must not wait on it.
+    if (!solved_) {
+        SelfCheckDone("the check gave no verdict on its own answer");
+    }
 }
 
 void GameplayController::FoldForTest(const std::string& token, int position) {

@@ -225,7 +225,7 @@ Routine GameplayController::IEDrawSignAndAnswer(ColumnDrawing& d) {
     d.PlaceRow(answerCell, d.alignment.shiftLeft.back());
     cloneAns = Ref<GameObject>(answerCell);
     // Solved before the drawing got here: show it at once.
-    if (revealed_) {
+    if (solved_) {
         Appear(answerCell);
     }
     co_await WaitForSeconds{kStep};
@@ -272,7 +272,7 @@ Routine GameplayController::IEDrawDivision(ColumnDrawing& d) {
         MakeTextCell(prefabTextAnswerLeftAlignment, *parentAnswerDivide, d.answer, d.spacing);
     answerCell.localPosition.x += d.shiftX + d.answerShiftX;
     cloneAns = Ref<GameObject>(answerCell);
-    if (revealed_) {
+    if (solved_) {
         Appear(answerCell);
     }
     prefabEmpty.Instantiate(parentAnswerDivide.get(), {0, 0});
@@ -362,7 +362,7 @@ Routine GameplayController::IEShowNewQuestionHorizontal(int index) {
     // Solved early, the line shows its answer from the start and keeps it.
     auto show = [&](const std::string& text) {
         if (cell) {
-            cell->text = BrokenLine(revealed_ ? questionFull : text);
+            cell->text = BrokenLine(solved_ ? questionFull : text);
         }
     };
     show(t);

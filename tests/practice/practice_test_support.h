@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,11 +20,14 @@
 namespace zalvoria::testing {
 
 // How a test opens the practice scene: the scene's operation, the one-line display, the
-// self-checking run.
+// self-checking run, whether that run walks the set once, and a set file to read instead of
+// the given text.
 struct Open {
     Operators operators = Operators::add;
     bool oneLine = false;
     bool autoplay = false;
+    bool walkOnce = false;
+    std::optional<std::filesystem::path> setFile = std::nullopt;
 };
 
 // The real practice scene on a set given as text, with an in-memory preference store, a
@@ -47,10 +52,15 @@ protected:
     GameplayController& OpenSet(const std::string& text, Open how = {}) {
         PracticeSceneSettings settings;
         settings.operators = how.operators;
-        settings.set.setText = text;
+        if (how.setFile) {
+            settings.set.setFile = how.setFile;
+        } else {
+            settings.set.setText = text;
+        }
         settings.set.setName = "test set";
         settings.set.horizontalDisplay = how.oneLine;
         settings.autoplayTesting = how.autoplay;
+        settings.selfCheckWalksOnce = how.walkOnce;
         engine.scenes().Register("practice",
                                  [settings](World& w) { BuildPracticeScene(w, settings); });
         engine.scenes().LoadNow("practice");
@@ -75,6 +85,11 @@ protected:
         GameObject* target = Input::KeyTarget(engine.world(), key);
         ASSERT_NE(target, nullptr) << "no key " << key;
         engine.input().TapLater(target->id());
+        engine.Advance(1);
+    }
+    // Taps the shown object at `path`, as the headless driver's `tap` does.
+    void Tap(const std::string& path) {
+        engine.input().TapLater(Find(path).id());
         engine.Advance(1);
     }
     void Type(const std::string& keys) {

@@ -15,6 +15,10 @@ namespace zalvoria {
 
 namespace {
 
+// A day of game time (about five million frames): more than any script needs, and little
+// enough that a mistyped number ends in an error rather than a run that never ends.
+constexpr double kMaxWaitSeconds = 86400;
+
 std::string Trim(std::string_view s) {
     const auto b = s.find_first_not_of(" \t\r");
     if (b == std::string_view::npos) {
@@ -129,8 +133,11 @@ int ScriptDriver::RunLine(const std::string& raw) {
     if (command == "wait") {
         double seconds = -1;
         const auto [p, ec] = std::from_chars(arg.data(), arg.data() + arg.size(), seconds);
-        if (ec != std::errc{} || p != arg.data() + arg.size() || seconds < 0) {
-            return Fail("wait needs a number of seconds, not '" + arg + "'");
+        // (NaN fails the range test as well as infinity does.)
+        if (ec != std::errc{} || p != arg.data() + arg.size() ||
+            !(seconds >= 0 && seconds <= kMaxWaitSeconds)) {
+            return Fail("wait needs a number of seconds from 0 to " +
+                        std::to_string(int(kMaxWaitSeconds)) + ", not '" + arg + "'");
         }
         engine_.Advance(int(std::llround(seconds * 60.0)));
         return 0;
@@ -145,8 +152,8 @@ int ScriptDriver::RunLine(const std::string& raw) {
         return 0;
     }
     if (command == "key") {
-        if (arg.empty()) {
-            return Fail("key needs a key name");
+        if (!Input::IsKeyName(arg)) {
+            return Fail("no key is named '" + arg + "'");
         }
         engine_.input().Key(arg);
         engine_.Advance(1);

@@ -122,6 +122,18 @@ void Input::Wheel(Vec2 p, float lines) {
 void Input::Key(std::string name) {
     queue_.push_back({Event::Kind::key, {}, 0, 0, std::move(name), {}});
 }
+bool Input::IsKeyName(std::string_view name) {
+    if (name.size() == 1 && ((name[0] >= '0' && name[0] <= '9') || name[0] == '.')) {
+        return true;
+    }
+    for (std::string_view known : {"Backspace", "Delete", "Left", "Right", "Return", "Escape"}) {
+        if (name == known) {
+            return true;
+        }
+    }
+    return false;
+}
+
 void Input::TapLater(ObjectId object) {
     Event e{Event::Kind::tap, {}, 0, 0, {}, object};
     queue_.push_back(e);
