@@ -190,6 +190,66 @@ TEST_F(PracticeTest, TheSignComesFromTheSceneNotFromTheLine) {
     EXPECT_EQ(Cells(*g.parentOperator), "Sign \u00d7 in");
 }
 
+// A long one-line question shrinks to fit its cell, but a child must still read it: past the
+// floor it goes on two lines, broken before an operator, and the revealed line keeps the break.
+TEST_F(PracticeTest, ALongOneLineQuestionShrinksToAFloorThenTakesTwoLines) {
+    struct Case {
+        const char* line;
+        bool twoLines;
+    } const cases[] = {
+        {"12 + 34 = 46", false},
+        {"12345 + 54321 = 66666", false},
+        {"1 + 2 + 3 + 4 + 5 + 6 + 7 + 8 + 9 + 10 + 11 + 12 = 78", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        GameplayController& g = OpenSet(c.line, {Operators::add, true});
+        RunTo(10);
+        const GameObject& cell = g.parentQuestionHorizontal->GetChild(0);
+        const TextLabel& label = *cell.GetComponent<TextLabel>();
+        const std::string shown = label.text;
+        const auto lineBreak = shown.find('\n');
+        ASSERT_EQ(lineBreak != std::string::npos, c.twoLines) << shown;
+        EXPECT_GE(label.fontSize, c.twoLines ? 50.0f : g.oneLineMinFontSize);
+        EXPECT_LE(label.fontSize,
+                  g.prefabTextExpressionHorizontal.root().GetComponent<TextLabel>()->fontSize);
+        // Each line fits the cell, with the answer in place of the "?" too.
+        const std::string revealed = std::string(c.line);
+        for (const std::string& text : {shown, revealed}) {
+            const auto at = c.twoLines ? lineBreak : text.size();
+            for (const std::string& part :
+                 {text.substr(0, at), text.substr(std::min(at + 1, text.size()))}) {
+                EXPECT_LE(TextWidth(part, label.fontSize, label.characterSpacing), cell.size.x)
+                    << part;
+            }
+        }
+        if (c.twoLines) {
+            EXPECT_EQ(shown.substr(lineBreak + 1, 2), "+ ");
+            Type("78");
+            Press("Return");
+            EXPECT_EQ(label.text.find('\n'), lineBreak);
+            EXPECT_EQ(label.text.substr(lineBreak + 1), "+ 8 + 9 + 10 + 11 + 12 = 78");
+        }
+    }
+}
+
+// A hand-made column of more operands than the placements cover stays on the board, clear of
+// the header above it and the keypad below.
+TEST_F(PracticeTest, AColumnOfTwelveOperandsIsScaledToStayOnTheBoard) {
+    GameplayController& g = OpenSet("1 + 2 + 3 + 4 + 5 + 6 + 7 + 8 + 9 + 10 + 11 + 12 = 78");
+    RunTo(10);
+    const GameObject& board = Find("Canvas/Board");
+    const float top = board.position().y - board.size.y / 2;
+    const float bottom = board.position().y + board.size.y / 2;
+    ASSERT_EQ(g.parentQuestion->childCount(), 15u);  // 12 operands, two rules, the answer
+    for (const auto& cell : g.parentQuestion->children()) {
+        const float half = cell->size.y * cell->lossyScale().y / 2;
+        EXPECT_GE(cell->position().y - half, top) << cell->name;
+        EXPECT_LE(cell->position().y + half, bottom) << cell->name;
+    }
+    EXPECT_LT(g.parentExpression->localScale.x, 0.75f);
+}
+
 TEST(PlaceValue, LinesUpUnitsAndDecimalPoints) {
     const float font = 100, spacing = 0;
     const GlyphWidths g;

@@ -34,6 +34,10 @@ std::u32string Decode(const std::string& utf8) {
     return out;
 }
 
+float SpacingAt(const DrawCommand& c, int pixels) {
+    return c.characterSpacing * kCharacterSpacingUnit * float(pixels);
+}
+
 }  // namespace
 
 TextPainter::TextPainter(SDL_Renderer* renderer, RenderAssets assets)
@@ -163,8 +167,32 @@ std::vector<TextPainter::Line> TextPainter::Lines(Font& font, const std::u32stri
     return lines;
 }
 
+bool TextPainter::FitOneLine(const DrawCommand& c, float areaWidth, float scale,
+                             std::u32string& text, int& pixels, Font*& font, std::string& error) {
+    auto width = [&] {
+        float widest = 0;
+        for (const Line& line : Lines(*font, text, SpacingAt(c, pixels), 0)) {
+            widest = std::max(widest, line.width);
+        }
+        return widest;
+    };
+    const int floor = std::max(1, int(std::lround(c.fitFloor * scale)));
+    for (float w = width(); w > areaWidth && pixels > floor; w = width()) {
+        // Glyph widths do not scale exactly with the size, so step down until it fits.
+        pixels = std::max(floor, std::min(pixels - 1, int(float(pixels) * areaWidth / w)));
+        font = OpenFont(c.bold, pixels, error);
+        if (!font) {
+            return false;
+        }
+    }
+    while (text.size() > 1 && width() > areaWidth) {
+        text.erase(0, 1);
+    }
+    return true;
+}
+
 bool TextPainter::Draw(const DrawCommand& c, const CanvasView& view, std::string& error) {
-    const int pixels = int(std::lround(c.fontSize * view.scale));
+    int pixels = int(std::lround(c.fontSize * view.scale));
     if (pixels < 1 || c.color.a <= 0) {
         return true;
     }
@@ -172,9 +200,14 @@ bool TextPainter::Draw(const DrawCommand& c, const CanvasView& view, std::string
     if (!font) {
         return false;
     }
-    const float spacing = c.characterSpacing * kCharacterSpacingUnit * float(pixels);
     const float areaWidth = c.size.x * view.scale;
-    const std::vector<Line> lines = Lines(*font, Decode(c.text), spacing, areaWidth);
+    std::u32string text = Decode(c.text);
+    const bool oneLine = c.fitFloor > 0 && areaWidth > 0;
+    if (oneLine && !FitOneLine(c, areaWidth, view.scale, text, pixels, font, error)) {
+        return false;
+    }
+    const float spacing = SpacingAt(c, pixels);
+    const std::vector<Line> lines = Lines(*font, text, spacing, oneLine ? 0 : areaWidth);
 
     const Vec2 centre = view.ToPixels(c.center);
     const float skip = float(TTF_FontLineSkip(font->font));

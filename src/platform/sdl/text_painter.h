@@ -21,6 +21,8 @@ namespace zalvoria {
 // - The text is centred on its area's middle line; alignment places each line in the area's
 //   width (or around the centre when the area has no width). "\n" breaks a line; a line wider
 //   than the area wraps at its spaces.
+// - A command with a fit floor stays on one line: too wide for its area, it is drawn smaller,
+//   down to the floor, and past that only its end is drawn (the last characters that fit).
 // - Glyph textures are white and take the command's colour and alpha when drawn.
 // - A font that cannot be opened is an error naming the file; nothing is drawn for it.
 class TextPainter {
@@ -56,6 +58,10 @@ private:
     const Glyph& GlyphOf(Font& font, char32_t ch);
     float Advance(Font& font, char32_t previous, char32_t ch, float spacing);
     std::vector<Line> Lines(Font& font, const std::u32string& text, float spacing, float maxWidth);
+    // The size (and the font) at which `text` fits `areaWidth` on one line, not below the
+    // command's floor; past the floor `text` loses characters from its front until it fits.
+    bool FitOneLine(const DrawCommand& c, float areaWidth, float scale, std::u32string& text,
+                    int& pixels, Font*& font, std::string& error);
     void Release(Font& font);
 
     SDL_Renderer* renderer_;

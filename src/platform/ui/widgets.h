@@ -28,6 +28,9 @@ struct TextLabel : Component {
     Color color = colors::black;
     TextAlign alignment = TextAlign::center;
     bool bold = false;
+    // Above 0: the text stays on one line inside its area. Too wide, it shrinks to fit, down to
+    // this size; still too wide there, it shows its end (what was typed last).
+    float fitFloor = 0.0f;
 };
 
 enum class Shape { rectangle, roundedRectangle, circle };
