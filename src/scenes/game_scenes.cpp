@@ -1,6 +1,7 @@
 #include "scenes/game_scenes.h"
 
 #include "platform/core/scene_manager.h"
+#include "scenes/competition_scene.h"
 #include "scenes/practice_scene.h"
 
 namespace zalvoria {
@@ -17,6 +18,8 @@ void RegisterGameScenes(SceneManager& scenes, const GameOptions& options) {
         scenes.Register(PracticeSceneName(op),
                         [settings](World& world) { BuildPracticeScene(world, settings); });
     }
+    scenes.Register(kCompetitionSceneName,
+                    [](World& world) { BuildCompetitionScene(world, CompetitionSceneSettings{}); });
 }
 
 std::string FirstSceneName() {
