@@ -163,7 +163,9 @@ TEST_F(PracticeTest, CellsTakeTheSpacingAndTheDrawingItsPlaceFromTheLineSize) {
         {"1 + 2 + 3 = 6", 70, 30, 150, 1},
         {"1 + 2 + 3 + 4 = 10", 70, 30, 160, 0.85f},
         {"1 + 2 + 3 + 4 + 5 = 15", 70, 30, 165, 0.75f},
-        {"1 + 2 + 3 + 4 + 5 + 6 = 21", 70, 30, 135, 1},
+        // Past the table the drawing keeps its height but is scaled to the board's room:
+        // seven rows of 118 and two rules of 24 in 640.
+        {"1 + 2 + 3 + 4 + 5 + 6 = 21", 70, 30, 135, 640.0f / 874.0f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
