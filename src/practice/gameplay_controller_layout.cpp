@@ -284,7 +284,7 @@ Routine GameplayController::IEDrawDivision(ColumnDrawing& d) {
 // halves it best, at the size both halves fit (which may be below the floor only as a last
 // resort, for a line no two lines hold).
 void GameplayController::FitOneLine(TextLabel& cell, Vec2 area,
-                                     const std::vector<std::string>& tokens) {
+                                    const std::vector<std::string>& tokens) {
     const int n = int(tokens.size());
     const float h = cell.characterSpacing;
     // (A little room is kept for kerning, which the estimate leaves out.)
