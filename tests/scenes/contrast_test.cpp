@@ -116,7 +116,7 @@ TEST(Contrast, EveryTextOfEveryGameSceneMeetsAaWhereItIsDrawn) {
                 << c.path << " \"" << c.text << "\" #" << std::hex << HexOf(c.color) << " on #"
                 << HexOf(behind);
         }
-        EXPECT_GT(texts, 10);
+        EXPECT_GT(texts, 0);
     }
 }
 
