@@ -1,5 +1,8 @@
 #include "levels/practice_set_choice.h"
 
+#include <cctype>
+#include <cstdint>
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 
@@ -10,8 +13,7 @@
 
 namespace zalvoria {
 
-namespace {
-std::optional<std::string> ReadWholeFile(const std::filesystem::path& file) {
+std::optional<std::string> ReadSetFile(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     if (!in)
         return std::nullopt;
@@ -21,20 +23,52 @@ std::optional<std::string> ReadWholeFile(const std::filesystem::path& file) {
         return std::nullopt;
     return text.str();
 }
-}  // namespace
+
+std::filesystem::path ShippedSetFile(const std::string& operationFolder,
+                                     const std::string& difficulty, int set) {
+    return std::filesystem::path(ZALVORIA_ASSET_DIR) / "sets" / operationFolder /
+           (difficulty + "-set" + std::to_string(set) + ".txt");
+}
 
 std::filesystem::path DefaultPracticeSet(const std::string& operationFolder) {
-    return std::filesystem::path(ZALVORIA_ASSET_DIR) / "sets" / operationFolder / "easy-set1.txt";
+    return ShippedSetFile(operationFolder, "easy", 1);
+}
+
+std::string SetFileProgressName(const std::filesystem::path& file) {
+    std::error_code ec;
+    std::filesystem::path full =
+        std::filesystem::weakly_canonical(std::filesystem::absolute(file, ec), ec);
+    if (full.empty()) {
+        full = file;
+    }
+    // FNV-1a: the same path gives the same name in every build and on every run.
+    std::uint64_t hash = 0xcbf29ce484222325ull;
+    for (const char c : full.string()) {
+        hash = (hash ^ static_cast<unsigned char>(c)) * 0x100000001b3ull;
+    }
+    std::string stem;
+    for (const char c : file.stem().string()) {
+        const bool plain = std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '-' || c == '_';
+        stem.push_back(plain ? c : '_');
+        if (stem.size() == 40) {
+            break;
+        }
+    }
+    char hex[17];
+    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(hash));
+    return "set-" + stem + "-" + hex;
 }
 
 void OpenPracticeSet(World& world, const PracticeSetChoice& choice) {
     std::optional<std::string> text = choice.setText;
     std::string name = choice.setName;
+    std::string progressName = choice.setName;
     if (!text) {
         const std::filesystem::path file =
             choice.setFile ? *choice.setFile : DefaultPracticeSet(choice.operationFolder);
         name = file.stem().string();
-        text = ReadWholeFile(file);
+        progressName = SetFileProgressName(file);
+        text = ReadSetFile(file);
         if (!text) {
             Log("cannot read the question set " + file.string());
             text = std::string();
@@ -46,9 +80,10 @@ void OpenPracticeSet(World& world, const PracticeSetChoice& choice) {
     manager.textAssetQuestion = std::move(*text);
     manager.questionIsHorizontalDisplay = choice.horizontalDisplay;
     manager.gameplaySetName = name;
+    manager.levelSceneName = choice.backSceneName;
     auto& unlock = holder.AddComponent<LevelSelectionUnlock>();
-    unlock.fileName = name;
-    unlock.playerPrefName = name + " Question Index";
+    unlock.fileName = progressName;
+    unlock.playerPrefName = progressName + " Question Index";
 }
 
 }  // namespace zalvoria

@@ -17,15 +17,30 @@ struct PracticeSetChoice {
     std::string setName = "set";
     std::string operationFolder;  // "add", "minus", "multiply", "divide"
     bool horizontalDisplay = false;
+    // The scene the practice's way back goes to (there is no level selection to return to).
+    std::string backSceneName;
 };
 
 // The shipped set the practice of an operation opens by default.
 std::filesystem::path DefaultPracticeSet(const std::string& operationFolder);
 
+// A shipped set: `difficulty` is "easy", "intermediate" or "hard", `set` from 1.
+std::filesystem::path ShippedSetFile(const std::string& operationFolder,
+                                     const std::string& difficulty, int set);
+
+// The whole text of a set file; nullopt when it cannot be read.
+std::optional<std::string> ReadSetFile(const std::filesystem::path& file);
+
+// The name a set file's progress is kept under (its solved list's file name; its
+// question-index key is this followed by " Question Index"): "set-", the file's name without
+// ".txt" in plain characters, "-" and a hash of the file's full path. Two files never share
+// progress with each other or with a shipped set, and the name is always one plain file name.
+std::string SetFileProgressName(const std::filesystem::path& file);
+
 // Makes the level selection's stand-ins in `world` from the chosen set; call it before the
-// practice's objects are made, so the stand-ins take their slots first. The set's name is its file
-// name without ".txt"; its question-index key is that name followed by " Question Index". A set
-// file that cannot be read gives one debug line and an empty set.
+// practice's objects are made, so the stand-ins take their slots first. The set's name is its
+// file name without ".txt"; its progress is kept under SetFileProgressName (a set given as text
+// under its `setName`). A set file that cannot be read gives one debug line and an empty set.
 void OpenPracticeSet(World& world, const PracticeSetChoice& choice);
 
 }  // namespace zalvoria

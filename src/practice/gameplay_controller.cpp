@@ -180,10 +180,12 @@ void GameplayController::CorrectAnswer() {
         textResult->text = FormatGeneral(recalculateAnswer);
     ShowMark(0);
     PlayAudio::PlayIfLive(clipCorrect);
+    // A question is rewarded once per showing: a second check of it is no new solve.
+    const bool firstVerdict = !revealed_;
     revealed_ = true;
     RevealAnswer();
-    // Experience, the solved list, the solved count and the leaderboard join here, before the
-    // completion panel.
+    if (firstVerdict)
+        PayRewards();
     StartCoroutine(IEShowPanelComplete());
 }
 
@@ -261,6 +263,7 @@ Routine GameplayController::IEShowPanelComplete() {
         panelComplete->SetActive(true);
         engine().tweens().Restart(*panelComplete, "move in");
     }
+    ShowCompliment();
     PlayAudio::PlayIfLive(clipSolve);
     if (!autoplayTesting)
         co_return;

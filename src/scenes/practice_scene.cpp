@@ -10,6 +10,7 @@
 #include "platform/engine/services.h"
 #include "platform/ui/widgets.h"
 #include "practice/gameplay_controller.h"
+#include "scenes/practice_reward_parts.h"
 #include "shell/play_audio.h"
 
 namespace zalvoria {
@@ -157,10 +158,7 @@ std::string PracticeSceneName(Operators operators) {
 
 void BuildPracticeScene(World& w, const PracticeSceneSettings& settings) {
     // The level selection's part comes first, so it holds its slots before the practice wakes.
-    PracticeSetChoice choice = settings.set;
-    if (choice.operationFolder.empty())
-        choice.operationFolder = OperationFolder(settings.operators);
-    OpenPracticeSet(w, choice);
+    const std::string backScene = OpenChosenSet(w, settings);
 
     GameObject& canvas = MakeObject(w, "Canvas", nullptr, {0, 0}, {1080, 1920});
     GameObject& gameplay = MakeObject(w, "Gameplay", &canvas, {540, 960});
@@ -336,6 +334,8 @@ void BuildPracticeScene(World& w, const PracticeSceneSettings& settings) {
     c.textAutoPlayTesting = Ref<TextLabel>(AddLabel(report, "", 44, palette::ink));
     c.panelAutoPlayTesting = Ref<GameObject>(check);
     check.SetActive(false);
+
+    AddPracticeRewardParts(w, canvas, c, backScene);
 }
 
 }  // namespace zalvoria

@@ -15,5 +15,8 @@ if [ "$solved" -ne 4 ]; then
 fi
 printf '%s\n' "$out" | grep -qx 'Canvas/Header/Question Label = Question 4' ||
     { echo "the run did not stay on question 4" >&2; exit 1; }
-printf '%s\n' "$out" | grep -qx 'one-wrong-line Question Index = 3' ||
+# The set keeps its place under keys of its own: started again, it opens on question 4.
+again=$(printf 'print Canvas/Header/Question Label\n' | "$game" --headless --data-dir "$data" \
+    --seed 1 --scene practice-add --set "$set" --script -)
+printf '%s\n' "$again" | grep -qx 'Canvas/Header/Question Label = Question 4' ||
     { echo "the place was not kept" >&2; exit 1; }
