@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 
+#include "bench_assets.h"
 #include "platform/sdl/canvas_renderer.h"
 #include "platform/sdl/png_shot.h"
 
@@ -72,7 +73,7 @@ void BM_SoftwareFrame(benchmark::State& state) {
         SDL_CreateRGBSurfaceWithFormat(0, 1080, 1920, 32, SDL_PIXELFORMAT_ARGB8888);
     SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target);
     {
-        CanvasRenderer canvas(renderer);
+        CanvasRenderer canvas(renderer, RenderAssetsFor(BenchAssets()));
         const DrawList frame = BusyFrame();
         const Color paper = Color::Hex(0xfff8e7);
         for (auto _ : state) {
@@ -90,7 +91,7 @@ void BM_PngShot(benchmark::State& state) {
     const auto file = std::filesystem::temp_directory_path() / "zalvoria-bench-shot.png";
     std::string error;
     for (auto _ : state)
-        if (!WritePngShot(frame, Color::Hex(0xfff8e7), file, error))
+        if (!WritePngShot(frame, Color::Hex(0xfff8e7), file, error, RenderAssetsFor(BenchAssets())))
             state.SkipWithError(error.c_str());
     std::filesystem::remove(file);
 }

@@ -6,6 +6,7 @@
 #include "platform/core/behaviour.h"
 #include "platform/engine/engine.h"
 #include "platform/ui/widgets.h"
+#include "scenes/kit/kit.h"
 
 namespace zalvoria {
 namespace {
@@ -18,24 +19,23 @@ public:
 
 // 1000 objects: 50 panels of 19 children each, every one drawn; a tenth move every frame.
 void BuildBusyScene(World& world) {
+    constexpr kit::Grid kPanels = kit::Column({40, 15}, {1000, 90}, -54);  // overlapping rows
+    constexpr kit::Grid kCells = kit::Row({-504, -24}, {48, 48}, 2);
     int made = 0;
     for (int p = 0; made < 1000; ++p) {
-        GameObject& panel = world.Create("Panel " + std::to_string(p));
-        panel.size = {1000, 90};
-        panel.localPosition = {540, 60.0f + 36.0f * float(p)};
-        panel.AddComponent<SpriteRenderer>().color = Color::Hex(0x8ecae6);
+        GameObject& panel = kit::MakeShape(world, nullptr, "Panel " + std::to_string(p),
+                                           kPanels.Cell(0, p), kit::colour::sky);
         ++made;
         for (int c = 0; c < 19 && made < 1000; ++c, ++made) {
-            GameObject& cell = world.Create("Cell " + std::to_string(c), &panel);
-            cell.size = {48, 48};
-            cell.localPosition = {-480.0f + 50.0f * float(c), 0};
-            if (c % 2 == 0) {
-                cell.AddComponent<TextLabel>().text = std::to_string(c);
-            } else {
-                cell.AddComponent<SpriteRenderer>().color = Color::Hex(0xffb703);
-            }
-            if (c % 10 == 0)
+            const std::string name = "Cell " + std::to_string(c);
+            GameObject& cell =
+                c % 2 == 0
+                    ? kit::MakeLabel(world, &panel, name, kCells.Cell(c, 0), std::to_string(c), {})
+                          .gameObject()
+                    : kit::MakeShape(world, &panel, name, kCells.Cell(c, 0), kit::colour::sun);
+            if (c % 10 == 0) {
                 cell.AddComponent<Drift>();
+            }
         }
     }
 }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_assets.h"
 #include "generation/distinct_lines.h"
 #include "generation/set_authoring.h"
 #include "generation/set_config.h"
@@ -16,7 +17,7 @@
 namespace zalvoria {
 namespace {
 
-const std::filesystem::path kSets = std::filesystem::path(ZALVORIA_ASSET_DIR) / "sets";
+const std::filesystem::path kSets = BenchAssets().folder() / "sets";
 
 // The configs of one operation's shipped sets, or of all of them for "".
 std::vector<SetConfig> ShippedConfigs(const std::string& operation) {

@@ -13,15 +13,17 @@
 #include "platform/physics/circle_collider_2d.h"
 #include "platform/physics/physics_world_2d.h"
 #include "platform/physics/rigidbody_2d.h"
+#include "scenes/kit/kit.h"
 
 namespace {
 
 using namespace zalvoria;
 
+// Bodies 40 across, 60 apart, from (100, 120).
+constexpr kit::Grid kBodies{{80, 100}, {40, 40}, {20, 20}};
+
 void Wall(World& world, Vec2 at, Vec2 size) {
-    GameObject& o = world.Create("wall");
-    o.localPosition = at;
-    o.size = size;
+    GameObject& o = kit::Place(world, nullptr, "wall", at, size);
     o.AddComponent<BoxCollider2D>();
 }
 
@@ -35,9 +37,8 @@ void FillBox(World& world, int count, bool bouncing) {
     std::mt19937 draw(7);
     std::uniform_real_distribution<float> speed(-400.0f, 400.0f);
     for (int i = 0; i < count; ++i) {
-        GameObject& o = world.Create("body");
-        o.localPosition = {100.0f + 60.0f * float(i % 15), 120.0f + 60.0f * float(i / 15)};
-        o.size = {40, 40};
+        GameObject& o =
+            kit::Place(world, nullptr, "body", kBodies.At(i % 15, i / 15), kBodies.cell);
         auto& body = o.AddComponent<Rigidbody2D>();
         if (i % 2)
             o.AddComponent<CircleCollider2D>();
@@ -79,17 +80,15 @@ void Triggers(benchmark::State& state) {
     Engine engine;
     PhysicsWorld2D physics(engine);
     World& world = engine.world();
-    GameObject& line = world.Create("line");
+    GameObject& line = kit::Place(world, nullptr, "line", {540, 1500}, {1080, 20});
     line.tag = "Destroyer";
-    line.localPosition = {540, 1500};
-    line.size = {1080, 20};
     line.AddComponent<BoxCollider2D>();
     std::vector<GameObject*> movers;
     for (int i = 0; i < state.range(0); ++i) {
-        GameObject& o = world.Create("enemy");
         // Spaced as a wave comes down: rows apart, the lowest row on the line.
-        o.localPosition = {40.0f + 50.0f * float(i % 20), 1500.0f - 150.0f * float(i / 20)};
-        o.size = {40, 40};
+        GameObject& o =
+            kit::Place(world, nullptr, "enemy",
+                       {40.0f + 50.0f * float(i % 20), 1500.0f - 150.0f * float(i / 20)}, {40, 40});
         o.AddComponent<Rigidbody2D>().bodyType = RigidbodyType2D::kinematicBody;
         o.AddComponent<BoxCollider2D>().isTrigger = true;
         movers.push_back(&o);

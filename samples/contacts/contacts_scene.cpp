@@ -9,6 +9,7 @@
 #include "platform/physics/collision_2d.h"
 #include "platform/physics/distance_joint_2d.h"
 #include "platform/physics/rigidbody_2d.h"
+#include "scenes/kit/kit.h"
 
 namespace zalvoria {
 
@@ -68,16 +69,12 @@ public:
     }
 };
 
-GameObject& Box(World& world, const std::string& name, const std::string& tag, Vec2 at, Vec2 size,
-                Color color, Shape shape = Shape::roundedRectangle) {
-    GameObject& o = world.Create(name);
+// A body of the scene: a tagged shape (the physics parts are added after).
+GameObject& Body(World& world, const std::string& name, const std::string& tag, Vec2 at, Vec2 size,
+                 Color color, Shape shape = Shape::roundedRectangle) {
+    constexpr float kCorner = 10;
+    GameObject& o = kit::MakeShape(world, nullptr, name, {at, size}, color, shape, kCorner);
     o.tag = tag;
-    o.localPosition = at;
-    o.size = size;
-    auto& sprite = o.AddComponent<SpriteRenderer>();
-    sprite.color = color;
-    sprite.shape = shape;
-    sprite.cornerRadius = 10;
     return o;
 }
 
@@ -105,56 +102,48 @@ void ContactBoard::Note(const std::string& line) {
 
 ContactBoard& BuildContactsScene(World& world) {
     world.BeginBuild();
-    GameObject& tap = world.Create("Tap area");
-    tap.localPosition = {540, 960};
-    tap.size = {1080, 1920};
+    GameObject& tap = kit::Place(world, nullptr, "Tap area", {kit::kCentre, kit::kCanvas});
     tap.raycastTarget = true;
 
-    GameObject& title = world.Create("Title");
-    title.localPosition = {540, 90};
-    title.size = {1000, 100};
-    auto& titleText = title.AddComponent<TextLabel>();
-    titleText.text = "Contacts: tap to drop a crate";
-    titleText.fontSize = 56;
+    kit::MakeLabel(world, nullptr, "Title", {{540, 90}, {1000, 100}},
+                   "Contacts: tap to drop a crate",
+                   {56, kit::colour::ink, TextAlign::center, false});
 
-    GameObject& boardObject = world.Create("Board");
-    boardObject.localPosition = {540, 1830};
-    boardObject.size = {1000, 160};
-    auto& boardText = boardObject.AddComponent<TextLabel>();
-    boardText.fontSize = 22;
-    auto& board = boardObject.AddComponent<ContactBoard>();
+    TextLabel& boardText = kit::MakeLabel(world, nullptr, "Board", {{540, 1830}, {1000, 160}}, "",
+                                          {22, kit::colour::ink, TextAlign::center, false});
+    auto& board = boardText.gameObject().AddComponent<ContactBoard>();
     board.textBoard = boardText;
 
-    GameObject& floor = Box(world, "Floor", "Floor", {540, 1700}, {1000, 60}, Color::Hex(0x6d8a96));
+    GameObject& floor = Body(world, "Floor", "Floor", {540, 1700}, {1000, 60}, kit::scenery::slate);
     floor.AddComponent<BoxCollider2D>();
 
     GameObject& zone =
-        Box(world, "Zone", "Zone", {540, 1250}, {1000, 140}, Color::Hex(0x9be7c4, 0.45f));
+        Body(world, "Zone", "Zone", {540, 1250}, {1000, 140}, kit::scenery::mint.WithAlpha(0.45f));
     zone.AddComponent<BoxCollider2D>().isTrigger = true;
 
-    const Color crateColor = Color::Hex(0xf4a259);
+    const Color crateColor = kit::scenery::crate;
     for (int i = 0; i < 3; ++i) {
         GameObject& crate =
-            Box(world, "Crate " + std::to_string(i + 1), "Crate",
-                {300.0f + 240.0f * float(i), 900.0f - 60.0f * float(i)}, {90, 90}, crateColor);
+            Body(world, "Crate " + std::to_string(i + 1), "Crate",
+                 {300.0f + 240.0f * float(i), 900.0f - 60.0f * float(i)}, {90, 90}, crateColor);
         crate.localRotation = 10.0f * float(i);
         Falls(crate, board);
     }
 
     GameObject& ball =
-        Box(world, "Ball", "Ball", {150, 800}, {70, 70}, Color::Hex(0x4aa3ff), Shape::circle);
+        Body(world, "Ball", "Ball", {150, 800}, {70, 70}, kit::colour::sky, Shape::circle);
     Falls(ball, board, true);
     auto bouncy = std::make_shared<PhysicsMaterial2D>();
     bouncy->bounciness = 0.75f;
     ball.GetComponent<Rigidbody2D>()->sharedMaterial = bouncy;
 
     // The lato-lato: both balls start swung out level with the handle.
-    GameObject& handle = Box(world, "Handle", "Handle", {540, 350}, {60, 40}, Color::Hex(0x8e6c8a));
+    GameObject& handle = Body(world, "Handle", "Handle", {540, 350}, {60, 40}, kit::scenery::plum);
     handle.AddComponent<Rigidbody2D>().bodyType = RigidbodyType2D::staticBody;
     for (const float side : {-1.0f, 1.0f}) {
         GameObject& lato =
-            Box(world, side < 0 ? "Lato left" : "Lato right", "Lato", {540 + side * 260, 350},
-                {80, 80}, Color::Hex(0xe63946), Shape::circle);
+            Body(world, side < 0 ? "Lato left" : "Lato right", "Lato", {540 + side * 260, 350},
+                 {80, 80}, kit::scenery::cherry, Shape::circle);
         Falls(lato, board, true);
         auto& string = lato.AddComponent<DistanceJoint2D>();
         string.connectedBody = handle.GetComponent<Rigidbody2D>();

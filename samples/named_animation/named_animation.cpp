@@ -6,13 +6,11 @@
 #include "platform/core/behaviour.h"
 #include "platform/core/tween.h"
 #include "platform/engine/engine.h"
-#include "sample_parts.h"
 #include "sample_runner.h"
+#include "scenes/kit/kit.h"
 
 namespace zalvoria {
 namespace {
-
-using namespace samples;
 
 constexpr int kStars = 3;
 constexpr float kPanelY = 900.0f;
@@ -57,33 +55,40 @@ AnimationClip Pop(std::function<void()> onEnd) {
 }
 
 void BuildReward(World& world) {
-    engine().background = Color::Hex(0xfff1f6);
+    engine().background = kit::scenery::blush;
     GameObject& root = world.Create("Reward");
-    MakeLabel(world, &root, "Title", {540, 170}, {1000, 120}, "Named animations", 80, kInk, true);
-    MakeLabel(world, &root, "Hint", {540, 265}, {1000, 60}, "Each one starts when the last ends",
-              44, kSoftInk);
+    kit::MakeLabel(world, &root, "Title", {{540, 170}, {1000, 120}}, "Named animations",
+                   {80, kit::colour::ink, TextAlign::center});
+    kit::MakeLabel(world, &root, "Hint", {{540, 265}, {1000, 60}},
+                   "Each one starts when the last ends",
+                   {44, kit::colour::softInk, TextAlign::center, false});
 
-    GameObject& panel = MakeShape(world, &root, "Panel", {540, kPanelY}, {860, 960}, colors::white,
-                                  Shape::roundedRectangle, 70);
+    GameObject& panel = kit::MakeShape(world, &root, "Panel", {{540, kPanelY}, {860, 960}},
+                                       colors::white, Shape::roundedRectangle, 70);
     auto& rim = panel.AddComponent<Outline>();
-    rim.color = kSun;
+    rim.color = kit::colour::sun;
     rim.width = 12;
     auto& reward = panel.AddComponent<RewardPanel>();
-    MakeShape(world, &panel, "Glow", {0, -250}, {360, 360}, Color::Hex(0xfff3b0), Shape::circle);
-    GameObject& trophy = MakePicture(world, &panel, "Trophy", {0, -250}, {300, 300}, "trophy");
+    kit::MakeShape(world, &panel, "Glow", {{0, -250}, {360, 360}}, kit::scenery::glow,
+                   Shape::circle);
+    GameObject& trophy =
+        kit::MakePicture(world, &panel, "Trophy", {{0, -250}, {300, 300}}, "trophy").gameObject();
     trophy.AddComponent<NamedAnimations>().Add("appear", Pop([&reward] { reward.Popped(-1); }));
-    MakeLabel(world, &panel, "Well done", {0, -20}, {800, 120}, "Well done!", 96, kInk, true);
+    kit::MakeLabel(world, &panel, "Well done", {{0, -20}, {800, 120}}, "Well done!",
+                   {96, kit::colour::ink, TextAlign::center});
     const Vec2 places[kStars] = {{-230, 180}, {0, 150}, {230, 180}};
     for (int i = 0; i < kStars; ++i) {
-        GameObject& star = MakePicture(world, &panel, "Star " + std::to_string(i + 1), places[i],
-                                       {200, 200}, "star");
+        GameObject& star = kit::MakePicture(world, &panel, "Star " + std::to_string(i + 1),
+                                            {places[i], {200, 200}}, "star")
+                               .gameObject();
         star.AddComponent<NamedAnimations>().Add("appear", Pop([&reward, i] { reward.Popped(i); }));
         reward.stars[i] = star;
     }
     GameObject& gems = world.Create("Gems", &panel);
     gems.localPosition = {0, 360};
-    MakePicture(world, &gems, "Gem", {-70, 0}, {100, 100}, "gem");
-    MakeLabel(world, &gems, "Count", {40, 0}, {140, 100}, "+3", 72, Color::Hex(0x1a78b8), true);
+    kit::MakePicture(world, &gems, "Gem", {{-70, 0}, {100, 100}}, "gem");
+    kit::MakeLabel(world, &gems, "Count", {{40, 0}, {140, 100}}, "+3",
+                   {72, kit::scenery::deepBlue, TextAlign::center});
 
     auto& clips = panel.AddComponent<NamedAnimations>();
     AnimationClip in = AnimationClip::MoveIn({0, kDrop}, kMoveSeconds);
@@ -93,11 +98,12 @@ void BuildReward(World& world) {
     out.onEnd = [&reward] { reward.Show(); };
     clips.Add("move in", in).Add("move out", out);
 
-    MakeButton(
-        world, &root, "Again", {540, 1620}, {440, 150}, "Again", kCoral,
-        [&reward] { reward.Again(); }, "Return");
-    GameObject& played =
-        MakeLabel(world, &root, "Played", {540, 1780}, {800, 70}, "", 44, kSoftInk);
+    kit::MakeButton(world, &root, "Again", {{540, 1620}, {440, 150}}, "Again",
+                    kit::look::Pill(kit::colour::coral, 150), [&reward] { reward.Again(); },
+                    {"Return"});
+    GameObject& played = kit::MakeLabel(world, &root, "Played", {{540, 1780}, {800, 70}}, "",
+                                        {44, kit::colour::softInk, TextAlign::center, false})
+                             .gameObject();
     reward.trophy = trophy;
     reward.played = played;
 }

@@ -5,19 +5,17 @@
 
 #include "platform/core/behaviour.h"
 #include "platform/engine/engine.h"
-#include "sample_parts.h"
 #include "sample_runner.h"
+#include "scenes/kit/kit.h"
 
 namespace zalvoria {
 namespace {
 
-using namespace samples;
-
 constexpr int kLamps = 3;
 constexpr int kBarFrames = 30;
 constexpr float kBarWidth = 800.0f;
-const Color kLampOff = Color::Hex(0xd9e3f0);
-const Color kLampOn[kLamps] = {Color::Hex(0xff6068), kSun, Color::Hex(0x3fd07a)};
+const Color kLampOff = kit::colour::track;
+const Color kLampOn[kLamps] = {kit::scenery::red, kit::colour::sun, kit::scenery::green};
 const char* const kWords[kLamps] = {"Ready...", "Set...", "Steady..."};
 
 class Countdown : public Behaviour {
@@ -58,33 +56,38 @@ private:
 };
 
 void BuildCountdown(World& world) {
-    engine().background = Color::Hex(0xfff8e7);
+    engine().background = kit::colour::paper;
     GameObject& root = world.Create("Countdown");
-    MakeLabel(world, &root, "Title", {540, 200}, {1000, 120}, "Ready, set, go!", 84, kInk, true);
-    MakeLabel(world, &root, "Hint", {540, 300}, {1000, 60}, "Routines that wait", 44, kSoftInk);
+    kit::MakeLabel(world, &root, "Title", {{540, 200}, {1000, 120}}, "Ready, set, go!",
+                   {84, kit::colour::ink});
+    kit::MakeLabel(world, &root, "Hint", {{540, 300}, {1000, 60}}, "Routines that wait",
+                   {44, kit::colour::softInk, TextAlign::center, false});
 
-    GameObject& box = MakeShape(world, &root, "Lamp box", {540, 700}, {820, 320}, kInk,
-                                Shape::roundedRectangle, 80);
-    box.AddComponent<Outline>().color = Color::Hex(0x1c2640);
+    GameObject& box = kit::MakeShape(world, &root, "Lamp box", {{540, 700}, {820, 320}},
+                                     kit::colour::ink, Shape::roundedRectangle, 80);
+    box.AddComponent<Outline>().color = kit::scenery::nightSky;
     GameObject& lamps = world.Create("Lamps", &box);
     for (int i = 0; i < kLamps; ++i) {
-        GameObject& lamp = MakeShape(world, &lamps, "Lamp " + std::to_string(i + 1),
-                                     {float(i - 1) * 250, 0}, {210, 210}, kLampOff, Shape::circle);
+        GameObject& lamp =
+            kit::MakeShape(world, &lamps, "Lamp " + std::to_string(i + 1),
+                           {{float(i - 1) * 250, 0}, {210, 210}}, kLampOff, Shape::circle);
         auto& rim = lamp.AddComponent<Outline>();
         rim.color = colors::white.WithAlpha(0.35f);
         rim.width = 10;
     }
-    GameObject& word =
-        MakeLabel(world, &root, "Word", {540, 1040}, {1000, 160}, "", 120, kInk, true);
+    GameObject& word = kit::MakeLabel(world, &root, "Word", {{540, 1040}, {1000, 160}}, "",
+                                      {120, kit::colour::ink, TextAlign::center})
+                           .gameObject();
 
-    MakeShape(world, &root, "Track", {540, 1300}, {kBarWidth, 70}, Color::Hex(0xd9e3f0),
-              Shape::roundedRectangle, 35);
+    kit::MakeShape(world, &root, "Track", {{540, 1300}, {kBarWidth, 70}}, kit::colour::track,
+                   Shape::roundedRectangle, 35);
     GameObject& track = *root.Find("Track");
-    GameObject& bar = MakeShape(world, &track, "Bar", {-kBarWidth / 2, 0}, {0, 70}, kSky,
-                                Shape::roundedRectangle, 35);
-    GameObject& frames =
-        MakeLabel(world, &root, "Frames", {540, 1400}, {800, 70}, "", 48, kSoftInk);
-    MakePicture(world, &root, "Hero", {540, 1660}, {300, 300}, "player");
+    GameObject& bar = kit::MakeShape(world, &track, "Bar", {{-kBarWidth / 2, 0}, {0, 70}},
+                                     kit::colour::sky, Shape::roundedRectangle, 35);
+    GameObject& frames = kit::MakeLabel(world, &root, "Frames", {{540, 1400}, {800, 70}}, "",
+                                        {48, kit::colour::softInk, TextAlign::center, false})
+                             .gameObject();
+    kit::MakePicture(world, &root, "Hero", {{540, 1660}, {300, 300}}, "player");
 
     auto& countdown = root.AddComponent<Countdown>();
     countdown.lamps = lamps;
@@ -126,7 +129,7 @@ void Check(Engine& engine, SampleChecks& checks) {
         for (const DrawCommand& c : frame.commands) {
             if (c.kind == DrawCommand::Kind::text && c.fontSize == 120)
                 drawnWord = c.text;
-            if (c.kind == DrawCommand::Kind::shape && c.color == kSky)
+            if (c.kind == DrawCommand::Kind::shape && c.color == kit::colour::sky)
                 drawnBar = c.size.x;
         }
     });

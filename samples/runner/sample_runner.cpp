@@ -13,6 +13,7 @@
 #include "platform/sdl/png_shot.h"
 #include "platform/sdl/sdl_audio_out.h"
 #include "platform/sdl/window_loop.h"
+#include "platform/services/assets.h"
 #include "platform/services/debug_log.h"
 #include "platform/services/number_text.h"
 #include "platform/ui/widgets.h"
@@ -73,6 +74,12 @@ int RunSample(const Sample& sample, int argc, char** argv) {
     if (window)
         debugLog().SetListener([](const std::string& line) { std::cerr << line << "\n"; });
     Services services;
+    try {
+        services.assets = Assets(FindAssetFolder(std::nullopt, ExecutablePath(argv[0])));
+    } catch (const MissingAsset& missing) {
+        std::cerr << "error: " << missing.what() << "\n";
+        return 2;
+    }
     services.random.Seed(7);
     services.audio = window ? OpenSdlAudio() : std::make_unique<RecordingAudioOut>();
     ServicesScope scope(services);

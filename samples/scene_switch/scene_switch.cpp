@@ -7,16 +7,11 @@
 #include "platform/core/behaviour.h"
 #include "platform/core/tween.h"
 #include "platform/engine/engine.h"
-#include "sample_parts.h"
 #include "sample_runner.h"
+#include "scenes/kit/kit.h"
 
 namespace zalvoria {
 namespace {
-
-using namespace samples;
-
-const Color kNightSky = Color::Hex(0x1c2640);
-const Color kDaySky = Color::Hex(0xe8f4ff);
 
 // Kept across loads: counts the scenes it arrived in after the first, and hops on arrival.
 class Traveller : public Behaviour {
@@ -42,13 +37,16 @@ public:
 void Arrive(World& world) {
     GameObject* traveller = world.Find("Traveller");
     if (!traveller) {
-        traveller = &MakePicture(world, nullptr, "Traveller", {300, 1480}, {300, 300}, "player");
+        traveller =
+            &kit::MakePicture(world, nullptr, "Traveller", {{300, 1480}, {300, 300}}, "player")
+                 .gameObject();
         world.DontDestroyOnLoad(*traveller);
         traveller->AddComponent<NamedAnimations>().Add("hop", AnimationClip::MoveIn({0, 80}, 0.3f));
-        GameObject& bubble = MakeShape(world, traveller, "Bubble", {0, -210}, {260, 90},
-                                       colors::white, Shape::roundedRectangle, 45);
-        bubble.AddComponent<Outline>().color = kSky;
-        MakeLabel(world, &bubble, "Trips", {0, 0}, {250, 90}, "", 46, kInk, true);
+        GameObject& bubble = kit::MakeShape(world, traveller, "Bubble", {{0, -210}, {260, 90}},
+                                            colors::white, Shape::roundedRectangle, 45);
+        bubble.AddComponent<Outline>().color = kit::colour::sky;
+        kit::MakeLabel(world, &bubble, "Trips", {{0, 0}, {250, 90}}, "",
+                       {46, kit::colour::ink, TextAlign::center});
         traveller->AddComponent<Traveller>();
     }
     // The traveller was made before this scene's objects: keep it drawn over them.
@@ -57,47 +55,55 @@ void Arrive(World& world) {
 }
 
 void BuildMeadow(World& world) {
-    engine().background = kDaySky;
+    engine().background = kit::scenery::daySky;
     GameObject& root = world.Create("Meadow");
-    MakeShape(world, &root, "Sun", {900, 230}, {240, 240}, kSun, Shape::circle);
-    MakeCloud(world, &root, {200, 250});
-    MakeCloud(world, &root, {820, 1150});
-    MakeShape(world, &root, "Hill", {540, 1950}, {1800, 800}, kGrass, Shape::circle);
+    kit::MakeShape(world, &root, "Sun", {{900, 230}, {240, 240}}, kit::colour::sun, Shape::circle);
+    kit::MakeCloud(world, &root, {200, 250});
+    kit::MakeCloud(world, &root, {820, 1150});
+    kit::MakeShape(world, &root, "Hill", {{540, 1950}, {1800, 800}}, kit::colour::grass,
+                   Shape::circle);
     for (float x : {140.0f, 470.0f, 980.0f}) {
-        MakeShape(world, &root, "Flower", {x, 1700 + (x > 400 ? 60.0f : 0.0f)}, {56, 56},
-                  Color::Hex(0xff8ad8), Shape::circle);
+        kit::MakeShape(world, &root, "Flower", {{x, 1700 + (x > 400 ? 60.0f : 0.0f)}, {56, 56}},
+                       kit::scenery::flower, Shape::circle);
     }
-    MakePicture(world, &root, "House", {800, 1430}, {340, 340}, "home");
-    MakeLabel(world, &root, "Title", {540, 480}, {1000, 120}, "Good morning!", 88, kInk, true);
-    MakeLabel(world, &root, "Hint", {540, 580}, {1000, 60}, "One scene at a time", 44, kSoftInk);
-    MakeButton(
-        world, &root, "Go", {540, 850}, {520, 150}, "Go to night", kNightSky,
-        [] { engine().scenes().Load("Night"); }, "Return");
+    kit::MakePicture(world, &root, "House", {{800, 1430}, {340, 340}}, "home");
+    kit::MakeLabel(world, &root, "Title", {{540, 480}, {1000, 120}}, "Good morning!",
+                   {88, kit::colour::ink, TextAlign::center});
+    kit::MakeLabel(world, &root, "Hint", {{540, 580}, {1000, 60}}, "One scene at a time",
+                   {44, kit::colour::softInk, TextAlign::center, false});
+    kit::MakeButton(world, &root, "Go", {{540, 850}, {520, 150}}, "Go to night",
+                    kit::look::Pill(kit::scenery::nightSky, 150),
+                    [] { engine().scenes().Load("Night"); }, {"Return"});
     Arrive(world);
 }
 
 void BuildNight(World& world) {
-    engine().background = kNightSky;
+    engine().background = kit::scenery::nightSky;
     GameObject& root = world.Create("Night");
     root.AddComponent<BackKey>();
     const Vec2 twinkles[] = {{120, 160}, {330, 300}, {560, 140}, {200, 700},
                              {980, 620}, {700, 380}, {90, 1050}, {1000, 1000}};
     int n = 0;
     for (Vec2 at : twinkles) {
-        GameObject& star = MakePicture(world, &root, "Twinkle", at,
-                                       n++ % 2 ? Vec2{70, 70} : Vec2{100, 100}, "star");
-        star.GetComponent<VectorImage>()->color = Color::Hex(0xfff3b0);
+        GameObject& star = kit::MakePicture(world, &root, "Twinkle",
+                                            {at, n++ % 2 ? Vec2{70, 70} : Vec2{100, 100}}, "star")
+                               .gameObject();
+        star.GetComponent<VectorImage>()->color = kit::scenery::glow;
     }
-    MakeShape(world, &root, "Moon", {880, 250}, {240, 240}, Color::Hex(0xfff3b0), Shape::circle);
-    MakeShape(world, &root, "Shadow", {950, 210}, {210, 210}, kNightSky, Shape::circle);
-    MakeShape(world, &root, "Hill", {540, 1950}, {1800, 800}, Color::Hex(0x2f6b4f), Shape::circle);
-    MakePicture(world, &root, "House", {800, 1430}, {340, 340}, "home");
-    MakeLabel(world, &root, "Title", {540, 480}, {1000, 120}, "Good night!", 88, colors::white,
-              true);
-    MakeLabel(world, &root, "Hint", {540, 580}, {1000, 60}, "Escape goes back too", 44,
-              Color::Hex(0xaab6cc));
-    MakeButton(world, &root, "Go", {540, 850}, {520, 150}, "Back to day", Color::Hex(0xf0a000),
-               [] { engine().scenes().Load("Meadow"); });
+    kit::MakeShape(world, &root, "Moon", {{880, 250}, {240, 240}}, kit::scenery::glow,
+                   Shape::circle);
+    kit::MakeShape(world, &root, "Shadow", {{950, 210}, {210, 210}}, kit::scenery::nightSky,
+                   Shape::circle);
+    kit::MakeShape(world, &root, "Hill", {{540, 1950}, {1800, 800}}, kit::scenery::nightHill,
+                   Shape::circle);
+    kit::MakePicture(world, &root, "House", {{800, 1430}, {340, 340}}, "home");
+    kit::MakeLabel(world, &root, "Title", {{540, 480}, {1000, 120}}, "Good night!",
+                   {88, colors::white, TextAlign::center});
+    kit::MakeLabel(world, &root, "Hint", {{540, 580}, {1000, 60}}, "Escape goes back too",
+                   {44, kit::scenery::starlight, TextAlign::center, false});
+    kit::MakeButton(world, &root, "Go", {{540, 850}, {520, 150}}, "Back to day",
+                    kit::look::Pill(kit::scenery::amber, 150),
+                    [] { engine().scenes().Load("Meadow"); });
     Arrive(world);
 }
 
@@ -119,8 +125,9 @@ void Check(Engine& engine, SampleChecks& checks) {
     checks.Expect(engine.scenes().activeSceneName() == "Meadow",
                   "the load waits for the next frame, so the button's own step ends first");
     engine.Advance(1);
-    checks.Expect(engine.scenes().activeSceneName() == "Night" && engine.background == kNightSky,
-                  "then the night is loaded");
+    checks.Expect(
+        engine.scenes().activeSceneName() == "Night" && engine.background == kit::scenery::nightSky,
+        "then the night is loaded");
     checks.Expect(!world.Find("Meadow") && SampleChecks::Shown(engine, "Night/Moon"),
                   "the day's objects are gone, the night's are there");
     checks.Expect(travellers() == 1 && trips() == "Trips: 1", "one traveller, kept, one trip");

@@ -8,13 +8,11 @@
 #include "platform/core/template.h"
 #include "platform/core/tween.h"
 #include "platform/engine/engine.h"
-#include "sample_parts.h"
 #include "sample_runner.h"
+#include "scenes/kit/kit.h"
 
 namespace zalvoria {
 namespace {
-
-using namespace samples;
 
 constexpr int kMonsters = 4;
 constexpr float kSpacing = 260.0f;
@@ -80,22 +78,27 @@ public:
 };
 
 void BuildParade(World& world) {
-    engine().background = Color::Hex(0xe8f4ff);
+    engine().background = kit::scenery::daySky;
     GameObject& root = world.Create("Parade");
-    MakeShape(world, &root, "Hill", {540, 1900}, {1700, 700}, kGrass, Shape::circle);
-    MakeShape(world, &root, "Glow", {1000, 80}, {380, 380}, Color::Hex(0xfff3b0, 0.8f),
-              Shape::circle);
-    MakeShape(world, &root, "Sun", {1000, 80}, {260, 260}, kSun, Shape::circle);
-    MakeCloud(world, &root, {190, 640});
-    MakeCloud(world, &root, {850, 700});
-    MakeLabel(world, &root, "Title", {540, 200}, {1000, 120}, "Monster parade", 84, kInk, true);
-    MakeLabel(world, &root, "Hint", {540, 300}, {1000, 60}, "Tap a monster to send it a star", 44,
-              kSoftInk);
-    GameObject& score = MakeShape(world, &root, "Score", {540, 430}, {260, 110}, colors::white,
-                                  Shape::roundedRectangle, 55);
-    score.AddComponent<Outline>().color = kSun;
-    MakePicture(world, &score, "Icon", {-60, 0}, {80, 80}, "star");
-    GameObject& count = MakeLabel(world, &score, "Count", {40, 0}, {100, 100}, "0", 64, kInk, true);
+    kit::MakeShape(world, &root, "Hill", {{540, 1900}, {1700, 700}}, kit::colour::grass,
+                   Shape::circle);
+    kit::MakeShape(world, &root, "Glow", {{1000, 80}, {380, 380}},
+                   kit::scenery::glow.WithAlpha(0.8f), Shape::circle);
+    kit::MakeShape(world, &root, "Sun", {{1000, 80}, {260, 260}}, kit::colour::sun, Shape::circle);
+    kit::MakeCloud(world, &root, {190, 640});
+    kit::MakeCloud(world, &root, {850, 700});
+    kit::MakeLabel(world, &root, "Title", {{540, 200}, {1000, 120}}, "Monster parade",
+                   {84, kit::colour::ink, TextAlign::center});
+    kit::MakeLabel(world, &root, "Hint", {{540, 300}, {1000, 60}},
+                   "Tap a monster to send it a star",
+                   {44, kit::colour::softInk, TextAlign::center, false});
+    GameObject& score = kit::MakeShape(world, &root, "Score", {{540, 430}, {260, 110}},
+                                       colors::white, Shape::roundedRectangle, 55);
+    score.AddComponent<Outline>().color = kit::colour::sun;
+    kit::MakePicture(world, &score, "Icon", {{-60, 0}, {80, 80}}, "star");
+    GameObject& count = kit::MakeLabel(world, &score, "Count", {{40, 0}, {100, 100}}, "0",
+                                       {64, kit::colour::ink, TextAlign::center})
+                            .gameObject();
 
     Template monster = Template::Make(world, "Monster");
     GameObject& m = monster.root();
@@ -108,11 +111,12 @@ void BuildParade(World& world) {
         hop.alphaTo = 0;
         return hop;
     }());
-    GameObject& bubble = MakeShape(world, &m, "Bubble", {0, -175}, {210, 96}, colors::white,
-                                   Shape::roundedRectangle, 48);
+    GameObject& bubble = kit::MakeShape(world, &m, "Bubble", {{0, -175}, {210, 96}}, colors::white,
+                                        Shape::roundedRectangle, 48);
     auto& rim = bubble.AddComponent<Outline>();
-    rim.color = Color::Hex(0xa678ff);
-    MakeLabel(world, &bubble, "Question", {0, 0}, {200, 90}, "", 52, kInk, true);
+    rim.color = kit::scenery::violet;
+    kit::MakeLabel(world, &bubble, "Question", {{0, 0}, {200, 90}}, "",
+                   {52, kit::colour::ink, TextAlign::center});
 
     Template star = Template::Make(world, "Star");
     star.root().size = {110, 110};
@@ -125,7 +129,8 @@ void BuildParade(World& world) {
 
     GameObject& row = world.Create("Row", &root);
     row.localPosition = {540, 1000};
-    GameObject& hero = MakePicture(world, &root, "Hero", {540, 1500}, {340, 340}, "player");
+    GameObject& hero =
+        kit::MakePicture(world, &root, "Hero", {{540, 1500}, {340, 340}}, "player").gameObject();
 
     auto& parade = root.AddComponent<Parade>();
     parade.monster = monster;

@@ -21,6 +21,7 @@
 #include "platform/sdl/png_shot.h"
 #include "platform/sdl/sdl_audio_out.h"
 #include "platform/sdl/window_loop.h"
+#include "platform/services/assets.h"
 #include "platform/services/data_folders.h"
 #include "platform/services/debug_log.h"
 #include "platform/services/number_text.h"
@@ -34,6 +35,7 @@ using namespace zalvoria;
 struct Options {
     bool headless = false;
     std::optional<std::filesystem::path> dataDir;
+    std::optional<std::filesystem::path> assets;
     std::optional<std::uint64_t> seed;
     std::string scene;
     std::optional<std::string> script;
@@ -51,7 +53,8 @@ const char* const kUsage =
     "leaderboard: --server http://HOST:PORT (or ZALVORIA_SERVER), default "
     "http://127.0.0.1:8787\n"
     "practice: --one-line draws questions on one line; --autoplay-testing answers every\n"
-    "question by itself and stops at the first line whose answer is wrong\n";
+    "question by itself and stops at the first line whose answer is wrong\n"
+    "assets: --assets DIR, else assets/ beside the program, else ../share/zalvoria/assets\n";
 
 // Reads the command line; prints what is wrong and returns nullopt on a bad one.
 std::optional<Options> ParseCommandLine(const std::vector<std::string>& args) {
@@ -71,13 +74,16 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args) {
             options.game.oneLine = true;
         } else if (flag == "--autoplay-testing") {
             options.game.autoplayTesting = true;
-        } else if (flag == "--data-dir" || flag == "--scene" || flag == "--script" ||
-                   flag == "--shot" || flag == "--set" || flag == "--seed" || flag == "--after") {
+        } else if (flag == "--data-dir" || flag == "--assets" || flag == "--scene" ||
+                   flag == "--script" || flag == "--shot" || flag == "--set" || flag == "--seed" ||
+                   flag == "--after") {
             auto v = value();
             if (!v)
                 return std::nullopt;
             if (flag == "--data-dir")
                 options.dataDir = *v;
+            if (flag == "--assets")
+                options.assets = *v;
             if (flag == "--scene")
                 options.scene = *v;
             if (flag == "--script")
@@ -169,6 +175,12 @@ int main(int argc, char** argv) {
     const Options& options = *parsed;
 
     Services services;
+    try {
+        services.assets = Assets(FindAssetFolder(options.assets, ExecutablePath(argv[0])));
+    } catch (const MissingAsset& missing) {
+        std::cerr << "error: " << missing.what() << "\n";
+        return 2;
+    }
     services.folders = ResolveDataFolders(options.dataDir);
     services.preferences = PreferenceStore::Open(
         services.folders.persistent / "prefs.sqlite",

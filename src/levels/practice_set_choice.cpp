@@ -9,11 +9,13 @@
 #include "levels/level_selection_manager.h"
 #include "levels/level_selection_unlock.h"
 #include "platform/core/world.h"
+#include "platform/engine/services.h"
 #include "platform/services/debug_log.h"
 
 namespace zalvoria {
 
-std::optional<std::string> ReadSetFile(const std::filesystem::path& file) {
+namespace {
+std::optional<std::string> ReadWholeFile(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     if (!in)
         return std::nullopt;
@@ -23,15 +25,20 @@ std::optional<std::string> ReadSetFile(const std::filesystem::path& file) {
         return std::nullopt;
     return text.str();
 }
+}  // namespace
 
-std::filesystem::path ShippedSetFile(const std::string& operationFolder,
-                                     const std::string& difficulty, int set) {
-    return std::filesystem::path(ZALVORIA_ASSET_DIR) / "sets" / operationFolder /
-           (difficulty + "-set" + std::to_string(set) + ".txt");
+std::string ShippedSetAsset(const std::string& operationFolder, const std::string& difficulty,
+                            int set) {
+    return "sets/" + operationFolder + "/" + difficulty + "-set" + std::to_string(set) + ".txt";
 }
 
-std::filesystem::path DefaultPracticeSet(const std::string& operationFolder) {
-    return ShippedSetFile(operationFolder, "easy", 1);
+std::string DefaultPracticeSet(const std::string& operationFolder) {
+    return ShippedSetAsset(operationFolder, "easy", 1);
+}
+
+std::string ShippedSetProgressName(const std::string& operationFolder,
+                                   const std::string& difficulty, int set) {
+    return operationFolder + "-" + difficulty + "-set" + std::to_string(set);
 }
 
 std::string SetFileProgressName(const std::filesystem::path& file) {
@@ -63,16 +70,25 @@ void OpenPracticeSet(World& world, const PracticeSetChoice& choice) {
     std::optional<std::string> text = choice.setText;
     std::string name = choice.setName;
     std::string progressName = choice.setName;
-    if (!text) {
-        const std::filesystem::path file =
-            choice.setFile ? *choice.setFile : DefaultPracticeSet(choice.operationFolder);
-        name = file.stem().string();
-        progressName = SetFileProgressName(file);
-        text = ReadSetFile(file);
+    if (!text && choice.setFile) {
+        name = choice.setFile->stem().string();
+        progressName = SetFileProgressName(*choice.setFile);
+        text = ReadWholeFile(*choice.setFile);
         if (!text) {
-            Log("cannot read the question set " + file.string());
-            text = std::string();
+            Log("cannot read the question set " + choice.setFile->string());
         }
+    } else if (!text) {
+        const std::string shipped = DefaultPracticeSet(choice.operationFolder);
+        name = std::filesystem::path(shipped).stem().string();
+        progressName = ShippedSetProgressName(choice.operationFolder, "easy", 1);
+        try {
+            text = assets().Read(shipped);
+        } catch (const MissingAsset& missing) {
+            Log(std::string("cannot read the question set: ") + missing.what());
+        }
+    }
+    if (!text) {
+        text = std::string();
     }
 
     GameObject& holder = world.Create("Level Selection");

@@ -21,26 +21,27 @@ struct PracticeSetChoice {
     std::string backSceneName;
 };
 
-// The shipped set the practice of an operation opens by default.
-std::filesystem::path DefaultPracticeSet(const std::string& operationFolder);
+// A shipped set's asset name: `difficulty` is "easy", "intermediate" or "hard", `set` from 1.
+std::string ShippedSetAsset(const std::string& operationFolder, const std::string& difficulty,
+                            int set);
+// The shipped set the practice of an operation opens by default: its asset name.
+std::string DefaultPracticeSet(const std::string& operationFolder);
 
-// A shipped set: `difficulty` is "easy", "intermediate" or "hard", `set` from 1.
-std::filesystem::path ShippedSetFile(const std::string& operationFolder,
-                                     const std::string& difficulty, int set);
-
-// The whole text of a set file; nullopt when it cannot be read.
-std::optional<std::string> ReadSetFile(const std::filesystem::path& file);
-
-// The name a set file's progress is kept under (its solved list's file name; its
-// question-index key is this followed by " Question Index"): "set-", the file's name without
-// ".txt" in plain characters, "-" and a hash of the file's full path. Two files never share
-// progress with each other or with a shipped set, and the name is always one plain file name.
+// The name a set's progress is kept under: its solved list's file name, and with
+// " Question Index" after it its question-index key.
+// - A set file: "set-", the file's name without ".txt" in plain characters, "-" and a hash of
+//   the file's full path. Two files never share progress with each other or with a shipped
+//   set, and the name is always one plain file name.
+// - A shipped set: "<operation>-<difficulty>-set<n>", as "add-easy-set1".
 std::string SetFileProgressName(const std::filesystem::path& file);
+std::string ShippedSetProgressName(const std::string& operationFolder,
+                                   const std::string& difficulty, int set);
 
 // Makes the level selection's stand-ins in `world` from the chosen set; call it before the
-// practice's objects are made, so the stand-ins take their slots first. The set's name is its
-// file name without ".txt"; its progress is kept under SetFileProgressName (a set given as text
-// under its `setName`). A set file that cannot be read gives one debug line and an empty set.
+// practice's objects are made, so the stand-ins take their slots first. The set's name is its file
+// name without ".txt"; its progress is kept under the names above (a set given as text under its
+// `setName`). A set file (or shipped set) that cannot be read gives one debug line naming it and
+// an empty set.
 void OpenPracticeSet(World& world, const PracticeSetChoice& choice);
 
 }  // namespace zalvoria

@@ -3,6 +3,7 @@
 #include "levels/level_selection_unlock.h"
 #include "levels/practice_set_choice.h"
 #include "platform/core/game_object.h"
+#include "platform/engine/services.h"
 #include "platform/services/debug_log.h"
 #include "scenes/practice_scene.h"
 
@@ -51,21 +52,19 @@ std::string LevelSelectionSceneName(Operators operators, Difficulty difficulty, 
 
 SetRecord ShippedSet(Operators operators, Difficulty difficulty, int set) {
     const std::string op = OperationFolder(operators);
-    const std::string stem = DifficultyFolderName(difficulty) + "-set" + std::to_string(set);
     SetRecord r;
     r.operators = operators;
     r.difficulty = difficulty;
     r.set = set;
-    const auto file = ShippedSetFile(op, DifficultyFolderName(difficulty), set);
-    if (auto text = ReadSetFile(file)) {
-        r.setText = std::move(*text);
-    } else {
-        Log("cannot read the question set " + file.string());
+    try {
+        r.setText = assets().Read(ShippedSetAsset(op, DifficultyFolderName(difficulty), set));
+    } catch (const MissingAsset& missing) {
+        Log(std::string("cannot read the question set: ") + missing.what());
     }
     r.setName = OperationTitle(operators) + ", " + DifficultyFolderName(difficulty) + " set " +
                 std::to_string(set);
-    r.fileName = op + "-" + stem;
-    r.questionIndexKey = op + " " + stem + " Question Index";
+    r.fileName = ShippedSetProgressName(op, DifficultyFolderName(difficulty), set);
+    r.questionIndexKey = r.fileName + " Question Index";
     r.levelSceneName = LevelSelectionSceneName(operators, difficulty, set);
     r.gameplaySceneName = PracticeSceneName(operators);
     return r;

@@ -17,7 +17,7 @@ class World;
 // configuration settles the keys, so that no two sets ever meet:
 //
 //   solved list file   "<op>-<difficulty>-set<n>"            e.g. "add-easy-set1" (+ ".dat")
-//   question index     "<op> <difficulty>-set<n> Question Index"
+//   question index     "<op>-<difficulty>-set<n> Question Index"
 //   solved counts      "<op> Total Solve <Difficulty>" (+ " Set n"), e.g. "add Total Solve Easy"
 //
 // with <op> one of add, minus, multiply, divide. A set given with --set FILE keeps its progress

@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "test_assets.h"
+
 namespace zalvoria::testing {
 
 // One question set as the game ships it: assets/sets/<operation>/<difficulty>-set<N>.txt, with
@@ -26,7 +28,7 @@ struct ShippedSet {
 
 private:
     std::filesystem::path Stem() const {
-        return std::filesystem::path(ZALVORIA_ASSET_DIR) / "sets" / operation /
+        return testing::TestAssets().folder() / "sets" / operation /
                (difficulty + "-set" + std::to_string(number));
     }
 };

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "platform/temp_folder.h"
+#include "test_assets.h"
 
 namespace zalvoria {
 namespace {
@@ -89,8 +90,8 @@ private:
 
 class PngShotTest : public ::testing::Test {
 public:
-    std::filesystem::path Write(const DrawList& frame,
-                                const RenderAssets& assets = DefaultRenderAssets()) {
+    std::filesystem::path Write(const DrawList& frame, const RenderAssets& assets =
+                                                           RenderAssetsFor(testing::TestAssets())) {
         const auto file = folder.path / ("shot" + std::to_string(++shots) + ".png");
         std::string error;
         EXPECT_TRUE(WritePngShot(frame, kPaper, file, error, assets)) << error;
@@ -216,7 +217,7 @@ TEST_F(PngShotTest, TextWithBrokenCharactersStillDraws) {
 }
 
 TEST_F(PngShotTest, EveryPictureOfTheGameDrawsInsideItsArea) {
-    const RenderAssets assets = DefaultRenderAssets();
+    const RenderAssets assets = RenderAssetsFor(testing::TestAssets());
     int pictures = 0;
     for (const auto& entry : std::filesystem::directory_iterator(assets.artFolder)) {
         if (entry.path().extension() != ".svg")
@@ -267,7 +268,7 @@ TEST_F(PngShotTest, TheSameFrameGivesTheSamePixels) {
 }
 
 TEST_F(PngShotTest, WhatAFrameCannotBeDrawnWithIsAClearErrorAndNoFile) {
-    RenderAssets noFont = DefaultRenderAssets();
+    RenderAssets noFont = RenderAssetsFor(testing::TestAssets());
     noFont.regularFont = folder.path / "missing.ttf";
     struct Case {
         const char* name;
@@ -277,11 +278,11 @@ TEST_F(PngShotTest, WhatAFrameCannotBeDrawnWithIsAClearErrorAndNoFile) {
         std::string mentions;
     } const cases[] = {
         {"missing picture", Picture("no_such_picture", {540, 960}, {200, 200}),
-         DefaultRenderAssets(), folder.path / "a.png", "no_such_picture.svg"},
+         RenderAssetsFor(testing::TestAssets()), folder.path / "a.png", "no_such_picture.svg"},
         {"missing font", Label("12", {540, 960}, {400, 200}, TextAlign::center), noFont,
          folder.path / "b.png", "missing.ttf"},
         {"unwritable place", Shape(Shape::circle, {540, 960}, {100, 100}, colors::black),
-         DefaultRenderAssets(), folder.path / "no folder" / "c.png", "no folder"},
+         RenderAssetsFor(testing::TestAssets()), folder.path / "no folder" / "c.png", "no folder"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

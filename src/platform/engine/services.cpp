@@ -55,6 +55,10 @@ PreferenceStore& preferences() {
 AudioOut& audioOut() {
     return *services().audio;
 }
+const Assets& assets() {
+    static const Assets none;
+    return installed ? installed->assets : none;
+}
 BackendClient& backend() {
     return *services().backend;
 }

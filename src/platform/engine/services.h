@@ -8,6 +8,7 @@
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_out.h"
 #include "platform/backend/backend_client.h"
+#include "platform/services/assets.h"
 #include "platform/services/data_folders.h"
 #include "platform/services/random.h"
 #include "platform/storage/preference_store.h"
@@ -23,6 +24,7 @@ struct Services {
     std::unique_ptr<BackendClient> backend;        // offline when none is given
     Random random;
     DataFolders folders;
+    Assets assets;  // none given: every asset reads as missing
 
     // The game's sound of that name, synthesised the first time it is asked for and shared
     // after; nullptr for a name no sound has.
@@ -62,5 +64,7 @@ AudioOut& audioOut();
 // The leaderboard service client; its replies are delivered by the frame loop.
 BackendClient& backend();
 Random& random();
+// The installed services' assets; without services, a folder-less one (every asset missing).
+const Assets& assets();
 
 }  // namespace zalvoria

@@ -1,11 +1,17 @@
 #include "platform/sdl/render_assets.h"
 
+#include "platform/engine/services.h"
+
 namespace zalvoria {
 
-RenderAssets DefaultRenderAssets() {
+RenderAssets RenderAssetsFor(const Assets& assets) {
     const std::filesystem::path fonts = "/usr/share/fonts/truetype/dejavu";
-    return RenderAssets{std::filesystem::path(ZALVORIA_ASSET_DIR) / "art", fonts / "DejaVuSans.ttf",
+    return RenderAssets{assets.folder() / "art", fonts / "DejaVuSans.ttf",
                         fonts / "DejaVuSans-Bold.ttf"};
+}
+
+RenderAssets DefaultRenderAssets() {
+    return RenderAssetsFor(assets());
 }
 
 }  // namespace zalvoria

@@ -2,6 +2,8 @@
 
 #include <filesystem>
 
+#include "platform/services/assets.h"
+
 namespace zalvoria {
 
 // Where the renderer finds what it draws with: the game's SVG pictures (assets/art/<name>.svg)
@@ -12,7 +14,9 @@ struct RenderAssets {
     std::filesystem::path boldFont;
 };
 
-// The game's art folder under the build's asset folder, and DejaVu Sans as Debian installs it.
+// The art folder of `assets`, and DejaVu Sans as Debian installs it.
+RenderAssets RenderAssetsFor(const Assets& assets);
+// The same for the installed services' assets.
 RenderAssets DefaultRenderAssets();
 
 }  // namespace zalvoria

@@ -1,0 +1,39 @@
+#include "scenes/kit/buttons.h"
+
+#include "shell/button_scaling.h"
+#include "shell/play_audio.h"
+
+namespace zalvoria::kit {
+
+namespace {
+// A picture fills this much of the key's height.
+constexpr float kPictureShare = 0.7f;
+}  // namespace
+
+Button& MakeButton(World& world, GameObject* parent, std::string name, const Box& box,
+                   std::string caption, const KeyLook& look, std::function<void()> onClick,
+                   const ButtonOptions& options) {
+    GameObject& key = MakeCard(world, parent, std::move(name), box, look.card);
+    key.raycastTarget = true;
+    key.AddComponent<ButtonScaling>();
+    auto& button = key.AddComponent<Button>();
+    button.keyText = options.key;
+    if (options.clickSound) {
+        button.AddListener([] {
+            if (PlayAudio::instance && PlayAudio::instance->attached()) {
+                PlayAudio::instance->PlayAudioClipButton();
+            }
+        });
+    }
+    button.AddListener(std::move(onClick));
+    if (look.art) {
+        const float side = box.size.y * kPictureShare;
+        MakePicture(world, &key, "Picture", {{0, 0}, {side, side}}, look.art);
+    } else {
+        MakeLabel(world, &key, "Label", {{0, 0}, box.size}, std::move(caption),
+                  {look.fontSize, look.text});
+    }
+    return button;
+}
+
+}  // namespace zalvoria::kit

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "scenes/kit/objects.h"
+
+namespace zalvoria::kit {
+
+// A panel over the screen: a card that takes the taps under it, with the "move in" and
+// "move out" animations (in from `offset` below its place, out to it). It starts hidden; showing
+// it and restarting "move in" brings it in.
+GameObject& MakePanel(World& world, GameObject* parent, std::string name, const Box& box,
+                      const CardLook& look, Vec2 offset = {0, 500});
+
+}  // namespace zalvoria::kit

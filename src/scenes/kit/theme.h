@@ -1,0 +1,126 @@
+#pragma once
+
+#include "platform/core/vec2.h"
+#include "platform/ui/draw_list.h"
+
+namespace zalvoria::kit {
+
+// The game's one look: colours, type sizes, corner radii and the looks of cards and keys. Every
+// screen takes its colours and sizes from here, so the game reads as one and a change of look is
+// made in one place.
+
+// ---- Colours: bright and calm, dark ink on cream paper and white cards.
+namespace colour {
+inline constexpr Color paper = Color::Hex(0xfff8e7);  // the screen behind everything
+inline constexpr Color card = colors::white;
+inline constexpr Color cardEdge = Color::Hex(0xdfe7f5);
+inline constexpr Color ink = Color::Hex(0x2b3a67);       // digits and text
+inline constexpr Color softInk = Color::Hex(0x7a86a8);   // quiet labels
+inline constexpr Color sign = Color::Hex(0xff7a59);      // operation signs, warnings
+inline constexpr Color answer = Color::Hex(0x22a45d);    // the revealed answer, praise
+inline constexpr Color digitKey = Color::Hex(0x2f7de1);  // digit keys' labels
+inline constexpr Color keyEdge = Color::Hex(0xbcdcff);
+inline constexpr Color litKey = Color::Hex(0xb3d8ff);  // a key that is on
+inline constexpr Color eraseKey = Color::Hex(0xffeadd);
+inline constexpr Color eraseEdge = Color::Hex(0xffc3a3);
+inline constexpr Color clearKey = Color::Hex(0xffe3ea);
+inline constexpr Color clearText = Color::Hex(0xf0587c);
+inline constexpr Color go = Color::Hex(0x3fc07f);  // check, next: the keys that move on
+inline constexpr Color goEdge = Color::Hex(0x2ea56a);
+inline constexpr Color note = Color::Hex(0xfff1d6);  // a report or a notice
+// Friendly extras for pictures and toys.
+inline constexpr Color sky = Color::Hex(0x4aa3ff);
+inline constexpr Color grass = Color::Hex(0x8fd694);
+inline constexpr Color sun = Color::Hex(0xffd23f);
+inline constexpr Color coral = Color::Hex(0xff8a5b);
+inline constexpr Color track = Color::Hex(0xd9e3f0);  // slider and progress bar tracks
+}  // namespace colour
+
+// ---- Scenery: skies, hills and toys behind the text (never text colours themselves).
+namespace scenery {
+inline constexpr Color daySky = Color::Hex(0xe8f4ff);
+inline constexpr Color nightSky = Color::Hex(0x1c2640);
+inline constexpr Color blush = Color::Hex(0xfff1f6);  // a party's background
+inline constexpr Color glow = Color::Hex(0xfff3b0);   // moonlight, the glow of a prize
+inline constexpr Color nightHill = Color::Hex(0x2f6b4f);
+inline constexpr Color flower = Color::Hex(0xff8ad8);
+inline constexpr Color amber = Color::Hex(0xf0a000);
+inline constexpr Color red = Color::Hex(0xff6068);
+inline constexpr Color green = Color::Hex(0x3fd07a);
+inline constexpr Color deepBlue = Color::Hex(0x1a78b8);
+inline constexpr Color violet = Color::Hex(0xa678ff);
+inline constexpr Color slate = Color::Hex(0x6d8a96);
+inline constexpr Color mint = Color::Hex(0x9be7c4);
+inline constexpr Color crate = Color::Hex(0xf4a259);
+inline constexpr Color plum = Color::Hex(0x8e6c8a);
+inline constexpr Color cherry = Color::Hex(0xe63946);
+inline constexpr Color starlight = Color::Hex(0xaab6cc);  // quiet text on the night sky
+}  // namespace scenery
+
+// ---- Type sizes, in canvas units (a window shows the canvas at about half size).
+namespace type {
+inline constexpr float digits = 100;   // the question's numbers
+inline constexpr float sign = 120;     // the operation sign beside them
+inline constexpr float line = 96;      // a question on one line, the typed answer
+inline constexpr float title = 84;     // a screen's title
+inline constexpr float key = 88;       // keypad keys
+inline constexpr float bigKey = 150;   // the tall check key
+inline constexpr float heading = 80;   // a panel's heading ("Well done!")
+inline constexpr float button = 72;    // a button's caption
+inline constexpr float subtitle = 64;  // a notice's title
+inline constexpr float body = 44;      // verdicts, reports
+inline constexpr float small = 40;     // names, quiet notes
+// WCAG counts text of 24 px and more as large; at the window's usual half size that is 48 here.
+inline constexpr float large = 48;
+}  // namespace type
+
+// ---- Corner radii and edges.
+namespace radius {
+inline constexpr float board = 56;  // big boards and panels
+inline constexpr float card = 48;
+inline constexpr float key = 40;
+}  // namespace radius
+inline constexpr float kEdge = 6;       // the edge of cards and keys
+inline constexpr float kPanelEdge = 8;  // the edge of a panel over the screen
+
+// How a card looks: its fill, its edge (none when the width is 0) and its corners.
+struct CardLook {
+    Color fill = colour::card;
+    Color edge = colour::cardEdge;
+    float edgeWidth = kEdge;
+    float radius = radius::card;
+};
+
+// How a button or key looks: its card, its caption's colour and size, and the picture that
+// stands for its caption when the game's art has one (nullptr: the caption is drawn).
+struct KeyLook {
+    CardLook card;
+    Color text = colour::digitKey;
+    float fontSize = type::key;
+    const char* art = nullptr;
+};
+
+namespace look {
+inline constexpr CardLook board{colour::card, colour::cardEdge, kEdge, radius::board};
+inline constexpr KeyLook digitKey{{colour::card, colour::keyEdge, kEdge, radius::key},
+                                  colour::digitKey};
+inline constexpr KeyLook goKey{{colour::go, colour::goEdge, kEdge, radius::key}, colors::white};
+inline constexpr KeyLook eraseKey{{colour::eraseKey, colour::eraseEdge, kEdge, radius::key},
+                                  colour::sign};
+inline constexpr KeyLook clearKey{
+    {colour::clearKey, colour::clearText.WithAlpha(0.35f), kEdge, radius::key}, colour::clearText};
+// A wide button that moves on ("Next", "Play").
+inline constexpr KeyLook goButton{
+    {colour::go, colour::go, 0, radius::card}, colors::white, type::button};
+// A round-ended bright button of `height`: its colour, a darker rim, a white caption.
+constexpr KeyLook Pill(Color fill, float height) {
+    constexpr float kRimShade = 0.8f;
+    constexpr float kCaptionShare = 0.45f;
+    return {
+        {fill, {fill.r * kRimShade, fill.g * kRimShade, fill.b * kRimShade, 1.0f}, 8, height / 2},
+        colors::white,
+        height * kCaptionShare};
+}
+}  // namespace look
+
+}  // namespace zalvoria::kit
