@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/game_object.h"
 #include "platform/services/number_text.h"
 #include "progression/player_exp_manager.h"
 
@@ -21,6 +22,24 @@ void PlayerExpController::Update() {
     if (sliderExp) {
         CalculateSliderExpValue();
     }
+    if (fillExp && fillExp->parent() != nullptr) {
+        // The fill never gets narrower than its own round ends, so a small start still shows.
+        const Vec2 track = fillExp->parent()->size;
+        const float t = Progress(manager);
+        const float width = t > 0 ? std::max(track.y, track.x * t) : 0.0f;
+        fillExp->size = {width, track.y};
+        fillExp->localPosition = {-track.x / 2 + width / 2, 0};
+        fillExp->SetActive(t > 0);
+    }
+}
+
+float PlayerExpController::Progress(const PlayerExpManager& manager) {
+    const double span = double(manager.nextMilestone) - manager.currentMilestone;
+    if (span <= 0) {
+        return 1.0f;
+    }
+    const double t = (double(manager.playerExp) - manager.currentMilestone) / span;
+    return float(std::min(std::max(t, 0.0), 1.0));
 }
 
 void PlayerExpController::CalculateSliderExpValue() {

@@ -7,20 +7,26 @@
 
 namespace zalvoria {
 
+class PlayerExpManager;
+
 // The experience bar: every frame it shows the live manager's level ("Level 3"), rank name and
-// total, and fills the slider, when there is one, from the level's first milestone to its
-// next. It keeps no state of its own.
+// total, and fills the bar from the level's first milestone to its next: a slider, or a fill
+// shape stretched from the left edge of its parent (the bar's track). It keeps no state of its
+// own.
 class PlayerExpController final : public Behaviour, public InstanceSlot<PlayerExpController> {
 public:
     // Authored with the scene.
     Ref<TextLabel> textLevel;
     Ref<TextLabel> textRank;
     Ref<TextLabel> textTotalExp;
-    Ref<Slider> sliderExp;  // optional
+    Ref<Slider> sliderExp;    // optional
+    Ref<GameObject> fillExp;  // optional: a bar's fill, inside its track
 
     void Awake() override { TakeInstanceSlot(); }
     void Update() override;
     void CalculateSliderExpValue();
+    // How far the total is from the level's first milestone to its next, from 0 to 1.
+    static float Progress(const PlayerExpManager& manager);
 };
 
 }  // namespace zalvoria

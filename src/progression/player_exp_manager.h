@@ -26,8 +26,8 @@ namespace zalvoria {
 class PlayerExpManager final : public Behaviour, public InstanceSlot<PlayerExpManager> {
 public:
     struct LevelExp {
-        std::vector<std::string> expName;          // rank of level k + 1
-        std::vector<std::int32_t> expLevelFloor;   // ascending; where level k + 1 ends
+        std::vector<std::string> expName;         // rank of level k + 1
+        std::vector<std::int32_t> expLevelFloor;  // ascending; where level k + 1 ends
     };
 
     // ---- Authored with the scene.

@@ -2,47 +2,67 @@
 
 #include "levels/level_selection_manager.h"
 #include "levels/practice_set_choice.h"
-#include "platform/core/game_object.h"
-#include "platform/core/world.h"
 #include "platform/engine/engine.h"
-#include "platform/ui/widgets.h"
 #include "practice/gameplay_controller.h"
 #include "progression/gem_manager.h"
-#include "progression/player_exp_controller.h"
 #include "progression/player_exp_manager.h"
+#include "scenes/kit/back_key.h"
+#include "scenes/kit/kit.h"
+#include "scenes/progress_parts.h"
 #include "scenes/rank_ladder.h"
 #include "scenes/set_catalogue.h"
-#include "shell/back_button.h"
 #include "shell/load_scene.h"
 
 namespace zalvoria {
 
 namespace {
 
+using kit::Box;
+
+// What showing an answer costs.
 constexpr int kRevealPrice = 2;
 
-GameObject& Place(World& w, const std::string& name, GameObject* parent, Vec2 at, Vec2 size) {
-    GameObject& o = w.Create(name, parent);
-    o.localPosition = at;
-    o.size = size;
-    return o;
-}
+// Beside the header: the way back on the left; the help and the gems on the set name's row.
+constexpr Box kBack{{100, 110}, {120, 104}};
+constexpr Box kReveal{{150, 212}, {240, 76}};
+constexpr Box kGems{{945, 212}, {170, 70}};
+// Inside the help button: its caption, then the price beside a gem.
+constexpr Box kRevealCaption{{-40, 0}, {150, 76}};
+constexpr Box kRevealPriceBox{{72, 0}, {84, 44}};
 
-TextLabel& Text(GameObject& o, float fontSize, Color color) {
-    auto& label = o.AddComponent<TextLabel>();
-    label.fontSize = fontSize;
-    label.color = color;
-    label.bold = true;
-    return label;
-}
+// The question: over the board.
+constexpr Box kAsk = kit::Across(640, {900, 560});
+constexpr Box kAskTitle{{0, -170}, {820, 90}};
+constexpr Box kAskCost{{0, -70}, {820, 70}};
+constexpr kit::Grid kAskButtons{{-400, 60}, {380, 150}, {40, 0}};
+
+// The completion panel's middle, between "Well done!" and Next.
+constexpr Box kCompliment{{0, -102}, {980, 60}};
+constexpr Box kExpGet{{-230, -28}, {440, 70}};
+constexpr Box kFirstTime{{230, -28}, {360, 70}};
+constexpr Box kExperience{{0, 100}, {960, 150}};
+
+constexpr kit::KeyLook kRevealLook{
+    {kit::colour::note, kit::colour::sun, kit::kEdge, kit::radius::key},
+    kit::colour::ink,
+    kit::type::small};
+constexpr kit::KeyLook kNoLook{
+    {kit::colour::clearKey, kit::colour::clearText, kit::kEdge, kit::radius::card},
+    kit::colour::ink,
+    kit::type::button};
+constexpr kit::CardLook kAskLook{kit::colour::card, kit::colour::sun, kit::kPanelEdge,
+                                 kit::radius::board};
+constexpr kit::KeyLook kBackLook{kit::look::digitKey.card, kit::colour::digitKey, kit::type::key,
+                                 "back"};
+constexpr kit::CardLook kBadgeLook{kit::colour::sun, kit::colour::sun, 0, kit::radius::key};
 
 }  // namespace
 
-std::string OpenChosenSet(World& w, const PracticeSceneSettings& settings) {
+void OpenChosenSet(World& w, const PracticeSceneSettings& settings) {
     const std::string here = HasEngine() ? engine().scenes().activeSceneName() : std::string();
     const auto& picked = LevelSelectionManager::instance;
     if (picked && !picked->gameplaySceneName.empty() && picked->gameplaySceneName == here) {
-        return picked->levelSceneName;
+        return;
     }
     if (settings.set.setFile || settings.set.setText) {
         PracticeSetChoice choice = settings.set;
@@ -53,80 +73,57 @@ std::string OpenChosenSet(World& w, const PracticeSceneSettings& settings) {
             choice.backSceneName = OperationMenuSceneName(settings.operators);
         }
         OpenPracticeSet(w, choice);
-        return choice.backSceneName;
+        return;
     }
     SetRecord record = ShippedSet(settings.operators, Difficulty::easy, 1);
     record.horizontalDisplay = settings.set.horizontalDisplay;
     AddSetRecord(w.Create("Level Selection"), record);
-    return record.levelSceneName;
 }
 
-void AddPracticeRewardParts(World& w, GameObject& canvas, GameplayController& c,
-                            const std::string& backScene) {
-    GameObject& progress = Place(w, "Progress", &canvas, {0, 0}, {});
+void AddPracticeRewardParts(World& w, GameObject& canvas, GameplayController& c) {
+    // The managers stay on a holder that is always shown, so they wake with the scene.
+    GameObject& progress = kit::Place(w, &canvas, "Progress", kit::kOrigin);
     progress.AddComponent<PlayerExpManager>().levelExp = RankLadder();
-    auto& gems = progress.AddComponent<GemManager>();
     progress.AddComponent<LoadScene>();
-    progress.AddComponent<BackButton>().sceneNameToLoad = backScene;
 
-    GameObject& back = Place(w, "Back", &canvas, {90, 120}, {120, 120});
-    back.raycastTarget = true;
-    back.AddComponent<VectorImage>().image = "back";
-    back.AddComponent<Button>().AddListener([&c] { c.LoadLevelSelection(); });
+    Button& back = kit::MakeButton(w, &canvas, "Back", kBack, "\u2190", kBackLook,
+                                   [&c] { c.LoadLevelSelection(); });
+    back.gameObject().AddComponent<kit::BackKey>();
+    MakeGemCounter(w, &canvas, "Gems", kGems);
 
-    GameObject& counter = Place(w, "Gems", &canvas, {940, 120}, {200, 100});
-    GameObject& icon = Place(w, "Gem", &counter, {-50, 0}, {80, 80});
-    icon.AddComponent<VectorImage>().image = "gem";
-    GameObject& count = Place(w, "Count", &counter, {40, 0}, {100, 90});
-    gems.textGem = Ref<TextLabel>(Text(count, 56, Color::Hex(0x2b3a67)));
-    gems.goCounter = Ref<GameObject>(counter);
-
-    // The reveal: the gem button asks first, and the question stays as it is when refused.
-    GameObject& ask = Place(w, "Panel Solve", &canvas, {540, 960}, {900, 520});
-    ask.raycastTarget = true;
-    ask.AddComponent<SpriteRenderer>().color = colors::white;
-    Text(Place(w, "Question", &ask, {0, -120}, {840, 120}), 56, Color::Hex(0x2b3a67)).text =
-        "Show the answer for " + std::to_string(kRevealPrice) + " gems?";
-    GameObject& yes = Place(w, "Yes", &ask, {-200, 120}, {320, 150});
-    yes.raycastTarget = true;
-    yes.AddComponent<SpriteRenderer>().color = Color::Hex(0x3fc07f);
-    yes.AddComponent<Button>().AddListener([&c] { c.SolveQuestionUsingDiamond(kRevealPrice); });
-    Text(Place(w, "Label", &yes, {0, 0}, {320, 150}), 64, colors::white).text = "Yes";
-    GameObject& no = Place(w, "No", &ask, {200, 120}, {320, 150});
-    no.raycastTarget = true;
-    no.AddComponent<SpriteRenderer>().color = Color::Hex(0xffe3ea);
-    no.AddComponent<Button>().AddListener([&ask] { ask.SetActive(false); });
-    Text(Place(w, "Label", &no, {0, 0}, {320, 150}), 64, Color::Hex(0xb8324f)).text = "No";
-    ask.SetActive(false);
+    // Showing the answer for gems: the help button asks first.
+    GameObject& ask = kit::MakePanel(w, &canvas, "Panel Solve", kAsk, kAskLook);
+    kit::MakeLabel(w, &ask, "Title", kAskTitle, "Show the answer?",
+                   {kit::type::subtitle, kit::colour::ink});
+    kit::MakeLabel(w, &ask, "Cost", kAskCost, "It costs " + std::to_string(kRevealPrice) + " gems.",
+                   {kit::type::body, kit::colour::ink});
+    kit::MakeButton(w, &ask, "Yes", kAskButtons.Cell(0, 0), "Yes", kit::look::goButton,
+                    [&c] { c.SolveQuestionUsingDiamond(kRevealPrice); });
+    kit::MakeButton(w, &ask, "No", kAskButtons.Cell(1, 0), "No", kNoLook,
+                    [&ask] { ask.SetActive(false); });
     c.panelSolve = Ref<GameObject>(ask);
-    GameObject& reveal = Place(w, "Reveal", &canvas, {940, 220}, {200, 90});
-    reveal.raycastTarget = true;
-    reveal.AddComponent<SpriteRenderer>().color = Color::Hex(0xfff1d6);
-    reveal.AddComponent<Button>().AddListener([&ask] { ask.SetActive(true); });
-    Text(Place(w, "Label", &reveal, {0, 0}, {200, 90}), 40, Color::Hex(0x2b3a67)).text = "Answer?";
+    Button& reveal = kit::MakeButton(w, &canvas, "Reveal", kReveal, "Help", kRevealLook, [&ask] {
+        ask.SetActive(true);
+        engine().tweens().Restart(ask, "move in");
+    });
+    GameObject& help = reveal.gameObject();
+    GameObject& caption = *help.Find("Label");
+    caption.localPosition = kRevealCaption.at;
+    caption.size = kRevealCaption.size;
+    kit::MakeCounter(w, &help, "Price", kRevealPriceBox, "gem", std::to_string(kRevealPrice),
+                     {kit::type::small, kit::colour::ink, TextAlign::left});
 
-    // The completion panel's rewards.
+    // The completion panel's rewards: the compliment, the points earned and the bar they fill.
     GameObject& panel = *c.panelComplete;
-    c.textCongratulation = Ref<TextLabel>(
-        Text(Place(w, "Congratulation", &panel, {0, 40}, {960, 70}), 42, Color::Hex(0x2b3a67)));
-    c.textExpGet = Ref<TextLabel>(
-        Text(Place(w, "Exp", &panel, {-200, 100}, {400, 60}), 48, Color::Hex(0x2f7de1)));
-    c.textFirstTimeSolve = Ref<TextLabel>(
-        Text(Place(w, "First Time", &panel, {200, 100}, {400, 60}), 40, Color::Hex(0xe07b00)));
-    c.textFirstTimeSolve->text = "First solve!";
-    c.complimentWords = {"Great job", "Brilliant", "Well counted", "Super", "Fantastic"};
-    GameObject& bar = Place(w, "Experience", &panel, {0, 0}, {});
-    auto& view = bar.AddComponent<PlayerExpController>();
-    view.textLevel = Ref<TextLabel>(
-        Text(Place(w, "Level", &bar, {-300, -270}, {300, 50}), 36, Color::Hex(0x2b3a67)));
-    view.textRank = Ref<TextLabel>(
-        Text(Place(w, "Rank", &bar, {0, -270}, {360, 50}), 36, Color::Hex(0x2b3a67)));
-    view.textTotalExp = Ref<TextLabel>(
-        Text(Place(w, "Total", &bar, {300, -270}, {300, 50}), 36, Color::Hex(0x2b3a67)));
-    GameObject& slider = Place(w, "Bar", &bar, {0, -310}, {900, 30});
-    auto& fill = slider.AddComponent<Slider>();
-    fill.interactable = false;
-    view.sliderExp = Ref<Slider>(fill);
+    c.textCongratulation = Ref<TextLabel>(kit::MakeLabel(w, &panel, "Congratulation", kCompliment,
+                                                         "", {kit::type::body, kit::colour::ink}));
+    c.complimentWords = {"Great job", "Brilliant", "Super", "Fantastic", "Well done"};
+    c.textExpGet = Ref<TextLabel>(kit::MakeLabel(w, &panel, "Exp", kExpGet, "",
+                                                 {kit::type::subtitle, kit::colour::digitKey}));
+    GameObject& badge = kit::MakeCard(w, &panel, "First Time", kFirstTime, kBadgeLook);
+    c.textFirstTimeSolve =
+        Ref<TextLabel>(kit::AddLabel(badge, "First solve!", {kit::type::large, kit::colour::ink}));
+    MakeExperienceCard(w, &panel, "Experience", kExperience, /*withManager=*/false);
 }
 
 }  // namespace zalvoria

@@ -49,9 +49,10 @@ constexpr kit::TextStyle kDigits{kit::type::digits, kit::colour::ink, TextAlign:
 constexpr kit::TextStyle kAnswerDigits{kit::type::digits, kit::colour::answer, TextAlign::right};
 
 // The completion panel's pieces, in the panel's units.
-constexpr Box kStar{{0, -200}, {180, 180}};
-constexpr Box kWellDone{{0, -50}, {900, 100}};
-constexpr Box kNext{{0, 170}, {560, 160}};
+// The middle of the completion panel holds the rewards (practice_reward_parts).
+constexpr Box kStar{{0, -272}, {96, 96}};
+constexpr Box kWellDone{{0, -175}, {900, 90}};
+constexpr Box kNext{{0, 252}, {560, 130}};
 // The self-checking run's report.
 constexpr Box kCheckTitle{{0, -180}, {960, 90}};
 constexpr Box kCheckReport{{0, 40}, {960, 200}};
@@ -212,7 +213,7 @@ std::string PracticeSceneName(Operators operators) {
 
 void BuildPracticeScene(World& w, const PracticeSceneSettings& settings) {
     // The level selection's part comes first, so it holds its slots before the practice wakes.
-    const std::string backScene = OpenChosenSet(w, settings);
+    OpenChosenSet(w, settings);
 
     GameObject& canvas = kit::MakeCanvas(w);
     GameObject& gameplay = kit::Place(w, &canvas, "Gameplay", kit::kCentre);
@@ -254,7 +255,7 @@ void BuildPracticeScene(World& w, const PracticeSceneSettings& settings) {
     BuildKeypad(w, canvas, c);
     BuildPanels(w, canvas, c);
 
-    AddPracticeRewardParts(w, canvas, c, backScene);
+    AddPracticeRewardParts(w, canvas, c);
 }
 
 }  // namespace zalvoria
