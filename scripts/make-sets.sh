@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Makes every shipped question set, assets/sets/<operation>/<difficulty>-set<N>.txt, from the
 # config beside it. The configs carry fixed seeds, so the same sources give the same sets byte
-# for byte; commit the .txt files with the configs.
+# for byte; commit the .txt files with the configs. The sets of one operation are one climb,
+# easy 1 to hard 4: each is made after the one before it, which it starts from (--after).
 #   scripts/make-sets.sh               rewrites the sets in place
 #   scripts/make-sets.sh --into DIR    writes DIR/<operation>/<difficulty>-set<N>.txt instead
 #   scripts/make-sets.sh --check       makes every set in a temporary folder and compares it
@@ -39,26 +40,38 @@ if [[ -z "$gen" ]]; then
   gen=build/release/src/app/zalvoria-gen
 fi
 
+climb=(easy-set1 easy-set2 easy-set3 intermediate-set1 intermediate-set2 intermediate-set3
+       hard-set1 hard-set2 hard-set3 hard-set4)
 shopt -s nullglob
 configs=(assets/sets/*/*.json)
 if [[ ${#configs[@]} -eq 0 ]]; then
   echo "make-sets: no configs under assets/sets/" >&2
   exit 1
 fi
+if [[ ${#configs[@]} -ne $((4 * ${#climb[@]})) ]]; then
+  echo "make-sets: expected ${#climb[@]} configs for each of add, minus, multiply and divide," \
+       "found ${#configs[@]}" >&2
+  exit 1
+fi
 
 changed=0
-for config in "${configs[@]}"; do
-  committed="${config%.json}.txt"
-  target="$committed"
-  if [[ "$mode" != in-place ]]; then
-    target="$into/${committed#assets/sets/}"
-    mkdir -p "$(dirname "$target")"
-  fi
-  "$gen" --config "$config" --out "$target"
-  if [[ "$mode" == check ]] && ! cmp -s "$target" "$committed"; then
-    echo "make-sets: $committed differs from what $config makes" >&2
-    changed=$((changed + 1))
-  fi
+for operation in add minus multiply divide; do
+  before=()
+  for name in "${climb[@]}"; do
+    config="assets/sets/$operation/$name.json"
+    committed="${config%.json}.txt"
+    target="$committed"
+    if [[ "$mode" != in-place ]]; then
+      target="$into/${committed#assets/sets/}"
+      mkdir -p "$(dirname "$target")"
+    fi
+    "$gen" --config "$config" "${before[@]}" --out "$target"
+    before=(--after "$target")
+    if [[ "$mode" == check ]] && ! cmp -s "$target" "$committed"; then
+      echo "make-sets: $committed differs from what $config makes" >&2
+      changed=$((changed + 1))
+    fi
+  done
 done
 
 if [[ "$mode" == check ]]; then

@@ -9,11 +9,14 @@ namespace zalvoria {
 // The authoring tool's command line:
 //   zalvoria-gen --config FILE [--operators add|minus|multiply|divide]
 //                [--gameplay easy|intermediate|hard] [--level N] [--count N]
-//                [--decimal-place N] [--seed N] [--out FILE]
-// Flags win over the config. The set text goes to `out`, or to the --out file, which is
-// replaced whole only once the set is complete: a failed run leaves no file and no partial
-// one; a run that makes no line at all writes nothing either. Problems are one line on `err`,
-// and the result is 1; 0 on success.
+//                [--decimal-place N] [--seed N] [--after FILE] [--out FILE]
+// Flags win over the config. --after names the set that comes before this one in its
+// operation's climb, where the config's line rules climb from. Every line made is worked
+// again in exact decimals before anything is written; one wrong line fails the run. The set
+// text goes to `out`, or to the --out file, a regular file that is replaced whole only once
+// the set is complete (never a symbolic link or a device): a failed run leaves no file and no
+// partial one; a run that makes no line at all writes nothing either. Problems are one line on
+// `err`, and the result is 1; 0 on success.
 int RunGenTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
 }  // namespace zalvoria

@@ -49,9 +49,10 @@ void GenerateSetOfQuestion::GenerateGameplayMultiplyLevelSelected() {
     }
     ForEachQuestion(*chosen, gameplayToGenerate, totalQuestionToGenerate, totalOperand,
                     [&](const QuestionPlace& place) {
-                        std::string line = DrawNewLine(distinctLines_, place, [&] {
-                            return std::optional<std::string>(MultiplyLine(*chosen, place));
-                        });
+                        std::string line =
+                            DrawNewLine(&distinctLines_, keepLine, setOfQuestion, place, [&] {
+                                return std::optional<std::string>(MultiplyLine(*chosen, place));
+                            });
                         CollectLine(std::move(line), setOfQuestion, allQuestion, distinctLines_);
                     });
 }
@@ -119,20 +120,23 @@ void GenerateSetOfQuestion::GenerateGameplayDivisionLevelSelected() {
     if (chosen == nullptr) {
         return;
     }
-    ForEachQuestion(*chosen, gameplayToGenerate, totalQuestionToGenerate, totalOperand,
-                    [&](const QuestionPlace& place) {
-                        if (totalOperand != 2) {
-                            throw GenerationError(Describe(place) +
-                                                  ": a division question has 2 operands, not " +
-                                                  std::to_string(totalOperand));
-                        }
-                        std::string line =
-                            KindOf(*chosen) == NumberKind::whole
-                                ? DivideWholeLine(chosen->minMaxWholeNumber[place.rangeIndex],
-                                                  place)
-                                : DivideDecimalLine(*chosen, place);
-                        CollectLine(std::move(line), setOfQuestion, allQuestion, distinctLines_);
-                    });
+    ForEachQuestion(
+        *chosen, gameplayToGenerate, totalQuestionToGenerate, totalOperand,
+        [&](const QuestionPlace& place) {
+            if (totalOperand != 2) {
+                throw GenerationError(Describe(place) +
+                                      ": a division question has 2 operands, not " +
+                                      std::to_string(totalOperand));
+            }
+            // No uniqueness here: a division line may come back.
+            std::string line = DrawNewLine(nullptr, keepLine, setOfQuestion, place, [&] {
+                return std::optional<std::string>(
+                    KindOf(*chosen) == NumberKind::whole
+                        ? DivideWholeLine(chosen->minMaxWholeNumber[place.rangeIndex], place)
+                        : DivideDecimalLine(*chosen, place));
+            });
+            CollectLine(std::move(line), setOfQuestion, allQuestion, distinctLines_);
+        });
 }
 
 std::string GenerateSetOfQuestion::DivideWholeLine(const MinMaxWholeNumber& range,

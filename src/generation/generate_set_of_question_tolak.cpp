@@ -31,8 +31,8 @@ void GenerateSetOfQuestionTolak::GenerateChosenLevels(MakeLine line) {
             ForEachQuestion(
                 *chosen, gameplayToGenerate, totalQuestionToGenerate, totalOperand,
                 [&](const QuestionPlace& place) {
-                    std::string made =
-                        DrawNewLine(distinctLines_, place, [&] { return line(*chosen, place); });
+                    std::string made = DrawNewLine(&distinctLines_, keepLine, setOfQuestion, place,
+                                                   [&] { return line(*chosen, place); });
                     CollectLine(std::move(made), setOfQuestion, allQuestion, distinctLines_);
                 });
         }

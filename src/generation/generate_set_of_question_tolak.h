@@ -65,6 +65,9 @@ public:
 
     // Seeded by the caller for a set that must come out the same every time.
     Random random{Random::FreshSeed()};
+    // The set maker's line rules, run on every drawn line before it is collected (a dropped
+    // line is drawn again); empty keeps every line.
+    KeepLine keepLine;
 
     // Starts the set afresh and runs the routine of `operators`: add or minus; any other
     // operation makes nothing.

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -74,16 +75,35 @@ void ForEachQuestion(const Level& level, Gameplay gameplay,
     }
 }
 
-// Draws lines until one is not yet in the set. `draw` returns nullopt for a draw that may not
-// be used at all (it counts as an attempt). After kMaxRedraws attempts the range is taken as
-// exhausted and the generation stops.
+// An authoring step between drawing a line and collecting it: true keeps the line, false drops
+// it and the line is drawn again. It sees the lines collected so far. The generator alone keeps
+// every line (an empty step).
+using KeepLine =
+    std::function<bool(std::string_view line, const std::vector<std::string>& setSoFar)>;
+
+// Draws lines until one is not yet in `seen` (no uniqueness when null) and is kept by `keep`.
+// `draw` returns nullopt for a draw that may not be used at all (it counts as an attempt).
+// After kMaxRedraws attempts the range is taken as exhausted and the generation stops.
 template <class Draw>
-std::string DrawNewLine(const DistinctLines& seen, const QuestionPlace& place, Draw draw) {
+std::string DrawNewLine(const DistinctLines* seen, const KeepLine& keep,
+                        const std::vector<std::string>& setSoFar, const QuestionPlace& place,
+                        Draw draw) {
+    bool dropped = false;
     for (int attempt = 0; attempt < kMaxRedraws; ++attempt) {
         std::optional<std::string> line = draw();
-        if (line && !seen.Contains(*line)) {
+        if (!line || (seen != nullptr && seen->Contains(*line))) {
+            continue;
+        }
+        if (!keep || keep(*line, setSoFar)) {
             return std::move(*line);
         }
+        dropped = true;
+    }
+    if (dropped) {
+        throw GenerationError(Describe(place) + ": no question line in " +
+                              std::to_string(kMaxRedraws) +
+                              " draws keeps the set's line rules; the range holds too few "
+                              "questions that do");
     }
     throw GenerationError(Describe(place) + ": no new question line in " +
                           std::to_string(kMaxRedraws) +

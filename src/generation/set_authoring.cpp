@@ -1,5 +1,6 @@
 #include "generation/set_authoring.h"
 
+#include <algorithm>
 #include <set>
 #include <type_traits>
 #include <vector>
@@ -113,6 +114,11 @@ void CheckRunnable(const Generator& generator) {
                               ", not by " +
                               (tolak ? "GenerateSetOfQuestionTolak" : "GenerateSetOfQuestion"));
     }
+    if (generator.totalQuestionToGenerate > kMostQuestions) {
+        Fail("totalQuestionToGenerate", "at most " + std::to_string(kMostQuestions) +
+                                            " questions in one set, not " +
+                                            std::to_string(generator.totalQuestionToGenerate));
+    }
     if (generator.decimalPlace < 0 || generator.decimalPlace > 15) {
         Fail("decimalPlace", "must be 0 to 15, not " + std::to_string(generator.decimalPlace));
     }
@@ -163,11 +169,21 @@ std::string JoinLines(const std::vector<std::string>& lines) {
 
 }  // namespace
 
-GeneratedSet GenerateSetText(SetConfig& config) {
+GeneratedSet GenerateSetText(SetConfig& config, const BlockDigits& before) {
     return std::visit(
         [&](auto& generator) {
             CheckRunnable(generator);
             generator.random.Seed(config.seed ? *config.seed : Random::FreshSeed());
+            if (config.lineRules) {
+                LineRuleCheck check(
+                    *config.lineRules, std::string(EnumName(generator.operators, kOperatorsNames)),
+                    static_cast<std::size_t>(std::max(generator.totalQuestionToGenerate, 0)),
+                    before);
+                generator.keepLine = [check](std::string_view line,
+                                             const std::vector<std::string>& setSoFar) mutable {
+                    return check.Keep(line, setSoFar);
+                };
+            }
             generator.Start();
             return GeneratedSet{JoinLines(generator.setOfQuestion), generator.setOfQuestion.size(),
                                 generator.totalQuestionToGenerate};

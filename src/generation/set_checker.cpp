@@ -4,25 +4,13 @@
 #include <unordered_set>
 
 #include "generation/exact_decimal.h"
+#include "generation/split_text.h"
 
 namespace zalvoria {
 
 namespace {
 
 constexpr std::size_t kMostProblems = 50;
-
-std::vector<std::string_view> Split(std::string_view text, char separator) {
-    std::vector<std::string_view> pieces;
-    std::size_t start = 0;
-    while (true) {
-        const std::size_t end = text.find(separator, start);
-        pieces.push_back(text.substr(start, end - start));
-        if (end == std::string_view::npos) {
-            return pieces;
-        }
-        start = end + 1;
-    }
-}
 
 std::string_view SignOf(std::string_view operation) {
     if (operation == "add") {
@@ -37,9 +25,11 @@ std::string_view SignOf(std::string_view operation) {
     return "\u00F7";
 }
 
-// The problem with one line, or nothing when the line is sound.
-std::optional<std::string> CheckLine(std::string_view line, std::string_view operation) {
-    const std::vector<std::string_view> tokens = Split(line, ' ');
+}  // namespace
+
+std::optional<std::string> CheckQuestionLine(std::string_view line, std::string_view operation,
+                                             bool allowNegative) {
+    const std::vector<std::string_view> tokens = SplitText(line, ' ');
     // operand (sign operand)+ = answer: 5, 7, 9 or 11 tokens for 2 to 5 operands.
     const std::size_t count = tokens.size();
     if (count < 5 || count > 11 || count % 2 == 0) {
@@ -95,13 +85,11 @@ std::optional<std::string> CheckLine(std::string_view line, std::string_view ope
     if (!(*answer == expected)) {
         return "answer " + answer->ToString() + " should be " + expected.ToString();
     }
-    if (operation == "minus" && answer->IsNegative()) {
+    if (operation == "minus" && answer->IsNegative() && !allowNegative) {
         return std::string("has a negative answer");
     }
     return std::nullopt;
 }
-
-}  // namespace
 
 std::vector<std::string> CheckSetText(std::string_view text, const SetCheck& check) {
     std::vector<std::string> problems;
@@ -111,7 +99,7 @@ std::vector<std::string> CheckSetText(std::string_view text, const SetCheck& che
         }
     };
 
-    const std::vector<std::string_view> lines = Split(text, '\n');
+    const std::vector<std::string_view> lines = SplitText(text, '\n');
     if (lines.size() != check.expectedLines) {
         report("the set has " + std::to_string(lines.size()) + " lines, not " +
                std::to_string(check.expectedLines));
@@ -123,7 +111,8 @@ std::vector<std::string> CheckSetText(std::string_view text, const SetCheck& che
             report(where + "is empty");
             continue;
         }
-        if (const std::optional<std::string> problem = CheckLine(lines[i], check.operation)) {
+        if (const std::optional<std::string> problem =
+                CheckQuestionLine(lines[i], check.operation, check.allowNegative)) {
             report(where + *problem);
         }
         if (!seen.insert(lines[i]).second && !check.allowRepeats) {

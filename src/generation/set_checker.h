@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,7 +17,15 @@ struct SetCheck {
     std::size_t expectedLines = 1000;
     // Division sets may hold a line more than once.
     bool allowRepeats = false;
+    // A subtraction below zero: never in a shipped set (the keypad has no "-"), but made by a
+    // range that reaches below zero.
+    bool allowNegative = false;
 };
+
+// The problem with one question line ("answer 21.0172934532166 should be 21.01729345321656"),
+// or nothing when the line is sound.
+std::optional<std::string> CheckQuestionLine(std::string_view line, std::string_view operation,
+                                             bool allowNegative = false);
 
 // One message per problem ("line 12: ..."), at most 50; empty for a sound set.
 std::vector<std::string> CheckSetText(std::string_view text, const SetCheck& check);

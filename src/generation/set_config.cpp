@@ -1,10 +1,10 @@
 #include "generation/set_config.h"
 
+#include <algorithm>
 #include <fstream>
 #include <initializer_list>
 #include <limits>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <vector>
 
 #include "generation/generation_names.h"
@@ -14,6 +14,35 @@ namespace zalvoria {
 namespace {
 
 using nlohmann::json;
+
+// A config nests its records 6 deep; the JSON reader and its messages go deeper on the stack
+// for every level, so far deeper texts are refused before they are read.
+constexpr std::size_t kDeepestNesting = 64;
+constexpr std::size_t kLargestConfig = 1 << 20;
+
+// The deepest nesting of lists and objects, outside texts.
+std::size_t NestingDepth(std::string_view text) {
+    std::size_t depth = 0;
+    std::size_t deepest = 0;
+    bool inText = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inText) {
+            if (c == '\\') {
+                ++i;
+            } else if (c == '"') {
+                inText = false;
+            }
+        } else if (c == '"') {
+            inText = true;
+        } else if (c == '[' || c == '{') {
+            deepest = std::max(deepest, ++depth);
+        } else if ((c == ']' || c == '}') && depth > 0) {
+            --depth;
+        }
+    }
+    return deepest;
+}
 
 std::string Field(const std::string& path, std::string_view key) {
     return path.empty() ? std::string(key) : path + "." + std::string(key);
@@ -232,10 +261,10 @@ Generator ReadGenerator(const json& root) {
     using Operators = typename Generator::Operators;
     using Gameplay = typename Generator::Gameplay;
     const std::string top;
-    CheckFields(
-        root, top,
-        {"generator", "seed", "textAssetQuestion", "totalQuestionToGenerate", "totalOperand",
-         "operators", "decimalPlace", "gameplayToGenerate", "level", "gameplayType"});
+    CheckFields(root, top,
+                {"generator", "seed", "lineRules", "textAssetQuestion", "totalQuestionToGenerate",
+                 "totalOperand", "operators", "decimalPlace", "gameplayToGenerate", "level",
+                 "gameplayType"});
     Generator generator;
     Optional(root, "textAssetQuestion", top, [&](const json& v, const std::string& p) {
         generator.textAssetQuestion = ReadString(v, p);
@@ -264,6 +293,34 @@ Generator ReadGenerator(const json& root) {
     return generator;
 }
 
+LineRules ReadLineRules(const json& value, const std::string& path) {
+    ExpectObject(value, path);
+    CheckFields(value, path,
+                {"repeatGap", "allowOnes", "wholeLineShare", "shortQuotients", "climb"});
+    LineRules rules;
+    Optional(value, "repeatGap", path, [&](const json& v, const std::string& p) {
+        const std::int32_t gap = ReadInt32(v, p);
+        if (gap < 0) {
+            Fail(p, "expected a count of 0 or more, not " + Shown(v));
+        }
+        rules.repeatGap = static_cast<std::size_t>(gap);
+    });
+    Optional(value, "allowOnes", path,
+             [&](const json& v, const std::string& p) { rules.allowOnes = ReadBool(v, p); });
+    Optional(value, "wholeLineShare", path, [&](const json& v, const std::string& p) {
+        const float share = ReadFloat(v, p);
+        if (!(share >= 0.0f && share <= 1.0f)) {
+            Fail(p, "expected a share from 0 to 1, not " + Shown(v));
+        }
+        rules.wholeLineShare = v.get<double>();
+    });
+    Optional(value, "shortQuotients", path,
+             [&](const json& v, const std::string& p) { rules.shortQuotients = ReadBool(v, p); });
+    Optional(value, "climb", path,
+             [&](const json& v, const std::string& p) { rules.climb = ReadBool(v, p); });
+    return rules;
+}
+
 std::uint64_t ReadSeed(const json& value, const std::string& path) {
     if (value.is_number_unsigned() ||
         (value.is_number_integer() && value.get<std::int64_t>() >= 0)) {
@@ -281,11 +338,18 @@ Enum OverrideEnum(const std::string& name, std::string_view flag,
 }  // namespace
 
 SetConfig ReadSetConfig(std::string_view jsonText) {
+    if (NestingDepth(jsonText) > kDeepestNesting) {
+        throw ConfigError("config: lists and objects nested more than " +
+                          std::to_string(kDeepestNesting) + " deep; a set's config has 6");
+    }
     json root;
     try {
         root = json::parse(jsonText);
     } catch (const json::parse_error& error) {
         throw ConfigError(std::string("config: not valid JSON: ") + error.what());
+    } catch (const json::exception& error) {
+        // A number too large for a double, such as 1e400.
+        throw ConfigError(std::string("config: a number out of range: ") + error.what());
     }
     ExpectObject(root, "");
     const std::string generatorName = ReadString(Required(root, "generator", ""), "generator");
@@ -300,6 +364,8 @@ SetConfig ReadSetConfig(std::string_view jsonText) {
     }
     Optional(root, "seed", "",
              [&](const json& v, const std::string& p) { config.seed = ReadSeed(v, p); });
+    Optional(root, "lineRules", "",
+             [&](const json& v, const std::string& p) { config.lineRules = ReadLineRules(v, p); });
     return config;
 }
 
@@ -308,10 +374,19 @@ SetConfig LoadSetConfig(const std::filesystem::path& file) {
     if (!in) {
         throw ConfigError(file.string() + ": cannot be read");
     }
-    std::ostringstream text;
-    text << in.rdbuf();
+    // Read at most one byte past the limit, so that /dev/zero or a pipe is not read for ever.
+    std::string text(kLargestConfig + 1, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<std::size_t>(in.gcount()));
+    if (text.size() > kLargestConfig) {
+        throw ConfigError(file.string() + ": larger than " + std::to_string(kLargestConfig) +
+                          " bytes; a set's config has a few thousand");
+    }
+    if (in.bad()) {
+        throw ConfigError(file.string() + ": cannot be read");
+    }
     try {
-        return ReadSetConfig(text.str());
+        return ReadSetConfig(text);
     } catch (const ConfigError& error) {
         throw ConfigError(file.string() + ": " + error.what());
     }

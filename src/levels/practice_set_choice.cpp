@@ -8,6 +8,7 @@
 
 #include "levels/level_selection_manager.h"
 #include "levels/level_selection_unlock.h"
+#include "platform/core/guarded_step.h"
 #include "platform/core/world.h"
 #include "platform/engine/services.h"
 #include "platform/services/debug_log.h"
@@ -81,11 +82,8 @@ void OpenPracticeSet(World& world, const PracticeSetChoice& choice) {
         const std::string shipped = DefaultPracticeSet(choice.operationFolder);
         name = std::filesystem::path(shipped).stem().string();
         progressName = ShippedSetProgressName(choice.operationFolder, "easy", 1);
-        try {
-            text = assets().Read(shipped);
-        } catch (const MissingAsset& missing) {
-            Log(std::string("cannot read the question set: ") + missing.what());
-        }
+        GuardedStep([&] { text = assets().Read(shipped); },
+                    StepName{"reading the question set " + shipped});
     }
     if (!text) {
         text = std::string();

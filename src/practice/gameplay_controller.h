@@ -143,6 +143,13 @@ public:
     const std::optional<std::string>& lineProblem() const { return lineProblem_; }
 
 private:
+    // The column drawing's steps, each awaited in turn by IEShowNewQuestion.
+    struct ColumnDrawing;
+    void PlanColumn(ColumnDrawing& drawing);
+    Routine IEDrawOperands(ColumnDrawing& drawing);
+    Routine IEDrawSignAndAnswer(ColumnDrawing& drawing);
+    Routine IEDrawDivision(ColumnDrawing& drawing);
+
     void GiveVerdict(Verdict verdict);
     void ShowMark(int mark);
     void RevealAnswer();

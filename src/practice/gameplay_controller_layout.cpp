@@ -41,114 +41,98 @@ void Appear(GameObject& o) {
     engine().tweens().Restart(o, "appear");
 }
 
-// Where the column's numbers and rows go, worked out once per question from its tokens.
-struct ColumnFrame {
-    ColumnAlignment alignment;  // operands in line order, then the answer
+}  // namespace
+
+// What the column drawing works out once per question from its line, and where its next row
+// goes. Its steps share it: it lives in the drawing's own frame, which outlasts every step.
+struct GameplayController::ColumnDrawing {
+    std::vector<std::string> tokens;  // this drawing's own copy: the controller may move on
+    std::string answer;
+    int n = 0;
+    bool divide = false;
+    float spacing = 0;
+    // The column's numbers in line order, then the answer, lined up by place value.
+    ColumnAlignment alignment;
     float signWidth = 0;
     float totalWidth = 0;  // sign, gap and the widest number
     float rowTop = 0;      // top of the next row, in the container's units
-};
-
-// The long-division form: divisor, bracket, dividend, with the answer over the dividend.
-struct DivisionFrame {
+    int operandCount = 0;
+    // The long-division form: divisor, bracket, dividend, with the answer over the dividend.
     float shiftX = 0;         // centres the whole form
     float answerShiftX = 0;   // lines the answer's units up with the dividend's
     float dividendReach = 0;  // from the dividend's left edge to the far end of the bar
+
+    // Puts a right-aligned cell on the next row, its units under the column's units.
+    void PlaceRow(GameObject& cell, float shiftLeft) {
+        cell.localPosition = {totalWidth / 2.0f - shiftLeft - cell.size.x / 2.0f,
+                              rowTop + cell.size.y / 2.0f};
+        rowTop += cell.size.y;
+    }
+    void PlaceRule(GameObject& rule, float overhang) {
+        rule.size.x = totalWidth + 2 * overhang;
+        rule.localPosition = {0, rowTop + rule.size.y / 2.0f};
+        rowTop += rule.size.y;
+    }
 };
 
-}  // namespace
-
-Routine GameplayController::IEShowNewQuestion(int index) {
-    (void)index;
-    // This drawing's own copy of the line: the controller may move on while it runs.
-    const std::vector<std::string> tokens = question;
-    const std::string lineAnswer = answer;
-    const int n = int(tokens.size());
-    const bool divide = operators == Operators::divide;
-    if (autoplayTesting)
-        recalculateAnswer = FoldStart(operators);
-    co_await WaitForSeconds{kStep};
-
-    const float s = ColumnSpacing(LongestTokenLength(tokens));
-    const ExpressionPlacement placement = PlacementForTokens(n);
+void GameplayController::PlanColumn(ColumnDrawing& d) {
+    d.n = int(d.tokens.size());
+    d.divide = operators == Operators::divide;
+    d.spacing = ColumnSpacing(LongestTokenLength(d.tokens));
+    const ExpressionPlacement placement = PlacementForTokens(d.n);
     parentExpression->localPosition.y = -placement.height;
     parentExpression->localScale = {placement.scale, placement.scale};
 
     std::vector<std::string_view> numbers;
-    std::vector<const std::string*> operandTokens;
-    for (int p = 0; p + 1 < n; ++p)
-        if (!IsSignToken(tokens[std::size_t(p)], operators)) {
-            numbers.push_back(tokens[std::size_t(p)]);
-            operandTokens.push_back(&tokens[std::size_t(p)]);
+    for (int p = 0; p + 1 < d.n; ++p) {
+        if (!IsSignToken(d.tokens[std::size_t(p)], operators)) {
+            numbers.push_back(d.tokens[std::size_t(p)]);
         }
-    numbers.push_back(lineAnswer);
+    }
+    d.operandCount = int(numbers.size());
+    numbers.push_back(d.answer);
 
     const float fontSize = FontSizeOf(prefabTextOperand, 100.0f);
-    ColumnFrame column;
-    column.alignment = AlignColumn(numbers, fontSize, s, glyphs);
-    column.signWidth =
+    const float s = d.spacing;
+    d.alignment = AlignColumn(numbers, fontSize, s, glyphs);
+    d.signWidth =
         TextWidth(SignText(operators), FontSizeOf(prefabTextOperator, fontSize), 0, glyphs);
-    column.totalWidth = column.alignment.width + signGap + column.signWidth;
+    d.totalWidth = d.alignment.width + signGap + d.signWidth;
     const float rowHeight = prefabTextOperand ? prefabTextOperand.root().size.y : 120.0f;
     const float ruleHeight = prefabEqualLine ? prefabEqualLine.root().size.y : 24.0f;
-    column.rowTop = -(float(operandTokens.size() + 1) * rowHeight + 2 * ruleHeight) / 2.0f;
-    const float rightEdge = column.totalWidth / 2.0f;
+    d.rowTop = -(float(d.operandCount + 1) * rowHeight + 2 * ruleHeight) / 2.0f;
 
-    // Puts a right-aligned cell on the next row, its units under the column's units.
-    auto placeRow = [&](GameObject& cell, float shiftLeft) {
-        cell.localPosition = {rightEdge - shiftLeft - cell.size.x / 2.0f,
-                              column.rowTop + cell.size.y / 2.0f};
-        column.rowTop += cell.size.y;
-    };
-    auto placeRule = [&](GameObject& rule) {
-        rule.size.x = column.totalWidth + 2 * ruleOverhang;
-        rule.localPosition = {0, column.rowTop + rule.size.y / 2.0f};
-        column.rowTop += rule.size.y;
-    };
-
-    DivisionFrame division;
-    if (divide && operandTokens.size() >= 2 && prefabTextOperandLeftAlignment &&
+    if (d.divide && d.operandCount >= 2 && prefabTextOperandLeftAlignment &&
         prefabTextOperandRightAlignment) {
         const GameObject& left = prefabTextOperandLeftAlignment.root();
         const GameObject& right = prefabTextOperandRightAlignment.root();
         const float dividendLeft = left.localPosition.x - left.size.x / 2.0f;
         const float divisorRight = right.localPosition.x + right.size.x / 2.0f;
-        const float dividendWidth = TextWidth(*operandTokens[0], fontSize, s, glyphs);
-        const float divisorWidth = TextWidth(*operandTokens[1], fontSize, s, glyphs);
-        division.answerShiftX = UnitsShiftRight(lineAnswer, *operandTokens[0], fontSize, s, glyphs);
-        const float answerWidth = TextWidth(lineAnswer, fontSize, s, glyphs);
-        division.dividendReach =
-            std::max(dividendWidth, division.answerShiftX + answerWidth) + ruleOverhang;
+        const std::string_view dividend = numbers[0];
+        const std::string_view divisor = numbers[1];
+        const float dividendWidth = TextWidth(dividend, fontSize, s, glyphs);
+        const float divisorWidth = TextWidth(divisor, fontSize, s, glyphs);
+        d.answerShiftX = UnitsShiftRight(d.answer, dividend, fontSize, s, glyphs);
+        const float answerWidth = TextWidth(d.answer, fontSize, s, glyphs);
+        d.dividendReach = std::max(dividendWidth, d.answerShiftX + answerWidth) + ruleOverhang;
         const float from = divisorRight - divisorWidth;
-        const float to = dividendLeft + division.dividendReach;
-        division.shiftX = -(from + to) / 2.0f;
+        const float to = dividendLeft + d.dividendReach;
+        d.shiftX = -(from + to) / 2.0f;
     }
+}
 
-    int operandIndex = 0;
-    for (int p = 0; p < n; ++p) {
-        const std::string& token = tokens[std::size_t(p)];
-        if (p == n - 1 || IsSignToken(token, operators))
-            continue;
-        const bool last = p == n - 3;
-        if (!divide) {
-            GameObject& cell = MakeTextCell(prefabTextOperand, *parentQuestion, token, s);
-            placeRow(cell, column.alignment.shiftLeft[std::size_t(operandIndex)]);
-            if (!last) {
-                Appear(cell);
-                co_await WaitForSeconds{kStep};
-            }
-        } else {
-            const Template& t =
-                p == 0 ? prefabTextOperandLeftAlignment : prefabTextOperandRightAlignment;
-            GameObject& cell = MakeTextCell(t, *parentQuestion, token, s);
-            cell.localPosition.x += division.shiftX;
-            if (!last)
-                co_await WaitForSeconds{kStep};
-        }
-        ++operandIndex;
-        FoldForTest(token, p);
+Routine GameplayController::IEShowNewQuestion(int index) {
+    (void)index;
+    ColumnDrawing d;
+    d.tokens = question;
+    d.answer = answer;
+    if (autoplayTesting) {
+        recalculateAnswer = FoldStart(operators);
     }
+    co_await WaitForSeconds{kStep};
 
+    PlanColumn(d);
+    co_await IEDrawOperands(d);
     // A line without operands has nothing to put a sign or an answer under.
     if (parentQuestion->childCount() == 0) {
         if (autoplayTesting) {
@@ -157,84 +141,127 @@ Routine GameplayController::IEShowNewQuestion(int index) {
         }
         co_return;
     }
-
-    if (!divide) {
-        GameObject& lastOperand = parentQuestion->GetChild(parentQuestion->childCount() - 1);
-        GameObject& sign = prefabTextOperator.Instantiate(parentOperator.get());
-        sign.SetPosition(lastOperand.position());
-        if (auto* label = LabelOf(sign)) {
-            label->text = std::string(SignText(operators));
-            GameObject& text = label->gameObject();
-            const float lastShift = column.alignment.shiftLeft[std::size_t(operandIndex - 1)];
-            text.localPosition.x = lastOperand.size.x / 2.0f + lastShift - column.alignment.width -
-                                   signGap - column.signWidth / 2.0f;
-        }
-        Appear(sign);
-        co_await WaitForSeconds{kStep};
-
-        Appear(parentQuestion->GetChild(parentQuestion->childCount() - 1));
-        co_await WaitForSeconds{kStep};
-
-        placeRule(prefabEqualLine.Instantiate(parentQuestion.get()));
-        Appear(parentQuestion->GetChild(parentQuestion->childCount() - 1));
-        PlayAudio::PlayIfLive(clipAppear);
-        GameObject& answerCell = MakeTextCell(prefabTextAnswer, *parentQuestion, lineAnswer, s);
-        placeRow(answerCell, column.alignment.shiftLeft.back());
-        cloneAns = Ref<GameObject>(answerCell);
-        // Solved before the drawing got here: show it at once.
-        if (revealed_)
-            Appear(answerCell);
-        co_await WaitForSeconds{kStep};
-
-        GameObject& secondRule = prefabEqualLine.Instantiate(parentQuestion.get());
-        placeRule(secondRule);
-        Appear(secondRule);
-        PlayAudio::PlayIfLive(clipAppear);
+    if (d.divide) {
+        co_await IEDrawDivision(d);
     } else {
-        Appear(parentQuestion->GetChild(0));
-        co_await WaitForSeconds{kStep};
-
-        GameObject& divisor = parentQuestion->GetChild(parentQuestion->childCount() - 1);
-        GameObject& sign = prefabGoOperatorDivide.Instantiate(parentOperator.get());
-        sign.SetPosition(divisor.position());
-        if (auto* line = sign.GetComponent<LineRenderer>();
-            line && parentQuestion->childCount() > 1) {
-            // The bracket from the divisor's right edge, and the bar over the dividend.
-            const GameObject& dividend = parentQuestion->GetChild(0);
-            const float top = -divisor.size.y / 2.0f;
-            const float bottom = divisor.size.y / 2.0f;
-            const float x = (dividend.localPosition.x - dividend.size.x / 2.0f) -
-                            divisor.localPosition.x - signGap;
-            const float bulge = divisor.size.y * 0.16f;
-            line->points.clear();
-            constexpr int kArc = 10;
-            for (int i = 0; i <= kArc; ++i) {
-                const float t = float(i) / float(kArc);
-                line->points.push_back(
-                    {x + bulge * std::sin(3.14159265f * t), bottom + (top - bottom) * t});
-            }
-            line->points.push_back({x + signGap + division.dividendReach, top});
-        }
-        Appear(sign);
-        co_await WaitForSeconds{kStep};
-
-        Appear(parentQuestion->GetChild(parentQuestion->childCount() - 1));
-        co_await WaitForSeconds{kStep};
-
-        GameObject& answerCell =
-            MakeTextCell(prefabTextAnswerLeftAlignment, *parentAnswerDivide, lineAnswer, s);
-        answerCell.localPosition.x += division.shiftX + division.answerShiftX;
-        cloneAns = Ref<GameObject>(answerCell);
-        if (revealed_)
-            Appear(answerCell);
-        prefabEmpty.Instantiate(parentAnswerDivide.get(), {0, 0});
-        co_await WaitForSeconds{kStep};
+        co_await IEDrawSignAndAnswer(d);
     }
-
-    if (!autoplayTesting)
+    if (!autoplayTesting) {
         co_return;
+    }
     co_await WaitForSeconds{kStep};
     TestAnswer();
+}
+
+// The operands, one row at a time; the last one waits for its sign.
+Routine GameplayController::IEDrawOperands(ColumnDrawing& d) {
+    int operandIndex = 0;
+    for (int p = 0; p < d.n; ++p) {
+        const std::string& token = d.tokens[std::size_t(p)];
+        if (p == d.n - 1 || IsSignToken(token, operators)) {
+            continue;
+        }
+        const bool last = p == d.n - 3;
+        if (!d.divide) {
+            GameObject& cell = MakeTextCell(prefabTextOperand, *parentQuestion, token, d.spacing);
+            d.PlaceRow(cell, d.alignment.shiftLeft[std::size_t(operandIndex)]);
+            if (!last) {
+                Appear(cell);
+                co_await WaitForSeconds{kStep};
+            }
+        } else {
+            const Template& t =
+                p == 0 ? prefabTextOperandLeftAlignment : prefabTextOperandRightAlignment;
+            GameObject& cell = MakeTextCell(t, *parentQuestion, token, d.spacing);
+            cell.localPosition.x += d.shiftX;
+            if (!last) {
+                co_await WaitForSeconds{kStep};
+            }
+        }
+        ++operandIndex;
+        FoldForTest(token, p);
+    }
+}
+
+// The sign beside the last operand, the operand itself, then a rule, the hidden answer and a
+// second rule.
+Routine GameplayController::IEDrawSignAndAnswer(ColumnDrawing& d) {
+    GameObject& lastOperand = parentQuestion->GetChild(parentQuestion->childCount() - 1);
+    const int lastIndex = parentQuestion->childCount() - 1;
+    GameObject& sign = prefabTextOperator.Instantiate(parentOperator.get());
+    sign.SetPosition(lastOperand.position());
+    if (auto* label = LabelOf(sign)) {
+        label->text = std::string(SignText(operators));
+        GameObject& text = label->gameObject();
+        const float lastShift = d.alignment.shiftLeft[std::size_t(lastIndex)];
+        text.localPosition.x = lastOperand.size.x / 2.0f + lastShift - d.alignment.width - signGap -
+                               d.signWidth / 2.0f;
+    }
+    Appear(sign);
+    co_await WaitForSeconds{kStep};
+
+    Appear(parentQuestion->GetChild(parentQuestion->childCount() - 1));
+    co_await WaitForSeconds{kStep};
+
+    d.PlaceRule(prefabEqualLine.Instantiate(parentQuestion.get()), ruleOverhang);
+    Appear(parentQuestion->GetChild(parentQuestion->childCount() - 1));
+    PlayAudio::PlayIfLive(clipAppear);
+    GameObject& answerCell = MakeTextCell(prefabTextAnswer, *parentQuestion, d.answer, d.spacing);
+    d.PlaceRow(answerCell, d.alignment.shiftLeft.back());
+    cloneAns = Ref<GameObject>(answerCell);
+    // Solved before the drawing got here: show it at once.
+    if (revealed_) {
+        Appear(answerCell);
+    }
+    co_await WaitForSeconds{kStep};
+
+    GameObject& secondRule = prefabEqualLine.Instantiate(parentQuestion.get());
+    d.PlaceRule(secondRule, ruleOverhang);
+    Appear(secondRule);
+    PlayAudio::PlayIfLive(clipAppear);
+}
+
+// The long division: the dividend comes in, the bracket from the divisor, the divisor, then
+// the hidden answer over the dividend.
+Routine GameplayController::IEDrawDivision(ColumnDrawing& d) {
+    Appear(parentQuestion->GetChild(0));
+    co_await WaitForSeconds{kStep};
+
+    GameObject& divisor = parentQuestion->GetChild(parentQuestion->childCount() - 1);
+    GameObject& sign = prefabGoOperatorDivide.Instantiate(parentOperator.get());
+    sign.SetPosition(divisor.position());
+    if (auto* line = sign.GetComponent<LineRenderer>(); line && parentQuestion->childCount() > 1) {
+        // The bracket from the divisor's right edge, and the bar over the dividend.
+        const GameObject& dividend = parentQuestion->GetChild(0);
+        const float top = -divisor.size.y / 2.0f;
+        const float bottom = divisor.size.y / 2.0f;
+        const float x =
+            (dividend.localPosition.x - dividend.size.x / 2.0f) - divisor.localPosition.x - signGap;
+        const float bulge = divisor.size.y * 0.16f;
+        line->points.clear();
+        constexpr int kArc = 10;
+        for (int i = 0; i <= kArc; ++i) {
+            const float t = float(i) / float(kArc);
+            line->points.push_back(
+                {x + bulge * std::sin(3.14159265f * t), bottom + (top - bottom) * t});
+        }
+        line->points.push_back({x + signGap + d.dividendReach, top});
+    }
+    Appear(sign);
+    co_await WaitForSeconds{kStep};
+
+    Appear(parentQuestion->GetChild(parentQuestion->childCount() - 1));
+    co_await WaitForSeconds{kStep};
+
+    GameObject& answerCell =
+        MakeTextCell(prefabTextAnswerLeftAlignment, *parentAnswerDivide, d.answer, d.spacing);
+    answerCell.localPosition.x += d.shiftX + d.answerShiftX;
+    cloneAns = Ref<GameObject>(answerCell);
+    if (revealed_) {
+        Appear(answerCell);
+    }
+    prefabEmpty.Instantiate(parentAnswerDivide.get(), {0, 0});
+    co_await WaitForSeconds{kStep};
 }
 
 Routine GameplayController::IEShowNewQuestionHorizontal(int index) {

@@ -1,13 +1,12 @@
 #include "scenes/home_scene.h"
 
-#include "platform/engine/services.h"
 #include "scenes/kit/kit.h"
 #include "scenes/progress_parts.h"
+#include "scenes/screen_shell.h"
 #include "scenes/set_catalogue.h"
 #include "shell/back_button.h"
 #include "shell/home_manager.h"
 #include "shell/load_scene.h"
-#include "shell/play_audio.h"
 
 namespace zalvoria {
 
@@ -86,11 +85,8 @@ void MakeWay(World& w, GameObject& holder, const Way& way, const Box& box) {
 
 void BuildHomeScene(World& w, const std::function<bool(const std::string&)>& hasScene) {
     GameObject& canvas = kit::MakeCanvas(w);
-    GameObject& shell = kit::Place(w, &canvas, "Shell", kit::kOrigin);
-    shell.AddComponent<LoadScene>();
+    GameObject& shell = MakeScreenShell(w, canvas);
     shell.AddComponent<BackButton>().quitApplication = true;
-    shell.AddComponent<PlayAudio>().clipButtonClick =
-        HasServices() ? services().Sound("click") : nullptr;
 
     kit::MakeLabel(w, &canvas, "Title", kTitle, "Zalvoria", {kit::type::title, kit::colour::ink});
     MakeGemCounter(w, &canvas, "Gems", kGems);

@@ -5,10 +5,9 @@
 #include "levels/question_index.h"
 #include "levels/scroll_culling.h"
 #include "levels/set_text_child_number.h"
-#include "platform/engine/services.h"
 #include "scenes/kit/kit.h"
+#include "scenes/screen_shell.h"
 #include "shell/load_scene.h"
-#include "shell/play_audio.h"
 
 namespace zalvoria {
 
@@ -53,10 +52,7 @@ std::string TabCaption(int tab) {
 
 void BuildLevelSelectionScene(World& w, const SetRecord& record) {
     GameObject& canvas = kit::MakeCanvas(w);
-    GameObject& shell = kit::Place(w, &canvas, "Shell", kit::kOrigin);
-    shell.AddComponent<LoadScene>();
-    shell.AddComponent<PlayAudio>().clipButtonClick =
-        HasServices() ? services().Sound("click") : nullptr;
+    MakeScreenShell(w, canvas);
 
     const std::string menu = OperationMenuSceneName(record.operators);
     kit::MakeHeader(w, canvas, "Set " + std::to_string(record.set),

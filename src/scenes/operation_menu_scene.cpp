@@ -1,11 +1,10 @@
 #include "scenes/operation_menu_scene.h"
 
-#include "platform/engine/services.h"
 #include "scenes/kit/kit.h"
+#include "scenes/screen_shell.h"
 #include "scenes/set_catalogue.h"
 #include "shell/home_manager.h"
 #include "shell/load_scene.h"
-#include "shell/play_audio.h"
 
 namespace zalvoria {
 
@@ -38,10 +37,7 @@ constexpr kit::CardLook kDifficultyLook = kit::look::board;
 
 void BuildOperationMenuScene(World& w, Operators op) {
     GameObject& canvas = kit::MakeCanvas(w);
-    GameObject& shell = kit::Place(w, &canvas, "Shell", kit::kOrigin);
-    shell.AddComponent<LoadScene>();
-    shell.AddComponent<PlayAudio>().clipButtonClick =
-        HasServices() ? services().Sound("click") : nullptr;
+    GameObject& shell = MakeScreenShell(w, canvas);
     auto& home = shell.AddComponent<HomeManager>();
     home.playerprefManager = Ref<PlayerprefManager>(AddSolvedCounts(shell, op));
 

@@ -4,10 +4,10 @@
 
 #include "platform/core/template.h"
 #include "platform/core/world.h"
-#include "platform/engine/services.h"
 #include "practice/gameplay_controller.h"
 #include "scenes/kit/kit.h"
 #include "scenes/practice_reward_parts.h"
+#include "shell/game_sounds.h"
 #include "shell/play_audio.h"
 
 namespace zalvoria {
@@ -67,10 +67,6 @@ constexpr kit::CardLook kSelfCheckLook{kit::colour::note, kit::colour::sign, kit
 kit::KeyLook WithArt(kit::KeyLook look, const char* art) {
     look.art = art;
     return look;
-}
-
-AudioClip Sound(const char* name) {
-    return HasServices() ? services().Sound(name) : nullptr;
 }
 
 // The question board and the templates of the cells the controller draws in it.
@@ -220,13 +216,13 @@ void BuildPracticeScene(World& w, const PracticeSceneSettings& settings) {
     auto& c = gameplay.AddComponent<GameplayController>();
     c.operators = settings.operators;
     c.autoplayTesting = settings.autoplayTesting;
-    c.clipCorrect = Sound("correct");
-    c.clipWrong = Sound("wrong");
-    c.clipAppear = Sound("appear");
-    c.clipSolve = Sound("complete");
+    c.clipCorrect = GameSound("correct");
+    c.clipWrong = GameSound("wrong");
+    c.clipAppear = GameSound("appear");
+    c.clipSolve = GameSound("complete");
 
     GameObject& audio = kit::Place(w, &canvas, "Audio", kit::kCentre);
-    audio.AddComponent<PlayAudio>().clipButtonClick = Sound("click");
+    audio.AddComponent<PlayAudio>().clipButtonClick = GameSound("click");
 
     // Header: the question number pops in with every question.
     GameObject& header = kit::Place(w, &canvas, "Header", kHeader);

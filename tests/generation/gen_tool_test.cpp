@@ -70,7 +70,19 @@ protected:
     }
 
     std::filesystem::path Target() const { return folder_.path / "set.txt"; }
-    std::filesystem::path Partial() const { return folder_.path / "set.txt.partial"; }
+
+    // Files in the folder besides the config, the target and what a test put there itself: a
+    // half-written set left behind would show here.
+    std::vector<std::string> Leftovers() const {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(folder_.path)) {
+            const std::string name = entry.path().filename().string();
+            if (name != "set.json" && name != "set.txt" && name.rfind("own-", 0) != 0) {
+                names.push_back(name);
+            }
+        }
+        return names;
+    }
 
     testing::TempFolder folder_;
 };
@@ -86,7 +98,7 @@ TEST_F(GenToolTest, WritesTheSetWholeWithTheFirstQuestionFirstAndNoLineFeedAfter
     EXPECT_NE(text.back(), '\n');
     const std::vector<std::string_view> lines = testing::Split(text, '\n');
     EXPECT_EQ(lines.size(), 20u);
-    EXPECT_FALSE(std::filesystem::exists(Partial()));
+    EXPECT_TRUE(Leftovers().empty());
 
     // The same seed on standard output gives the same text.
     EXPECT_EQ(Gen({"--config", config}).out, text);
@@ -132,6 +144,11 @@ TEST_F(GenToolTest, ABadConfigGetsOneLineNamingTheFieldAndWritesNothing) {
         {"missing bound", [](json& c) { FirstLevel(c)["minMaxWholeNumber"][0].erase("max"); },
          "set.json: gameplayType[0].level[0].minMaxWholeNumber[0].max: missing"},
         {"not JSON", nullptr, "set.json: config: not valid JSON: "},
+        {"a share of whole lines above one",
+         [](json& c) {
+             c["lineRules"] = {{"wholeLineShare", 1.5}};
+         },
+         "set.json: lineRules.wholeLineShare: expected a share from 0 to 1, not 1.5"},
         {"operation of the other generator", [](json& c) { c["operators"] = "add"; },
          "operators: \"add\" sets are made by GenerateSetOfQuestionTolak, not by "
          "GenerateSetOfQuestion"},
@@ -221,9 +238,115 @@ TEST_F(GenToolTest, ABadConfigGetsOneLineNamingTheFieldAndWritesNothing) {
             if (targetExisted) {
                 EXPECT_EQ(testing::ReadFile(Target()), "1 x 1 = 1");
             }
-            EXPECT_FALSE(std::filesystem::exists(Partial()));
+            EXPECT_TRUE(Leftovers().empty());
         }
     }
+}
+
+// What the tool must not make or must not touch: numbers and nesting beyond what a config
+// holds, more questions than a set may have, a line whose answer the doubles got wrong, and an
+// --out that is no regular file. One line each, exit 1, and the set, the file and the link's
+// target as they were.
+TEST_F(GenToolTest, RefusesWhatItCannotMakeOrWriteSafely) {
+    struct Case {
+        const char* what;
+        std::function<std::string(json&)> spoil;
+        // Extra arguments; "{out}" and "{own}" stand for the target and the test's own file.
+        std::vector<std::string> args;
+        const char* message;
+    };
+    const std::filesystem::path own = folder_.path / "own-file.txt";
+    const std::filesystem::path link = folder_.path / "own-link.txt";
+    const std::filesystem::path subfolder = folder_.path / "own-folder";
+    const Case cases[] = {
+        {"a number past what a double holds",
+         [](json& c) {
+             std::string text = c.dump();
+             return text.replace(text.find("\"seed\":5"), 8, "\"seed\":1e400");
+         },
+         {},
+         "config: a number out of range: "},
+        {"nesting 100,000 deep",
+         [](json&) { return std::string(100000, '[') + std::string(100000, ']'); },
+         {},
+         "config: lists and objects nested more than 64 deep; a set's config has 6"},
+        {"more questions than a set may have",
+         [](json& c) {
+             c["totalQuestionToGenerate"] = 1000000000;
+             return c.dump();
+         },
+         {},
+         "totalQuestionToGenerate: at most 100000 questions in one set, not 1000000000"},
+        {"a count flag above the ceiling",
+         nullptr,
+         {"--count", "100001"},
+         "totalQuestionToGenerate: at most 100000 questions in one set, not 100001"},
+        {"a config that never ends",
+         nullptr,
+         {"--config", "/dev/zero"},
+         "/dev/zero: larger than 1048576 bytes; a set's config has a few thousand"},
+        {"an answer past 15 significant digits",
+         [](json& c) {
+             json& level = FirstLevel(c);
+             level["isWholeNumber"] = false;
+             level["isDecimalNumber"] = true;
+             level["minMaxDecimalNumber"] =
+                 json::parse(R"([{"maxCurrentExpressionCount": 999, "min": 2e15, "max": 9e15}])");
+             return c.dump();
+         },
+         {},
+         "line 1 \"4018878476713980 x 795835294023680 = 3198365334161110000000000000000\" "
+         "answer 3198365334161110000000000000000 should be 3198365334161109469538707046400; "
+         "nothing written"},
+        {"--out through a symbolic link",
+         nullptr,
+         {"--out", link.string()},
+         "is a symbolic link; zalvoria-gen writes and replaces regular files only"},
+        {"--out onto a device",
+         nullptr,
+         {"--out", "/dev/null"},
+         "--out: /dev/null is not a regular file; zalvoria-gen writes and replaces regular "
+         "files only"},
+        {"--out onto a folder",
+         nullptr,
+         {"--out", subfolder.string()},
+         "own-folder is not a regular file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(folder_.path);
+        std::filesystem::create_directories(subfolder);
+        std::ofstream(own, std::ios::binary) << "1 x 1 = 1";
+        std::filesystem::create_symlink(own, link);
+        std::ofstream(Target(), std::ios::binary) << "2 x 2 = 4";
+        json config = GoodConfig();
+        const std::string text = c.spoil ? c.spoil(config) : config.dump();
+        std::vector<std::string> args = {"--config", WriteConfig(text).string(), "--out",
+                                         Target().string()};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+
+        const ToolRun run = Gen(args);
+        EXPECT_EQ(run.code, 1);
+        EXPECT_EQ(run.err.rfind("zalvoria-gen: ", 0), 0u) << run.err;
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+        EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << run.err;
+        EXPECT_EQ(testing::ReadFile(Target()), "2 x 2 = 4");
+        EXPECT_EQ(testing::ReadFile(own), "1 x 1 = 1");
+        EXPECT_TRUE(std::filesystem::is_symlink(link));
+        EXPECT_TRUE(std::filesystem::is_directory(subfolder));
+        EXPECT_TRUE(Leftovers().empty());
+    }
+}
+
+// The new set takes the old one's place whole, as a regular file, with nothing left beside it.
+TEST_F(GenToolTest, ReplacesAnOlderSetWholeAndLeavesNothingBeside) {
+    const std::string config = WriteConfig(GoodConfig().dump()).string();
+    std::ofstream(Target(), std::ios::binary) << "2 x 2 = 4";
+    const ToolRun run = Gen({"--config", config, "--out", Target().string()});
+    ASSERT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(testing::ReadFile(Target()), Gen({"--config", config}).out);
+    EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(Target())));
+    EXPECT_TRUE(Leftovers().empty());
 }
 
 TEST_F(GenToolTest, ABadFlagIsNamedAndNothingRuns) {
@@ -243,6 +366,8 @@ TEST_F(GenToolTest, ABadFlagIsNamedAndNothingRuns) {
          "\"-1\"\n"},
         {{"--config", config, "--colour", "red"}, "zalvoria-gen: unknown flag \"--colour\"\n"},
         {{"--config"}, "zalvoria-gen: --config: needs a value\n"},
+        {{"--config", config, "--after", config},
+         "zalvoria-gen: --after: the config's lineRules do not climb, so no set comes before\n"},
         {{"--count", "5"}, "zalvoria-gen: --config: missing; it names the set's JSON config\n"},
         {{"--config", (folder_.path / "none.json").string()}, "none.json: cannot be read\n"},
     };
@@ -260,7 +385,9 @@ TEST_F(GenToolTest, ATargetThatCannotBeWrittenLeavesNoPartialFile) {
     const std::filesystem::path target = folder_.path / "missing" / "set.txt";
     const ToolRun run = Gen({"--config", config, "--out", target.string()});
     EXPECT_EQ(run.code, 1);
-    EXPECT_EQ(run.err, "zalvoria-gen: --out: cannot write " + target.string() + "\n");
+    EXPECT_EQ(run.err.rfind("zalvoria-gen: --out: cannot write " + target.string(), 0), 0u)
+        << run.err;
+    EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << run.err;
     EXPECT_FALSE(std::filesystem::exists(target.parent_path()));
 }
 

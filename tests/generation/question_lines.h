@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "generation/set_checker.h"
+#include "generation/split_text.h"
 #include "platform/services/number_text.h"
 
 namespace zalvoria::testing {
@@ -14,15 +15,7 @@ namespace zalvoria::testing {
 // Reading question lines back in tests.
 
 inline std::vector<std::string_view> Split(std::string_view text, char separator) {
-    std::vector<std::string_view> pieces;
-    for (std::size_t start = 0;;) {
-        const std::size_t end = text.find(separator, start);
-        pieces.push_back(text.substr(start, end - start));
-        if (end == std::string_view::npos) {
-            return pieces;
-        }
-        start = end + 1;
-    }
+    return SplitText(text, separator);
 }
 
 // The numbers of a question line "a op b op c = answer": the operands in order, then the answer.

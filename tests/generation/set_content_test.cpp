@@ -40,36 +40,16 @@ std::vector<std::string_view> LinesOf(const std::string& text) {
 
 class SetContentTest : public ::testing::TestWithParam<ShippedSet> {};
 
-// Along the chosen level's range records the largest first operand never shrinks, nor does the
-// bound (or fixed value) of the later operands, nor the operand count.
-TEST_P(SetContentTest, RangesAndOperandCountsNeverStepDown) {
+// The operand count steps up along the chosen level's schedule, never down. (How hard the
+// numbers are is read from the lines themselves, by the teacher's rules of the shipped-set
+// test: the range records cycle through divisors and factors, so their bounds go up and down.)
+TEST_P(SetContentTest, OperandCountsNeverStepDownInTheConfig) {
     const SetConfig config = LoadSetConfig(GetParam().Config());
     std::visit(
         [](const auto& generator) {
-            const auto* level = [&]() -> const typename std::decay_t<decltype(generator)>::Level* {
-                for (const auto& entry : generator.gameplayType) {
-                    if (entry.gameplay == generator.gameplayToGenerate) {
-                        return FindLevel(entry.level, generator.level);
-                    }
-                }
-                return nullptr;
-            }();
+            const auto* level = testing::ChosenLevel(generator);
             ASSERT_NE(level, nullptr);
             EXPECT_TRUE(std::is_sorted(level->totalOperand.begin(), level->totalOperand.end()));
-            const auto stepsUp = [](const auto& ranges) {
-                for (std::size_t i = 1; i < ranges.size(); ++i) {
-                    SCOPED_TRACE("range record " + std::to_string(i));
-                    EXPECT_LE(ranges[i - 1].max, ranges[i].max);
-                    if constexpr (requires { ranges[i].maxType2; }) {
-                        EXPECT_LE(ranges[i - 1].maxType2, ranges[i].maxType2);
-                    }
-                }
-            };
-            if (KindOf(*level) == NumberKind::whole) {
-                stepsUp(level->minMaxWholeNumber);
-            } else {
-                stepsUp(level->minMaxDecimalNumber);
-            }
         },
         config.generator);
 }

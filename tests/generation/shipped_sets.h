@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "generation/level_records.h"
 #include "test_assets.h"
 
 namespace zalvoria::testing {
@@ -50,6 +51,17 @@ inline std::vector<ShippedSet> AllShippedSets() {
         }
     }
     return sets;
+}
+
+// The level a generator's config chooses, or null.
+template <class Generator>
+const typename Generator::Level* ChosenLevel(const Generator& generator) {
+    for (const auto& entry : generator.gameplayType) {
+        if (entry.gameplay == generator.gameplayToGenerate) {
+            return FindLevel(entry.level, generator.level);
+        }
+    }
+    return nullptr;
 }
 
 inline std::string ReadFile(const std::filesystem::path& file) {

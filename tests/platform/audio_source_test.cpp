@@ -1,11 +1,20 @@
 #include "platform/audio/audio_source.h"
 
+#include "platform/audio/sound_synth.h"
+
 #include "engine_test_support.h"
 #include "platform/engine/services.h"
 #include "platform/headless/recording_audio_out.h"
 
 namespace zalvoria {
 namespace {
+
+// A plain tone standing for a game's sound.
+AudioClip Beep(const char* name, double seconds) {
+    Mix mix(seconds, false);
+    mix.Add(Tone{.start = 0, .duration = seconds});
+    return std::move(mix).Finish(name, 0.5f);
+}
 
 class AudioSourceTest : public testing::EngineTest {
 public:
@@ -22,7 +31,7 @@ public:
 TEST_F(AudioSourceTest, PlaysForTheClipsLengthOfGameTimeAtItsVolume) {
     GameObject& speaker = world().Create("Speaker");
     auto& source = speaker.AddComponent<AudioSource>();
-    source.clip = services.Sound("correct");
+    source.clip = Beep("correct", 0.4);
     source.volume = 0.25f;
     source.Play();
 
@@ -37,7 +46,7 @@ TEST_F(AudioSourceTest, PlaysForTheClipsLengthOfGameTimeAtItsVolume) {
 TEST_F(AudioSourceTest, ALoopPlaysUntilItsObjectIsRemoved) {
     GameObject& speaker = world().Create("Speaker");
     auto& source = speaker.AddComponent<AudioSource>();
-    source.clip = services.Sound("click");
+    source.clip = Beep("click", 0.05);
     source.loop = true;
     source.Play();
     Seconds(5);
@@ -55,12 +64,6 @@ TEST_F(AudioSourceTest, WithoutAClipNothingPlays) {
     EXPECT_FALSE(source.isPlaying());
 }
 
-TEST(Services, SoundsAreMadeOnceAndSharedAndUnknownNamesGiveNone) {
-    Services services;
-    EXPECT_EQ(services.Sound("wrong"), services.Sound("wrong"));
-    EXPECT_EQ(services.Sound("no such sound"), nullptr);
-}
-
 TEST(Services, AScopeFillsInAStoreAndASilentOutputAndRestoresTheOuterOne) {
     EXPECT_FALSE(HasServices());
     Services outer;
@@ -70,7 +73,7 @@ TEST(Services, AScopeFillsInAStoreAndASilentOutputAndRestoresTheOuterOne) {
         ServicesScope innerScope(inner);
         EXPECT_EQ(&services(), &inner);
         preferences().SetInt("k", 3);
-        EXPECT_EQ(audioOut().Play(inner.Sound("click"), 1.0f, false), 0);
+        EXPECT_EQ(audioOut().Play(Beep("click", 0.05), 1.0f, false), 0);
     }
     EXPECT_EQ(&services(), &outer);
     EXPECT_FALSE(preferences().HasKey("k"));

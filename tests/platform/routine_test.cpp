@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine_test_support.h"
 #include "platform/core/behaviour.h"
 
@@ -32,6 +34,36 @@ struct Runner final : Behaviour {
     Routine Throws() {
         co_await NextFrame{};
         throw std::runtime_error("boom");
+    }
+    // A routine told as steps: each step a routine of its own, awaited in turn.
+    Routine Story() {
+        log->push_back("story begins");
+        co_await Steps("first", 0.1f);
+        log->push_back("story between");
+        co_await Instant("second");
+        co_await Steps("third", 0.0f);
+        log->push_back("story ends");
+    }
+    Routine Instant(std::string name) {
+        log->push_back(name + " had nothing to wait for");
+        co_return;
+    }
+    Routine Nested() {
+        co_await Story();
+        log->push_back("nested ends");
+    }
+    Routine CatchesAFailingStep() {
+        try {
+            co_await Throws();
+        } catch (const std::runtime_error& e) {
+            log->push_back(std::string("caught ") + e.what());
+        }
+        co_await NextFrame{};
+        log->push_back("went on");
+    }
+    Routine AwaitsAFailingStep() {
+        co_await Throws();
+        log->push_back("never");
     }
     Routine HidesItself() {
         co_await NextFrame{};
@@ -126,6 +158,55 @@ TEST_F(RoutineTest, AnEscapingErrorEndsTheRoutineWithOneLine) {
     Runner& r = MakeRunner();
     r.StartCoroutine(r.Throws());
     Frames(2);
+    EXPECT_TRUE(engine_.log().Contains("boom"));
+    EXPECT_EQ(engine_.routines().Count(), 0u);
+}
+
+TEST_F(RoutineTest, AwaitingAStepRunsItAtOnceAndGoesOnInTheFrameTheStepEnds) {
+    Runner& r = MakeRunner();
+    r.StartCoroutine(r.Story());
+    EXPECT_EQ(calls, (std::vector<std::string>{"story begins", "first begin"}));
+    Seconds(0.1);  // the first step's wait
+    Frames(1);     // its next frame, and the end of that frame, where it ends
+    EXPECT_EQ(calls,
+              (std::vector<std::string>{"story begins", "first begin", "first after wait",
+                                        "first next frame", "first end of frame", "story between",
+                                        "second had nothing to wait for", "third begin"}));
+    Frames(2);
+    EXPECT_EQ(calls.back(), "story ends");
+    EXPECT_EQ(engine_.routines().Count(), 0u);
+    EXPECT_EQ(Tracked::alive, 0);
+}
+
+TEST_F(RoutineTest, StepsOfStepsAreAwaitedAllTheWayDown) {
+    Runner& r = MakeRunner();
+    r.StartCoroutine(r.Nested());
+    Seconds(1);
+    EXPECT_EQ(calls.back(), "nested ends");
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "story ends"), 1);
+}
+
+TEST_F(RoutineTest, StoppingARoutineStopsTheStepItAwaitsAndFreesBoth) {
+    for (bool nested : {false, true}) {
+        SCOPED_TRACE(nested ? "a step's step" : "a step");
+        calls.clear();
+        Runner& r = MakeRunner();
+        r.StartCoroutine(nested ? r.Nested() : r.Story());
+        EXPECT_EQ(Tracked::alive, 1);
+        r.gameObject().SetActive(false);
+        EXPECT_EQ(Tracked::alive, 0);
+        Seconds(1);
+        EXPECT_EQ(calls.back(), "first begin");
+        world().Destroy(r.gameObject());
+    }
+}
+
+TEST_F(RoutineTest, AFailingStepPassesItsErrorToTheRoutineAwaitingIt) {
+    Runner& r = MakeRunner();
+    r.StartCoroutine(r.CatchesAFailingStep());
+    r.StartCoroutine(r.AwaitsAFailingStep());
+    Frames(3);
+    EXPECT_EQ(calls, (std::vector<std::string>{"caught boom", "went on"}));
     EXPECT_TRUE(engine_.log().Contains("boom"));
     EXPECT_EQ(engine_.routines().Count(), 0u);
 }

@@ -2,6 +2,7 @@
 #include "platform/core/behaviour.h"
 #include "platform/core/guarded_step.h"
 #include "platform/core/routine.h"
+#include "platform/core/tree_walk.h"
 
 namespace zalvoria {
 namespace {
@@ -64,6 +65,61 @@ TEST(GuardedStep, AFailingStepEndsQuietlyOrWithItsLineAndTheCallerGoesOn) {
     EXPECT_FALSE(GuardedStep([] { throw 42; }, "could not read the set"));
     ASSERT_EQ(debugLog().lines().size(), 1u);
     EXPECT_EQ(debugLog().lines()[0], "could not read the set");
+}
+
+TEST(GuardedStep, ANamedStepLogsItsNameAndWhyItFailed) {
+    debugLog().Clear();
+    EXPECT_TRUE(GuardedStep([] {}, StepName{"Update"}));
+    EXPECT_FALSE(GuardedStep([] { throw std::runtime_error("boom"); }, StepName{"Update"}));
+    EXPECT_FALSE(GuardedStep([] { throw 42; }, StepName{"OnTriggerEnter2D"}));
+    EXPECT_EQ(debugLog().lines(),
+              (std::vector<std::string>{"Update failed: boom",
+                                        "OnTriggerEnter2D failed: unknown error"}));
+}
+
+struct Breaks final : Behaviour {
+    void Awake() override { throw std::runtime_error("no awake"); }
+    void Update() override { throw std::logic_error("no update"); }
+};
+
+TEST_F(SceneTest, AFailingHookOrBuildIsOneLineAndTheFrameGoesOn) {
+    debugLog().Clear();
+    engine_.scenes().Register("broken", [](World& w) {
+        w.Create("first").AddComponent<Breaks>();
+        throw std::runtime_error("half built");
+    });
+    engine_.scenes().LoadNow("broken");
+    Frames(1);
+    EXPECT_TRUE(debugLog().Contains("Awake failed: no awake"));
+    EXPECT_TRUE(debugLog().Contains("the build of scene broken failed: half built"));
+    EXPECT_TRUE(debugLog().Contains("Update failed: no update"));
+    EXPECT_NE(world().Find("first"), nullptr);
+}
+
+TEST(TreeWalk, VisitsParentsBeforeChildrenAndLeavesOutWhatIsSkippedOrHidden) {
+    Engine engine;
+    World& w = engine.world();
+    GameObject& a = w.Create("a");
+    GameObject& b = w.Create("b", &a);
+    w.Create("c", &b);
+    GameObject& d = w.Create("d", &a);
+    w.Create("e", &d);
+    w.Create("f");
+    auto names = [&](auto walk) {
+        std::string seen;
+        walk([&](GameObject& o) { seen += o.name; });
+        return seen;
+    };
+    EXPECT_EQ(names([&](auto v) { WalkWorld(w, v); }), "abcdef");
+    EXPECT_EQ(names([&](auto v) { WalkTree(d, v); }), "de");
+    std::string skipping;
+    WalkWorld(w, [&](GameObject& o) {
+        skipping += o.name;
+        return o.name == "b" ? Walk::skip : Walk::into;
+    });
+    EXPECT_EQ(skipping, "abdef");
+    d.SetActive(false);
+    EXPECT_EQ(names([&](auto v) { WalkShown(w, v); }), "abcf");
 }
 
 }  // namespace

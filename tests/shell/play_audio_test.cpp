@@ -9,6 +9,7 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/services.h"
 #include "platform/headless/recording_audio_out.h"
+#include "shell/game_sounds.h"
 
 namespace zalvoria {
 namespace {
@@ -40,11 +41,11 @@ protected:
 };
 
 TEST_F(PlayAudioTest, EachEffectKeepsTheVolumeStoredWhenItStarted) {
-    player->PlayAudioClip(services.Sound("click"));  // no volume stored yet
+    player->PlayAudioClip(GameSound("click"));  // no volume stored yet
     preferences().SetFloat("Sfx Volume", 1.0f);
-    AudioSource& loud = player->PlaySound(services.Sound("correct"), {0, 0}, false);
+    AudioSource& loud = player->PlaySound(GameSound("correct"), {0, 0}, false);
     preferences().SetFloat("Sfx Volume", 0.25f);
-    player->PlayAudioClip(services.Sound("wrong"));
+    player->PlayAudioClip(GameSound("wrong"));
     ASSERT_EQ(audio->plays().size(), 3u);
     EXPECT_EQ(audio->plays()[0].volume, 0.0f);
     EXPECT_EQ(audio->plays()[1].volume, 1.0f);
@@ -53,8 +54,8 @@ TEST_F(PlayAudioTest, EachEffectKeepsTheVolumeStoredWhenItStarted) {
 }
 
 TEST_F(PlayAudioTest, EffectsOfOneFramePlayOnTheirOwnObjectsUntilTheirClipsEnd) {
-    const AudioClip shortClip = services.Sound("click");
-    const AudioClip longClip = services.Sound("correct");
+    const AudioClip shortClip = GameSound("click");
+    const AudioClip longClip = GameSound("correct");
     ASSERT_LT(shortClip->Length(), longClip->Length());
     player->PlayAudioClip(shortClip);
     player->PlayAudioClip(longClip);
@@ -83,7 +84,7 @@ TEST_F(PlayAudioTest, AMissingClipPlaysNothingAndALoopStaysWithItsCaller) {
     EXPECT_EQ(TempObjects(), 0);
     EXPECT_TRUE(audio->plays().empty());
 
-    AudioSource& loop = player->PlaySound(services.Sound("click"), {0, 0}, true);
+    AudioSource& loop = player->PlaySound(GameSound("click"), {0, 0}, true);
     engine.Advance(120);
     EXPECT_EQ(TempObjects(), 1);
     EXPECT_TRUE(loop.isPlaying());
@@ -94,10 +95,10 @@ TEST_F(PlayAudioTest, TheSlotReachesTheLastPlayerMade) {
     GameObject& second = engine.world().Create("Second");
     auto& later = second.AddComponent<PlayAudio>();
     EXPECT_EQ(&PlayAudio::Instance(), &later);
-    PlayAudio::PlayIfLive(services.Sound("click"));
+    PlayAudio::PlayIfLive(GameSound("click"));
     EXPECT_EQ(audio->plays().size(), 1u);
     engine.world().DestroyImmediate(second);
-    PlayAudio::PlayIfLive(services.Sound("click"));
+    PlayAudio::PlayIfLive(GameSound("click"));
     EXPECT_EQ(audio->plays().size(), 1u) << "a player whose object is gone plays nothing";
 }
 

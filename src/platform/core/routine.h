@@ -17,9 +17,16 @@ namespace zalvoria {
 // - A routine dies with its behaviour: object removed or hidden, or StopAllCoroutines. Its
 //   locals are freed then.
 // - Re-read object references after every co_await: the object may be gone.
-// - Take parameters by value: reference parameters dangle after the first suspension.
+// - Take parameters by value: reference parameters dangle after the first suspension. A step
+//   (below) may take references to its awaiting routine's locals: that frame outlives the step.
 // - An exception that escapes a routine ends that routine with one debug line.
-class Routine {
+// - A routine may await another one, its step: `co_await IEDrawSign(...)` runs the step at once,
+//   and the awaiting routine goes on when the step has ended, in the same frame. A step that
+//   fails passes its exception on to the routine awaiting it. Stopping a routine stops the step
+//   it awaits, and frees it.
+// - A routine is made to be started or awaited: dropping one unstarted is a mistake the
+//   compiler reports.
+class [[nodiscard]] Routine {
 public:
     struct promise_type {
         enum class Wait { none, seconds, nextFrame, endOfFrame };
@@ -28,6 +35,9 @@ public:
         std::int64_t suspendedFrame = 0;
         std::uint64_t suspendedPhase = 0;
         std::exception_ptr error;
+        // The routine awaiting this one, and the one this one awaits.
+        coro::coroutine_handle<promise_type> parent;
+        coro::coroutine_handle<promise_type> child;
 
         Routine get_return_object() {
             return Routine{coro::coroutine_handle<promise_type>::from_promise(*this)};
@@ -55,6 +65,39 @@ public:
     }
 
     Handle Release() { return std::exchange(handle_, {}); }
+
+    // Awaiting a routine: it runs at once up to its first wait; when it ended there the awaiting
+    // routine simply goes on, otherwise the scheduler resumes the step until it ends.
+    struct StepAwaiter {
+        Handle step;
+        bool await_ready() const {
+            if (!step) {
+                return true;
+            }
+            step.resume();
+            return step.done();
+        }
+        void await_suspend(Handle awaiting) const noexcept {
+            awaiting.promise().child = step;
+            step.promise().parent = awaiting;
+        }
+        void await_resume() const {
+            if (step && step.promise().error) {
+                std::rethrow_exception(step.promise().error);
+            }
+        }
+    };
+    // The routine object stays with the awaiting routine until the step ended, so the step's
+    // frame is freed with it.
+    StepAwaiter operator co_await() && noexcept { return StepAwaiter{handle_}; }
+
+    // The step the routine awaits now, and its own step, and so on: the routine that waits.
+    static Handle Innermost(Handle h) {
+        while (h && h.promise().child) {
+            h = h.promise().child;
+        }
+        return h;
+    }
 
 private:
     explicit Routine(Handle h) : handle_(h) {}

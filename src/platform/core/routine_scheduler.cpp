@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/game_time.h"
+#include "platform/core/guarded_step.h"
 
 namespace zalvoria {
 
@@ -52,7 +53,21 @@ void RoutineScheduler::Resume(std::size_t i) {
     const Id id = entries_[i].id;
     Routine::Handle h = entries_[i].handle;
     running_.push_back(id);
-    h.resume();
+    // The innermost step is the one that waited; each step that ends lets the routine awaiting
+    // it go on, up to the routine the scheduler holds.
+    auto stopped = [this, id] {
+        auto it = std::find_if(entries_.begin(), entries_.end(),
+                               [id](const Entry& e) { return e.id == id; });
+        return it == entries_.end() || it->dead;
+    };
+    Routine::Handle step = Routine::Innermost(h);
+    step.resume();
+    while (step != h && step.done() && !stopped()) {
+        Routine::Handle awaiting = step.promise().parent;
+        awaiting.promise().child = {};
+        step = awaiting;
+        step.resume();
+    }
     running_.pop_back();
     // The entry may have moved (routines started meanwhile) or been stopped.
     auto it =
@@ -61,13 +76,7 @@ void RoutineScheduler::Resume(std::size_t i) {
         return;
     if (h.done()) {
         if (auto error = h.promise().error) {
-            try {
-                std::rethrow_exception(error);
-            } catch (const std::exception& e) {
-                log_(std::string("routine ended by an error: ") + e.what());
-            } catch (...) {
-                log_("routine ended by an error");
-            }
+            log_("routine ended by an error: " + FailureReason(error));
         }
         it->dead = true;
     }
@@ -128,7 +137,7 @@ void RoutineScheduler::ResumeWhere(Due due) {
     const std::size_t count = entries_.size();
     for (std::size_t i = 0; i < count && i < entries_.size(); ++i) {
         Entry& e = entries_[i];
-        if (!e.dead && due(e.handle.promise()))
+        if (!e.dead && due(Routine::Innermost(e.handle).promise()))
             Resume(i);
     }
     Compact();

@@ -1,5 +1,6 @@
 #include "platform/core/scene_manager.h"
 
+#include "platform/core/guarded_step.h"
 #include "platform/core/world.h"
 #include "platform/services/debug_log.h"
 
@@ -67,11 +68,8 @@ bool SceneManager::LoadNow(std::string_view name) {
     if (onLoaded)
         onLoaded();
     world_.BeginBuild();
-    try {
-        scenes_[std::size_t(*index)].builder(world_);
-    } catch (const std::exception& e) {
-        Log("scene " + active_ + " failed to build: " + e.what());
-    }
+    const std::string step = "the build of scene " + active_;
+    GuardedStep([&] { scenes_[std::size_t(*index)].builder(world_); }, StepName{step});
     world_.EndBuild();
     world_.RunPendingStarts();
     return true;

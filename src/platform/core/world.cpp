@@ -4,21 +4,12 @@
 
 #include "platform/core/behaviour.h"
 #include "platform/core/game_time.h"
+#include "platform/core/guarded_step.h"
 #include "platform/core/routine_scheduler.h"
+#include "platform/core/tree_walk.h"
 #include "platform/services/debug_log.h"
 
 namespace zalvoria {
-
-namespace {
-template <class F>
-void Guard(const char* hook, F&& f) {
-    try {
-        f();
-    } catch (const std::exception& e) {
-        Log(std::string(hook) + " failed: " + e.what());
-    }
-}
-}  // namespace
 
 World::World(RoutineScheduler& routines) : routines_(routines) {}
 
@@ -116,13 +107,13 @@ void World::Wake(GameObject& root) {
 void World::WakeBehaviour(Behaviour& b) {
     if (!b.awoken_) {
         b.awoken_ = true;
-        Guard("Awake", [&] { b.Awake(); });
+        GuardedStep([&] { b.Awake(); }, StepName{"Awake"});
     }
     if (!b.attached() || !b.gameObject().activeInHierarchy())
         return;
     if (!b.enabledNotified_) {
         b.enabledNotified_ = true;
-        Guard("OnEnable", [&] { b.OnEnable(); });
+        GuardedStep([&] { b.OnEnable(); }, StepName{"OnEnable"});
     }
     if (!b.startQueued_) {
         b.startQueued_ = true;
@@ -139,7 +130,7 @@ void World::Sleep(GameObject& root) {
                 routines_.StopAll(b);
                 if (b->enabledNotified_) {
                     b->enabledNotified_ = false;
-                    Guard("OnDisable", [&] { b->OnDisable(); });
+                    GuardedStep([&] { b->OnDisable(); }, StepName{"OnDisable"});
                 }
             }
 }
@@ -147,10 +138,13 @@ void World::Sleep(GameObject& root) {
 // The subtree's objects in drawing order, skipping hidden branches (their behaviours already
 // sleep).
 void World::Collect(GameObject& object, std::vector<GameObject*>& out) {
-    out.push_back(&object);
-    for (auto& c : object.children_)
-        if (c->active_)
-            Collect(*c, out);
+    WalkTree(object, [&](GameObject& o) {
+        if (&o != &object && !o.active_) {
+            return Walk::skip;
+        }
+        out.push_back(&o);
+        return Walk::into;
+    });
 }
 
 void World::BeginBuild() {
@@ -179,7 +173,7 @@ void World::RunPendingStarts() {
             continue;
         }
         b->started_ = true;
-        Guard("Start", [&] { b->Start(); });
+        GuardedStep([&] { b->Start(); }, StepName{"Start"});
     }
     pendingStart_.clear();
 }
@@ -228,12 +222,7 @@ void World::RemoveDue(double now) {
 void World::RemoveNow(GameObject& object) {
     std::vector<GameObject*> all;
     // Every object of the subtree, hidden ones included.
-    std::function<void(GameObject&)> gather = [&](GameObject& o) {
-        all.push_back(&o);
-        for (auto& c : o.children_)
-            gather(*c);
-    };
-    gather(object);
+    WalkTree(object, [&all](GameObject& o) { all.push_back(&o); });
     if (object.activeInHierarchy())
         Sleep(object);
     for (auto* o : all)
@@ -241,7 +230,7 @@ void World::RemoveNow(GameObject& object) {
             if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
                 routines_.StopAll(b);
                 if (b->awoken_)
-                    Guard("OnDestroy", [&] { b->OnDestroy(); });
+                    GuardedStep([&] { b->OnDestroy(); }, StepName{"OnDestroy"});
             }
             c->OnDetached();
         }

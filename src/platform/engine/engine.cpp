@@ -4,7 +4,9 @@
 
 #include "platform/core/behaviour.h"
 #include "platform/core/game_time.h"
+#include "platform/core/guarded_step.h"
 #include "platform/core/instance_slot.h"
+#include "platform/core/tree_walk.h"
 #include "platform/engine/services.h"
 
 namespace zalvoria {
@@ -57,13 +59,8 @@ void Engine::Tick(float dt) {
 
     ++t.phase;
     world_.RunPendingStarts();
-    world_.ForEachActiveBehaviour([](Behaviour& b) {
-        try {
-            b.Update();
-        } catch (const std::exception& e) {
-            Log(std::string("Update failed: ") + e.what());
-        }
-    });
+    world_.ForEachActiveBehaviour(
+        [](Behaviour& b) { GuardedStep([&b] { b.Update(); }, StepName{"Update"}); });
 
     ++t.phase;
     routines_.ResumeTimed();
@@ -97,18 +94,14 @@ DrawList Engine::CurrentFrame(bool withPaths) {
 }
 
 void Engine::ApplyLayouts() {
-    std::function<void(GameObject&)> visit = [&](GameObject& o) {
-        if (!o.activeSelf())
-            return;
-        if (auto* l = o.GetComponent<LayoutGroup>())
+    WalkShown(world_, [](GameObject& o) {
+        if (auto* l = o.GetComponent<LayoutGroup>()) {
             l->Apply(o);
-        if (auto* s = o.GetComponent<ScrollView>())
+        }
+        if (auto* s = o.GetComponent<ScrollView>()) {
             s->Apply();
-        for (auto& c : o.children())
-            visit(*c);
-    };
-    for (auto& r : world_.roots())
-        visit(*r);
+        }
+    });
 }
 
 bool Engine::Busy() const {

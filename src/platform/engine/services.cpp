@@ -2,20 +2,9 @@
 
 #include <stdexcept>
 
-#include "platform/audio/sound_synth.h"
-
 namespace zalvoria {
 namespace {
 Services* installed = nullptr;
-}
-
-AudioClip Services::Sound(std::string_view name) {
-    auto found = sounds_.find(name);
-    if (found != sounds_.end())
-        return found->second;
-    AudioClip clip = SynthesiseSound(name);
-    sounds_.emplace(std::string(name), clip);
-    return clip;
 }
 
 namespace {

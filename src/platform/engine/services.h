@@ -25,13 +25,6 @@ struct Services {
     Random random;
     DataFolders folders;
     Assets assets;  // none given: every asset reads as missing
-
-    // The game's sound of that name, synthesised the first time it is asked for and shared
-    // after; nullptr for a name no sound has.
-    AudioClip Sound(std::string_view name);
-
-private:
-    std::map<std::string, AudioClip, std::less<>> sounds_;
 };
 
 // An output that plays nothing: every voice has already ended.

@@ -13,6 +13,8 @@
 
 #include "platform/core/behaviour.h"
 #include "platform/core/game_object.h"
+#include "platform/core/guarded_step.h"
+#include "platform/core/tree_walk.h"
 #include "platform/engine/engine.h"
 #include "platform/physics/collider_2d.h"
 #include "platform/physics/collision_2d.h"
@@ -661,24 +663,24 @@ struct PhysicsWorld2D::State : b2ContactListener, b2DestructionListener {
                 auto* b = dynamic_cast<Behaviour*>(component.get());
                 if (!b || !b->isActiveAndEnabled())
                     continue;
-                try {
-                    switch (e.kind) {
-                        case ContactKind::triggerEnter:
-                            b->OnTriggerEnter2D(*e.other);
-                            break;
-                        case ContactKind::triggerExit:
-                            b->OnTriggerExit2D(*e.other);
-                            break;
-                        case ContactKind::collisionEnter:
-                            b->OnCollisionEnter2D(info);
-                            break;
-                        case ContactKind::collisionExit:
-                            b->OnCollisionExit2D(info);
-                            break;
-                    }
-                } catch (const std::exception& ex) {
-                    Log(std::string(HookName(e.kind)) + " failed: " + ex.what());
-                }
+                GuardedStep(
+                    [&] {
+                        switch (e.kind) {
+                            case ContactKind::triggerEnter:
+                                b->OnTriggerEnter2D(*e.other);
+                                break;
+                            case ContactKind::triggerExit:
+                                b->OnTriggerExit2D(*e.other);
+                                break;
+                            case ContactKind::collisionEnter:
+                                b->OnCollisionEnter2D(info);
+                                break;
+                            case ContactKind::collisionExit:
+                                b->OnCollisionExit2D(info);
+                                break;
+                        }
+                    },
+                    StepName{HookName(e.kind)});
             }
         }
     }
@@ -709,22 +711,17 @@ PhysicsWorld2D::PhysicsWorld2D(Engine& engine, PhysicsSettings2D settings) {
     current = this;
     engine.SetPhysicsStep([this](float dt) { Step(dt); });
     // Objects already shown join now; later ones join when they are shown.
-    std::function<void(GameObject&)> visit = [&](GameObject& o) {
-        if (!o.activeInHierarchy())
-            return;
+    WalkShown(engine.world(), [this](GameObject& o) {
         for (const auto& c : o.components()) {
-            if (auto* rb = dynamic_cast<Rigidbody2D*>(c.get()))
+            if (auto* rb = dynamic_cast<Rigidbody2D*>(c.get())) {
                 Enlist(*rb);
-            else if (auto* col = dynamic_cast<Collider2D*>(c.get()))
+            } else if (auto* col = dynamic_cast<Collider2D*>(c.get())) {
                 Enlist(*col);
-            else if (auto* j = dynamic_cast<Joint2D*>(c.get()))
+            } else if (auto* j = dynamic_cast<Joint2D*>(c.get())) {
                 Enlist(*j);
+            }
         }
-        for (const auto& child : o.children())
-            visit(*child);
-    };
-    for (const auto& root : engine.world().roots())
-        visit(*root);
+    });
 }
 
 PhysicsWorld2D::~PhysicsWorld2D() {

@@ -5,6 +5,7 @@
 
 #include "platform/core/behaviour.h"
 #include "platform/core/game_object.h"
+#include "platform/core/tree_walk.h"
 #include "platform/core/world.h"
 #include "platform/ui/widgets.h"
 
@@ -52,30 +53,22 @@ void SetSliderFrom(GameObject& o, Vec2 at) {
 }
 
 void FocusField(World& world, InputField* focus) {
-    std::function<void(GameObject&)> visit = [&](GameObject& o) {
-        if (auto* f = o.GetComponent<InputField>(); f && f != focus && f->focused)
+    WalkWorld(world, [focus](GameObject& o) {
+        if (auto* f = o.GetComponent<InputField>(); f && f != focus && f->focused) {
             f->EndEdit();
-        for (auto& c : o.children())
-            visit(*c);
-    };
-    for (auto& r : world.roots())
-        visit(*r);
+        }
+    });
     if (focus)
         focus->focused = true;
 }
 
 InputField* FocusedField(World& world) {
     InputField* found = nullptr;
-    std::function<void(GameObject&)> visit = [&](GameObject& o) {
-        if (!o.activeSelf())
-            return;
-        if (auto* f = o.GetComponent<InputField>(); f && f->focused)
+    WalkShown(world, [&found](GameObject& o) {
+        if (auto* f = o.GetComponent<InputField>(); f && f->focused) {
             found = f;
-        for (auto& c : o.children())
-            visit(*c);
-    };
-    for (auto& r : world.roots())
-        visit(*r);
+        }
+    });
     return found;
 }
 
@@ -125,31 +118,25 @@ void Input::Text(std::string utf8) {
 
 GameObject* Input::HitTest(World& world, Vec2 at) {
     GameObject* top = nullptr;
-    std::function<void(GameObject&)> visit = [&](GameObject& o) {
-        if (!o.activeSelf() || o.alpha <= 0.001f)
-            return;
-        if (o.raycastTarget && o.ContainsWorldPoint(at))
+    WalkWorld(world, [&](GameObject& o) {
+        if (!o.activeSelf() || o.alpha <= 0.001f) {
+            return Walk::skip;
+        }
+        if (o.raycastTarget && o.ContainsWorldPoint(at)) {
             top = &o;
-        for (auto& c : o.children())
-            visit(*c);
-    };
-    for (auto& r : world.roots())
-        visit(*r);
+        }
+        return Walk::into;
+    });
     return top;
 }
 
 GameObject* Input::KeyTarget(World& world, const std::string& key) {
     GameObject* found = nullptr;
-    std::function<void(GameObject&)> visit = [&](GameObject& o) {
-        if (!o.activeSelf())
-            return;
-        if (auto* b = o.GetComponent<Button>(); b && b->keyText == key && b->Clickable())
+    WalkShown(world, [&](GameObject& o) {
+        if (auto* b = o.GetComponent<Button>(); b && b->keyText == key && b->Clickable()) {
             found = &o;
-        for (auto& c : o.children())
-            visit(*c);
-    };
-    for (auto& r : world.roots())
-        visit(*r);
+        }
+    });
     return found;
 }
 
