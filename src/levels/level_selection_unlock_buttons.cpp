@@ -8,6 +8,7 @@
 #include "levels/level_selection_tab_controller.h"
 #include "levels/level_selection_unlock.h"
 #include "platform/core/game_object.h"
+#include "platform/core/guarded_step.h"
 #include "platform/core/world.h"
 #include "platform/engine/services.h"
 #include "platform/services/debug_log.h"
@@ -23,12 +24,13 @@ constexpr Color kMarkerNone{0.5f, 0.5f, 0.5f, 1};
 constexpr Color kMarkerNo{1, 0.92156863f, 0.015686275f, 1};
 constexpr Color kMarkerOther{0, 1, 0, 1};
 
-// A step of the pass that may fail on a button authored without some part; the pass goes on.
+// A step of the pass that may fail on a button authored without some part: the failure is
+// written as "catch System.Exception <why>" and the pass goes on.
 void Guarded(const std::function<void()>& step) {
     try {
         step();
-    } catch (const std::exception& e) {
-        Log(std::string("catch System.Exception ") + e.what());
+    } catch (...) {
+        Log("catch System.Exception " + FailureReason(std::current_exception()));
     }
 }
 

@@ -35,6 +35,8 @@ void GemManager::Start() {
         preferences().SetInt(PREF_TOTAL_GEM_NAME, kStartingGems);
     }
     SetBalance(preferences().GetInt(PREF_TOTAL_GEM_NAME));
+    // The labels show the balance before the first frame is drawn.
+    Update();
 }
 
 void GemManager::Update() {

@@ -23,6 +23,8 @@ public:
     Ref<GameObject> fillExp;  // optional: a bar's fill, inside its track
 
     void Awake() override { TakeInstanceSlot(); }
+    // The first look comes before the first frame is drawn.
+    void Start() override { Update(); }
     void Update() override;
     void CalculateSliderExpValue();
     // How far the total is from the level's first milestone to its next, from 0 to 1.

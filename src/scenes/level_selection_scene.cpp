@@ -30,7 +30,9 @@ constexpr int kColumns = 5;
 constexpr Vec2 kCell{170, 110};
 constexpr Vec2 kGap{30, 16};
 constexpr int kRows = (kPerTab + kColumns - 1) / kColumns;
-constexpr float kContentHeight = float(kRows) * kCell.y + float(kRows + 1) * kGap.y;
+// The scroll to the next open question k puts the view 1 - k/250 of the way down: with one spare
+// row under the last, every button it scrolls to lies wholly in view.
+constexpr float kContentHeight = float(kRows + 1) * kCell.y + float(kRows + 2) * kGap.y;
 constexpr kit::Grid kButtons =
     kit::CentredGrid({{0, -kContentHeight / 2 + kGap.y}, {kView.size.x, 0}}, kColumns, kCell, kGap);
 // A button's solved star sits on its top-right corner, its result marker on the bottom-left.

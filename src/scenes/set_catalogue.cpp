@@ -4,7 +4,7 @@
 #include "levels/practice_set_choice.h"
 #include "platform/core/game_object.h"
 #include "platform/engine/services.h"
-#include "platform/services/debug_log.h"
+#include "platform/core/guarded_step.h"
 #include "scenes/practice_scene.h"
 
 namespace zalvoria {
@@ -56,11 +56,9 @@ SetRecord ShippedSet(Operators operators, Difficulty difficulty, int set) {
     r.operators = operators;
     r.difficulty = difficulty;
     r.set = set;
-    try {
-        r.setText = assets().Read(ShippedSetAsset(op, DifficultyFolderName(difficulty), set));
-    } catch (const MissingAsset& missing) {
-        Log(std::string("cannot read the question set: ") + missing.what());
-    }
+    const std::string asset = ShippedSetAsset(op, DifficultyFolderName(difficulty), set);
+    GuardedStep([&] { r.setText = assets().Read(asset); },
+                StepName{"reading the question set " + asset});
     r.setName = OperationTitle(operators) + ", " + DifficultyFolderName(difficulty) + " set " +
                 std::to_string(set);
     r.fileName = ShippedSetProgressName(op, DifficultyFolderName(difficulty), set);

@@ -16,8 +16,8 @@
 #include "platform/engine/services.h"
 #include "platform/headless/recording_audio_out.h"
 #include "platform/services/debug_log.h"
+#include "platform/services_test_support.h"
 #include "platform/storage/int_list_file.h"
-#include "platform/temp_folder.h"
 #include "shell/load_scene.h"
 
 namespace zalvoria::testing {
@@ -44,21 +44,8 @@ inline constexpr Color kNextColour = Color::Hex(0xffc83d);
 inline constexpr Color kLockedColour = Color::Hex(0xd0d6e2);
 
 // A fresh engine with services whose persistent folder is a temporary one, and the manual clock.
-class LevelsTest : public ::testing::Test {
+class LevelsTest : public ServicesTest {
 protected:
-    struct Installed {
-        TempFolder folder;
-        Services services;
-        std::unique_ptr<ServicesScope> scope;
-        Installed() {
-            services.folders.persistent = folder.path;
-            services.audio = std::make_unique<RecordingAudioOut>();
-            scope = std::make_unique<ServicesScope>(services);
-        }
-    };
-    Installed installed;  // before the engine, so it outlives the scene
-    Engine engine;
-
     static constexpr const char* kFileName = "test-set";
     static constexpr const char* kIndexKey = "test-set Question Index";
 
