@@ -12,7 +12,7 @@ namespace {
 
 using kit::Box;
 
-constexpr Box kSolved = kit::Across(270, {420, 80});
+constexpr Box kSolved = kit::Across(270, {600, 80});
 // One card per difficulty, one under the other.
 constexpr kit::Grid kDifficultyCards{{40, 340}, {1000, 490}, {0, 30}};
 

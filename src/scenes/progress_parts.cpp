@@ -14,9 +14,11 @@ constexpr float kBarRow = 0.24f;
 constexpr float kWordsHeight = 0.36f;
 constexpr float kBarHeight = 0.16f;
 constexpr float kInset = 30;  // from the card's sides
-// Shares of the width: the star and the total, the level, and the rank's name.
-constexpr float kTotalShare = 0.24f;
-constexpr float kLevelShare = 0.26f;
+// Shares of the width: the star and the total on the left, the rank's name in the middle, the
+// level on the right.
+constexpr float kTotalShare = 0.2f;
+constexpr float kLevelShare = 0.22f;
+constexpr float kTextShare = 0.7f;  // of the words' row, for the text's size
 }  // namespace
 
 PlayerExpController& MakeExperienceCard(World& w, GameObject* parent, std::string name,
@@ -34,15 +36,16 @@ PlayerExpController& MakeExperienceCard(World& w, GameObject* parent, std::strin
     const float totalWidth = inner * kTotalShare;
     const float levelWidth = inner * kLevelShare;
     const float rankWidth = inner - totalWidth - levelWidth;
-    const kit::TextStyle style{words * 0.8f, kit::colour::ink, TextAlign::left};
-    view.textTotalExp = Ref<TextLabel>(kit::MakeCounter(
-        w, &card, "Total", {{left + totalWidth / 2, y}, {totalWidth, words}}, "star", "0", style));
-    view.textLevel = Ref<TextLabel>(kit::MakeLabel(
-        w, &card, "Level", {{left + totalWidth + levelWidth / 2, y}, {levelWidth, words}}, "",
-        {words * 0.8f, kit::colour::ink}));
+    const float size = words * kTextShare;
+    view.textTotalExp = Ref<TextLabel>(
+        kit::MakeCounter(w, &card, "Total", {{left + totalWidth / 2, y}, {totalWidth, words}},
+                         "star", "0", {size, kit::colour::ink, TextAlign::left}));
     view.textRank = Ref<TextLabel>(kit::MakeLabel(
-        w, &card, "Rank", {{left + totalWidth + levelWidth + rankWidth / 2, y}, {rankWidth, words}},
-        "", {words * 0.8f, kit::colour::ink, TextAlign::right}));
+        w, &card, "Rank", {{left + totalWidth + rankWidth / 2, y}, {rankWidth, words}}, "",
+        {size, kit::colour::ink}));
+    view.textLevel = Ref<TextLabel>(
+        kit::MakeLabel(w, &card, "Level", {{-left - levelWidth / 2, y}, {levelWidth, words}}, "",
+                       {size, kit::colour::ink, TextAlign::right}));
     GameObject& bar = kit::MakeProgressBar(
         w, &card, "Bar", {{0, box.size.y * kBarRow}, {inner, box.size.y * kBarHeight}}, 0.0f,
         kit::colour::sun);

@@ -25,10 +25,10 @@ PlayerExpManager::LevelExp RankLadder() {
         {"Calculation Comet", 40'000},
         {"Galaxy Genius", 80'000},
         {"Number Legend", 150'000},
-        {"Grand Master of Sums", 300'000},
+        {"Sum Grandmaster", 300'000},
         {"Zalvoria Champion", 600'000},
         {"Star of Zalvoria", 1'200'000},
-        {"Legend of Zalvoria", 2'500'000},
+        {"Zalvoria Legend", 2'500'000},
     };
     PlayerExpManager::LevelExp ladder;
     for (const Rank& r : kRanks) {
