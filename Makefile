@@ -2,7 +2,7 @@
 # Both install missing Debian packages first (as root, or through sudo).
 JOBS ?= $(shell nproc 2>/dev/null | awk '{print ($$1 > 4 ? 4 : $$1)}')
 
-.PHONY: deps play test test-release test-asan bench format clean
+.PHONY: deps play test test-release test-asan style bench format clean
 
 deps:
 	@scripts/setup-deps.sh
@@ -23,7 +23,11 @@ test-asan: deps
 	@cmake --build --preset asan -j $(JOBS)
 	@ctest --preset asan
 
-test: test-release test-asan
+# The house style: clang-format and the agreed clang-tidy checks over the whole tree.
+style: build-release
+	@JOBS=$(JOBS) scripts/check-style.sh build/release
+
+test: test-release test-asan style
 
 bench: build-release
 	@scripts/bench.sh

@@ -90,9 +90,12 @@ void BM_PngShot(benchmark::State& state) {
     const DrawList frame = BusyFrame();
     const auto file = std::filesystem::temp_directory_path() / "zalvoria-bench-shot.png";
     std::string error;
-    for (auto _ : state)
-        if (!WritePngShot(frame, Color::Hex(0xfff8e7), file, error, RenderAssetsFor(BenchAssets())))
+    for (auto _ : state) {
+        if (!WritePngShot(frame, Color::Hex(0xfff8e7), file, error,
+                          RenderAssetsFor(BenchAssets()))) {
             state.SkipWithError(error.c_str());
+        }
+    }
     std::filesystem::remove(file);
 }
 BENCHMARK(BM_PngShot)->Unit(benchmark::kMillisecond);

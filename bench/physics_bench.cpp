@@ -40,10 +40,11 @@ void FillBox(World& world, int count, bool bouncing) {
         GameObject& o =
             kit::Place(world, nullptr, "body", kBodies.At(i % 15, i / 15), kBodies.cell);
         auto& body = o.AddComponent<Rigidbody2D>();
-        if (i % 2)
+        if (i % 2) {
             o.AddComponent<CircleCollider2D>();
-        else
+        } else {
             o.AddComponent<BoxCollider2D>();
+        }
         if (bouncing) {
             body.gravityScale = 0;
             body.linearDrag = body.angularDrag = 0;
@@ -58,8 +59,9 @@ void Bouncing(benchmark::State& state) {
     PhysicsWorld2D physics(engine);
     FillBox(engine.world(), int(state.range(0)), true);
     physics.Step(Engine::kFrame);
-    for (auto _ : state)
+    for (auto _ : state) {
         physics.Step(Engine::kFrame);
+    }
     state.counters["bodies"] = double(physics.bodyCount());
 }
 BENCHMARK(Bouncing)->Arg(50)->Arg(200)->Unit(benchmark::kMicrosecond);
@@ -68,10 +70,12 @@ void Pile(benchmark::State& state) {
     Engine engine;
     PhysicsWorld2D physics(engine);
     FillBox(engine.world(), int(state.range(0)), false);
-    for (int i = 0; i < 600; ++i)
+    for (int i = 0; i < 600; ++i) {
         physics.Step(Engine::kFrame);
-    for (auto _ : state)
+    }
+    for (auto _ : state) {
         physics.Step(Engine::kFrame);
+    }
     state.counters["bodies"] = double(physics.bodyCount());
 }
 BENCHMARK(Pile)->Arg(50)->Arg(200)->Unit(benchmark::kMicrosecond);
@@ -96,8 +100,9 @@ void Triggers(benchmark::State& state) {
     physics.Step(Engine::kFrame);
     float dy = 1.0f;
     for (auto _ : state) {
-        for (GameObject* o : movers)
+        for (GameObject* o : movers) {
             o->localPosition.y += dy;
+        }
         dy = -dy;  // back and forth across the line
         physics.Step(Engine::kFrame);
     }

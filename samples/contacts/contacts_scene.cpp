@@ -27,11 +27,13 @@ public:
         const GameObject& self = gameObject();
         if (c.tag == "Floor") {
             t.landed.insert(self.name);
-            if (self.tag == "Ball")
+            if (self.tag == "Ball") {
                 ++t.ballBounces;
+            }
         }
-        if (self.tag == "Lato" && c.tag == "Lato")
+        if (self.tag == "Lato" && c.tag == "Lato") {
             ++t.latoHits;
+        }
         board->Note(self.name + " hit " + c.tag);
     }
     void OnTriggerEnter2D(Collider2D& other) override {
@@ -39,8 +41,9 @@ public:
         board->Note(gameObject().name + " entered " + other.tag());
     }
     void OnTriggerExit2D(Collider2D& other) override {
-        if (entered_)
+        if (entered_) {
             board->tally.passedZone.insert(gameObject().name);
+        }
         board->Note(gameObject().name + " left " + other.tag());
     }
 
@@ -80,10 +83,11 @@ GameObject& Body(World& world, const std::string& name, const std::string& tag, 
 
 void Falls(GameObject& o, ContactBoard& board, bool round = false) {
     o.AddComponent<Rigidbody2D>();
-    if (round)
+    if (round) {
         o.AddComponent<CircleCollider2D>();
-    else
+    } else {
         o.AddComponent<BoxCollider2D>();
+    }
     o.AddComponent<ContactReporter>().board = board;
 }
 
@@ -91,13 +95,16 @@ void Falls(GameObject& o, ContactBoard& board, bool round = false) {
 
 void ContactBoard::Note(const std::string& line) {
     lines_.push_back(line);
-    if (lines_.size() > kBoardLines)
+    if (lines_.size() > kBoardLines) {
         lines_.erase(lines_.begin());
+    }
     std::string text;
-    for (const auto& l : lines_)
+    for (const auto& l : lines_) {
         text += (text.empty() ? "" : "\n") + l;
-    if (textBoard)
+    }
+    if (textBoard) {
         textBoard->text = text;
+    }
 }
 
 ContactBoard& BuildContactsScene(World& world) {

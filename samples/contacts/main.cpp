@@ -20,9 +20,10 @@ int main(int argc, char** argv) {
     ContactBoard& board = BuildContactsScene(engine.world());
     if (!ci) {
         const int status = RunWindow(engine, "Contacts");
-        if (status != 0)
+        if (status != 0) {
             std::cerr << "sample_contacts: no window here; sample_contacts --ci runs the same "
                          "scene without one and prints what it saw\n";
+        }
         return status;
     }
 
@@ -32,8 +33,9 @@ int main(int argc, char** argv) {
               << ", passed the zone " << t.passedZone.size() << ", lato clacks " << t.latoHits / 2
               << "\n";
     bool shown = false;
-    for (const DrawCommand& c : engine.CurrentFrame().commands)
+    for (const DrawCommand& c : engine.CurrentFrame().commands) {
         shown = shown || c.text.find(" hit ") != std::string::npos;
+    }
     bool ok = true;
     auto expect = [&](bool fact, const char* what) {
         if (!fact) {

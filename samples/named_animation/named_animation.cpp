@@ -29,8 +29,9 @@ public:
     // Everything small and see-through, then the panel comes up.
     void Show() {
         trophy->alpha = 0;
-        for (auto& s : stars)
+        for (auto& s : stars) {
             s->alpha = 0;
+        }
         engine().tweens().Restart(gameObject(), "move in");
     }
     void Again() { engine().tweens().Restart(gameObject(), "move out"); }
@@ -124,8 +125,9 @@ void Check(Engine& engine, SampleChecks& checks) {
                   "the first star pops in after the trophy, the second waits for it");
     engine.Advance(60);
     bool all = true;
-    for (int i = 1; i <= kStars; ++i)
+    for (int i = 1; i <= kStars; ++i) {
         all = all && star(i)->alpha == 1 && star(i)->localScale == Vec2{1, 1};
+    }
     checks.Expect(all, "the last end event came and every star is whole");
     checks.Expect(SampleChecks::Text(engine, "Reward/Played") == "shown 1 time",
                   "the chain ran once");

@@ -48,8 +48,9 @@ private:
     SpriteRenderer& Lamp(int i) { return *lamps->GetChild(i).GetComponent<SpriteRenderer>(); }
     void Say(const std::string& text) { word->GetComponent<TextLabel>()->text = text; }
     void Reset() {
-        for (int i = 0; i < kLamps; ++i)
+        for (int i = 0; i < kLamps; ++i) {
             Lamp(i).color = kLampOff;
+        }
         bar->size.x = 0;
         frames->GetComponent<TextLabel>()->text = "";
     }
@@ -127,14 +128,17 @@ void Check(Engine& engine, SampleChecks& checks) {
     engine.SetPresenter([&](const DrawList& frame) {
         drawnWord.clear();
         for (const DrawCommand& c : frame.commands) {
-            if (c.kind == DrawCommand::Kind::text && c.fontSize == 120)
+            if (c.kind == DrawCommand::Kind::text && c.fontSize == 120) {
                 drawnWord = c.text;
-            if (c.kind == DrawCommand::Kind::shape && c.color == kit::colour::sky)
+            }
+            if (c.kind == DrawCommand::Kind::shape && c.color == kit::colour::sky) {
                 drawnBar = c.size.x;
+            }
         }
     });
-    for (int f = 0; f < kBarFrames + 2 && word() != "Go!"; ++f)
+    for (int f = 0; f < kBarFrames + 2 && word() != "Go!"; ++f) {
         engine.Advance(1);
+    }
     engine.SetPresenter(nullptr);
     checks.Expect(word() == "Go!" && drawnWord != "Go!" && drawnBar == kBarWidth,
                   "\"Go!\" is written after the frame with the full bar was drawn");

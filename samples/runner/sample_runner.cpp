@@ -46,8 +46,9 @@ int Usage(const Sample& sample) {
 
 bool Shoot(Engine& engine, const std::filesystem::path& file) {
     std::string error;
-    if (WritePngShot(engine.CurrentFrame(), engine.background, file, error))
+    if (WritePngShot(engine.CurrentFrame(), engine.background, file, error)) {
         return true;
+    }
     std::cerr << "error: " << error << "\n";
     return false;
 }
@@ -60,8 +61,9 @@ int RunSample(const Sample& sample, int argc, char** argv) {
     double after = 0;
     if (mode == "--shot" && args.size() == 4 && args[2] == "--after") {
         const auto seconds = ParseDouble(args[3]);
-        if (!seconds || *seconds < 0 || *seconds > 600)
+        if (!seconds || *seconds < 0 || *seconds > 600) {
             return Usage(sample);
+        }
         after = *seconds;
     } else if (!(args.empty() || (mode == "--ci" && args.size() == 1) ||
                  ((mode == "--script" || mode == "--shot") && args.size() == 2))) {
@@ -71,8 +73,9 @@ int RunSample(const Sample& sample, int argc, char** argv) {
     // A window plays sound and prints the debug log itself; the other modes record sound and
     // leave the log to the driver or the checks.
     const bool window = args.empty();
-    if (window)
+    if (window) {
         debugLog().SetListener([](const std::string& line) { std::cerr << line << "\n"; });
+    }
     Services services;
     try {
         services.assets = Assets(FindAssetFolder(std::nullopt, ExecutablePath(argv[0])));
@@ -84,15 +87,17 @@ int RunSample(const Sample& sample, int argc, char** argv) {
     services.audio = window ? OpenSdlAudio() : std::make_unique<RecordingAudioOut>();
     ServicesScope scope(services);
     Engine engine;
-    for (const auto& [name, build] : sample.scenes)
+    for (const auto& [name, build] : sample.scenes) {
         engine.scenes().Register(name, build);
+    }
     if (sample.scenes.empty() || !engine.scenes().LoadNow(sample.scenes.front().first)) {
         std::cerr << "error: the sample has no scene to open\n";
         return 2;
     }
 
-    if (window)
+    if (window) {
         return RunWindow(engine, "Zalvoria sample: " + sample.name);
+    }
     if (mode == "--shot") {
         engine.Advance(int(std::lround(after * 60.0)));
         return Shoot(engine, args[1]) ? 0 : 2;

@@ -29,8 +29,9 @@ public:
 class BackKey : public Behaviour {
 public:
     void Update() override {
-        if (engine().input().BackKeyDown())
+        if (engine().input().BackKeyDown()) {
             engine().scenes().Load(0);
+        }
     }
 };
 
@@ -111,8 +112,9 @@ void Check(Engine& engine, SampleChecks& checks) {
     World& world = engine.world();
     auto travellers = [&] {
         int count = 0;
-        for (auto& r : world.roots())
+        for (auto& r : world.roots()) {
             count += r->name == "Traveller" ? 1 : 0;
+        }
         return count;
     };
     auto trips = [&] { return SampleChecks::Text(engine, "Traveller/Bubble/Trips"); };

@@ -38,8 +38,9 @@ public:
         for (int i = 0; i < kMonsters; ++i) {
             GameObject& m = monster.Instantiate(row.get(), {SlotX(i), kStartHeight});
             m.name = "Monster " + std::to_string(i + 1);
-            if (auto* q = m.Find("Bubble/Question"))
+            if (auto* q = m.Find("Bubble/Question")) {
                 q->GetComponent<TextLabel>()->text = kQuestions[i];
+            }
             engine().tweens().MoveLocal(m, {SlotX(i), 0}, Seconds(kWalkSeconds)).SetId("parade");
             co_await WaitForSeconds{kArrivalGap};
         }
@@ -50,10 +51,12 @@ public:
         s.name = "Star";
         Ref<GameObject> to(target), flying(s);
         engine().tweens().MoveLocalAtSpeed(s, target.position(), kStarSpeed).OnComplete([=, this] {
-            if (flying)
+            if (flying) {
                 flying->world().Destroy(*flying);
-            if (!to || !to->activeInHierarchy())
+            }
+            if (!to || !to->activeInHierarchy()) {
                 return;
+            }
             Log("hit " + to->name);
             count->GetComponent<TextLabel>()->text = std::to_string(++stars);
             GameObject& pop = sparkle.Instantiate(nullptr, to->position());
@@ -69,11 +72,13 @@ class Monster : public Behaviour {
 public:
     bool hit = false;
     void OnPointerClick(const PointerEvent&) override {
-        if (hit)
+        if (hit) {
             return;
+        }
         hit = true;
-        if (GameObject* p = gameObject().world().Find("Parade"))
+        if (GameObject* p = gameObject().world().Find("Parade")) {
             p->GetComponent<Parade>()->SendStar(gameObject());
+        }
     }
 };
 
@@ -165,8 +170,9 @@ void Check(Engine& engine, SampleChecks& checks) {
     engine.input().TapLater(world.Find("Parade/Row/Monster 2")->id());
     engine.Advance(4);
     bool starShown = false;
-    for (const DrawCommand& c : engine.CurrentFrame().commands)
+    for (const DrawCommand& c : engine.CurrentFrame().commands) {
         starShown = starShown || c.image == "projectile";
+    }
     checks.Expect(starShown, "a tap sends the hero's star flying");
     engine.Advance(56);
     checks.Expect(engine.log().Contains("hit Monster 2"), "the star lands on the tapped monster");

@@ -2,6 +2,7 @@
 //
 //   zalvoria [--data-dir DIR] [--seed N] [--scene NAME] [--set FILE]
 //   zalvoria --headless [--data-dir DIR] [--seed N] [--scene NAME] [--set FILE] --script FILE|-
+//   zalvoria --headless --autoplay-testing [--set FILE] [--scene NAME] [--data-dir DIR]
 //   zalvoria --shot FILE --scene NAME [--after SECONDS] [--data-dir DIR] [--seed N] [--set FILE]
 #include <cmath>
 #include <cstdlib>
@@ -10,9 +11,13 @@
 #include <limits>
 #include <optional>
 #include <string>
+#include <system_error>
 #include <vector>
 
+#include <stdlib.h>
+
 #include "leaderboard/server_address.h"
+#include "levels/practice_set_choice.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/services.h"
 #include "platform/headless/recording_audio_out.h"
@@ -26,7 +31,11 @@
 #include "platform/services/debug_log.h"
 #include "platform/services/number_text.h"
 #include "platform/services/random.h"
+#include "practice/question_set_file.h"
+#include "practice/self_check_run.h"
+#include "practice/set_operation.h"
 #include "scenes/game_scenes.h"
+#include "scenes/practice_scene.h"
 
 namespace {
 
@@ -50,10 +59,14 @@ const char* const kUsage =
     "--script FILE|-\n"
     "       zalvoria --shot FILE --scene NAME [--after SECONDS] [--data-dir DIR] [--seed N] "
     "[--set FILE]\n"
+    "       zalvoria --headless --autoplay-testing [--set FILE] [--scene NAME] [--data-dir DIR]\n"
     "leaderboard: --server http://HOST:PORT (or ZALVORIA_SERVER), default "
     "http://127.0.0.1:8787\n"
     "practice: --one-line draws questions on one line; --autoplay-testing answers every\n"
-    "question by itself and stops at the first line whose answer is wrong\n"
+    "question by itself: in the window it stops at the first wrong line; headless it checks\n"
+    "the whole set once, prints each wrong or unplayable line and a summary, and exits 0\n"
+    "when every line is right, 1 otherwise (in a throw-away data folder unless --data-dir)\n"
+    "--set FILE: a question set file; without --scene the practice of its operation opens\n"
     "assets: --assets DIR, else assets/ beside the program, else ../share/zalvoria/assets\n";
 
 // Reads the command line; prints what is wrong and returns nullopt on a bad one.
@@ -78,20 +91,27 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args) {
                    flag == "--script" || flag == "--shot" || flag == "--set" || flag == "--seed" ||
                    flag == "--after") {
             auto v = value();
-            if (!v)
+            if (!v) {
                 return std::nullopt;
-            if (flag == "--data-dir")
+            }
+            if (flag == "--data-dir") {
                 options.dataDir = *v;
-            if (flag == "--assets")
+            }
+            if (flag == "--assets") {
                 options.assets = *v;
-            if (flag == "--scene")
+            }
+            if (flag == "--scene") {
                 options.scene = *v;
-            if (flag == "--script")
+            }
+            if (flag == "--script") {
                 options.script = *v;
-            if (flag == "--shot")
+            }
+            if (flag == "--shot") {
                 options.shot = *v;
-            if (flag == "--set")
+            }
+            if (flag == "--set") {
                 options.game.setFile = *v;
+            }
             if (flag == "--seed") {
                 auto n = ParseDouble(*v);
                 if (!n || *n < 0 || *n != std::floor(*n) || *n > 9.007199254740992e15) {
@@ -111,8 +131,9 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args) {
             }
         } else if (flag == "--server") {
             auto v = value();
-            if (!v)
+            if (!v) {
                 return std::nullopt;
+            }
             auto url = ParseServerBaseUrl(*v);
             if (!url) {
                 std::cerr << "error: --server needs http://HOST:PORT, not \"" << *v << "\"\n";
@@ -130,15 +151,23 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args) {
     if (options.game.serverUrl.empty()) {
         const char* fromEnvironment = std::getenv("ZALVORIA_SERVER");
         auto url = fromEnvironment ? ParseServerBaseUrl(fromEnvironment) : std::nullopt;
-        if (fromEnvironment && !url)
+        if (fromEnvironment && !url) {
             std::cerr << "ZALVORIA_SERVER is no http://HOST:PORT; using " << kLocalServerUrl
                       << "\n";
+        }
         options.game.serverUrl = url ? *url : kLocalServerUrl;
     }
-    if (options.headless && !options.script) {
+    const bool selfCheck = options.headless && options.game.autoplayTesting;
+    if (options.headless && !options.script && !selfCheck) {
         std::cerr << "error: --headless needs --script FILE (or - for standard input)\n";
         return std::nullopt;
     }
+    if (selfCheck && options.script) {
+        std::cerr << "error: --headless --autoplay-testing checks the set by itself and takes no "
+                     "--script\n";
+        return std::nullopt;
+    }
+    options.game.selfCheckWalksOnce = selfCheck;
     if (options.shot && options.scene.empty()) {
         std::cerr << "error: --shot needs --scene NAME\n";
         return std::nullopt;
@@ -148,20 +177,78 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args) {
 
 // A stored preference as the driver prints it, whatever type it was stored as.
 std::optional<std::string> PreferenceText(PreferenceStore& store, const std::string& key) {
-    if (!store.HasKey(key))
+    if (!store.HasKey(key)) {
         return std::nullopt;
+    }
     constexpr auto lo = std::numeric_limits<std::int32_t>::min();
     constexpr auto hi = std::numeric_limits<std::int32_t>::max();
-    if (store.GetInt(key, lo) == store.GetInt(key, hi))
+    if (store.GetInt(key, lo) == store.GetInt(key, hi)) {
         return FormatInt(store.GetInt(key));
-    if (store.GetFloat(key, 1.0f) == store.GetFloat(key, 2.0f))
+    }
+    if (store.GetFloat(key, 1.0f) == store.GetFloat(key, 2.0f)) {
         return FormatGeneral(store.GetFloat(key));
+    }
     return store.GetString(key);
 }
 
+// Reads the set given with --set and settles the scene: without --scene the practice of the
+// set's operation, and a practice of another operation refuses the set. The scene reads the
+// file again when it is loaded; this look decides what a run without a window does. Returns
+// why the set cannot be played, or nullopt.
+std::optional<std::string> SettleSetAndScene(Options& options) {
+    if (!options.game.setFile) {
+        return std::nullopt;
+    }
+    const std::filesystem::path& file = *options.game.setFile;
+    std::string reason;
+    const auto text = ReadQuestionSetFile(file, reason);
+    if (!text) {
+        return SetFileError(file.string(), reason);
+    }
+    const std::vector<Operators> operations = OperationsInSet(*text);
+    if (options.scene.empty() && operations.size() == 1) {
+        options.scene = PracticeSceneName(operations.front());
+    }
+    const auto practice =
+        PracticeSceneOperation(options.scene.empty() ? FirstSceneName() : options.scene);
+    if (!practice) {
+        return std::nullopt;
+    }
+    auto problem = SetOperationProblem(*text, *practice, file.string());
+    if (problem && operations.size() == 1) {
+        *problem += " (its scene is " + PracticeSceneName(operations.front()) + ")";
+    }
+    return problem;
+}
+
+// A folder of its own under the system's temporary folder, removed when the run ends: the
+// checking tool keeps its store there, so a check never touches a child's progress.
+class ThrowAwayFolder {
+public:
+    ThrowAwayFolder() {
+        std::error_code ec;
+        std::string pattern =
+            (std::filesystem::temp_directory_path(ec) / "zalvoria-check-XXXXXX").string();
+        if (!ec && mkdtemp(pattern.data()) != nullptr) {
+            path = pattern;
+        }
+    }
+    ~ThrowAwayFolder() {
+        std::error_code ignored;
+        if (!path.empty()) {
+            std::filesystem::remove_all(path, ignored);
+        }
+    }
+    ThrowAwayFolder(const ThrowAwayFolder&) = delete;
+    ThrowAwayFolder& operator=(const ThrowAwayFolder&) = delete;
+
+    std::filesystem::path path;  // empty when none could be made
+};
+
 bool LoadScene(Engine& engine, const std::string& name) {
-    if (engine.scenes().LoadNow(name))
+    if (engine.scenes().LoadNow(name)) {
         return true;
+    }
     std::cerr << "error: no scene named \"" << name << "\"\n";
     return false;
 }
@@ -169,10 +256,35 @@ bool LoadScene(Engine& engine, const std::string& name) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const auto parsed = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
-    if (!parsed)
+    auto parsed = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+    if (!parsed) {
         return 2;
-    const Options& options = *parsed;
+    }
+    Options& options = *parsed;
+    const bool window = !options.headless && !options.shot;
+    const bool selfCheck = options.game.selfCheckWalksOnce;
+
+    // A window shows a set it cannot play on screen; a run without one ends here.
+    if (const auto problem = SettleSetAndScene(options); problem && !window) {
+        std::cerr << "error: " << *problem << "\n";
+        return 2;
+    }
+    if (options.script && *options.script != "-") {
+        std::error_code ec;
+        if (std::filesystem::is_directory(*options.script, ec)) {
+            std::cerr << "error: the script " << *options.script << " is a folder\n";
+            return 2;
+        }
+    }
+    std::optional<ThrowAwayFolder> throwAway;
+    if (selfCheck && !options.dataDir) {
+        throwAway.emplace();
+        if (throwAway->path.empty()) {
+            std::cerr << "error: cannot make a throw-away folder for the check\n";
+            return 2;
+        }
+        options.dataDir = throwAway->path;
+    }
 
     Services services;
     try {
@@ -182,11 +294,12 @@ int main(int argc, char** argv) {
         return 2;
     }
     services.folders = ResolveDataFolders(options.dataDir);
+    // A throw-away store need not outlive the run, so it lives in memory: no disk syncs.
     services.preferences = PreferenceStore::Open(
-        services.folders.persistent / "prefs.sqlite",
+        throwAway ? std::filesystem::path(":memory:")
+                  : services.folders.persistent / "prefs.sqlite",
         [](std::string line) { std::cerr << "preferences: " << line << "\n"; });
     services.random.Seed(options.seed ? *options.seed : Random::FreshSeed());
-    const bool window = !options.headless && !options.shot;
     if (window) {
         // A window has no driver printing the debug log; it goes to the error stream.
         debugLog().SetListener([](const std::string& line) { std::cerr << line << "\n"; });
@@ -201,8 +314,9 @@ int main(int argc, char** argv) {
     RegisterGameScenes(engine.scenes(), options.game);
 
     if (options.shot) {
-        if (!LoadScene(engine, options.scene))
+        if (!LoadScene(engine, options.scene)) {
             return 2;
+        }
         engine.Advance(static_cast<int>(std::lround(options.after * 60.0)));
         std::string error;
         if (!WritePngShot(engine.CurrentFrame(), engine.background, *options.shot, error)) {
@@ -212,27 +326,52 @@ int main(int argc, char** argv) {
         return 0;
     }
 
-    if (options.headless) {
-        if (!options.scene.empty() && !LoadScene(engine, options.scene))
+    if (selfCheck) {
+        const std::string scene = options.scene.empty() ? FirstSceneName() : options.scene;
+        const auto practice = PracticeSceneOperation(scene);
+        if (!practice) {
+            std::cerr << "error: --autoplay-testing checks a practice scene, not \"" << scene
+                      << "\"\n";
             return 2;
+        }
+        if (!LoadScene(engine, scene)) {
+            return 2;
+        }
+        const std::string setName = options.game.setFile
+                                        ? options.game.setFile->string()
+                                        : DefaultPracticeSet(OperationFolder(*practice));
+        return RunSelfCheck(engine, setName, std::cout, std::cerr);
+    }
+
+    if (options.headless) {
+        if (!options.scene.empty() && !LoadScene(engine, options.scene)) {
+            return 2;
+        }
         DriverHooks hooks;
         hooks.shot = [&engine](const std::filesystem::path& file, std::string& error) {
             return WritePngShot(engine.CurrentFrame(), engine.background, file, error);
         };
         hooks.pref = [](const std::string& key) { return PreferenceText(preferences(), key); };
         ScriptDriver driver(engine, hooks, std::cout, std::cerr);
-        if (*options.script == "-")
+        if (*options.script == "-") {
             return driver.Run(std::cin);
+        }
         std::ifstream script(*options.script);
         if (!script) {
             std::cerr << "error: cannot read the script " << *options.script << "\n";
             return 2;
         }
-        return driver.Run(script);
+        const int status = driver.Run(script);
+        if (script.bad()) {
+            std::cerr << "error: cannot read the script " << *options.script << "\n";
+            return 2;
+        }
+        return status;
     }
 
     const std::string first = options.scene.empty() ? FirstSceneName() : options.scene;
-    if (!first.empty() && !LoadScene(engine, first))
+    if (!first.empty() && !LoadScene(engine, first)) {
         return 2;
+    }
     return RunWindow(engine, "Zalvoria");
 }

@@ -3,8 +3,6 @@
 #include <cctype>
 #include <cstdint>
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 
 #include "levels/level_selection_manager.h"
 #include "levels/level_selection_unlock.h"
@@ -12,21 +10,10 @@
 #include "platform/core/world.h"
 #include "platform/engine/services.h"
 #include "platform/services/debug_log.h"
+#include "practice/question_set_file.h"
+#include "practice/set_operation.h"
 
 namespace zalvoria {
-
-namespace {
-std::optional<std::string> ReadWholeFile(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in)
-        return std::nullopt;
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad())
-        return std::nullopt;
-    return text.str();
-}
-}  // namespace
 
 std::string ShippedSetAsset(const std::string& operationFolder, const std::string& difficulty,
                             int set) {
@@ -67,16 +54,27 @@ std::string SetFileProgressName(const std::filesystem::path& file) {
     return "set-" + stem + "-" + hex;
 }
 
-void OpenPracticeSet(World& world, const PracticeSetChoice& choice) {
+std::optional<std::string> OpenPracticeSet(World& world, const PracticeSetChoice& choice,
+                                           Operators practice) {
     std::optional<std::string> text = choice.setText;
     std::string name = choice.setName;
     std::string progressName = choice.setName;
     if (!text && choice.setFile) {
-        name = choice.setFile->stem().string();
-        progressName = SetFileProgressName(*choice.setFile);
-        text = ReadWholeFile(*choice.setFile);
-        if (!text) {
-            Log("cannot read the question set " + choice.setFile->string());
+        const std::filesystem::path& file = *choice.setFile;
+        name = file.stem().string();
+        progressName = SetFileProgressName(file);
+        // The screen names the file by its name, which fits; the log has the whole path.
+        std::string reason;
+        text = ReadQuestionSetFile(file, reason);
+        auto problemNaming = [&](const std::string& shown) -> std::optional<std::string> {
+            if (!text) {
+                return SetFileError(shown, reason);
+            }
+            return SetOperationProblem(*text, practice, shown);
+        };
+        if (const auto problem = problemNaming(file.string())) {
+            Log(*problem);
+            return problemNaming(file.filename().string());
         }
     } else if (!text) {
         const std::string shipped = DefaultPracticeSet(choice.operationFolder);
@@ -84,9 +82,9 @@ void OpenPracticeSet(World& world, const PracticeSetChoice& choice) {
         progressName = ShippedSetProgressName(choice.operationFolder, "easy", 1);
         GuardedStep([&] { text = assets().Read(shipped); },
                     StepName{"reading the question set " + shipped});
-    }
-    if (!text) {
-        text = std::string();
+        if (!text) {
+            return "cannot read the question set " + shipped;
+        }
     }
 
     GameObject& holder = world.Create("Level Selection");
@@ -98,6 +96,7 @@ void OpenPracticeSet(World& world, const PracticeSetChoice& choice) {
     auto& unlock = holder.AddComponent<LevelSelectionUnlock>();
     unlock.fileName = progressName;
     unlock.playerPrefName = progressName + " Question Index";
+    return std::nullopt;
 }
 
 }  // namespace zalvoria

@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 
+#include "practice/operators.h"
+
 namespace zalvoria {
 
 class World;
@@ -40,8 +42,10 @@ std::string ShippedSetProgressName(const std::string& operationFolder,
 // Makes the level selection's stand-ins in `world` from the chosen set; call it before the
 // practice's objects are made, so the stand-ins take their slots first. The set's name is its file
 // name without ".txt"; its progress is kept under the names above (a set given as text under its
-// `setName`). A set file (or shipped set) that cannot be read gives one debug line naming it and
-// an empty set.
-void OpenPracticeSet(World& world, const PracticeSetChoice& choice);
+// `setName`). A set file (or shipped set) that cannot be read, or that is for another operation
+// than `practice`, makes no stand-ins: the reason comes back, naming the file, for the practice to
+// show (and nothing the player stored is touched). A set given as text is taken as it is.
+std::optional<std::string> OpenPracticeSet(World& world, const PracticeSetChoice& choice,
+                                           Operators practice);
 
 }  // namespace zalvoria

@@ -9,8 +9,9 @@ template <class Parse>
 Verdict CompareWith(Parse parse, std::string_view playerAnswer, std::string_view answer) {
     const auto typed = parse(playerAnswer);
     const auto expected = parse(answer);
-    if (!typed || !expected)
+    if (!typed || !expected) {
         return Verdict::none;
+    }
     return *typed == *expected ? Verdict::correct : Verdict::wrong;
 }
 }  // namespace
@@ -25,8 +26,9 @@ Verdict CompareDecimals(std::string_view playerAnswer, std::string_view answer) 
 
 Verdict CompareAnswers(std::string_view playerAnswer, std::string_view answer) {
     if (playerAnswer.find('.') != std::string_view::npos ||
-        answer.find('.') != std::string_view::npos)
+        answer.find('.') != std::string_view::npos) {
         return CompareDecimals(playerAnswer, answer);
+    }
     return CompareWholeNumbers(playerAnswer, answer);
 }
 

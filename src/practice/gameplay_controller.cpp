@@ -8,6 +8,7 @@
 #include "platform/services/debug_log.h"
 #include "platform/services/number_text.h"
 #include "practice/answer_check.h"
+#include "practice/playable_answer.h"
 #include "practice/question_layout.h"
 #include "practice/question_line.h"
 #include "shell/play_audio.h"
@@ -16,6 +17,11 @@ namespace zalvoria {
 
 void GameplayController::Awake() {
     TakeInstanceSlot();
+    // No set to play: the level selection's slots may still hold another set's, so they are
+    // not read at all.
+    if (!setProblem.empty()) {
+        return;
+    }
     // Without a level selection the question stays at 0 and the display as authored.
     GuardedStep([this] {
         questionIndexKey_ = LevelSelectionUnlock::Instance().playerPrefName;
@@ -25,14 +31,25 @@ void GameplayController::Awake() {
 }
 
 void GameplayController::Start() {
+    if (!setProblem.empty()) {
+        if (textSetProblem) {
+            textSetProblem->text = setProblem;
+        }
+        if (panelSetProblem) {
+            panelSetProblem->SetActive(true);
+        }
+        return;
+    }
     ReadTextAsset();
-    if (textGameplaySetName)
+    if (textGameplaySetName) {
         textGameplaySetName->text = LevelSelectionManager::Instance().gameplaySetName;
+    }
 }
 
 void GameplayController::Update() {
-    if (textAnswer)
+    if (textAnswer) {
         textAnswer->text = playerAnswer;
+    }
 }
 
 void GameplayController::OnDisable() {
@@ -54,34 +71,49 @@ void GameplayController::ReadTextAsset() {
 }
 
 void GameplayController::StoreQuestionIndex() {
-    if (!questionIndexKey_.empty())
+    if (!questionIndexKey_.empty()) {
         preferences().SetInt(questionIndexKey_, currentQuestionIndex);
+    }
 }
 
 void GameplayController::ShowNewQuestion(int index) {
-    if (expressions.empty())
+    if (expressions.empty()) {
         return;
-    if (index < 0 || index >= int(expressions.size()))
+    }
+    if (index < 0 || index >= int(expressions.size())) {
         index = 0;
+    }
+    // A new question is open again; Erase() ignores a solved one.
+    solved_ = false;
     Erase();
-    if (parentExpression)
+    if (parentExpression) {
         parentExpression->SetActive(!questionIsHorizontalDisplay);
-    if (parentExpressionHorizontal)
+    }
+    if (parentExpressionHorizontal) {
         parentExpressionHorizontal->SetActive(questionIsHorizontalDisplay);
+    }
 
     const QuestionLine line = ReadQuestionLine(expressions[std::size_t(index)], operators);
     questionFull = expressions[std::size_t(index)];
     question = line.tokens;
     answer = line.answer;
     lineProblem_ = LineProblem(line);
+    answerProblem_ = AnswerProblem(line.answer);
     shownIndex_ = index;
-    revealed_ = false;
     cloneAns = nullptr;
+    if (answerProblem_ && !autoplayTesting) {
+        Log("question " + FormatInt(index + 1) + " cannot be played: " + *answerProblem_);
+    }
+    // The self-checking run reports such a slot itself.
+    if (panelCannotPlay) {
+        panelCannotPlay->SetActive(answerProblem_ && !autoplayTesting);
+    }
 
     if (textQuestion) {
         textQuestion->text = "Question " + FormatInt(index + 1);
-        if (GameObject* header = textQuestion->gameObject().parent())
+        if (GameObject* header = textQuestion->gameObject().parent()) {
             engine().tweens().Restart(*header, "appear");
+        }
     }
 
     StopDrawing();
@@ -90,34 +122,43 @@ void GameplayController::ShowNewQuestion(int index) {
 }
 
 void GameplayController::EnterNumber(const std::string& value) {
+    if (solved_) {
+        return;
+    }
     playerAnswer = backward ? value + playerAnswer : playerAnswer + value;
 }
 
 void GameplayController::SetBackwardTyping() {
     backward = true;
-    if (btnBackwardTyping)
+    if (btnBackwardTyping) {
         btnBackwardTyping->selectable = false;
-    if (btnForwardTyping)
+    }
+    if (btnForwardTyping) {
         btnForwardTyping->selectable = true;
+    }
 }
 
 void GameplayController::SetForwardTyping() {
     backward = false;
-    if (btnBackwardTyping)
+    if (btnBackwardTyping) {
         btnBackwardTyping->selectable = true;
-    if (btnForwardTyping)
+    }
+    if (btnForwardTyping) {
         btnForwardTyping->selectable = false;
+    }
 }
 
 void GameplayController::EraseOne() {
-    if (playerAnswer.empty())
+    if (solved_ || playerAnswer.empty()) {
         return;
+    }
     GuardedStep(
         [this] {
             // The rightmost character in both typing directions, whole even if not ASCII.
             std::size_t cut = playerAnswer.size() - 1;
-            while (cut > 0 && (static_cast<unsigned char>(playerAnswer[cut]) & 0xC0) == 0x80)
+            while (cut > 0 && (static_cast<unsigned char>(playerAnswer[cut]) & 0xC0) == 0x80) {
                 --cut;
+            }
             std::string shorter = playerAnswer.substr(0, cut);
             textResult->text = "result";
             playerAnswer = std::move(shorter);
@@ -126,26 +167,33 @@ void GameplayController::EraseOne() {
 }
 
 void GameplayController::Erase() {
+    if (solved_) {
+        return;
+    }
     playerAnswer.clear();
-    if (textResult)
+    if (textResult) {
         textResult->text = "result";
+    }
     if (svgResult) {
         svgResult->image.clear();
         svgResult->gameObject().SetActive(false);
     }
-    if (panelComplete)
+    if (panelComplete) {
         panelComplete->SetActive(false);
+    }
 }
 
 void GameplayController::CheckAnswer() {
-    // A line that cannot be played has no answer to compare with.
-    if (lineProblem_)
+    // Solved is solved: a further check would give the verdict (and what it earns) again.
+    if (solved_) {
         return;
+    }
     GuardedStep([this] {
-        if (playerAnswer.find('.') != std::string::npos || answer.find('.') != std::string::npos)
+        if (playerAnswer.find('.') != std::string::npos || answer.find('.') != std::string::npos) {
             CheckAnswerDecimals();
-        else
+        } else {
             CheckAnswerWholeNumber();
+        }
     });
 }
 
@@ -158,34 +206,34 @@ void GameplayController::CheckAnswerDecimals() {
 }
 
 void GameplayController::GiveVerdict(Verdict verdict) {
-    if (verdict == Verdict::correct)
+    if (verdict == Verdict::correct) {
         CorrectAnswer();
-    else if (verdict == Verdict::wrong)
+    } else if (verdict == Verdict::wrong) {
         WrongAnswer();
+    }
 }
 
 void GameplayController::ShowMark(int mark) {
     const auto at = std::size_t(mark);
     svgResult->image = at < svgResults.size() ? svgResults[at] : std::string();
-    if (at < svgResultsColors.size())
+    if (at < svgResultsColors.size()) {
         svgResult->color = svgResultsColors[at];
+    }
     GameObject& markObject = svgResult->gameObject();
     markObject.SetActive(true);
     engine().tweens().Restart(markObject, "appear");
 }
 
 void GameplayController::CorrectAnswer() {
+    solved_ = true;
     Log("correct answer");
-    if (autoplayTesting)
+    if (autoplayTesting) {
         textResult->text = FormatGeneral(recalculateAnswer);
+    }
     ShowMark(0);
     PlayAudio::PlayIfLive(clipCorrect);
-    // A question is rewarded once per showing: a second check of it is no new solve.
-    const bool firstVerdict = !revealed_;
-    revealed_ = true;
     RevealAnswer();
-    if (firstVerdict)
-        PayRewards();
+    PayRewards();
     StartCoroutine(IEShowPanelComplete());
 }
 
@@ -193,9 +241,11 @@ void GameplayController::RevealAnswer() {
     if (questionIsHorizontalDisplay) {
         // The one-line cell exists from the drawing's first step; before that the drawing
         // reveals the line itself when it makes the cell.
-        if (parentQuestionHorizontal && parentQuestionHorizontal->childCount() > 0)
-            if (auto* label = parentQuestionHorizontal->GetChild(0).GetComponent<TextLabel>())
+        if (parentQuestionHorizontal && parentQuestionHorizontal->childCount() > 0) {
+            if (auto* label = parentQuestionHorizontal->GetChild(0).GetComponent<TextLabel>()) {
                 label->text = questionFull;
+            }
+        }
     } else if (cloneAns) {
         engine().tweens().Restart(*cloneAns, "appear");
     }
@@ -209,22 +259,28 @@ void GameplayController::WrongAnswer() {
 }
 
 void GameplayController::SolveQuestion() {
+    if (solved_) {
+        return;
+    }
     playerAnswer = answer;
     CheckAnswer();
 }
 
 void GameplayController::NextQuestion(float time) {
-    if (movingOn_)
+    if (movingOn_) {
         return;
-    if (StartCoroutine(IENextQuestion(time)) != 0)
+    }
+    if (StartCoroutine(IENextQuestion(time)) != 0) {
         movingOn_ = true;
+    }
 }
 
 void GameplayController::StopDrawing() {
     // A drawing still under way belongs to a question that is finished or replaced; left to
     // run it would put its cells among the next question's.
-    if (layoutRoutine_ != 0)
+    if (layoutRoutine_ != 0) {
         StopCoroutine(layoutRoutine_);
+    }
     layoutRoutine_ = 0;
 }
 
@@ -233,11 +289,13 @@ Routine GameplayController::IENextQuestion(float time) {
     DestroyAllChild();
     co_await WaitForSeconds{time};
     movingOn_ = false;
-    if (expressions.empty())
+    if (expressions.empty()) {
         co_return;
+    }
     currentQuestionIndex += 1;
-    if (currentQuestionIndex > int(expressions.size()) - 1)
+    if (currentQuestionIndex > int(expressions.size()) - 1) {
         currentQuestionIndex = 0;
+    }
     StoreQuestionIndex();
     ShowNewQuestion(currentQuestionIndex);
 }
@@ -245,14 +303,17 @@ Routine GameplayController::IENextQuestion(float time) {
 void GameplayController::DestroyAllChild() {
     for (Ref<GameObject>* container :
          {&parentQuestion, &parentOperator, &parentQuestionHorizontal, &parentAnswerDivide}) {
-        if (!*container)
+        if (!*container) {
             continue;
+        }
         // Collect first: removing while walking the children would skip some.
         std::vector<GameObject*> children;
-        for (auto& child : (*container)->children())
+        for (auto& child : (*container)->children()) {
             children.push_back(child.get());
-        for (GameObject* child : children)
+        }
+        for (GameObject* child : children) {
             child->world().DestroyImmediate(*child);
+        }
     }
     cloneAns = nullptr;
 }
@@ -265,44 +326,71 @@ Routine GameplayController::IEShowPanelComplete() {
     }
     ShowCompliment();
     PlayAudio::PlayIfLive(clipSolve);
-    if (!autoplayTesting)
+    if (!autoplayTesting) {
         co_return;
+    }
     // The line's answer against what its operands give, both through the 15-digit text form.
     const auto typed = ParseDouble(playerAnswer);
     const auto recomputed = ParseDouble(FormatGeneral(recalculateAnswer));
     if (typed && recomputed && *typed == *recomputed) {
         co_await WaitForSeconds{0.3f};
-        NextQuestion(0);
+        SelfCheckDone(std::nullopt);
         co_return;
     }
-    ReportTestStop(questionFull + " but the numbers give " + FormatGeneral(recalculateAnswer));
+    SelfCheckDone(questionFull + " but the numbers give " + FormatGeneral(recalculateAnswer));
 }
 
-void GameplayController::ReportTestStop(const std::string& finding) {
-    const std::string report = "Question " + FormatInt(shownIndex_ + 1) + " (slot " +
-                               FormatInt(shownIndex_) + "): " + finding;
+void GameplayController::ReportTestStop(const std::string& report) {
     Log("self-check stopped at " + report);
-    if (textAutoPlayTesting)
+    if (textAutoPlayTesting) {
         textAutoPlayTesting->text = report;
-    if (panelAutoPlayTesting)
+    }
+    if (panelAutoPlayTesting) {
         panelAutoPlayTesting->SetActive(true);
+    }
+}
+
+void GameplayController::SelfCheckDone(std::optional<std::string> finding) {
+    selfCheck_.checked += 1;
+    if (finding) {
+        const std::string report = "Question " + FormatInt(shownIndex_ + 1) + " (slot " +
+                                   FormatInt(shownIndex_) + "): " + *finding;
+        selfCheck_.findings.push_back(report);
+        if (!selfCheckWalksOnce) {
+            ReportTestStop(report);
+            return;
+        }
+        Log("self-check: " + report);
+    }
+    if (selfCheckWalksOnce && selfCheck_.checked >= int(expressions.size())) {
+        selfCheck_.finished = true;
+        Log("self-check finished");
+        return;
+    }
+    NextQuestion(0);
 }
 
 void GameplayController::TestAnswer() {
     if (lineProblem_) {
-        ReportTestStop("cannot be played: " + *lineProblem_);
+        SelfCheckDone("cannot be played: " + *lineProblem_);
         return;
     }
     playerAnswer = answer;
     CheckAnswer();
+    // A sound line always gets its verdict; should one ever not, the run must not wait on it.
+    if (!solved_) {
+        SelfCheckDone("the check gave no verdict on its own answer");
+    }
 }
 
 void GameplayController::FoldForTest(const std::string& token, int position) {
-    if (!autoplayTesting)
+    if (!autoplayTesting) {
         return;
+    }
     // A token that is no number is already a line problem; it is left out of the sum.
-    if (const auto v = ParseDouble(token))
+    if (const auto v = ParseDouble(token)) {
         recalculateAnswer = FoldOperand(operators, recalculateAnswer, *v, position);
+    }
 }
 
 }  // namespace zalvoria

@@ -25,10 +25,16 @@ class GameObject;
 // Rules and pitfalls:
 // - The answer is known as soon as a question is shown; a check is accepted while the drawing
 //   still runs, and an answer solved early stays revealed when the drawing catches up.
+// - One verdict of "correct" per question: once solved() is true, typing, erasing, checking
+//   and SolveQuestion are ignored until the next question is shown. Whatever a correct answer
+//   earns belongs in CorrectAnswer(), which therefore runs once per question; a reveal that
+//   costs something must ask solved() first and charge nothing when it is true.
 // - Moving on, or showing a question, stops the drawing of the one before, so two questions
 //   never mix.
-// - A line that cannot be played (no operands, an operand or answer that is no number) is drawn
-//   as far as it goes and gets no verdict; the self-checking run reports it with its slot.
+// - Play checks the typed text against the line's answer and nothing else: a stray operand
+//   does not stop a child from answering. A slot whose answer the keypad cannot type or the
+//   check cannot take (AnswerProblem) shows panelCannotPlay, whose Next moves on.
+// - The self-checking run also reports lines whose operands are broken, with their slot.
 // - Every wait of the drawings is game time (0.3 s a step); nothing here reads a clock.
 class GameplayController final : public Behaviour, public InstanceSlot<GameplayController> {
 public:
@@ -37,7 +43,15 @@ public:
     // Answers every question by itself and stops at the first line whose answer does not
     // follow from its operands.
     bool autoplayTesting = false;
+    // The self-checking run as a checking tool: it walks every slot of the set once, notes each
+    // wrong or unplayable line in selfCheck() instead of stopping there, and then ends. Without
+    // it the run stops at the first such line and wraps round after the last one.
+    bool selfCheckWalksOnce = false;
     bool questionIsHorizontalDisplay = false;
+    // Why there is no set to play (a set file that cannot be read, or is for another
+    // operation). When given, the scene shows it and the controller neither reads nor writes
+    // the stored question index.
+    std::string setProblem;
 
     Ref<TextLabel> textAnswer;
     Ref<TextLabel> textResult;
@@ -62,6 +76,9 @@ public:
     // Asks whether to reveal the answer for gems; its button calls SolveQuestionUsingDiamond.
     Ref<GameObject> panelSolve;
     Ref<TextLabel> textAutoPlayTesting;  // what the self-checking run stopped on
+    Ref<GameObject> panelCannotPlay;     // "This question cannot be played", with Next
+    Ref<GameObject> panelSetProblem;     // shows setProblem
+    Ref<TextLabel> textSetProblem;
 
     // The drawings' containers.
     Ref<GameObject> parentExpression;
@@ -139,8 +156,22 @@ public:
 
     // The preference key that keeps the question to open; empty without a level selection.
     const std::string& questionIndexKey() const { return questionIndexKey_; }
-    // Why the current line cannot be played; nullopt for a playable one.
+    // What the self-checking run finds wrong with the current line; nullopt for a sound one.
     const std::optional<std::string>& lineProblem() const { return lineProblem_; }
+    // Why the current slot cannot be answered at all; nullopt when it can.
+    const std::optional<std::string>& answerProblem() const { return answerProblem_; }
+    // The current question has had its correct verdict; false again once the next is shown.
+    bool solved() const { return solved_; }
+
+    // How far the self-checking run has got: slots checked, one finding per wrong or
+    // unplayable line ("Question 4 (slot 3): 4 + 4 = 9 but the numbers give 8"), and whether a
+    // run that walks once has been round the whole set.
+    struct SelfCheckReport {
+        int checked = 0;
+        std::vector<std::string> findings;
+        bool finished = false;
+    };
+    const SelfCheckReport& selfCheck() const { return selfCheck_; }
 
 private:
     // The column drawing's steps, each awaited in turn by IEShowNewQuestion.
@@ -156,6 +187,7 @@ private:
     void StoreQuestionIndex();
     void StopDrawing();
     void ReportTestStop(const std::string& finding);
+    void SelfCheckDone(std::optional<std::string> finding);
     void TestAnswer();
     void FoldForTest(const std::string& token, int position);
     void PayRewards();
@@ -163,8 +195,10 @@ private:
 
     std::string questionIndexKey_;
     std::optional<std::string> lineProblem_;
+    std::optional<std::string> answerProblem_;
+    SelfCheckReport selfCheck_;
     int shownIndex_ = 0;
-    bool revealed_ = false;
+    bool solved_ = false;
     bool movingOn_ = false;
     RoutineId layoutRoutine_ = 0;
 };

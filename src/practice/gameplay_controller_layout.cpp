@@ -21,8 +21,9 @@ TextLabel* LabelOf(GameObject& cell) {
 }
 
 float FontSizeOf(const Template& t, float fallback) {
-    if (!t)
+    if (!t) {
         return fallback;
+    }
     auto* label = LabelOf(t.root());
     return label ? label->fontSize : fallback;
 }
@@ -210,7 +211,7 @@ Routine GameplayController::IEDrawSignAndAnswer(ColumnDrawing& d) {
     d.PlaceRow(answerCell, d.alignment.shiftLeft.back());
     cloneAns = Ref<GameObject>(answerCell);
     // Solved before the drawing got here: show it at once.
-    if (revealed_) {
+    if (solved_) {
         Appear(answerCell);
     }
     co_await WaitForSeconds{kStep};
@@ -257,7 +258,7 @@ Routine GameplayController::IEDrawDivision(ColumnDrawing& d) {
         MakeTextCell(prefabTextAnswerLeftAlignment, *parentAnswerDivide, d.answer, d.spacing);
     answerCell.localPosition.x += d.shiftX + d.answerShiftX;
     cloneAns = Ref<GameObject>(answerCell);
-    if (revealed_) {
+    if (solved_) {
         Appear(answerCell);
     }
     prefabEmpty.Instantiate(parentAnswerDivide.get(), {0, 0});
@@ -268,14 +269,16 @@ Routine GameplayController::IEShowNewQuestionHorizontal(int index) {
     (void)index;
     const std::vector<std::string> tokens = question;
     const int n = int(tokens.size());
-    if (autoplayTesting)
+    if (autoplayTesting) {
         recalculateAnswer = FoldStart(operators);
+    }
     co_await WaitForSeconds{kStep};
 
     const float h = OneLineSpacing(LongestTokenLength(tokens));
     std::string t;
-    for (int p = 0; p + 1 < n; ++p)
+    for (int p = 0; p + 1 < n; ++p) {
         t += tokens[std::size_t(p)] + " ";
+    }
     GameObject& cellObject =
         prefabTextExpressionHorizontal.Instantiate(parentQuestionHorizontal.get());
     Ref<TextLabel> cell(LabelOf(cellObject));
@@ -286,14 +289,16 @@ Routine GameplayController::IEShowNewQuestionHorizontal(int index) {
                                        TextWidth(questionFull, cell->fontSize, h, glyphs));
         // (A little room is kept for kerning, which the estimate leaves out.)
         const float room = cellObject.size.x * 0.95f;
-        if (longest > room)
+        if (longest > room) {
             cell->fontSize *= room / longest;
+        }
     }
     t.clear();
     // Solved early, the line shows its answer from the start and keeps it.
     auto show = [&](const std::string& text) {
-        if (cell)
-            cell->text = revealed_ ? questionFull : text;
+        if (cell) {
+            cell->text = solved_ ? questionFull : text;
+        }
     };
     show(t);
     PlayAudio::PlayIfLive(clipAppear);
@@ -303,15 +308,17 @@ Routine GameplayController::IEShowNewQuestionHorizontal(int index) {
         t += token + " ";
         co_await WaitForSeconds{kStep};
         show(t);
-        if (token != "+" && token != "-" && token != "x" && token != "\u00f7" && token != "=")
+        if (token != "+" && token != "-" && token != "x" && token != "\u00f7" && token != "=") {
             FoldForTest(token, p);
+        }
     }
     co_await WaitForSeconds{kStep};
     show(t + "?");
     PlayAudio::PlayIfLive(clipAppear);
     co_await WaitForSeconds{kStep};
-    if (!autoplayTesting)
+    if (!autoplayTesting) {
         co_return;
+    }
     co_await WaitForSeconds{0.5f};
     TestAnswer();
 }

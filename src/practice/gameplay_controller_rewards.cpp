@@ -53,8 +53,8 @@ void GameplayController::ShowCompliment() {
 }
 
 void GameplayController::SolveQuestionUsingDiamond(int value) {
-    // Nothing to pay for: the answer is out already, or the line has no answer to give.
-    if (revealed_ || lineProblem_) {
+    // Nothing to pay for: the answer is out already, or the slot has no answer to give.
+    if (solved_ || answerProblem_) {
         return;
     }
     GemManager& gems = GemManager::Instance();

@@ -8,8 +8,9 @@ namespace {
 float GlyphWidth(std::string_view ch, const GlyphWidths& g) {
     if (ch.size() == 1) {
         const char c = ch[0];
-        if (c >= '0' && c <= '9')
+        if (c >= '0' && c <= '9') {
             return g.digit;
+        }
         switch (c) {
             case '.':
                 return g.point;
@@ -52,14 +53,16 @@ float TextWidth(std::string_view text, float fontSize, float spacing, const Glyp
     int count = 0;
     for (std::size_t i = 0; i < text.size();) {
         std::size_t n = 1;
-        while (i + n < text.size() && (static_cast<unsigned char>(text[i + n]) & 0xC0) == 0x80)
+        while (i + n < text.size() && (static_cast<unsigned char>(text[i + n]) & 0xC0) == 0x80) {
             ++n;
+        }
         em += GlyphWidth(text.substr(i, n), glyphs);
         ++count;
         i += n;
     }
-    if (count > 1)
+    if (count > 1) {
         em += float(count - 1) * spacing / 100.0f;
+    }
     return em * fontSize;
 }
 
@@ -79,8 +82,9 @@ ColumnAlignment AlignColumn(const std::vector<std::string_view>& numbers, float 
     for (auto n : numbers) {
         const Shape s = ShapeOf(n);
         float shift = float(decimals - s.decimals) * digitSlot;
-        if (anyPoint && !s.point)
+        if (anyPoint && !s.point) {
             shift += pointSlot;
+        }
         out.shiftLeft.push_back(shift);
         out.width = std::max(out.width, shift + TextWidth(n, fontSize, spacing, glyphs));
     }

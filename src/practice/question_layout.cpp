@@ -7,23 +7,27 @@ namespace zalvoria {
 namespace {
 int CodePoints(const std::string& s) {
     int n = 0;
-    for (const char c : s)
-        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80)
+    for (const char c : s) {
+        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) {
             ++n;
+        }
+    }
     return n;
 }
 }  // namespace
 
 int LongestTokenLength(const std::vector<std::string>& tokens) {
     int longest = 1;
-    for (const auto& t : tokens)
+    for (const auto& t : tokens) {
         longest = std::max(longest, CodePoints(t));
+    }
     return longest;
 }
 
 float ColumnSpacing(int longest) {
-    if (longest < 4)
+    if (longest < 4) {
         return 70;
+    }
     switch (longest) {
         case 4:
             return 50;
@@ -39,8 +43,9 @@ float ColumnSpacing(int longest) {
 }
 
 float OneLineSpacing(int longest) {
-    if (longest < 4)
+    if (longest < 4) {
         return 30;
+    }
     switch (longest) {
         case 4:
             return 20;

@@ -10,7 +10,9 @@
 namespace zalvoria {
 
 // A question set's text: one question per line feed. Every piece is a slot, an empty one
-// included, so "" is one empty slot and "a\n" is two.
+// included, so "" is one empty slot and "a\n" is two. What an editor may leave at a line's
+// end is read as the line end: blanks, tabs and the CR of CR LF line ends go, and so does a
+// byte-order mark at the start of the text.
 std::vector<std::string> SplitSetText(std::string_view text);
 
 // A question line's tokens: split at every blank, so two blanks in a row give an empty token.
@@ -34,8 +36,9 @@ QuestionLine ReadQuestionLine(std::string_view line, Operators operators);
 // Whether a token stands for an operation or the equals sign rather than a number.
 bool IsSignToken(std::string_view token, Operators operators);
 
-// What makes a line unplayable, for the self-checking run to report: no operands, an operand
-// that is no number, an answer that is no number. nullopt for a line that can be played.
+// What the self-checking run reports about a line: no operands, an operand that is no number,
+// or an answer that cannot be played (see AnswerProblem). nullopt for a sound line. Normal
+// play looks at the answer alone.
 std::optional<std::string> LineProblem(const QuestionLine& line);
 
 }  // namespace zalvoria

@@ -34,6 +34,7 @@ void RegisterGameScenes(SceneManager& scenes, const GameOptions& options) {
         settings.set.setFile = options.setFile;
         settings.set.horizontalDisplay = options.oneLine;
         settings.autoplayTesting = options.autoplayTesting;
+        settings.selfCheckWalksOnce = options.selfCheckWalksOnce;
         scenes.Register(PracticeSceneName(op),
                         [settings](World& world) { BuildPracticeScene(world, settings); });
     }

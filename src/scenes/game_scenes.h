@@ -17,6 +17,8 @@ struct GameOptions {
     // The practice answers every question by itself and stops at the first line whose answer
     // does not follow from its operands (for checking question sets).
     bool autoplayTesting = false;
+    // That run walks the set once and ends, as the headless checking tool wants.
+    bool selfCheckWalksOnce = false;
     // The leaderboard server's base URL (--server URL, or the ZALVORIA_SERVER variable).
     std::string serverUrl;
 };

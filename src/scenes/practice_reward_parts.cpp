@@ -58,11 +58,14 @@ constexpr kit::CardLook kBadgeLook{kit::colour::sun, kit::colour::sun, 0, kit::r
 
 }  // namespace
 
-void OpenChosenSet(World& w, const PracticeSceneSettings& settings) {
+std::optional<std::string> OpenChosenSet(World& w, const PracticeSceneSettings& settings) {
     const std::string here = HasEngine() ? engine().scenes().activeSceneName() : std::string();
     const auto& picked = LevelSelectionManager::instance;
     if (picked && !picked->gameplaySceneName.empty() && picked->gameplaySceneName == here) {
-        return;
+        if (picked->textAssetQuestion.empty()) {
+            return "cannot read the question set " + picked->gameplaySetName;
+        }
+        return std::nullopt;
     }
     if (settings.set.setFile || settings.set.setText) {
         PracticeSetChoice choice = settings.set;
@@ -72,12 +75,16 @@ void OpenChosenSet(World& w, const PracticeSceneSettings& settings) {
         if (choice.backSceneName.empty()) {
             choice.backSceneName = OperationMenuSceneName(settings.operators);
         }
-        OpenPracticeSet(w, choice);
-        return;
+        return OpenPracticeSet(w, choice, settings.operators);
     }
     SetRecord record = ShippedSet(settings.operators, Difficulty::easy, 1);
+    if (record.setText.empty()) {
+        return "cannot read the question set " +
+               DefaultPracticeSet(OperationFolder(settings.operators));
+    }
     record.horizontalDisplay = settings.set.horizontalDisplay;
     AddSetRecord(w.Create("Level Selection"), record);
+    return std::nullopt;
 }
 
 void AddPracticeRewardParts(World& w, GameObject& canvas, GameplayController& c) {

@@ -53,9 +53,10 @@ constexpr kit::TextStyle kAnswerDigits{kit::type::digits, kit::colour::answer, T
 constexpr Box kStar{{0, -272}, {96, 96}};
 constexpr Box kWellDone{{0, -175}, {900, 90}};
 constexpr Box kNext{{0, 252}, {560, 130}};
-// The self-checking run's report.
+// The self-checking run's report, and the notes of a slot or a set that cannot be played.
 constexpr Box kCheckTitle{{0, -180}, {960, 90}};
 constexpr Box kCheckReport{{0, 40}, {960, 200}};
+constexpr Box kSetReason{{0, 60}, {960, 300}};
 
 constexpr kit::CardLook kAnswerBoxLook{kit::colour::card, kit::colour::digitKey, kit::kEdge,
                                        kit::radius::key};
@@ -185,6 +186,23 @@ void BuildPanels(World& w, GameObject& canvas, GameplayController& c) {
     c.textAutoPlayTesting = Ref<TextLabel>(
         kit::MakeLabel(w, &check, "Report", kCheckReport, "", {kit::type::body, kit::colour::ink}));
     c.panelAutoPlayTesting = Ref<GameObject>(check);
+
+    // A slot whose answer cannot be given: say so and let the child go on.
+    GameObject& cannotPlay =
+        kit::MakePanel(w, &canvas, "Panel Cannot Play", kPanel, kSelfCheckLook);
+    kit::MakeLabel(w, &cannotPlay, "Title", kCheckTitle, "This question cannot be played",
+                   {kit::type::subtitle, kit::colour::ink});
+    kit::MakeButton(w, &cannotPlay, "Next", kNext, "Next \u2192", kit::look::goButton,
+                    [&c] { c.NextQuestion(0.5f); }, {"Return", false});
+    c.panelCannotPlay = Ref<GameObject>(cannotPlay);
+
+    // A set that could not be opened: why, naming the file.
+    GameObject& setNote = kit::MakePanel(w, &canvas, "Panel Set Problem", kPanel, kSelfCheckLook);
+    kit::MakeLabel(w, &setNote, "Title", kCheckTitle, "This question set cannot be opened",
+                   {kit::type::subtitle, kit::colour::ink});
+    c.textSetProblem = Ref<TextLabel>(
+        kit::MakeLabel(w, &setNote, "Reason", kSetReason, "", {kit::type::body, kit::colour::ink}));
+    c.panelSetProblem = Ref<GameObject>(setNote);
 }
 
 }  // namespace
@@ -207,15 +225,27 @@ std::string PracticeSceneName(Operators operators) {
     return "practice-" + OperationFolder(operators);
 }
 
+std::optional<Operators> PracticeSceneOperation(const std::string& sceneName) {
+    for (const Operators op :
+         {Operators::add, Operators::minus, Operators::multiply, Operators::divide}) {
+        if (sceneName == PracticeSceneName(op)) {
+            return op;
+        }
+    }
+    return std::nullopt;
+}
+
 void BuildPracticeScene(World& w, const PracticeSceneSettings& settings) {
     // The level selection's part comes first, so it holds its slots before the practice wakes.
-    OpenChosenSet(w, settings);
+    const std::optional<std::string> setProblem = OpenChosenSet(w, settings);
 
     GameObject& canvas = kit::MakeCanvas(w);
     GameObject& gameplay = kit::Place(w, &canvas, "Gameplay", kit::kCentre);
     auto& c = gameplay.AddComponent<GameplayController>();
     c.operators = settings.operators;
     c.autoplayTesting = settings.autoplayTesting;
+    c.selfCheckWalksOnce = settings.selfCheckWalksOnce;
+    c.setProblem = setProblem.value_or("");
     c.clipCorrect = GameSound("correct");
     c.clipWrong = GameSound("wrong");
     c.clipAppear = GameSound("appear");

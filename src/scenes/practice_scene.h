@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "levels/practice_set_choice.h"
@@ -16,12 +17,17 @@ struct PracticeSceneSettings {
     Operators operators = Operators::add;
     PracticeSetChoice set;
     bool autoplayTesting = false;
+    // The self-checking run walks the set once and ends (the checking tool), rather than
+    // stopping at a wrong line and wrapping round.
+    bool selfCheckWalksOnce = false;
 };
 
 void BuildPracticeScene(World& world, const PracticeSceneSettings& settings);
 
 // "practice-add", "practice-minus", "practice-multiply", "practice-divide".
 std::string PracticeSceneName(Operators operators);
+// The operation of a practice scene's name; nullopt for any other scene.
+std::optional<Operators> PracticeSceneOperation(const std::string& sceneName);
 // The operation's folder of shipped sets: "add", "minus", "multiply", "divide".
 std::string OperationFolder(Operators operators);
 

@@ -3,8 +3,8 @@
 #include "levels/level_selection_unlock.h"
 #include "levels/practice_set_choice.h"
 #include "platform/core/game_object.h"
-#include "platform/engine/services.h"
 #include "platform/core/guarded_step.h"
+#include "platform/engine/services.h"
 #include "scenes/practice_scene.h"
 
 namespace zalvoria {

@@ -178,7 +178,7 @@ void LeaderboardServer::Stop() {
 std::string LeaderboardServer::NextRequestId() {
     char counter[17];
     std::snprintf(counter, sizeof counter, "%016llX",
-                  static_cast<unsigned long long>(requests_.fetch_add(1) + 1));
+                  static_cast<unsigned long long>(requests_.fetch_add(1)) + 1);
     return requestIdPrefix_ + "-" + counter;
 }
 

@@ -7,8 +7,9 @@
 namespace zalvoria {
 
 void PlayAudio::PlayAudioClip(const AudioClip& clip) {
-    if (!clip)
+    if (!clip) {
         return;
+    }
     PlaySound(clip, gameObject().position(), false);
 }
 
@@ -21,14 +22,16 @@ AudioSource& PlayAudio::PlaySound(const AudioClip& sfx, Vec2 location, bool loop
     source.volume = HasServices() ? preferences().GetFloat("Sfx Volume") : 0.0f;
     source.loop = loop;
     source.Play();
-    if (!loop)
+    if (!loop) {
         world.Destroy(temp, sfx ? sfx->Length() : 0.0f);
+    }
     return source;
 }
 
 void PlayAudio::PlayIfLive(const AudioClip& clip) {
-    if (instance && instance->attached())
+    if (instance && instance->attached()) {
         instance->PlayAudioClip(clip);
+    }
 }
 
 }  // namespace zalvoria

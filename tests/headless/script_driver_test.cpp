@@ -62,8 +62,9 @@ protected:
     ScriptDriver driver{engine,
                         DriverHooks{nullptr,
                                     [](const std::string& key) -> std::optional<std::string> {
-                                        if (key == "Total Gem")
+                                        if (key == "Total Gem") {
                                             return "5";
+                                        }
                                         return std::nullopt;
                                     }},
                         out, err};

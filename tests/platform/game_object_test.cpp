@@ -59,10 +59,10 @@ TEST_F(GameObjectTest, RefReadsAsGoneOnceItsObjectIsRemovedEvenWhenTheSlotIsReus
     Frames(1);
     EXPECT_FALSE(ref);
     EXPECT_FALSE(labelRef);
-    EXPECT_THROW(ref->name, MissingReference);
+    EXPECT_THROW((void)ref->name, MissingReference);
     world().Create("second");  // takes the freed slot
     EXPECT_FALSE(ref);
-    EXPECT_THROW(labelRef->text, MissingReference);
+    EXPECT_THROW((void)labelRef->text, MissingReference);
 }
 
 TEST_F(GameObjectTest, TimedRemovalHappensAfterItsDelay) {
@@ -124,13 +124,16 @@ TEST_F(GameObjectTest, TemplateCopiesKeepLocalPlacementAndPointInsideTheCopy) {
 
 TEST_F(GameObjectTest, ContainerEmptiedByCollectingChildrenFirst) {
     GameObject& box = world().Create("box");
-    for (int i = 0; i < 4; ++i)
+    for (int i = 0; i < 4; ++i) {
         world().Create("c" + std::to_string(i), &box);
+    }
     std::vector<GameObject*> children;
-    for (auto& c : box.children())
+    for (auto& c : box.children()) {
         children.push_back(c.get());
-    for (auto* c : children)
+    }
+    for (auto* c : children) {
         world().Destroy(*c);
+    }
     Frames(1);
     EXPECT_EQ(box.childCount(), 0);
 }

@@ -37,10 +37,12 @@ TEST_F(PhysicsBodies, BouncinessDecidesHowHighABallComesBack) {
         GameObject& ball = Ball("ball", {540, 500}, 20);
         auto material = std::make_shared<PhysicsMaterial2D>();
         material->bounciness = c.where == Where::madeBouncyAfterShowing ? 0.0f : 0.8f;
-        if (c.where == Where::collider)
+        if (c.where == Where::collider) {
             ball.GetComponent<CircleCollider2D>()->sharedMaterial = material;
-        if (c.where == Where::body || c.where == Where::madeBouncyAfterShowing)
+        }
+        if (c.where == Where::body || c.where == Where::madeBouncyAfterShowing) {
             ball.GetComponent<Rigidbody2D>()->sharedMaterial = material;
+        }
         Frames(1);
         material->bounciness = 0.8f;
 
@@ -48,8 +50,9 @@ TEST_F(PhysicsBodies, BouncinessDecidesHowHighABallComesBack) {
         float highestAfterBounce = rest;
         for (int frame = 0; frame < 180; ++frame) {
             Frames(1);
-            if (!calls.empty())
+            if (!calls.empty()) {
                 highestAfterBounce = std::min(highestAfterBounce, ball.position().y);
+            }
         }
         ASSERT_FALSE(calls.empty()) << "it reached the floor";
         const float rebound = (rest - highestAfterBounce) / drop;
@@ -142,11 +145,13 @@ TEST_F(PhysicsBodies, JointsHoldTheBallAtItsDistanceWhileItSwings) {
 
         float shortest = 1e9f, longest = 0, lowest = 0;
         for (int frame = 0; frame < 180; ++frame) {
-            if (c.removeHandle && frame == 60)
+            if (c.removeHandle && frame == 60) {
                 world().DestroyImmediate(handle);
+            }
             Frames(1);
-            if (c.removeHandle && frame >= 60)
+            if (c.removeHandle && frame >= 60) {
                 continue;
+            }
             const float d = Distance(ball.position(), pivot);
             shortest = std::min(shortest, d);
             longest = std::max(longest, d);
@@ -165,8 +170,9 @@ TEST_F(PhysicsBodies, JointsHoldTheBallAtItsDistanceWhileItSwings) {
             }
         }
         world().DestroyImmediate(ball);
-        if (!c.removeHandle)
+        if (!c.removeHandle) {
             world().DestroyImmediate(handle);
+        }
     }
 }
 
@@ -248,10 +254,11 @@ TEST_F(PhysicsBodies, GameCodePutsABodyWhereItWants) {
         Frames(1);
         const Vec2 start = crate.position();
         const Vec2 target = c.target;
-        if (c.how == How::setPosition)
+        if (c.how == How::setPosition) {
             crate.SetPosition(target);
-        else
+        } else {
             body.MovePosition(target);
+        }
         Frames(1);
         // One step of its own motion after a teleport; MovePosition's step is the move.
         const Vec2 expected =
@@ -317,8 +324,9 @@ TEST_F(PhysicsBodies, FrameTimeIsCutIntoFixedStepsAndAStallIsDropped) {
         Frames(1);  // joins the simulation
         auto& body = *crate.GetComponent<Rigidbody2D>();
         body.SetVelocity({0, 0});
-        for (const float dt : c.frames)
+        for (const float dt : c.frames) {
             engine_.Tick(dt);
+        }
         const float perStep = physics.settings().gravity.y * physics.settings().fixedStep;
         EXPECT_NEAR(body.velocity().y / perStep, float(c.steps), 1e-3);
         world().DestroyImmediate(crate);

@@ -62,8 +62,9 @@ TEST_F(PhysicsContacts, TriggersReportEnterAndExitOnceEach) {
         GameObject& mover = Crate("mover", "Mover", {540, 700}, {40, 40}, c.moverType);
         mover.GetComponent<BoxCollider2D>()->isTrigger = c.moverIsTrigger;
         for (int frame = 0; frame < 180 && mover.position().y < 1300; ++frame) {
-            if (c.moverType == RigidbodyType2D::kinematicBody)
+            if (c.moverType == RigidbodyType2D::kinematicBody) {
                 mover.localPosition.y += 10;  // as a tween would
+            }
             Frames(1);
         }
         ASSERT_EQ(calls.size(), 4u);
@@ -102,18 +103,20 @@ TEST_F(PhysicsContacts, TheOtherSideHearsAnExitWhenAnObjectIsRemovedHiddenOrSwit
         SCOPED_TRACE(c.name);
         GameObject& floor = Wall("floor", "Floor", {540, 1000}, {1000, 40}, c.trigger);
         GameObject& crate = Crate("crate", "Crate", {540, c.trigger ? 1000.0f : 900.0f}, {60, 60});
-        if (c.trigger)
+        if (c.trigger) {
             crate.GetComponent<Rigidbody2D>()->gravityScale = 0;
+        }
         Seconds(1);
         ASSERT_EQ(calls.size(), 2u) << "both entered";
         calls.clear();
 
-        if (c.action == Action::remove)
+        if (c.action == Action::remove) {
             world().Destroy(crate);
-        else if (c.action == Action::hide)
+        } else if (c.action == Action::hide) {
             crate.SetActive(false);
-        else
+        } else {
             crate.GetComponent<BoxCollider2D>()->enabled = false;
+        }
         Frames(1);
         EXPECT_THAT(calls, UnorderedElementsAreArray(c.heard))
             << "an exit for a removed object still names its tag";
@@ -121,8 +124,9 @@ TEST_F(PhysicsContacts, TheOtherSideHearsAnExitWhenAnObjectIsRemovedHiddenOrSwit
         Seconds(0.5);
         EXPECT_THAT(calls, IsEmpty()) << "one exit only";
         world().DestroyImmediate(floor);
-        if (c.action != Action::remove)
+        if (c.action != Action::remove) {
             world().DestroyImmediate(crate);
+        }
         Frames(1);
         calls.clear();
     }
@@ -131,8 +135,9 @@ TEST_F(PhysicsContacts, TheOtherSideHearsAnExitWhenAnObjectIsRemovedHiddenOrSwit
 // Removes what hit it, at once, from inside the handler.
 struct RemoveWhatHits final : Behaviour {
     void OnCollisionEnter2D(const Collision2D& c) override {
-        if (c.gameObject)
+        if (c.gameObject) {
             c.gameObject->world().DestroyImmediate(*c.gameObject);
+        }
     }
 };
 
@@ -149,22 +154,26 @@ TEST_F(PhysicsContacts, HandlersMayRemoveEitherSideWhileTheFramesContactsAreHand
     std::vector<Ref<GameObject>> crates;
     for (int i = 0; i < 4; ++i) {
         GameObject& crate = Crate("crate", "Crate", {300.0f + 150.0f * float(i), 900}, {60, 60});
-        if (i % 2 == 1)
+        if (i % 2 == 1) {
             crate.AddComponent<RemoveSelfOnHit>();
+        }
         crates.emplace_back(crate);
     }
     int frames = 0;
     while (std::any_of(crates.begin(), crates.end(), [](auto& r) { return bool(r); }) &&
-           frames++ < 120)
+           frames++ < 120) {
         Frames(1);
-    for (auto& r : crates)
+    }
+    for (auto& r : crates) {
         EXPECT_FALSE(r);
+    }
     Frames(1);
     EXPECT_EQ(std::count(calls.begin(), calls.end(), "floor: collision exit Crate"), 4)
         << "the exits of the removed crates come after the next step";
     EXPECT_EQ(physics.bodyCount(), 1) << "only the floor's";
-    for (const auto& line : engine_.log().lines())
+    for (const auto& line : engine_.log().lines()) {
         EXPECT_EQ(line.find("failed"), std::string::npos) << line;
+    }
 }
 
 TEST_F(PhysicsContacts, TemplateCopiesGetBodiesOfTheirOwnAndLandIndependently) {

@@ -243,39 +243,37 @@ TEST(PreferenceStore, ValuesOutliveTheStoreWithoutAnExplicitSave) {
     EXPECT_EQ(log.lines, std::vector<std::string>{});
 }
 
-// Damage done to a store file that had a value in it.
-struct Damage {
-    const char* name;
-    void (*apply)(const std::filesystem::path& file);
-};
+// Runs SQL on a store file from outside the game, as a damaged disk or another program would
+// leave it.
+void Exec(const std::filesystem::path& file, const std::string& sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.string().c_str(), &db), SQLITE_OK);
+    char* message = nullptr;
+    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &message), SQLITE_OK)
+        << (message ? message : "");
+    sqlite3_free(message);
+    sqlite3_close(db);
+}
 
-const Damage kDamages[] = {
-    {"not a database at all",
-     [](const std::filesystem::path& file) { WriteFile(file, "Music Volume=0.4\n"); }},
-    {"header overwritten",
-     [](const std::filesystem::path& file) {
-         std::string bytes = ReadFile(file);
-         bytes.replace(0, 16, "ZALVORIA-BROKEN!");
-         WriteFile(file, bytes);
-     }},
-    {"pages overwritten",
-     [](const std::filesystem::path& file) {
-         std::string bytes = ReadFile(file);
-         ASSERT_GT(bytes.size(), 4096u);
-         bytes.replace(100, bytes.size() - 100, std::string(bytes.size() - 100, '\x55'));
-         WriteFile(file, bytes);
-     }},
-    {"a table of another shape",
-     [](const std::filesystem::path& file) {
-         std::filesystem::remove(file);
-         sqlite3* db = nullptr;
-         ASSERT_EQ(sqlite3_open(file.string().c_str(), &db), SQLITE_OK);
-         EXPECT_EQ(sqlite3_exec(db, "CREATE TABLE preferences (name TEXT, setting BLOB)", nullptr,
-                                nullptr, nullptr),
-                   SQLITE_OK);
-         sqlite3_close(db);
-     }},
-};
+std::string QuickCheck(const std::filesystem::path& file) {
+    sqlite3* db = nullptr;
+    std::string verdict = "(none)";
+    if (sqlite3_open(file.string().c_str(), &db) == SQLITE_OK) {
+        sqlite3_exec(
+            db, "PRAGMA quick_check",
+            [](void* out, int, char** values, char**) {
+                *static_cast<std::string*>(out) = values[0] ? values[0] : "";
+                return 1;
+            },
+            &verdict, nullptr);
+    }
+    sqlite3_close(db);
+    return verdict;
+}
+
+constexpr const char* kTable =
+    "CREATE TABLE preferences (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value NOT "
+    "NULL)";
 
 void MakeStoreWithAValue(const std::filesystem::path& file) {
     auto store = PreferenceStore::Open(file);
@@ -287,26 +285,155 @@ void MakeStoreWithAValue(const std::filesystem::path& file) {
     }
 }
 
-TEST(PreferenceStore, AnUnreadableFileIsKeptAsideAndAFreshStoreOpens) {
+// Damage done to a store file that had values in it: "Total Gem" = 40, 200 "result" keys and
+// (where the damage leaves the file readable) "Question Index" = 7, added in the way that gets
+// damaged. Made with SQLite itself, or by overwriting bytes.
+struct Damage {
+    const char* name;
+    void (*apply)(const std::filesystem::path& file);
+    bool passesQuickCheck;
+    std::size_t keysKept;  // 0 when nothing can be read
+};
+
+const Damage kDamages[] = {
+    {"not a database at all",
+     [](const std::filesystem::path& file) { WriteFile(file, "Music Volume=0.4\n"); }, false, 0},
+    {"header overwritten",
+     [](const std::filesystem::path& file) {
+         std::string bytes = ReadFile(file);
+         bytes.replace(0, 16, "ZALVORIA-BROKEN!");
+         WriteFile(file, bytes);
+     },
+     false, 0},
+    {"pages overwritten",
+     [](const std::filesystem::path& file) {
+         std::string bytes = ReadFile(file);
+         ASSERT_GT(bytes.size(), 4096u);
+         bytes.replace(100, bytes.size() - 100, std::string(bytes.size() - 100, '\x55'));
+         WriteFile(file, bytes);
+     },
+     false, 0},
+    {"a table of another shape",
+     [](const std::filesystem::path& file) {
+         std::filesystem::remove(file);
+         sqlite3* db = nullptr;
+         ASSERT_EQ(sqlite3_open(file.string().c_str(), &db), SQLITE_OK);
+         EXPECT_EQ(sqlite3_exec(db, "CREATE TABLE preferences (name TEXT, setting BLOB)", nullptr,
+                                nullptr, nullptr),
+                   SQLITE_OK);
+         sqlite3_close(db);
+     },
+     true, 0},
+    {"an index that lost a row",
+     [](const std::filesystem::path& file) {
+         // The index is left out of the schema while the row goes in, so it never hears of it.
+         std::string rootpage;
+         {
+             sqlite3* db = nullptr;
+             ASSERT_EQ(sqlite3_open(file.string().c_str(), &db), SQLITE_OK);
+             sqlite3_exec(
+                 db,
+                 "SELECT rootpage FROM sqlite_master WHERE name = "
+                 "'sqlite_autoindex_preferences_1'",
+                 [](void* out, int, char** values, char**) {
+                     *static_cast<std::string*>(out) = values[0];
+                     return 0;
+                 },
+                 &rootpage, nullptr);
+             sqlite3_close(db);
+         }
+         ASSERT_FALSE(rootpage.empty());
+         const std::string withoutKey =
+             "CREATE TABLE preferences (key TEXT NOT NULL, type INTEGER NOT NULL, value NOT NULL)";
+         Exec(file, "PRAGMA writable_schema = ON; UPDATE sqlite_master SET sql = '" + withoutKey +
+                        "' WHERE name = 'preferences'; DELETE FROM sqlite_master WHERE name = "
+                        "'sqlite_autoindex_preferences_1'");
+         Exec(file, "INSERT INTO preferences VALUES ('Question Index', 1, 7)");
+         Exec(file, "PRAGMA writable_schema = ON; UPDATE sqlite_master SET sql = '" +
+                        std::string(kTable) +
+                        "' WHERE name = 'preferences'; INSERT INTO sqlite_master VALUES "
+                        "('index', 'sqlite_autoindex_preferences_1', 'preferences', " +
+                        rootpage + ", NULL)");
+     },
+     true, 202},
+    {"a row that is malformed when read",
+     [](const std::filesystem::path& file) {
+         Exec(file,
+              "INSERT INTO preferences VALUES ('Question Index', 1, 7);"
+              "INSERT INTO preferences VALUES ('damaged row', 3, 'value of the damaged row')");
+         // The record header of that row: its value is said to be of a type no record has.
+         std::string bytes = ReadFile(file);
+         const std::size_t at = bytes.find(std::string("damaged row\x03value of", 20));
+         ASSERT_NE(at, std::string::npos);
+         ASSERT_EQ(bytes.substr(at - 4, 4), std::string("\x04\x23\x01\x3d"));
+         bytes[at - 1] = '\x0a';
+         WriteFile(file, bytes);
+     },
+     false, 202},
+    {"a table without its key",
+     [](const std::filesystem::path& file) {
+         // Another program made the table again without the primary key and wrote twice.
+         Exec(file,
+              "CREATE TABLE copy AS SELECT * FROM preferences; DROP TABLE preferences;"
+              "CREATE TABLE preferences (key TEXT, type INTEGER, value);"
+              "INSERT INTO preferences SELECT * FROM copy; DROP TABLE copy;"
+              "INSERT INTO preferences VALUES ('Question Index', 1, 3);"
+              "INSERT INTO preferences VALUES ('Question Index', 1, 7);"
+              "INSERT INTO preferences VALUES ('no value', 1, NULL)");
+     },
+     true, 202},
+};
+
+TEST(PreferenceStore, ADamagedFileIsSetAsideAndEveryRowThatCanStillBeReadIsKept) {
     for (const Damage& damage : kDamages) {
         SCOPED_TRACE(damage.name);
         TempFolder folder;
         const auto file = folder.path / "prefs.sqlite";
         MakeStoreWithAValue(file);
         damage.apply(file);
+        EXPECT_EQ(QuickCheck(file) == "ok", damage.passesQuickCheck) << QuickCheck(file);
         const std::string damaged = ReadFile(file);
 
         LogLines log;
         auto store = PreferenceStore::Open(file, log.Logger());
 
         ASSERT_NE(store, nullptr);
-        EXPECT_EQ(log.lines.size(), 1u);
-        EXPECT_FALSE(store->HasKey("Total Gem"));
-        store->SetInt("Total Gem", 3);
-        EXPECT_EQ(store->GetInt("Total Gem"), 3);
+        ASSERT_EQ(log.lines.size(), 1u);
+        EXPECT_NE(log.lines[0].find(" was damaged ("), std::string::npos) << log.lines[0];
+        EXPECT_NE(log.lines[0].find(std::to_string(damage.keysKept) + " keys saved"),
+                  std::string::npos)
+            << log.lines[0];
         // Compared whole, not printed: the bytes would flood the report.
         EXPECT_TRUE(ReadFile(folder.path / "prefs.sqlite.corrupt-1") == damaged);
+        EXPECT_EQ(store->HasKey("Total Gem"), damage.keysKept > 0);
+        if (damage.keysKept > 0) {
+            EXPECT_EQ(store->GetInt("Total Gem"), 40);
+            EXPECT_EQ(store->GetInt("Question Index", -1), 7);
+            EXPECT_EQ(store->GetString("result 199"), std::string(40, 'r'));
+        }
+        EXPECT_FALSE(store->HasKey("damaged row"));
+        // The fresh store saves, and passes the whole look when opened again.
+        store->SetInt("Question Index", 8);
+        store.reset();
+        LogLines again;
+        store = PreferenceStore::Open(file, again.Logger());
+        ASSERT_NE(store, nullptr);
+        EXPECT_EQ(again.lines, std::vector<std::string>{});
+        EXPECT_EQ(store->GetInt("Question Index"), 8);
+        EXPECT_FALSE(std::filesystem::exists(folder.path / "prefs.sqlite.salvage"));
     }
+}
+
+TEST(PreferenceStore, ASalvageThatWasNotYetMovedIntoPlaceIsTheStore) {
+    TempFolder folder;
+    const auto file = folder.path / "prefs.sqlite";
+    MakeStoreWithAValue(file);
+    std::filesystem::rename(file, folder.path / "prefs.sqlite.salvage");
+    LogLines log;
+    auto store = PreferenceStore::Open(file, log.Logger());
+    ASSERT_NE(store, nullptr);
+    EXPECT_EQ(store->GetInt("Total Gem"), 40);
+    EXPECT_EQ(log.lines, std::vector<std::string>{});
 }
 
 TEST(PreferenceStore, EachFileKeptAsideGetsTheNextFreeNumber) {

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
+#include "platform/temp_folder.h"
 #include "practice_test_support.h"
 
 namespace zalvoria {
@@ -61,8 +64,9 @@ TEST_F(PracticeTest, TypesForwardAndBackwardAndErasesTheRightmostCharacter) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.direction) + " " + c.keys);
         GameplayController& g = OpenSet("12 x 34 = 408");
-        if (std::string(c.direction) == "Left")
+        if (std::string(c.direction) == "Left") {
             Press("Left");
+        }
         Type(c.keys);
         EXPECT_EQ(LabelText("Canvas/Answer Box/Answer"), c.typed);
         Press("Backspace");
@@ -205,8 +209,9 @@ TEST_F(PracticeTest, OpensTheStoredQuestionAndStartsAgainWhenItLiesOutsideTheSet
     for (const Case& c : cases) {
         SCOPED_TRACE(c.index);
         prefs().DeleteAll();
-        if (c.stored)
+        if (c.stored) {
             prefs().SetInt(kIndexKey, c.index);
+        }
         OpenSet("1 + 1 = 2\n2 + 2 = 4\n3 + 3 = 6");
         EXPECT_EQ(LabelText("Canvas/Header/Question Label"), c.shown);
         EXPECT_EQ(prefs().HasKey(kIndexKey), c.storedAfter >= 0);
@@ -239,47 +244,204 @@ TEST_F(PracticeTest, ShowingAQuestionStopsTheDrawingOfTheOneBefore) {
     EXPECT_EQ(g.parentOperator->childCount(), 1);
 }
 
-// A line that cannot be played is drawn as far as it goes, never gets a verdict, and the
-// self-checking run names it with its slot.
-TEST_F(PracticeTest, AMalformedLineIsDrawnAsFarAsItGoesAndGetsNoVerdict) {
+// Play compares the typed text with the line's answer and nothing else: a stray operand token
+// is drawn as it stands and never stops a child from answering.
+TEST_F(PracticeTest, AStrayOperandTokenNeverRefusesTheCorrectAnswer) {
     struct Case {
         const char* line;
-        bool oneLine;
+        const char* typed;
         const char* cells;  // what the column drawing made
-        const char* report;
     };
     const Case cases[] = {
-        {"= 5", false, "", "it has no numbers to work with"},
-        {"", false, "", "it has no numbers to work with"},
-        {"abc + 2 = 5", false,
-         "Operand abc in | Operand 2 in | Rule in | Answer 5 waiting | Rule in",
-         "\"abc\" is not a number"},
-        {"1 +  2 = 3", false,
-         "Operand 1 in | Operand  in | Operand 2 in | Rule in | Answer 3 waiting | Rule in",
-         "\"\" is not a number"},
-        {"1 + 2 = x", false, "Operand 1 in | Operand 2 in | Rule in | Answer x waiting | Rule in",
-         "its answer \"x\" is not a number"},
-        {"= 5", true, "", "it has no numbers to work with"},
-        {"abc + 2 = 5", true, "", "\"abc\" is not a number"},
+        {"1 +  2 = 3", "3",
+         "Operand 1 in | Operand  in | Operand 2 in | Rule in | Answer 3 waiting | Rule in"},
+        {" 1 + 2 = 3", "3",
+         "Operand  in | Operand 1 in | Operand 2 in | Rule in | Answer 3 waiting | Rule in"},
+        {"abc + 2 = 5", "5",
+         "Operand abc in | Operand 2 in | Rule in | Answer 5 waiting | Rule in"},
+        {"8 ÷ 2 = 4", "4",
+         "Operand 8 in | Operand ÷ in | Operand 2 in | Rule in | Answer 4 waiting | Rule in"},
+        {"= 5", "5", ""},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.line) + (c.oneLine ? " on one line" : " in columns"));
-        GameplayController& g =
-            OpenSet(std::string("1 + 1 = 2\n") + c.line, {Operators::add, c.oneLine, true});
-        // The first line is fine and hands over to the broken one.
-        RunTo(8);
-        EXPECT_EQ(g.currentQuestionIndex, 1);
-        if (!c.oneLine) {
-            EXPECT_EQ(testing::Cells(*g.parentQuestion), c.cells);
+        SCOPED_TRACE(c.line);
+        GameplayController& g = OpenSet(c.line);
+        RunTo(3);
+        EXPECT_EQ(testing::Cells(*g.parentQuestion), c.cells);
+        EXPECT_FALSE(g.panelCannotPlay->activeSelf());
+        Type(c.typed);
+        Tap("Canvas/Keypad/Check");
+        EXPECT_EQ(Mark(), "tick");
+        EXPECT_TRUE(g.solved());
+    }
+}
+
+// Each way a set file can hold a slot whose answer cannot be given, and the ones that only
+// look like it: what an editor leaves at a line's end is the line end.
+TEST_F(PracticeTest, EverySlotTakesItsAnswerOrSaysItCannotBePlayedWithAWayOn) {
+    struct Case {
+        const char* name;
+        const char* set;
+        int slot;
+        std::size_t slots;
+        const char* line;  // the line as shown and revealed
+        const char* keys;  // what answers it; nullptr for a slot that cannot be played
+    };
+    const Case cases[] = {
+        {"a trailing blank", "12 + 34 = 46 \n7 + 1 = 8", 0, 2, "12 + 34 = 46", "46"},
+        {"trailing blanks and a tab", "12 + 34 = 46  \t\n7 + 1 = 8", 0, 2, "12 + 34 = 46", "46"},
+        {"a byte-order mark",
+         "\xEF\xBB\xBF"
+         "12 + 34 = 46\n7 + 1 = 8",
+         0, 2, "12 + 34 = 46", "46"},
+        {"CR LF line ends", "7 + 1 = 8\r\n12 + 34 = 46\r\n", 1, 3, "12 + 34 = 46", "46"},
+        {"a line feed after the last line", "7 + 1 = 8\n", 1, 2, "", nullptr},
+        {"an answer beyond 32 bits", "99999 x 100001 = 9999800001\n7 + 1 = 8", 0, 2,
+         "99999 x 100001 = 9999800001", nullptr},
+        {"a negative answer", "3 - 5 = -2\n7 + 1 = 8", 0, 2, "3 - 5 = -2", nullptr},
+        {"an answer that is no number", "1 + 2 = x\n7 + 1 = 8", 0, 2, "1 + 2 = x", nullptr},
+        {"a signed zero", "5 - 5 = -0\n7 + 1 = 8", 0, 2, "5 - 5 = -0", "0"},
+        {"a plus sign", "2 + 3 = +5\n7 + 1 = 8", 0, 2, "2 + 3 = +5", "5"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        prefs().SetInt(kIndexKey, c.slot);
+        GameplayController& g = OpenSet(c.set);
+        EXPECT_EQ(g.expressions.size(), c.slots);
+        EXPECT_EQ(g.questionFull, c.line);
+        RunTo(3);
+        if (c.keys) {
+            EXPECT_FALSE(g.panelCannotPlay->activeSelf());
+            Type(c.keys);
+            Tap("Canvas/Keypad/Check");
+            EXPECT_EQ(Mark(), "tick");
+            continue;
         }
-        EXPECT_TRUE(g.panelAutoPlayTesting->activeSelf());
-        EXPECT_EQ(g.textAutoPlayTesting->text,
-                  std::string("Question 2 (slot 1): cannot be played: ") + c.report);
-        g.playerAnswer = g.answer;
-        g.CheckAnswer();
+        ASSERT_TRUE(g.panelCannotPlay->activeSelf());
+        EXPECT_EQ(LabelText("Canvas/Panel Cannot Play/Title"), "This question cannot be played");
+        // Next (the Return key too) goes on to the following slot and keeps the place.
+        Press("Return");
+        RunTo(Now() + 1);
+        const int next = (c.slot + 1) % int(c.slots);
+        EXPECT_EQ(g.currentQuestionIndex, next);
+        EXPECT_EQ(prefs().GetInt(kIndexKey), next);
+        EXPECT_EQ(g.panelCannotPlay->activeSelf(), g.answerProblem().has_value());
+    }
+}
+
+// One verdict per question: once it is solved, the keypad, the keyboard, the check and the
+// reveal change nothing until the player moves on.
+TEST_F(PracticeTest, ASolvedQuestionTakesNoMoreInputUntilThePlayerMovesOn) {
+    GameplayController& g = OpenSet("12 + 34 = 46\n1 + 1 = 2");
+    RunTo(2);
+    Type("46");
+    Tap("Canvas/Keypad/Check");
+    ASSERT_TRUE(g.solved());
+    RunTo(3);
+    ASSERT_TRUE(g.panelComplete->activeSelf());
+
+    Type("7");
+    Press("Backspace");
+    Tap("Canvas/Keypad/Erase All");
+    Tap("Canvas/Keypad/Check");
+    Tap("Canvas/Keypad/Check");
+    engine.input().Key("5");  // the physical keyboard
+    Frames(1);
+    g.SolveQuestion();
+    g.CheckAnswer();
+    RunTo(6);
+    EXPECT_EQ(g.playerAnswer, "46");
+    EXPECT_EQ(LogCount("correct answer"), 1);
+    EXPECT_EQ(PlayTimes("correct").size(), 1u);
+    EXPECT_EQ(PlayTimes("complete").size(), 1u) << "one completion panel";
+    EXPECT_TRUE(g.panelComplete->activeSelf());
+    EXPECT_EQ(Mark(), "tick");
+
+    Press("Return");  // Next
+    RunTo(7);
+    EXPECT_FALSE(g.solved());
+    EXPECT_EQ(LabelText("Canvas/Header/Question Label"), "Question 2");
+    Type("2");
+    EXPECT_EQ(g.playerAnswer, "2");
+}
+
+// The checking tool's walk: every slot once, each wrong or unplayable line noted with its slot,
+// and then it ends rather than wrapping round.
+TEST_F(PracticeTest, TheSelfCheckThatWalksOnceNotesEveryBadLineAndEnds) {
+    const char* set =
+        "1 + 1 = 2\nabc + 2 = 5\n1 +  2 = 3\n= 5\n3 + 5 = -2\n99999 + 9999800002 = 9999899999\n"
+        "1 + 2 = x\n4 + 4 = 9\n";
+    GameplayController& g = OpenSet(set, {Operators::add, false, true, true});
+    RunTo(60);
+    const auto& report = g.selfCheck();
+    EXPECT_TRUE(report.finished);
+    EXPECT_EQ(report.checked, 9);
+    EXPECT_EQ(report.findings,
+              (std::vector<std::string>{
+                  "Question 2 (slot 1): cannot be played: \"abc\" is not a number",
+                  "Question 3 (slot 2): cannot be played: \"\" is not a number",
+                  "Question 4 (slot 3): cannot be played: it has no numbers to work with",
+                  "Question 5 (slot 4): cannot be played: its answer -2 is below zero, and the "
+                  "keypad has no minus sign",
+                  "Question 6 (slot 5): cannot be played: its answer 9999899999 is too large for "
+                  "the whole-number check",
+                  "Question 7 (slot 6): cannot be played: its answer \"x\" is not a number",
+                  "Question 8 (slot 7): 4 + 4 = 9 but the numbers give 8",
+                  "Question 9 (slot 8): cannot be played: the line is empty",
+              }));
+    EXPECT_EQ(g.currentQuestionIndex, 8) << "no wrap round";
+    EXPECT_FALSE(g.panelAutoPlayTesting->activeSelf());
+    EXPECT_FALSE(g.panelCannotPlay->activeSelf()) << "the run reports such slots itself";
+}
+
+// A set file the practice cannot play is named on screen, and nothing stored is touched: not
+// its own place, nor that of the set played before.
+TEST_F(PracticeTest, ASetFileThatCannotBePlayedIsShownOnScreenAndTouchesNoProgress) {
+    testing::TempFolder folder;
+    std::filesystem::create_directories(folder.path / "a folder");
+    std::ofstream(folder.path / "division.txt") << "2573 \u00f7 83 = 31\n2478 \u00f7 59 = 42";
+    prefs().SetInt(kIndexKey, 1);
+    OpenSet("1 + 1 = 2\n2 + 2 = 4");
+    struct Case {
+        std::filesystem::path file;
+        Operators practice;
+        const char* reason;  // nullptr: it plays
+    };
+    const Case cases[] = {
+        {folder.path / "missing.txt", Operators::add,
+         "cannot read the question set {}: there is no such file"},
+        {folder.path / "a folder", Operators::add,
+         "cannot read the question set {}: it is a folder"},
+        {folder.path / "division.txt", Operators::add,
+         "the question set {} is a division set; the addition practice cannot play it"},
+        {folder.path / "division.txt", Operators::divide, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file.string() + " in " + PracticeSceneName(c.practice));
+        const std::string key = c.file.stem().string() + " Question Index";
+        prefs().SetInt(key, 5);
+        GameplayController& g = OpenSet("", {c.practice, false, false, false, c.file});
+        RunTo(3);
+        Type("31");
+        Tap("Canvas/Keypad/Check");
+        if (!c.reason) {
+            EXPECT_FALSE(g.panelSetProblem->activeSelf());
+            EXPECT_EQ(g.questionFull, "2573 \u00f7 83 = 31") << "5 lies outside: question 1";
+            EXPECT_EQ(Mark(), "tick");
+            continue;
+        }
+        // The screen names the file by its name, the log by its path.
+        auto naming = [&](const std::string& name) {
+            std::string reason = c.reason;
+            return reason.replace(reason.find("{}"), 2, name);
+        };
+        EXPECT_TRUE(g.panelSetProblem->activeSelf());
+        EXPECT_EQ(LabelText("Canvas/Panel Set Problem/Reason"), naming(c.file.filename().string()));
+        EXPECT_TRUE(LogHas(naming(c.file.string())));
+        EXPECT_EQ(g.parentQuestion->childCount(), 0);
         EXPECT_EQ(Mark(), "hidden");
-        for (const auto& line : debugLog().lines())
-            EXPECT_EQ(line.find("error"), std::string::npos) << line;
+        EXPECT_EQ(prefs().GetInt(key), 5);
+        EXPECT_EQ(prefs().GetInt(kIndexKey), 1);
     }
 }
 

@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,11 +20,14 @@
 namespace zalvoria::testing {
 
 // How a test opens the practice scene: the scene's operation, the one-line display, the
-// self-checking run.
+// self-checking run, whether that run walks the set once, and a set file to read instead of
+// the given text.
 struct Open {
     Operators operators = Operators::add;
     bool oneLine = false;
     bool autoplay = false;
+    bool walkOnce = false;
+    std::optional<std::filesystem::path> setFile = std::nullopt;
 };
 
 // The real practice scene on a set given as text, with an in-memory preference store, a
@@ -47,10 +52,15 @@ protected:
     GameplayController& OpenSet(const std::string& text, Open how = {}) {
         PracticeSceneSettings settings;
         settings.operators = how.operators;
-        settings.set.setText = text;
+        if (how.setFile) {
+            settings.set.setFile = how.setFile;
+        } else {
+            settings.set.setText = text;
+        }
         settings.set.setName = "test set";
         settings.set.horizontalDisplay = how.oneLine;
         settings.autoplayTesting = how.autoplay;
+        settings.selfCheckWalksOnce = how.walkOnce;
         engine.scenes().Register("practice",
                                  [settings](World& w) { BuildPracticeScene(w, settings); });
         engine.scenes().LoadNow("practice");
@@ -77,9 +87,15 @@ protected:
         engine.input().TapLater(target->id());
         engine.Advance(1);
     }
+    // Taps the shown object at `path`, as the headless driver's `tap` does.
+    void Tap(const std::string& path) {
+        engine.input().TapLater(Find(path).id());
+        engine.Advance(1);
+    }
     void Type(const std::string& keys) {
-        for (char k : keys)
+        for (char k : keys) {
             Press(std::string(1, k));
+        }
     }
 
     GameObject& Find(const std::string& path) {
@@ -94,29 +110,35 @@ protected:
     // "tick", "cross", or "hidden" for the result mark.
     std::string Mark() {
         GameObject& mark = Find("Canvas/Result Mark");
-        if (!mark.activeSelf())
+        if (!mark.activeSelf()) {
             return "hidden";
+        }
         return mark.GetComponent<VectorImage>()->image;
     }
     bool LogHas(const std::string& line) const {
-        for (const auto& l : debugLog().lines())
-            if (l == line)
+        for (const auto& l : debugLog().lines()) {
+            if (l == line) {
                 return true;
+            }
+        }
         return false;
     }
     int LogCount(const std::string& line) const {
         int n = 0;
-        for (const auto& l : debugLog().lines())
+        for (const auto& l : debugLog().lines()) {
             n += l == line;
+        }
         return n;
     }
 
     // When each play of a sound started, in seconds since the scene opened.
     std::vector<double> PlayTimes(const std::string& clip) const {
         std::vector<double> out;
-        for (const auto& p : installed.audio->plays())
-            if (p.clip == clip)
+        for (const auto& p : installed.audio->plays()) {
+            if (p.clip == clip) {
                 out.push_back(std::round((p.at - openedAt_) * 60.0) / 60.0);
+            }
+        }
         return out;
     }
 
@@ -127,18 +149,21 @@ protected:
 // in by its "appear" (or is a cell that is never animated).
 inline std::string CellState(const GameObject& cell) {
     std::string s = cell.name;
-    if (auto* label = cell.GetComponentInChildren<TextLabel>())
+    if (auto* label = cell.GetComponentInChildren<TextLabel>()) {
         s += " " + label->text;
+    }
     auto* anim = cell.GetComponent<NamedAnimations>();
-    if (anim)
+    if (anim) {
         s += anim->current == "appear" ? " in" : " waiting";
+    }
     return s;
 }
 
 inline std::string Cells(const GameObject& container) {
     std::string s;
-    for (auto& c : container.children())
+    for (auto& c : container.children()) {
         s += (s.empty() ? "" : " | ") + CellState(*c);
+    }
     return s;
 }
 

@@ -255,7 +255,7 @@ TEST_F(PracticeTest, TheSelfCheckFoldsTheOperandsLeftToRight) {
 }
 
 TEST_F(PracticeTest, ClearingRemovesEveryDrawnCell) {
-    for (const Open how : {Open{Operators::divide}, Open{Operators::add, true}}) {
+    for (const Open& how : {Open{Operators::divide}, Open{Operators::add, true}}) {
         GameplayController& g = OpenSet("100 ÷ 4 = 25", how);
         RunTo(3);
         g.DestroyAllChild();

@@ -1,22 +1,26 @@
 #!/bin/sh
-# Runs the game headless in its self-checking mode over a set with one wrong line and checks
-# that it solved every line before that one, stopped there and kept the place.
-#   self_check.sh ZALVORIA DATA_DIR SET SCRIPT
+# The checking tool over a set with one wrong line and one that cannot be played: a line for
+# each and a summary, exit status 1, and nothing left in the player's folders or the
+# temporary folder. With --data-dir the run keeps its place there.
+#   self_check.sh ZALVORIA WORK SET
 set -eu
-game=$1 data=$2 set=$3 script=$4
-rm -rf "$data"
-out=$("$game" --headless --autoplay-testing --data-dir "$data" --seed 1 --scene practice-add \
-    --set "$set" --script "$script")
+game=$1 work=$2 set=$3
+rm -rf "$work"
+mkdir -p "$work/home" "$work/tmp"
+fail() { printf '%s\n' "$*" >&2; exit 1; }
+
+status=0
+out=$(HOME="$work/home" XDG_DATA_HOME='' XDG_CACHE_HOME='' TMPDIR="$work/tmp" \
+    "$game" --headless --autoplay-testing --seed 1 --set "$set") || status=$?
 printf '%s\n' "$out"
-solved=$(printf '%s\n' "$out" | grep -c '^log: correct answer$' || true)
-if [ "$solved" -ne 4 ]; then
-    echo "expected 4 correct verdicts (three good lines and the wrong one), got $solved" >&2
-    exit 1
-fi
-printf '%s\n' "$out" | grep -qx 'Canvas/Header/Question Label = Question 4' ||
-    { echo "the run did not stay on question 4" >&2; exit 1; }
-# The set keeps its place under keys of its own: started again, it opens on question 4.
-again=$(printf 'print Canvas/Header/Question Label\n' | "$game" --headless --data-dir "$data" \
-    --seed 1 --scene practice-add --set "$set" --script -)
-printf '%s\n' "$again" | grep -qx 'Canvas/Header/Question Label = Question 4' ||
-    { echo "the place was not kept" >&2; exit 1; }
+expected="$set: Question 4 (slot 3): 4 + 4 = 9 but the numbers give 8
+$set: Question 6 (slot 5): cannot be played: its answer -5 is below zero, and the keypad has no minus sign
+$set: 6 questions, 2 wrong or unplayable"
+[ "$out" = "$expected" ] || fail "expected:
+$expected"
+[ "$status" -eq 1 ] || fail "expected exit status 1, got $status"
+left=$(find "$work/home" "$work/tmp" -mindepth 1)
+[ -z "$left" ] || fail "the check left files behind: $left"
+
+"$game" --headless --autoplay-testing --data-dir "$work/data" --set "$set" >/dev/null || true
+[ -f "$work/data/prefs.sqlite" ] || fail "--data-dir was not used"

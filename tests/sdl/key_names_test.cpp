@@ -32,8 +32,9 @@ TEST(KeyNamesTest, PhysicalKeysTakeTheNamesTheEngineKnows) {
         {SDLK_KP_PLUS, ""},
         // clang-format on
     };
-    for (const Case& c : cases)
+    for (const Case& c : cases) {
         EXPECT_EQ(EngineKeyName(c.key), c.name) << SDL_GetKeyName(c.key);
+    }
 }
 
 }  // namespace

@@ -53,8 +53,9 @@ class Shot {
 public:
     explicit Shot(const std::filesystem::path& file)
         : pixels_(IMG_Load(file.c_str()), SDL_FreeSurface) {
-        if (pixels_)
+        if (pixels_) {
             pixels_.reset(SDL_ConvertSurfaceFormat(pixels_.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+        }
     }
     explicit operator bool() const { return bool(pixels_); }
     int width() const { return pixels_->w; }
@@ -68,13 +69,15 @@ public:
     // when nothing does.
     std::pair<int, int> InkColumns(SDL_Rect box, Color paper) const {
         std::pair<int, int> ink{-1, -1};
-        for (int x = box.x; x < box.x + box.w; ++x)
-            for (int y = box.y; y < box.y + box.h; ++y)
+        for (int x = box.x; x < box.x + box.w; ++x) {
+            for (int y = box.y; y < box.y + box.h; ++y) {
                 if (!Near(At(x, y), paper, 8)) {
                     ink.first = ink.first < 0 ? x : ink.first;
                     ink.second = x;
                     break;
                 }
+            }
+        }
         return ink;
     }
     static bool Near(SDL_Color p, Color c, int tolerance) {
@@ -198,9 +201,11 @@ TEST_F(PngShotTest, ALabelTakesItsColourAndWrapsToItsArea) {
     EXPECT_GE(top.first, 390);
     EXPECT_LE(top.second, 690);
     bool red = false;
-    for (int x = top.first; x <= top.second && !red; ++x)
-        for (int y = 860; y < 950 && !red; ++y)
+    for (int x = top.first; x <= top.second && !red; ++x) {
+        for (int y = 860; y < 950 && !red; ++y) {
             red = Shot::Near(shot.At(x, y), Color::Hex(0xff0000), 2);
+        }
+    }
     EXPECT_TRUE(red);
 }
 
@@ -220,8 +225,9 @@ TEST_F(PngShotTest, EveryPictureOfTheGameDrawsInsideItsArea) {
     const RenderAssets assets = RenderAssetsFor(testing::TestAssets());
     int pictures = 0;
     for (const auto& entry : std::filesystem::directory_iterator(assets.artFolder)) {
-        if (entry.path().extension() != ".svg")
+        if (entry.path().extension() != ".svg") {
             continue;
+        }
         ++pictures;
         const std::string name = entry.path().stem().string();
         SCOPED_TRACE(name);

@@ -17,15 +17,17 @@ namespace {
 class AudioDriver {
 public:
     explicit AudioDriver(const char* name) {
-        if (const char* old = std::getenv("SDL_AUDIODRIVER"))
+        if (const char* old = std::getenv("SDL_AUDIODRIVER")) {
             old_ = old;
+        }
         setenv("SDL_AUDIODRIVER", name, 1);
     }
     ~AudioDriver() {
-        if (old_.empty())
+        if (old_.empty()) {
             unsetenv("SDL_AUDIODRIVER");
-        else
+        } else {
             setenv("SDL_AUDIODRIVER", old_.c_str(), 1);
+        }
     }
 
 private:
@@ -37,8 +39,9 @@ AudioClip Tone(float seconds) {
     clip->name = "tone";
     clip->sampleRate = 22050;
     clip->samples.resize(std::size_t(seconds * 22050));
-    for (std::size_t i = 0; i < clip->samples.size(); ++i)
+    for (std::size_t i = 0; i < clip->samples.size(); ++i) {
         clip->samples[i] = (i / 25) % 2 ? 0.3f : -0.3f;
+    }
     return clip;
 }
 
@@ -62,8 +65,9 @@ TEST(SdlAudioOutTest, VoicesPlayUntilStoppedAndAnUnknownVoiceIsNotPlaying) {
     AudioDriver dummy("dummy");
     debugLog().Clear();
     std::unique_ptr<AudioOut> out = OpenSdlAudio();
-    if (!debugLog().lines().empty())
+    if (!debugLog().lines().empty()) {
         GTEST_SKIP() << "this SDL has no dummy sound driver: " << debugLog().lines()[0];
+    }
     const AudioClip music = Tone(2.0f);
     const AudioOut::Voice first = out->Play(music, 0.5f, true);
     const AudioOut::Voice second = out->Play(music, 1.0f, true);
@@ -85,14 +89,17 @@ TEST(SdlAudioOutTest, ManyVoicesAtOnceEachKeepTheirOwnState) {
     AudioDriver dummy("dummy");
     debugLog().Clear();
     std::unique_ptr<AudioOut> out = OpenSdlAudio();
-    if (!debugLog().lines().empty())
+    if (!debugLog().lines().empty()) {
         GTEST_SKIP() << "this SDL has no dummy sound driver";
+    }
     const AudioClip tone = Tone(5.0f);
     std::vector<AudioOut::Voice> voices;
-    for (int i = 0; i < 40; ++i)
+    for (int i = 0; i < 40; ++i) {
         voices.push_back(out->Play(tone, 1.0f, true));
-    for (AudioOut::Voice v : voices)
+    }
+    for (AudioOut::Voice v : voices) {
         EXPECT_TRUE(out->IsPlaying(v));
+    }
     // A stopped voice's channel goes to the next sound; the old voice stays ended.
     out->Stop(voices[3]);
     const AudioOut::Voice next = out->Play(tone, 1.0f, true);

@@ -25,8 +25,9 @@ public:
 struct QuitAfterFrames : Behaviour {
     int left = 2;
     void Update() override {
-        if (--left <= 0)
+        if (--left <= 0) {
             engine().Quit();
+        }
     }
 };
 
@@ -87,8 +88,9 @@ TEST_F(WindowLoopTest, MouseAndKeysReachTheCanvasObjectsUnderThem) {
 
             ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0) << SDL_GetError();
             SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
-            for (SDL_Event e : c.events)
+            for (SDL_Event e : c.events) {
                 SDL_PushEvent(&e);
+            }
             EXPECT_EQ(RunWindow(engine, "test"), 0);
             SDL_QuitSubSystem(SDL_INIT_EVENTS);
         }

@@ -22,8 +22,9 @@ TEST(DisplayName, AcceptsThreeToTwentyFiveCodePointsWithoutControlCharacters) {
         {"\xC3\xA9\xC3\xA9\xC3\xA9", true},
         {[] {
              std::string s;
-             for (int i = 0; i < 25; ++i)
+             for (int i = 0; i < 25; ++i) {
                  s += "\xC3\xA9";
+             }
              return s;
          }(),
          true},

@@ -28,8 +28,9 @@ protected:
 
     int TempObjects() {
         int n = 0;
-        for (auto& r : engine.world().roots())
+        for (auto& r : engine.world().roots()) {
             n += r->name == "TempAudio";
+        }
         return n;
     }
 
@@ -60,10 +61,11 @@ TEST_F(PlayAudioTest, EffectsOfOneFramePlayOnTheirOwnObjectsUntilTheirClipsEnd) 
     player->PlayAudioClip(shortClip);
     player->PlayAudioClip(longClip);
     EXPECT_EQ(TempObjects(), 2);
-    for (auto& r : engine.world().roots())
+    for (auto& r : engine.world().roots()) {
         if (r->name == "TempAudio") {
             EXPECT_EQ(r->position(), (Vec2{300, 400})) << "at the player's place";
         }
+    }
     // The first frame whose game time reaches the clip's end removes its object.
     auto framesFor = [](const AudioClip& c) { return int(std::ceil(c->Length() * 60.0 - 1e-6)); };
     engine.Advance(framesFor(shortClip) - 1);

@@ -19,7 +19,9 @@ using RefRemap = std::unordered_map<std::uint32_t, GameObject*>;  // keyed by ol
 class Component : public std::enable_shared_from_this<Component> {
 public:
     Component() = default;
-    Component(const Component&) : std::enable_shared_from_this<Component>() {}
+    // A copy is a new component: it is owned by no object and by no shared pointer yet (copying
+    // the base leaves its own weak pointer empty).
+    Component(const Component& other) : std::enable_shared_from_this<Component>(other) {}
     Component& operator=(const Component&) = delete;
     virtual ~Component() = default;
 

@@ -15,14 +15,16 @@ ObjectId IdOf(const GameObject& object) {
 }
 
 Component* ComponentAt(GameObject* object, int index) {
-    if (!object || index < 0 || index >= int(object->components_.size()))
+    if (!object || index < 0 || index >= int(object->components_.size())) {
         return nullptr;
+    }
     return object->components_[std::size_t(index)].get();
 }
 
 GameObject& Component::gameObject() const {
-    if (!attached())
+    if (!attached()) {
         throw MissingReference("component's object was removed");
+    }
     return *owner_;
 }
 
@@ -36,26 +38,31 @@ GameObject::GameObject(World& world, std::string n) : name(std::move(n)), world_
 
 GameObject::~GameObject() {
     children_.clear();
-    for (auto& c : components_)
+    for (auto& c : components_) {
         c->owner_ = nullptr;
+    }
     Objects().Remove(id_);
 }
 
 bool GameObject::activeInHierarchy() const {
-    for (const GameObject* o = this; o; o = o->parent_)
-        if (!o->active_)
+    for (const GameObject* o = this; o; o = o->parent_) {
+        if (!o->active_) {
             return false;
+        }
+    }
     return true;
 }
 
 void GameObject::SetActive(bool active) {
-    if (active_ == active)
+    if (active_ == active) {
         return;
+    }
     const bool was = activeInHierarchy();
     active_ = active;
     const bool now = activeInHierarchy();
-    if (was != now)
+    if (was != now) {
         world_->OnActiveChanged(*this, now);
+    }
 }
 
 void GameObject::SetParent(GameObject* newParent) {
@@ -63,16 +70,19 @@ void GameObject::SetParent(GameObject* newParent) {
 }
 
 GameObject& GameObject::GetChild(int index) const {
-    if (index < 0 || index >= childCount())
+    if (index < 0 || index >= childCount()) {
         throw MissingReference(name + " has no child " + std::to_string(index));
+    }
     return *children_[std::size_t(index)];
 }
 
 int GameObject::GetSiblingIndex() const {
     const auto& list = parent_ ? parent_->children_ : world_->roots();
-    for (std::size_t i = 0; i < list.size(); ++i)
-        if (list[i].get() == this)
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        if (list[i].get() == this) {
             return int(i);
+        }
+    }
     return 0;
 }
 
@@ -81,8 +91,9 @@ void GameObject::SetSiblingIndex(int index) {
                          : const_cast<std::vector<std::unique_ptr<GameObject>>&>(world_->roots());
     const int from = GetSiblingIndex();
     const int to = std::clamp(index, 0, int(list.size()) - 1);
-    if (from == to)
+    if (from == to) {
         return;
+    }
     auto self = std::move(list[std::size_t(from)]);
     list.erase(list.begin() + from);
     list.insert(list.begin() + to, std::move(self));
@@ -94,13 +105,15 @@ GameObject* GameObject::Find(std::string_view path) const {
         const auto slash = path.find('/');
         const std::string_view part = path.substr(0, slash);
         const GameObject* next = nullptr;
-        for (auto& c : at->children_)
+        for (auto& c : at->children_) {
             if (c->name == part) {
                 next = c.get();
                 break;
             }
-        if (!next)
+        }
+        if (!next) {
             return nullptr;
+        }
         at = next;
         path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
     }
@@ -113,16 +126,18 @@ std::string GameObject::Path() const {
 
 Vec2 GameObject::LocalToWorld(Vec2 local) const {
     Vec2 p = local;
-    for (const GameObject* o = this; o; o = o->parent_)
+    for (const GameObject* o = this; o; o = o->parent_) {
         p = o->localPosition + Rotated(p * o->localScale, o->localRotation);
+    }
     return p;
 }
 
 Vec2 GameObject::WorldToLocal(Vec2 world) const {
     // Undo the chain from the root down.
     std::vector<const GameObject*> chain;
-    for (const GameObject* o = this; o; o = o->parent_)
+    for (const GameObject* o = this; o; o = o->parent_) {
         chain.push_back(o);
+    }
     Vec2 p = world;
     for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
         const GameObject* o = *it;
@@ -143,15 +158,17 @@ void GameObject::SetPosition(Vec2 worldPosition) {
 
 float GameObject::rotation() const {
     float r = 0;
-    for (const GameObject* o = this; o; o = o->parent_)
+    for (const GameObject* o = this; o; o = o->parent_) {
         r += o->localRotation;
+    }
     return r;
 }
 
 Vec2 GameObject::lossyScale() const {
     Vec2 s{1, 1};
-    for (const GameObject* o = this; o; o = o->parent_)
+    for (const GameObject* o = this; o; o = o->parent_) {
         s = s * o->localScale;
+    }
     return s;
 }
 

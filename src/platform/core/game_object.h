@@ -84,25 +84,32 @@ public:
     }
     template <class T>
     T* GetComponent() const {
-        for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()))
+        for (auto& c : components_) {
+            if (auto* t = dynamic_cast<T*>(c.get())) {
                 return t;
+            }
+        }
         return nullptr;
     }
     template <class T>
     T* GetComponentInParent() const {
-        for (const GameObject* o = this; o; o = o->parent_)
-            if (auto* t = o->GetComponent<T>())
+        for (const GameObject* o = this; o; o = o->parent_) {
+            if (auto* t = o->GetComponent<T>()) {
                 return t;
+            }
+        }
         return nullptr;
     }
     template <class T>
     T* GetComponentInChildren() const {
-        if (auto* t = GetComponent<T>())
+        if (auto* t = GetComponent<T>()) {
             return t;
-        for (auto& c : children_)
-            if (auto* t = c->GetComponentInChildren<T>())
+        }
+        for (auto& c : children_) {
+            if (auto* t = c->GetComponentInChildren<T>()) {
                 return t;
+            }
+        }
         return nullptr;
     }
     const std::vector<std::shared_ptr<Component>>& components() const { return components_; }

@@ -14,8 +14,9 @@ void RegisterInstanceSlot(std::function<void()> clear) {
 }
 
 void ClearInstanceSlots() {
-    for (auto& clear : Slots())
+    for (auto& clear : Slots()) {
         clear();
+    }
 }
 
 }  // namespace zalvoria

@@ -29,8 +29,9 @@ public:
 
     // Throws MissingReference when no manager of the class was ever made.
     static T& Instance() {
-        if (!instance)
+        if (!instance) {
             throw MissingReference(std::string("no instance of ") + typeid(T).name());
+        }
         return *instance;
     }
 

@@ -13,19 +13,22 @@ ObjectId ObjectTable::Add(GameObject* object) {
     }
     Slot& s = slots_[index];
     s.object = object;
-    if (++s.generation == 0)
+    if (++s.generation == 0) {
         s.generation = 1;
+    }
     return {index, s.generation};
 }
 
 void ObjectTable::Remove(ObjectId id) {
-    if (Find(id) == nullptr)
+    if (Find(id) == nullptr) {
         return;
+    }
     Slot& s = slots_[id.index];
     s.object = nullptr;
     // Bump now so the old id is stale even before the slot is reused.
-    if (++s.generation == 0)
+    if (++s.generation == 0) {
         s.generation = 1;
+    }
     free_.push_back(id.index);
 }
 

@@ -29,8 +29,9 @@ public:
     ObjectId Add(GameObject* object);
     void Remove(ObjectId id);
     GameObject* Find(ObjectId id) const {
-        if (id.generation == 0 || id.index >= slots_.size())
+        if (id.generation == 0 || id.index >= slots_.size()) {
             return nullptr;
+        }
         const Slot& s = slots_[id.index];
         return s.generation == id.generation ? s.object : nullptr;
     }

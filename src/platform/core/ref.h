@@ -34,8 +34,9 @@ public:
     explicit operator bool() const { return alive(); }
 
     T* get() const {
-        if (!alive())
+        if (!alive()) {
             throw MissingReference(ptr_ ? "object was removed" : "not set");
+        }
         return ptr_;
     }
     T* operator->() const { return get(); }
@@ -60,11 +61,13 @@ public:
     // Points the reference at the copy of its target when the target lies inside a copied
     // template; leaves it alone otherwise.
     void Remap(const RefRemap& map) {
-        if (!ptr_)
+        if (!ptr_) {
             return;
+        }
         auto it = map.find(id_.index);
-        if (it == map.end() || FindComponentOwner(id_) == nullptr)
+        if (it == map.end() || FindComponentOwner(id_) == nullptr) {
             return;
+        }
         if constexpr (std::is_base_of_v<Component, T>) {
             Reset(static_cast<T*>(ComponentAt(it->second, ComponentIndex(*ptr_))));
         } else {

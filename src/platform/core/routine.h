@@ -52,16 +52,18 @@ public:
     Routine(Routine&& other) noexcept : handle_(std::exchange(other.handle_, {})) {}
     Routine& operator=(Routine&& other) noexcept {
         if (this != &other) {
-            if (handle_)
+            if (handle_) {
                 handle_.destroy();
+            }
             handle_ = std::exchange(other.handle_, {});
         }
         return *this;
     }
     Routine(const Routine&) = delete;
     ~Routine() {
-        if (handle_)
+        if (handle_) {
             handle_.destroy();
+        }
     }
 
     Handle Release() { return std::exchange(handle_, {}); }

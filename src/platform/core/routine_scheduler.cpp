@@ -36,16 +36,18 @@ RoutineScheduler::~RoutineScheduler() {
 
 RoutineScheduler::Id RoutineScheduler::Start(Behaviour* owner, Routine routine) {
     Routine::Handle h = routine.Release();
-    if (!h)
+    if (!h) {
         return 0;
+    }
     const Id id = nextId_++;
     entries_.push_back({id, owner, h});
     Resume(entries_.size() - 1);
     auto it =
         std::find_if(entries_.begin(), entries_.end(), [id](const Entry& e) { return e.id == id; });
     const bool finished = it == entries_.end() || it->dead;
-    if (running_.empty())
+    if (running_.empty()) {
         Compact();
+    }
     return finished ? 0 : id;
 }
 
@@ -72,8 +74,9 @@ void RoutineScheduler::Resume(std::size_t i) {
     // The entry may have moved (routines started meanwhile) or been stopped.
     auto it =
         std::find_if(entries_.begin(), entries_.end(), [id](const Entry& e) { return e.id == id; });
-    if (it == entries_.end())
+    if (it == entries_.end()) {
         return;
+    }
     if (h.done()) {
         if (auto error = h.promise().error) {
             log_("routine ended by an error: " + FailureReason(error));
@@ -97,21 +100,27 @@ void RoutineScheduler::Kill(Entry& e) {
 }
 
 void RoutineScheduler::Stop(Id id) {
-    for (auto& e : entries_)
-        if (e.id == id && !e.dead)
+    for (auto& e : entries_) {
+        if (e.id == id && !e.dead) {
             Kill(e);
-    if (running_.empty())
+        }
+    }
+    if (running_.empty()) {
         Compact();
+    }
 }
 
 // Marks every routine of the owner first and compacts once: compacting while walking the
 // entries would leave the walk on moved elements.
 void RoutineScheduler::StopAll(const Behaviour* owner) {
-    for (auto& e : entries_)
-        if (e.owner == owner && !e.dead)
+    for (auto& e : entries_) {
+        if (e.owner == owner && !e.dead) {
             Kill(e);
-    if (running_.empty())
+        }
+    }
+    if (running_.empty()) {
         Compact();
+    }
 }
 
 void RoutineScheduler::StopEverything() {
@@ -122,8 +131,9 @@ void RoutineScheduler::StopEverything() {
         }
         e.dead = true;
     }
-    if (running_.empty())
+    if (running_.empty()) {
         entries_.clear();
+    }
 }
 
 bool RoutineScheduler::IsRunning(Id id) const {
@@ -137,8 +147,9 @@ void RoutineScheduler::ResumeWhere(Due due) {
     const std::size_t count = entries_.size();
     for (std::size_t i = 0; i < count && i < entries_.size(); ++i) {
         Entry& e = entries_[i];
-        if (!e.dead && due(Routine::Innermost(e.handle).promise()))
+        if (!e.dead && due(Routine::Innermost(e.handle).promise())) {
             Resume(i);
+        }
     }
     Compact();
 }
@@ -147,8 +158,9 @@ void RoutineScheduler::ResumeTimed() {
     const GameTime& now = Time();
     using Wait = Routine::promise_type::Wait;
     ResumeWhere([&now](const Routine::promise_type& p) {
-        if (p.suspendedFrame >= now.frame)
+        if (p.suspendedFrame >= now.frame) {
             return false;
+        }
         return p.wait == Wait::nextFrame ||
                (p.wait == Wait::seconds && now.time + kTimeTolerance >= p.resumeAt);
     });

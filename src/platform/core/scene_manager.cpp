@@ -7,11 +7,12 @@
 namespace zalvoria {
 
 void SceneManager::Register(std::string name, Builder builder) {
-    for (auto& e : scenes_)
+    for (auto& e : scenes_) {
         if (e.name == name) {
             e.builder = std::move(builder);
             return;
         }
+    }
     scenes_.push_back({std::move(name), std::move(builder)});
 }
 
@@ -21,15 +22,18 @@ bool SceneManager::Has(std::string_view name) const {
 
 std::vector<std::string> SceneManager::names() const {
     std::vector<std::string> out;
-    for (auto& e : scenes_)
+    for (auto& e : scenes_) {
         out.push_back(e.name);
+    }
     return out;
 }
 
 std::optional<int> SceneManager::BuildIndexOf(std::string_view name) const {
-    for (std::size_t i = 0; i < scenes_.size(); ++i)
-        if (scenes_[i].name == name)
+    for (std::size_t i = 0; i < scenes_.size(); ++i) {
+        if (scenes_[i].name == name) {
             return int(i);
+        }
+    }
     return std::nullopt;
 }
 
@@ -50,8 +54,9 @@ void SceneManager::Load(int buildIndex) {
 }
 
 void SceneManager::ProcessPendingLoad() {
-    if (!pending_)
+    if (!pending_) {
         return;
+    }
     const std::string name = std::move(*pending_);
     pending_.reset();
     LoadNow(name);
@@ -65,8 +70,9 @@ bool SceneManager::LoadNow(std::string_view name) {
     }
     world_.UnloadScene();
     active_ = std::string(name);
-    if (onLoaded)
+    if (onLoaded) {
         onLoaded();
+    }
     world_.BeginBuild();
     const std::string step = "the build of scene " + active_;
     GuardedStep([&] { scenes_[std::size_t(*index)].builder(world_); }, StepName{step});

@@ -68,30 +68,39 @@ TweenSystem::Builder TweenSystem::MoveLocalAtSpeed(GameObject& object, Vec2 to, 
 }
 
 void TweenSystem::Pause(const std::string& id) {
-    for (auto& t : tweens_)
-        if (t.id == id)
+    for (auto& t : tweens_) {
+        if (t.id == id) {
             t.paused = true;
+        }
+    }
 }
 void TweenSystem::Resume(const std::string& id) {
-    for (auto& t : tweens_)
-        if (t.id == id)
+    for (auto& t : tweens_) {
+        if (t.id == id) {
             t.paused = false;
+        }
+    }
 }
 void TweenSystem::Kill(const std::string& id) {
-    for (auto& t : tweens_)
-        if (t.id == id)
+    for (auto& t : tweens_) {
+        if (t.id == id) {
             t.killed = true;
+        }
+    }
 }
 void TweenSystem::KillAll() {
-    for (auto& t : tweens_)
+    for (auto& t : tweens_) {
         t.killed = true;
+    }
     animating_.clear();
 }
 
 bool TweenSystem::AnyRunning() const {
-    for (auto& t : tweens_)
-        if (!t.paused && !t.killed)
+    for (auto& t : tweens_) {
+        if (!t.paused && !t.killed) {
             return true;
+        }
+    }
     return !animating_.empty();
 }
 
@@ -105,8 +114,9 @@ bool TweenSystem::Play(GameObject& object, const std::string& animation) {
 namespace {
 // Frames are sums of 1/60 s; the tolerance lets 60 frames make a whole second.
 float Progress(double elapsed, float duration) {
-    if (duration <= 0)
+    if (duration <= 0) {
         return 1.0f;
+    }
     const double k = elapsed / double(duration);
     return k >= 1.0 - 1e-6 ? 1.0f : float(k);
 }
@@ -121,13 +131,16 @@ void Apply(GameObject& o, NamedAnimations& a, const AnimationClip& clip, float t
 
 bool TweenSystem::Start(GameObject& object, const std::string& name, bool fromBeginning) {
     auto* a = object.GetComponent<NamedAnimations>();
-    if (!a)
+    if (!a) {
         return false;
+    }
     auto it = a->clips.find(name);
-    if (it == a->clips.end())
+    if (it == a->clips.end()) {
         return false;
-    if (!fromBeginning && a->current == name)
+    }
+    if (!fromBeginning && a->current == name) {
         return true;  // playing or finished: stays
+    }
     if (!a->restKnown || a->current.empty()) {
         a->rest = object.localPosition;
         a->restScale = object.localScale;
@@ -140,16 +153,18 @@ bool TweenSystem::Start(GameObject& object, const std::string& name, bool fromBe
     a->running = true;
     Apply(object, *a, it->second, 0.0f);
     Ref<NamedAnimations> ref(a);
-    if (std::find(animating_.begin(), animating_.end(), ref) == animating_.end())
+    if (std::find(animating_.begin(), animating_.end(), ref) == animating_.end()) {
         animating_.push_back(ref);
+    }
     return true;
 }
 
 void TweenSystem::Step(float dt) {
     std::vector<std::function<void()>> done;
     for (auto& t : tweens_) {
-        if (t.killed || t.paused)
+        if (t.killed || t.paused) {
             continue;
+        }
         if (!t.target) {
             t.killed = true;
             continue;
@@ -159,8 +174,9 @@ void TweenSystem::Step(float dt) {
         t.target->localPosition = Lerp(t.from, t.to, Eased(t.ease, k));
         if (k >= 1.0f) {
             t.killed = true;
-            if (t.onComplete)
+            if (t.onComplete) {
                 done.push_back(std::move(t.onComplete));
+            }
         }
     }
     tweens_.remove_if([](const Tween& t) { return t.killed; });
@@ -168,28 +184,33 @@ void TweenSystem::Step(float dt) {
     auto animating = std::move(animating_);
     animating_.clear();
     for (auto& ref : animating) {
-        if (!ref)
+        if (!ref) {
             continue;
+        }
         NamedAnimations& a = *ref;
-        if (!a.running)
+        if (!a.running) {
             continue;
+        }
         auto it = a.clips.find(a.current);
-        if (it == a.clips.end())
+        if (it == a.clips.end()) {
             continue;
+        }
         a.elapsed += double(dt);
         const float k = Progress(a.elapsed, it->second.duration);
         Apply(a.gameObject(), a, it->second, k);
         if (k >= 1.0f) {
             a.running = false;
-            if (it->second.onEnd)
+            if (it->second.onEnd) {
                 done.push_back(it->second.onEnd);
+            }
         } else {
             animating_.push_back(ref);
         }
     }
     // Callbacks last: they may start tweens or load scenes.
-    for (auto& f : done)
+    for (auto& f : done) {
         f();
+    }
 }
 
 }  // namespace zalvoria

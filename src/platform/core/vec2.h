@@ -20,8 +20,9 @@ struct Vec2 {
 };
 
 inline Vec2 Rotated(Vec2 v, float degrees) {
-    if (degrees == 0.0f)
+    if (degrees == 0.0f) {
         return v;
+    }
     const float r = degrees * 3.14159265358979f / 180.0f;
     const float c = std::cos(r), s = std::sin(r);
     return {v.x * c - v.y * s, v.x * s + v.y * c};

@@ -15,8 +15,9 @@ World::World(RoutineScheduler& routines) : routines_(routines) {}
 
 World::~World() {
     routines_.StopEverything();
-    while (!roots_.empty())
+    while (!roots_.empty()) {
         RemoveNow(*roots_.back());
+    }
 }
 
 GameObject& World::Create(std::string name, GameObject* parent) {
@@ -33,18 +34,23 @@ GameObject& World::Create(std::string name, GameObject* parent) {
 
 std::unique_ptr<GameObject>& World::OwnerSlot(GameObject& object) {
     auto& list = object.parent_ ? object.parent_->children_ : roots_;
-    for (auto& p : list)
-        if (p.get() == &object)
+    for (auto& p : list) {
+        if (p.get() == &object) {
             return p;
+        }
+    }
     throw MissingReference(object.name + " is not in the world");
 }
 
 void World::Reparent(GameObject& object, GameObject* newParent) {
-    if (object.parent_ == newParent)
+    if (object.parent_ == newParent) {
         return;
-    for (GameObject* p = newParent; p; p = p->parent_)
-        if (p == &object)
+    }
+    for (GameObject* p = newParent; p; p = p->parent_) {
+        if (p == &object) {
             return;  // would make a cycle
+        }
+    }
     const bool was = object.activeInHierarchy();
     auto& slot = OwnerSlot(object);
     std::unique_ptr<GameObject> owned = std::move(slot);
@@ -53,24 +59,29 @@ void World::Reparent(GameObject& object, GameObject* newParent) {
     object.parent_ = newParent;
     (newParent ? newParent->children_ : roots_).push_back(std::move(owned));
     const bool now = object.activeInHierarchy();
-    if (was != now)
+    if (was != now) {
         OnActiveChanged(object, now);
+    }
 }
 
 void World::DontDestroyOnLoad(GameObject& object) {
     GameObject* root = &object;
-    while (root->parent_)
+    while (root->parent_) {
         root = root->parent_;
+    }
     root->keepOnLoad_ = true;
 }
 
 void World::OnComponentAdded(GameObject& object, Component& component) {
     auto* b = dynamic_cast<Behaviour*>(&component);
-    if (!b || !object.activeInHierarchy())
+    if (!b || !object.activeInHierarchy()) {
         return;
+    }
     if (deferAwake_ > 0) {
-        if (std::find(pendingWake_.begin(), pendingWake_.end(), object.id()) == pendingWake_.end())
+        if (std::find(pendingWake_.begin(), pendingWake_.end(), object.id()) ==
+            pendingWake_.end()) {
             pendingWake_.push_back(object.id());
+        }
         return;
     }
     WakeBehaviour(*b);
@@ -78,10 +89,11 @@ void World::OnComponentAdded(GameObject& object, Component& component) {
 
 void World::OnActiveChanged(GameObject& object, bool nowActive) {
     if (nowActive) {
-        if (deferAwake_ > 0)
+        if (deferAwake_ > 0) {
             pendingWake_.push_back(object.id());
-        else
+        } else {
             Wake(object);
+        }
     } else {
         Sleep(object);
     }
@@ -91,16 +103,20 @@ void World::Wake(GameObject& root) {
     std::vector<GameObject*> objects;
     Collect(root, objects);
     std::vector<ObjectId> ids;
-    for (auto* o : objects)
+    for (auto* o : objects) {
         ids.push_back(o->id());
+    }
     for (const ObjectId id : ids) {
         GameObject* o = Objects().Find(id);
-        if (!o || !o->activeInHierarchy())
+        if (!o || !o->activeInHierarchy()) {
             continue;
+        }
         // Awake may add components; walk by index.
-        for (std::size_t i = 0; i < o->components_.size(); ++i)
-            if (auto* b = dynamic_cast<Behaviour*>(o->components_[i].get()))
+        for (std::size_t i = 0; i < o->components_.size(); ++i) {
+            if (auto* b = dynamic_cast<Behaviour*>(o->components_[i].get())) {
                 WakeBehaviour(*b);
+            }
+        }
     }
 }
 
@@ -109,8 +125,9 @@ void World::WakeBehaviour(Behaviour& b) {
         b.awoken_ = true;
         GuardedStep([&] { b.Awake(); }, StepName{"Awake"});
     }
-    if (!b.attached() || !b.gameObject().activeInHierarchy())
+    if (!b.attached() || !b.gameObject().activeInHierarchy()) {
         return;
+    }
     if (!b.enabledNotified_) {
         b.enabledNotified_ = true;
         GuardedStep([&] { b.OnEnable(); }, StepName{"OnEnable"});
@@ -124,8 +141,8 @@ void World::WakeBehaviour(Behaviour& b) {
 void World::Sleep(GameObject& root) {
     std::vector<GameObject*> objects;
     Collect(root, objects);
-    for (auto* o : objects)
-        for (auto& c : o->components_)
+    for (auto* o : objects) {
+        for (auto& c : o->components_) {
             if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
                 routines_.StopAll(b);
                 if (b->enabledNotified_) {
@@ -133,6 +150,8 @@ void World::Sleep(GameObject& root) {
                     GuardedStep([&] { b->OnDisable(); }, StepName{"OnDisable"});
                 }
             }
+        }
+    }
 }
 
 // The subtree's objects in drawing order, skipping hidden branches (their behaviours already
@@ -152,13 +171,16 @@ void World::BeginBuild() {
 }
 
 void World::EndBuild() {
-    if (--deferAwake_ > 0)
+    if (--deferAwake_ > 0) {
         return;
+    }
     auto pending = std::move(pendingWake_);
     pendingWake_.clear();
-    for (const ObjectId id : pending)
-        if (GameObject* o = Objects().Find(id); o && o->activeInHierarchy())
+    for (const ObjectId id : pending) {
+        if (GameObject* o = Objects().Find(id); o && o->activeInHierarchy()) {
             Wake(*o);
+        }
+    }
 }
 
 void World::RunPendingStarts() {
@@ -166,8 +188,9 @@ void World::RunPendingStarts() {
     for (std::size_t i = 0; i < pendingStart_.size(); ++i) {
         auto c = pendingStart_[i].lock();
         auto* b = static_cast<Behaviour*>(c.get());
-        if (!b || b->started_ || !b->attached())
+        if (!b || b->started_ || !b->attached()) {
             continue;
+        }
         if (!b->gameObject().activeInHierarchy()) {
             b->startQueued_ = false;  // queued again when shown
             continue;
@@ -182,17 +205,23 @@ void World::ForEachActiveBehaviour(const std::function<void(Behaviour&)>& visit)
     // A snapshot, so behaviours may create and hide objects while being visited.
     std::vector<std::shared_ptr<Component>> all;
     std::vector<GameObject*> objects;
-    for (auto& r : roots_)
-        if (r->active_)
+    for (auto& r : roots_) {
+        if (r->active_) {
             Collect(*r, objects);
-    for (auto* o : objects)
-        for (auto& c : o->components_)
-            if (dynamic_cast<Behaviour*>(c.get()))
+        }
+    }
+    for (auto* o : objects) {
+        for (auto& c : o->components_) {
+            if (dynamic_cast<Behaviour*>(c.get())) {
                 all.push_back(c);
+            }
+        }
+    }
     for (auto& c : all) {
         auto* b = static_cast<Behaviour*>(c.get());
-        if (b->started_ && b->isActiveAndEnabled())
+        if (b->started_ && b->isActiveAndEnabled()) {
             visit(*b);
+        }
     }
 }
 
@@ -205,38 +234,46 @@ void World::DestroyImmediate(GameObject& object) {
 }
 
 void World::RemoveDue(double now) {
-    if (removals_.empty())
+    if (removals_.empty()) {
         return;
+    }
     std::vector<ObjectId> due;
     std::erase_if(removals_, [&](const TimedRemoval& r) {
-        if (r.at > now + 1e-6)
+        if (r.at > now + 1e-6) {
             return false;
+        }
         due.push_back(r.id);
         return true;
     });
-    for (const ObjectId id : due)
-        if (GameObject* o = Objects().Find(id))
+    for (const ObjectId id : due) {
+        if (GameObject* o = Objects().Find(id)) {
             RemoveNow(*o);
+        }
+    }
 }
 
 void World::RemoveNow(GameObject& object) {
     std::vector<GameObject*> all;
     // Every object of the subtree, hidden ones included.
     WalkTree(object, [&all](GameObject& o) { all.push_back(&o); });
-    if (object.activeInHierarchy())
+    if (object.activeInHierarchy()) {
         Sleep(object);
-    for (auto* o : all)
+    }
+    for (auto* o : all) {
         for (auto& c : o->components_) {
             if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
                 routines_.StopAll(b);
-                if (b->awoken_)
+                if (b->awoken_) {
                     GuardedStep([&] { b->OnDestroy(); }, StepName{"OnDestroy"});
+                }
             }
             c->OnDetached();
         }
+    }
     // Ids go stale before memory is freed, so nothing reached during teardown revives them.
-    for (auto* o : all)
+    for (auto* o : all) {
         Objects().Remove(o->id_);
+    }
     auto& list = object.parent_ ? object.parent_->children_ : roots_;
     auto it = std::find_if(list.begin(), list.end(), [&](const std::unique_ptr<GameObject>& p) {
         return p.get() == &object;
@@ -249,11 +286,14 @@ void World::RemoveNow(GameObject& object) {
 
 void World::UnloadScene() {
     std::vector<GameObject*> doomed;
-    for (auto& r : roots_)
-        if (!r->keepOnLoad_)
+    for (auto& r : roots_) {
+        if (!r->keepOnLoad_) {
             doomed.push_back(r.get());
-    for (auto* r : doomed)
+        }
+    }
+    for (auto* r : doomed) {
         RemoveNow(*r);
+    }
     std::erase_if(removals_, [](const TimedRemoval& r) { return !Objects().Find(r.id); });
     pendingStart_.clear();
     pendingWake_.clear();
@@ -263,28 +303,36 @@ GameObject* World::Find(std::string_view path) const {
     const auto slash = path.find('/');
     const std::string_view head = path.substr(0, slash);
     for (auto& r : roots_) {
-        if (r->name != head)
+        if (r->name != head) {
             continue;
-        if (slash == std::string_view::npos)
+        }
+        if (slash == std::string_view::npos) {
             return r.get();
-        if (GameObject* found = r->Find(path.substr(slash + 1)))
+        }
+        if (GameObject* found = r->Find(path.substr(slash + 1))) {
             return found;
+        }
     }
     return nullptr;
 }
 
 GameObject* World::FindWithTag(std::string_view tag) const {
     std::function<GameObject*(GameObject&)> search = [&](GameObject& o) -> GameObject* {
-        if (o.activeInHierarchy() && o.tag == tag)
+        if (o.activeInHierarchy() && o.tag == tag) {
             return &o;
-        for (auto& c : o.children_)
-            if (GameObject* f = search(*c))
+        }
+        for (auto& c : o.children_) {
+            if (GameObject* f = search(*c)) {
                 return f;
+            }
+        }
         return nullptr;
     };
-    for (auto& r : roots_)
-        if (GameObject* f = search(*r))
+    for (auto& r : roots_) {
+        if (GameObject* f = search(*r)) {
             return f;
+        }
+    }
     return nullptr;
 }
 
@@ -301,8 +349,9 @@ GameObject& World::CopyTree(const GameObject& original, GameObject* parent, RefR
     copy.active_ = original.active_;
     map[original.id().index] = &copy;
     pairs.emplace_back(&original, &copy);
-    for (auto& child : original.children_)
+    for (auto& child : original.children_) {
         CopyTree(*child, &copy, map, pairs);
+    }
     return copy;
 }
 
@@ -316,17 +365,21 @@ GameObject& World::Instantiate(const GameObject& original, Vec2 localPosition, f
     root.localPosition = localPosition;
     root.localRotation = localRotation;
     // Components after the whole tree exists, so references into it can be remapped.
-    for (auto& [from, to] : pairs)
+    for (auto& [from, to] : pairs) {
         for (auto& c : from->components_) {
             auto copy = c->copier_(*c);
             copy->owner_ = nullptr;
             to->Attach(std::move(copy), c->copier_);
         }
-    for (auto& [from, to] : pairs)
-        for (auto& c : to->components_)
+    }
+    for (auto& [from, to] : pairs) {
+        for (auto& c : to->components_) {
             c->RemapRefs(map);
-    if (root.activeInHierarchy())
+        }
+    }
+    if (root.activeInHierarchy()) {
         pendingWake_.push_back(root.id());
+    }
     EndBuild();
     return root;
 }

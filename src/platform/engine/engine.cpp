@@ -16,8 +16,9 @@ Engine* current = nullptr;
 }
 
 Engine& engine() {
-    if (!current)
+    if (!current) {
         throw std::logic_error("no engine is running");
+    }
     return *current;
 }
 bool HasEngine() {
@@ -26,8 +27,9 @@ bool HasEngine() {
 
 Engine::Engine()
     : routines_([](const std::string& line) { Log(line); }), world_(routines_), scenes_(world_) {
-    if (current)
+    if (current) {
         throw std::logic_error("only one engine at a time");
+    }
     current = this;
     MutableTime() = GameTime{};
     debugLog().Clear();
@@ -70,13 +72,15 @@ void Engine::Tick(float dt) {
     world_.RemoveDue(t.time);
 
     ++t.phase;
-    if (physicsStep_)
+    if (physicsStep_) {
         physicsStep_(dt);
+    }
 
     ++t.phase;
     ApplyLayouts();
-    if (presenter_)
+    if (presenter_) {
         presenter_(BuildDrawList(world_, background));
+    }
 
     ++t.phase;
     routines_.ResumeEndOfFrame();
@@ -84,8 +88,9 @@ void Engine::Tick(float dt) {
 }
 
 void Engine::Advance(int frames) {
-    for (int i = 0; i < frames && !quitRequested_; ++i)
+    for (int i = 0; i < frames && !quitRequested_; ++i) {
         Tick(kFrame);
+    }
 }
 
 DrawList Engine::CurrentFrame(bool withPaths) {

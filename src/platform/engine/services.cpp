@@ -15,12 +15,15 @@ AudioOut* InstalledServicesAudio() {
 }  // namespace
 
 ServicesScope::ServicesScope(Services& services) : previous_(installed) {
-    if (!services.preferences)
+    if (!services.preferences) {
         services.preferences = PreferenceStore::Open(":memory:");
-    if (!services.audio)
+    }
+    if (!services.audio) {
         services.audio = std::make_unique<SilentAudioOut>();
-    if (!services.backend)
+    }
+    if (!services.backend) {
         services.backend = std::make_unique<OfflineBackend>();
+    }
     installed = &services;
     SetAudioOutFinder(&InstalledServicesAudio);
 }
@@ -30,8 +33,9 @@ ServicesScope::~ServicesScope() {
 }
 
 Services& services() {
-    if (!installed)
+    if (!installed) {
         throw std::logic_error("no services are installed");
+    }
     return *installed;
 }
 

@@ -20,7 +20,7 @@ struct DriverHooks {
 // The headless driver: plays a script of one command per line against the running engine.
 //
 //   scene NAME      load a scene          scenes          list the scene names
-//   wait SECONDS    advance game time in 1/60 s frames
+//   wait SECONDS    advance game time in 1/60 s frames (0 to 86400)
 //   tap PATH        press and release on the shown object at PATH (names from a root, "/")
 //   key NAME        press a key ("7", ".", "Backspace", "Delete", "Left", "Right", "Return",
 //                   "Escape")
@@ -32,7 +32,8 @@ struct DriverHooks {
 //   expect TEXT     fail (exit status 1) unless a debug log line so far contains TEXT
 //
 // "#" starts a comment. Each input command takes one frame. Every debug log line is printed
-// as "log: <line>". An unknown command or object prints one "error: ..." line on the error
+// as "log: <line>". An unknown command, object or key name, a wait that is no number of
+// seconds in range, or a shot that cannot be written prints one "error: ..." line on the error
 // stream and ends the run with status 2.
 class ScriptDriver {
 public:

@@ -15,8 +15,9 @@ Collider2D::Collider2D(const Collider2D& other)
       sharedMaterial(other.sharedMaterial) {}
 
 Collider2D::~Collider2D() {
-    if (world_)
+    if (world_) {
         world_->Release(*this);
+    }
 }
 
 Rigidbody2D* Collider2D::attachedRigidbody() const {
@@ -28,9 +29,11 @@ const std::string& Collider2D::tag() const {
 }
 
 void Collider2D::Awake() {
-    if (!world_)
-        if (PhysicsWorld2D* w = PhysicsWorld2D::Current())
+    if (!world_) {
+        if (PhysicsWorld2D* w = PhysicsWorld2D::Current()) {
             w->Enlist(*this);
+        }
+    }
 }
 
 void Collider2D::OnEnable() {
@@ -38,10 +41,12 @@ void Collider2D::OnEnable() {
 }
 
 void Collider2D::OnDetached() {
-    if (attached())
+    if (attached()) {
         lastTag_ = gameObject().tag;
-    if (world_)
+    }
+    if (world_) {
         world_->Release(*this);
+    }
 }
 
 }  // namespace zalvoria

@@ -16,8 +16,9 @@ float LengthInMeters(float distance, float pixelsPerMeter) {
 b2Joint* DistanceJoint2D::Make(b2World& world, b2Body& self, b2Body& other, Vec2 anchorMeters,
                                Vec2 connectedMeters, float pixelsPerMeter, bool firstTime) {
     const b2Vec2 a(anchorMeters.x, anchorMeters.y), c(connectedMeters.x, connectedMeters.y);
-    if (autoConfigureDistance && firstTime)
+    if (autoConfigureDistance && firstTime) {
         distance = (c - a).Length() * pixelsPerMeter;
+    }
     b2DistanceJointDef def;
     def.bodyA = &self;
     def.bodyB = &other;
@@ -34,8 +35,9 @@ b2Joint* DistanceJoint2D::Make(b2World& world, b2Body& self, b2Body& other, Vec2
 }
 
 void DistanceJoint2D::Refresh(b2Joint& joint, float pixelsPerMeter) {
-    if (distance == madeDistance_ && maxDistanceOnly == madeMaxOnly_)
+    if (distance == madeDistance_ && maxDistanceOnly == madeMaxOnly_) {
         return;
+    }
     auto& d = static_cast<b2DistanceJoint&>(joint);
     const float length = LengthInMeters(distance, pixelsPerMeter);
     // The limits clamp each other: open the lower one first.

@@ -34,11 +34,13 @@ b2Joint* HingeJoint2D::Make(b2World& world, b2Body& self, b2Body& other, Vec2 an
 
 void HingeJoint2D::Refresh(b2Joint& joint, float) {
     auto& r = static_cast<b2RevoluteJoint&>(joint);
-    if (r.IsLimitEnabled() != useLimits)
+    if (r.IsLimitEnabled() != useLimits) {
         r.EnableLimit(useLimits);
+    }
     const auto [lower, upper] = LimitsInRadians(lowerAngle, upperAngle);
-    if (r.GetLowerLimit() != lower || r.GetUpperLimit() != upper)
+    if (r.GetLowerLimit() != lower || r.GetUpperLimit() != upper) {
         r.SetLimits(lower, upper);
+    }
 }
 
 float HingeJoint2D::jointAngle() const {

@@ -15,8 +15,9 @@ Joint2D::Joint2D(const Joint2D& other)
       configured_(other.configured_) {}
 
 Joint2D::~Joint2D() {
-    if (world_)
+    if (world_) {
         world_->Release(*this);
+    }
 }
 
 void Joint2D::RemapRefs(const RefRemap& map) {
@@ -24,9 +25,11 @@ void Joint2D::RemapRefs(const RefRemap& map) {
 }
 
 void Joint2D::Awake() {
-    if (!world_)
-        if (PhysicsWorld2D* w = PhysicsWorld2D::Current())
+    if (!world_) {
+        if (PhysicsWorld2D* w = PhysicsWorld2D::Current()) {
             w->Enlist(*this);
+        }
+    }
 }
 
 void Joint2D::OnEnable() {
@@ -34,8 +37,9 @@ void Joint2D::OnEnable() {
 }
 
 void Joint2D::OnDetached() {
-    if (world_)
+    if (world_) {
         world_->Release(*this);
+    }
 }
 
 }  // namespace zalvoria

@@ -51,14 +51,16 @@ public:
     }
     T* Find(std::uint64_t key) const {
         const std::size_t index = key >> 32;
-        if (index >= slots_.size())
+        if (index >= slots_.size()) {
             return nullptr;
+        }
         const Slot& s = slots_[index];
         return s.generation == std::uint32_t(key) ? s.item : nullptr;
     }
     void Remove(std::uint64_t key) {
-        if (!Find(key))
+        if (!Find(key)) {
             return;
+        }
         Slot& s = slots_[key >> 32];
         s.item = nullptr;
         ++s.generation;
@@ -67,9 +69,11 @@ public:
     // In slot order, so every run visits components in the same order.
     template <class F>
     void ForEach(F&& visit) const {
-        for (const Slot& s : slots_)
-            if (s.item)
+        for (const Slot& s : slots_) {
+            if (s.item) {
                 visit(*s.item);
+            }
+        }
     }
 
 private:
@@ -102,8 +106,9 @@ struct TriggerPair {
 
 // Empty for a collider that is no longer owned (one being destroyed).
 std::shared_ptr<Collider2D> Share(Collider2D* c) {
-    if (!c)
+    if (!c) {
         return nullptr;
+    }
     return std::static_pointer_cast<Collider2D>(c->weak_from_this().lock());
 }
 
@@ -151,8 +156,9 @@ struct PhysicsWorld2D::State : b2ContactListener, b2DestructionListener {
 
     template <class T>
     void Enlist(PhysicsWorld2D& owner, Handles<T>& table, T& part) {
-        if (part.world_ || !part.attached())
+        if (part.world_ || !part.attached()) {
             return;
+        }
         part.world_ = &owner;
         part.key_ = table.Add(&part);
     }
@@ -168,27 +174,32 @@ struct PhysicsWorld2D::State : b2ContactListener, b2DestructionListener {
     // are found by FindTriggerOverlaps) or for a collider being destroyed.
     std::pair<std::shared_ptr<Collider2D>, std::shared_ptr<Collider2D>> SolidPair(
         b2Contact* contact) const {
-        if (contact->GetFixtureA()->IsSensor() || contact->GetFixtureB()->IsSensor())
+        if (contact->GetFixtureA()->IsSensor() || contact->GetFixtureB()->IsSensor()) {
             return {};
+        }
         auto a = Share(ColliderOf(contact->GetFixtureA()));
         auto b = Share(ColliderOf(contact->GetFixtureB()));
-        if (!a || !b)
+        if (!a || !b) {
             return {};
+        }
         return {std::move(a), std::move(b)};
     }
 
     void BeginContact(b2Contact* contact) override {
         auto [a, b] = SolidPair(contact);
-        if (!a)
+        if (!a) {
             return;
+        }
         b2WorldManifold m;
         contact->GetWorldManifold(&m);
         const int count = contact->GetManifold()->pointCount;
         b2Vec2 point(0.0f, 0.0f);
-        for (int i = 0; i < count; ++i)
+        for (int i = 0; i < count; ++i) {
             point += m.points[i];
-        if (count > 0)
+        }
+        if (count > 0) {
             point *= 1.0f / float(count);
+        }
         const b2Body* bodyA = contact->GetFixtureA()->GetBody();
         const b2Body* bodyB = contact->GetFixtureB()->GetBody();
         const b2Vec2 relative = bodyB->GetLinearVelocityFromWorldPoint(point) -
@@ -202,8 +213,9 @@ struct PhysicsWorld2D::State : b2ContactListener, b2DestructionListener {
 
     void EndContact(b2Contact* contact) override {
         auto [a, b] = SolidPair(contact);
-        if (!a)
+        if (!a) {
             return;
+        }
         pending.push_back({ContactKind::collisionExit, a, b});
         pending.push_back({ContactKind::collisionExit, b, a});
     }
@@ -216,8 +228,9 @@ struct PhysicsWorld2D::State : b2ContactListener, b2DestructionListener {
         }
     }
     void SayGoodbye(b2Fixture* fixture) override {
-        if (Collider2D* c = ColliderOf(fixture))
+        if (Collider2D* c = ColliderOf(fixture)) {
             c->fixture_ = nullptr;
+        }
     }
 
     // --- Bringing the simulation up to date with the objects, before each step. ---
@@ -227,18 +240,21 @@ struct PhysicsWorld2D::State : b2ContactListener, b2DestructionListener {
     static void Teleport(b2Body& b, b2Vec2 position, float angle) {
         b.SetTransform(position, angle);
         b.SetAwake(true);
-        for (b2JointEdge* j = b.GetJointList(); j; j = j->next)
+        for (b2JointEdge* j = b.GetJointList(); j; j = j->next) {
             j->other->SetAwake(true);
-        for (b2ContactEdge* c = b.GetContactList(); c; c = c->next)
+        }
+        for (b2ContactEdge* c = b.GetContactList(); c; c = c->next) {
             c->other->SetAwake(true);
+        }
     }
 
     void SyncBody(Rigidbody2D& rb) {
         GameObject& o = rb.gameObject();
         const bool live = rb.isActiveAndEnabled();
         if (!rb.body_) {
-            if (!live)
+            if (!live) {
                 return;
+            }
             b2BodyDef def;
             def.type = ToBox2D(rb.bodyType);
             def.position = ToMeters(o.position());
@@ -258,27 +274,33 @@ struct PhysicsWorld2D::State : b2ContactListener, b2DestructionListener {
             rb.pendingImpulse_ = rb.pendingForce_ = {};
         }
         b2Body& b = *rb.body_;
-        if (b.IsEnabled() != live)
+        if (b.IsEnabled() != live) {
             b.SetEnabled(live);
-        if (!live)
+        }
+        if (!live) {
             return;
+        }
         const b2BodyType type = ToBox2D(rb.bodyType);
         if (b.GetType() != type) {
             b.SetType(type);
             rb.massDirty_ = true;
         }
-        if (b.GetGravityScale() != rb.gravityScale)
+        if (b.GetGravityScale() != rb.gravityScale) {
             b.SetGravityScale(rb.gravityScale);
-        if (b.GetLinearDamping() != rb.linearDrag)
+        }
+        if (b.GetLinearDamping() != rb.linearDrag) {
             b.SetLinearDamping(rb.linearDrag);
-        if (b.GetAngularDamping() != rb.angularDrag)
+        }
+        if (b.GetAngularDamping() != rb.angularDrag) {
             b.SetAngularDamping(rb.angularDrag);
+        }
         if (b.IsFixedRotation() != rb.freezeRotation) {
             b.SetFixedRotation(rb.freezeRotation);
             rb.massDirty_ = true;
         }
-        if (rb.mass != rb.appliedMass_)
+        if (rb.mass != rb.appliedMass_) {
             rb.massDirty_ = true;
+        }
         // Game code moved the object since the last step: the body follows (a teleport).
         const Vec2 p = o.position();
         const float r = o.rotation();
@@ -343,8 +365,9 @@ struct PhysicsWorld2D::State : b2ContactListener, b2DestructionListener {
              std::isfinite(placement.angle) && std::isfinite(placement.halfSize.x) &&
              std::isfinite(placement.halfSize.y) && std::isfinite(placement.radius);
         if (!ok) {
-            if (!c.reportedTooSmall_)
+            if (!c.reportedTooSmall_) {
                 Log("collider too small to simulate: " + o.Path());
+            }
             c.reportedTooSmall_ = true;
             return std::nullopt;
         }
@@ -353,19 +376,23 @@ struct PhysicsWorld2D::State : b2ContactListener, b2DestructionListener {
     }
 
     void DropFixture(Collider2D& c) {
-        if (!c.fixture_)
+        if (!c.fixture_) {
             return;
-        if (Rigidbody2D* rb = bodies.Find(c.fixtureBodyKey_))
+        }
+        if (Rigidbody2D* rb = bodies.Find(c.fixtureBodyKey_)) {
             rb->massDirty_ = true;
+        }
         c.fixture_->GetBody()->DestroyFixture(c.fixture_);
         c.fixture_ = nullptr;
     }
 
     void DropOwnBody(Collider2D& c) {
-        if (!c.ownBody_)
+        if (!c.ownBody_) {
             return;
-        if (c.fixture_ && c.fixture_->GetBody() == c.ownBody_)
+        }
+        if (c.fixture_ && c.fixture_->GetBody() == c.ownBody_) {
             c.fixture_ = nullptr;  // goes with the body
+        }
         world.DestroyBody(c.ownBody_);
         c.ownBody_ = nullptr;
     }
@@ -373,8 +400,9 @@ struct PhysicsWorld2D::State : b2ContactListener, b2DestructionListener {
     void SyncCollider(Collider2D& c) {
         const bool live = c.isActiveAndEnabled();
         Rigidbody2D* rb = live ? c.gameObject().GetComponentInParent<Rigidbody2D>() : nullptr;
-        if (rb && !rb->world_)
+        if (rb && !rb->world_) {
             rb = nullptr;
+        }
         b2Body* target = nullptr;
         const GameObject* frame = nullptr;
         if (live && rb) {
@@ -400,14 +428,19 @@ struct PhysicsWorld2D::State : b2ContactListener, b2DestructionListener {
         }
         const std::optional<Collider2D::Placement> placement =
             target ? Place(c, *frame) : std::nullopt;
-        if (c.fixture_ && (c.fixture_->GetBody() != target || !placement || *placement != c.built_))
+        if (c.fixture_ &&
+            (c.fixture_->GetBody() != target || !placement || *placement != c.built_)) {
             DropFixture(c);
-        if (!live)
+        }
+        if (!live) {
             DropOwnBody(c);
-        if (placement && !c.fixture_)
+        }
+        if (placement && !c.fixture_) {
             MakeFixture(c, *target, *placement, rb);
-        if (c.fixture_)
+        }
+        if (c.fixture_) {
             ApplyMaterial(c, rb);
+        }
     }
 
     void MakeFixture(Collider2D& c, b2Body& body, const Collider2D::Placement& placement,
@@ -431,8 +464,9 @@ struct PhysicsWorld2D::State : b2ContactListener, b2DestructionListener {
         c.fixture_ = body.CreateFixture(&def);
         c.built_ = placement;
         c.fixtureBodyKey_ = rb ? rb->key_ : 0;
-        if (rb)
+        if (rb) {
             rb->massDirty_ = true;
+        }
     }
 
     void ApplyMaterial(Collider2D& c, const Rigidbody2D* rb) {
@@ -442,16 +476,18 @@ struct PhysicsWorld2D::State : b2ContactListener, b2DestructionListener {
         const float friction = m ? m->friction : kDefaultFriction;
         const float bounciness = m ? m->bounciness : 0.0f;
         b2Fixture& f = *c.fixture_;
-        if (f.GetFriction() == friction && f.GetRestitution() == bounciness)
+        if (f.GetFriction() == friction && f.GetRestitution() == bounciness) {
             return;
+        }
         f.SetFriction(friction);
         f.SetRestitution(bounciness);
         // Contacts mix their materials when they start; those already touching mix again.
-        for (b2ContactEdge* e = f.GetBody()->GetContactList(); e; e = e->next)
+        for (b2ContactEdge* e = f.GetBody()->GetContactList(); e; e = e->next) {
             if (e->contact->GetFixtureA() == &f || e->contact->GetFixtureB() == &f) {
                 e->contact->ResetFriction();
                 e->contact->ResetRestitution();
             }
+        }
     }
 
     // The whole mass as set, spread like the colliders' areas.
@@ -459,8 +495,9 @@ struct PhysicsWorld2D::State : b2ContactListener, b2DestructionListener {
         rb.massDirty_ = false;
         rb.appliedMass_ = rb.mass;
         b2Body& b = *rb.body_;
-        if (b.GetType() != b2_dynamicBody)
+        if (b.GetType() != b2_dynamicBody) {
             return;
+        }
         b.ResetMassData();
         b2MassData data;
         b.GetMassData(&data);
@@ -487,8 +524,9 @@ struct PhysicsWorld2D::State : b2ContactListener, b2DestructionListener {
             connected = j.connectedBody.get();
             other = connected->world_ ? connected->body_ : nullptr;
         }
-        if (self && self == other)
+        if (self && self == other) {
             other = nullptr;
+        }
         if (j.joint_ && (!self || !other || self != j.jointSelf_ || other != j.jointOther_)) {
             world.DestroyJoint(j.joint_);
             j.joint_ = nullptr;
@@ -497,19 +535,22 @@ struct PhysicsWorld2D::State : b2ContactListener, b2DestructionListener {
             j.Refresh(*j.joint_, ppm());
             return;
         }
-        if (!self || !other)
+        if (!self || !other) {
             return;
+        }
         const Vec2 anchorWorld = j.gameObject().LocalToWorld(j.anchor);
-        if (j.autoConfigureConnectedAnchor && !j.configured_)
+        if (j.autoConfigureConnectedAnchor && !j.configured_) {
             j.connectedAnchor =
                 connected ? connected->gameObject().WorldToLocal(anchorWorld) : anchorWorld;
+        }
         const Vec2 connectedWorld =
             connected ? connected->gameObject().LocalToWorld(j.connectedAnchor) : j.connectedAnchor;
         const b2Vec2 a = ToMeters(anchorWorld), c = ToMeters(connectedWorld);
         j.joint_ = j.Make(world, *self, *other, {a.x, a.y}, {c.x, c.y}, ppm(), !j.configured_);
         j.configured_ = true;
-        if (!j.joint_)
+        if (!j.joint_) {
             return;
+        }
         j.joint_->GetUserData().pointer = j.key_;
         j.jointSelf_ = self;
         j.jointOther_ = other;
@@ -517,39 +558,46 @@ struct PhysicsWorld2D::State : b2ContactListener, b2DestructionListener {
 
     void Sync() {
         bodies.ForEach([&](Rigidbody2D& rb) {
-            if (rb.attached())
+            if (rb.attached()) {
                 SyncBody(rb);
+            }
         });
         colliders.ForEach([&](Collider2D& c) {
-            if (c.attached())
+            if (c.attached()) {
                 SyncCollider(c);
+            }
         });
         bodies.ForEach([&](Rigidbody2D& rb) {
-            if (rb.body_ && rb.massDirty_)
+            if (rb.body_ && rb.massDirty_) {
                 ApplyMass(rb);
+            }
         });
         joints.ForEach([&](Joint2D& j) {
-            if (j.attached())
+            if (j.attached()) {
                 SyncJoint(j);
+            }
         });
     }
 
     // --- After each step. ---
 
     void WriteBack(Rigidbody2D& rb) {
-        if (!rb.body_ || !rb.body_->IsEnabled() || !rb.attached())
+        if (!rb.body_ || !rb.body_->IsEnabled() || !rb.attached()) {
             return;
+        }
         b2Body& b = *rb.body_;
         if (rb.velocityAfterMove_) {
             b.SetLinearVelocity(b2Vec2(rb.velocityAfterMove_->x, rb.velocityAfterMove_->y));
             rb.velocityAfterMove_.reset();
         }
-        if (b.GetType() == b2_staticBody)
+        if (b.GetType() == b2_staticBody) {
             return;
+        }
         const b2Vec2 at = b.GetPosition();
         const float angle = b.GetAngle();
-        if (Vec2{at.x, at.y} == rb.stepStart_ && angle == rb.stepStartAngle_)
+        if (Vec2{at.x, at.y} == rb.stepStart_ && angle == rb.stepStartAngle_) {
             return;
+        }
         GameObject& o = rb.gameObject();
         o.SetPosition(ToUnits(at));
         const float parentRotation = o.parent() ? o.parent()->rotation() : 0.0f;
@@ -571,23 +619,28 @@ struct PhysicsWorld2D::State : b2ContactListener, b2DestructionListener {
         std::vector<std::pair<std::uint64_t, std::uint64_t>> now;
         colliders.ForEach([&](Collider2D& c) {
             b2Fixture* f = c.fixture_;
-            if (!f || !f->IsSensor() || !f->GetBody()->IsEnabled())
+            if (!f || !f->IsSensor() || !f->GetBody()->IsEnabled()) {
                 return;
+            }
             const b2Body* body = f->GetBody();
             query.found.clear();
             world.QueryAABB(&query, f->GetAABB(0));
             for (b2Fixture* g : query.found) {
                 const b2Body* otherBody = g->GetBody();
-                if (otherBody == body)
+                if (otherBody == body) {
                     continue;
-                if (body->GetType() == b2_staticBody && otherBody->GetType() == b2_staticBody)
+                }
+                if (body->GetType() == b2_staticBody && otherBody->GetType() == b2_staticBody) {
                     continue;
+                }
                 const std::uint64_t otherKey = g->GetUserData().pointer;
-                if (g->IsSensor() && otherKey < c.key_)
+                if (g->IsSensor() && otherKey < c.key_) {
                     continue;  // found from the other side
+                }
                 if (!b2TestOverlap(f->GetShape(), 0, g->GetShape(), 0, body->GetTransform(),
-                                   otherBody->GetTransform()))
+                                   otherBody->GetTransform())) {
                     continue;
+                }
                 now.emplace_back(std::min(c.key_, otherKey), std::max(c.key_, otherKey));
             }
         });
@@ -602,20 +655,23 @@ struct PhysicsWorld2D::State : b2ContactListener, b2DestructionListener {
             pending.push_back({kind, p.second, p.first});
         };
         for (const auto& [a, b] : now) {
-            while (before != triggers.end() && std::pair(before->a, before->b) < std::pair(a, b))
+            while (before != triggers.end() && std::pair(before->a, before->b) < std::pair(a, b)) {
                 emit(ContactKind::triggerExit, *before++);
+            }
             if (before != triggers.end() && before->a == a && before->b == b) {
                 next.push_back(std::move(*before++));
                 continue;
             }
             TriggerPair p{a, b, Share(colliders.Find(a)), Share(colliders.Find(b))};
-            if (!p.first || !p.second)
+            if (!p.first || !p.second) {
                 continue;
+            }
             emit(ContactKind::triggerEnter, p);
             next.push_back(std::move(p));
         }
-        while (before != triggers.end())
+        while (before != triggers.end()) {
             emit(ContactKind::triggerExit, *before++);
+        }
         triggers = std::move(next);
     }
 
@@ -626,19 +682,23 @@ struct PhysicsWorld2D::State : b2ContactListener, b2DestructionListener {
         // for the next frame, so one frame's handlers cannot feed each other forever.
         std::vector<PendingContact> batch = std::move(pending);
         pending.clear();
-        for (const PendingContact& e : batch)
+        for (const PendingContact& e : batch) {
             DeliverOne(e);
+        }
     }
 
     void DeliverOne(const PendingContact& e) {
-        if (!e.self->attached())
+        if (!e.self->attached()) {
             return;
+        }
         GameObject& selfObject = e.self->gameObject();
-        if (!selfObject.activeInHierarchy())
+        if (!selfObject.activeInHierarchy()) {
             return;
+        }
         std::vector<Ref<GameObject>> receivers{Ref<GameObject>(selfObject)};
-        if (Rigidbody2D* rb = e.self->attachedRigidbody(); rb && &rb->gameObject() != &selfObject)
+        if (Rigidbody2D* rb = e.self->attachedRigidbody(); rb && &rb->gameObject() != &selfObject) {
             receivers.emplace_back(rb->gameObject());
+        }
         Collision2D info;
         const bool collision =
             e.kind == ContactKind::collisionEnter || e.kind == ContactKind::collisionExit;
@@ -656,13 +716,15 @@ struct PhysicsWorld2D::State : b2ContactListener, b2DestructionListener {
             info.relativeVelocity = e.relativeVelocity;
         }
         for (const Ref<GameObject>& receiver : receivers) {
-            if (!receiver || !receiver->activeInHierarchy())
+            if (!receiver || !receiver->activeInHierarchy()) {
                 continue;
+            }
             const std::vector<std::shared_ptr<Component>> components = receiver->components();
             for (const auto& component : components) {
                 auto* b = dynamic_cast<Behaviour*>(component.get());
-                if (!b || !b->isActiveAndEnabled())
+                if (!b || !b->isActiveAndEnabled()) {
                     continue;
+                }
                 GuardedStep(
                     [&] {
                         switch (e.kind) {
@@ -694,12 +756,15 @@ struct PhysicsWorld2D::State : b2ContactListener, b2DestructionListener {
 };
 
 PhysicsWorld2D::PhysicsWorld2D(Engine& engine, PhysicsSettings2D settings) {
-    if (current)
+    if (current) {
         throw std::logic_error("only one physics world at a time");
-    if (!(settings.pixelsPerMeter > 0.0f) || !std::isfinite(settings.pixelsPerMeter))
+    }
+    if (!(settings.pixelsPerMeter > 0.0f) || !std::isfinite(settings.pixelsPerMeter)) {
         settings.pixelsPerMeter = PhysicsSettings2D{}.pixelsPerMeter;
-    if (!(settings.fixedStep > 0.0f) || !std::isfinite(settings.fixedStep))
+    }
+    if (!(settings.fixedStep > 0.0f) || !std::isfinite(settings.fixedStep)) {
         settings.fixedStep = PhysicsSettings2D{}.fixedStep;
+    }
     settings.maxStepsPerFrame = std::max(1, settings.maxStepsPerFrame);
     state_ = std::make_unique<State>(engine, settings);
     State& s = *state_;
@@ -748,8 +813,9 @@ PhysicsWorld2D::~PhysicsWorld2D() {
         j.joint_ = nullptr;
         j.key_ = 0;
     });
-    if (HasEngine() && &engine() == &s.engine)
+    if (HasEngine() && &engine() == &s.engine) {
         s.engine.SetPhysicsStep(nullptr);
+    }
     current = nullptr;
 }
 
@@ -772,8 +838,9 @@ int PhysicsWorld2D::bodyCount() const {
 
 void PhysicsWorld2D::Step(float dt) {
     State& s = *state_;
-    if (std::isfinite(dt) && dt > 0.0f)
+    if (std::isfinite(dt) && dt > 0.0f) {
         s.accumulator += double(dt);
+    }
     const double step = double(s.settings.fixedStep);
     int steps = 0;
     while (s.accumulator + 1e-7 >= step && steps < s.settings.maxStepsPerFrame) {
@@ -781,8 +848,9 @@ void PhysicsWorld2D::Step(float dt) {
         s.accumulator -= step;
         ++steps;
     }
-    if (s.accumulator + 1e-7 >= step)
+    if (s.accumulator + 1e-7 >= step) {
         s.accumulator = 0.0;  // a stall: the backlog is dropped
+    }
     s.accumulator = std::max(s.accumulator, 0.0);
     s.Deliver();
 }
@@ -826,8 +894,9 @@ void PhysicsWorld2D::Release(Collider2D& c) {
 
 void PhysicsWorld2D::Release(Joint2D& j) {
     State& s = *state_;
-    if (j.joint_)
+    if (j.joint_) {
         s.world.DestroyJoint(j.joint_);
+    }
     j.joint_ = nullptr;
     j.jointSelf_ = j.jointOther_ = nullptr;
     s.joints.Remove(j.key_);

@@ -25,13 +25,15 @@ Rigidbody2D::Rigidbody2D(const Rigidbody2D& other)
       angularVelocity_(other.angularVelocity()) {}
 
 Rigidbody2D::~Rigidbody2D() {
-    if (world_)
+    if (world_) {
         world_->Release(*this);
+    }
 }
 
 Vec2 Rigidbody2D::velocity() const {
-    if (!body_)
+    if (!body_) {
         return velocity_;
+    }
     const float ppm = world_->settings().pixelsPerMeter;
     const b2Vec2 v = body_->GetLinearVelocity();
     return {v.x * ppm, v.y * ppm};
@@ -51,10 +53,11 @@ float Rigidbody2D::angularVelocity() const {
 }
 
 void Rigidbody2D::SetAngularVelocity(float degreesPerSecond) {
-    if (body_)
+    if (body_) {
         body_->SetAngularVelocity(degreesPerSecond * kDegreesToRadians);
-    else
+    } else {
         angularVelocity_ = degreesPerSecond;
+    }
 }
 
 void Rigidbody2D::AddForce(Vec2 force, ForceMode2D mode) {
@@ -64,10 +67,11 @@ void Rigidbody2D::AddForce(Vec2 force, ForceMode2D mode) {
     }
     const float ppm = world_->settings().pixelsPerMeter;
     const b2Vec2 f(force.x / ppm, force.y / ppm);
-    if (mode == ForceMode2D::impulse)
+    if (mode == ForceMode2D::impulse) {
         body_->ApplyLinearImpulseToCenter(f, true);
-    else
+    } else {
         body_->ApplyForceToCenter(f, true);
+    }
 }
 
 void Rigidbody2D::MovePosition(Vec2 worldPosition) {
@@ -79,9 +83,11 @@ bool Rigidbody2D::simulated() const {
 }
 
 void Rigidbody2D::Awake() {
-    if (!world_)
-        if (PhysicsWorld2D* w = PhysicsWorld2D::Current())
+    if (!world_) {
+        if (PhysicsWorld2D* w = PhysicsWorld2D::Current()) {
             w->Enlist(*this);
+        }
+    }
 }
 
 void Rigidbody2D::OnEnable() {
@@ -89,8 +95,9 @@ void Rigidbody2D::OnEnable() {
 }
 
 void Rigidbody2D::OnDetached() {
-    if (world_)
+    if (world_) {
         world_->Release(*this);
+    }
 }
 
 }  // namespace zalvoria

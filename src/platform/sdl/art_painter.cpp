@@ -18,8 +18,9 @@ ArtPainter::ArtPainter(SDL_Renderer* renderer, std::filesystem::path artFolder)
     : renderer_(renderer), artFolder_(std::move(artFolder)) {}
 
 ArtPainter::~ArtPainter() {
-    for (auto& [key, picture] : pictures_)
+    for (auto& [key, picture] : pictures_) {
         SDL_DestroyTexture(picture.texture);
+    }
 }
 
 ArtPainter::Picture* ArtPainter::Load(const std::string& name, int width, int height,
@@ -56,21 +57,24 @@ ArtPainter::Picture* ArtPainter::Load(const std::string& name, int width, int he
 bool ArtPainter::Draw(const DrawCommand& c, const CanvasView& view, std::string& error) {
     const int width = int(std::lround(c.size.x * view.scale));
     const int height = int(std::lround(c.size.y * view.scale));
-    if (width < 1 || height < 1 || c.color.a <= 0)
+    if (width < 1 || height < 1 || c.color.a <= 0) {
         return true;
+    }
     Picture* picture = Load(c.image, width, height, error);
-    if (!picture)
+    if (!picture) {
         return false;
+    }
     TintTexture(picture->texture, c.color);
     const Vec2 centre = view.ToPixels(c.center);
     const SDL_Rect to{int(std::lround(centre.x - float(picture->width) / 2)),
                       int(std::lround(centre.y - float(picture->height) / 2)), picture->width,
                       picture->height};
-    if (c.rotation == 0.0f)
+    if (c.rotation == 0.0f) {
         SDL_RenderCopy(renderer_, picture->texture, nullptr, &to);
-    else
+    } else {
         SDL_RenderCopyEx(renderer_, picture->texture, nullptr, &to, double(c.rotation), nullptr,
                          SDL_FLIP_NONE);
+    }
     return true;
 }
 

@@ -11,8 +11,9 @@ namespace zalvoria {
 template <class Cache, class Release>
 void TrimUnused(Cache& cache, std::size_t kept, std::uint64_t frame, std::uint64_t unusedFrames,
                 Release release) {
-    if (cache.size() <= kept)
+    if (cache.size() <= kept) {
         return;
+    }
     for (auto it = cache.begin(); it != cache.end();) {
         if (it->second.lastUsed + unusedFrames < frame) {
             release(it->second);

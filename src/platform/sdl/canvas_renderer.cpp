@@ -11,8 +11,9 @@ CanvasRenderer::CanvasRenderer(SDL_Renderer* renderer, RenderAssets assets)
     : renderer_(renderer), text_(renderer, assets), art_(renderer, assets.artFolder) {}
 
 void CanvasRenderer::FlushShapes() {
-    if (shapes_.empty())
+    if (shapes_.empty()) {
         return;
+    }
     for (const ShapeMesh::Run& run : shapes_.runs()) {
         SDL_SetRenderDrawBlendMode(renderer_, run.blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
         SDL_RenderGeometry(renderer_, nullptr, shapes_.vertices().data(),
@@ -26,8 +27,9 @@ std::vector<std::string> CanvasRenderer::Draw(const DrawList& frame, Color backg
                                               const CanvasView& view, Color letterbox) {
     std::vector<std::string> errors;
     auto note = [&errors](std::string error) {
-        if (std::find(errors.begin(), errors.end(), error) == errors.end())
+        if (std::find(errors.begin(), errors.end(), error) == errors.end()) {
             errors.push_back(std::move(error));
+        }
     };
 
     SDL_RenderSetClipRect(renderer_, nullptr);
@@ -56,13 +58,15 @@ std::vector<std::string> CanvasRenderer::Draw(const DrawList& frame, Color backg
                 break;
             case DrawCommand::Kind::text:
                 FlushShapes();
-                if (!text_.Draw(c, view, error))
+                if (!text_.Draw(c, view, error)) {
                     note(std::move(error));
+                }
                 break;
             case DrawCommand::Kind::image:
                 FlushShapes();
-                if (!art_.Draw(c, view, error))
+                if (!art_.Draw(c, view, error)) {
                     note(std::move(error));
+                }
                 break;
         }
     }

@@ -3,10 +3,12 @@
 namespace zalvoria {
 
 std::string EngineKeyName(SDL_Keycode key) {
-    if (key >= SDLK_0 && key <= SDLK_9)
+    if (key >= SDLK_0 && key <= SDLK_9) {
         return std::string(1, char('0' + (key - SDLK_0)));
-    if (key >= SDLK_KP_1 && key <= SDLK_KP_9)
+    }
+    if (key >= SDLK_KP_1 && key <= SDLK_KP_9) {
         return std::string(1, char('1' + (key - SDLK_KP_1)));
+    }
     switch (key) {
         case SDLK_KP_0:
             return "0";

@@ -34,22 +34,26 @@ public:
 
     ~SdlAudioOut() override {
         Mix_HaltChannel(-1);
-        for (auto& [clip, sound] : sounds_)
+        for (auto& [clip, sound] : sounds_) {
             Mix_FreeChunk(sound.chunk);
+        }
         Mix_CloseAudio();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
 
     Voice Play(const AudioClip& clip, float volume, bool loop) override {
         Mix_Chunk* chunk = ChunkFor(clip);
-        if (!chunk)
+        if (!chunk) {
             return 0;
+        }
         const int channel = FreeChannel();
-        if (channel < 0)
+        if (channel < 0) {
             return 0;
+        }
         Mix_Volume(channel, Level(volume));
-        if (Mix_PlayChannel(channel, chunk, loop ? -1 : 0) < 0)
+        if (Mix_PlayChannel(channel, chunk, loop ? -1 : 0) < 0) {
             return 0;
+        }
         const Voice voice = nextVoice_++;
         voices_.erase(owner_[std::size_t(channel)]);
         owner_[std::size_t(channel)] = voice;
@@ -58,13 +62,15 @@ public:
     }
 
     void Stop(Voice voice) override {
-        if (const int channel = ChannelOf(voice); channel >= 0)
+        if (const int channel = ChannelOf(voice); channel >= 0) {
             Mix_HaltChannel(channel);
+        }
     }
 
     void SetVolume(Voice voice, float volume) override {
-        if (const int channel = ChannelOf(voice); channel >= 0)
+        if (const int channel = ChannelOf(voice); channel >= 0) {
             Mix_Volume(channel, Level(volume));
+        }
     }
 
     bool IsPlaying(Voice voice) const override {
@@ -91,25 +97,31 @@ private:
     // A channel with nothing playing; more channels when all are busy, up to a limit.
     int FreeChannel() {
         for (int pass = 0; pass < 2; ++pass) {
-            for (int channel = 0; channel < int(owner_.size()); ++channel)
-                if (!Mix_Playing(channel))
+            for (int channel = 0; channel < int(owner_.size()); ++channel) {
+                if (!Mix_Playing(channel)) {
                     return channel;
-            if (owner_.size() >= std::size_t(kMostChannels))
+                }
+            }
+            if (owner_.size() >= std::size_t(kMostChannels)) {
                 break;
+            }
             owner_.resize(std::size_t(Mix_AllocateChannels(int(owner_.size()) * 2)), 0);
         }
         return -1;
     }
 
     Mix_Chunk* ChunkFor(const AudioClip& clip) {
-        if (!clip || clip->samples.empty() || clip->sampleRate <= 0)
+        if (!clip || clip->samples.empty() || clip->sampleRate <= 0) {
             return nullptr;
-        if (auto it = sounds_.find(clip.get()); it != sounds_.end())
+        }
+        if (auto it = sounds_.find(clip.get()); it != sounds_.end()) {
             return it->second.chunk;
+        }
         SDL_AudioStream* stream = SDL_NewAudioStream(AUDIO_F32SYS, 1, clip->sampleRate, format_,
                                                      Uint8(channels_), frequency_);
-        if (!stream)
+        if (!stream) {
             return nullptr;
+        }
         Sound sound{clip, {}, nullptr};
         if (SDL_AudioStreamPut(stream, clip->samples.data(),
                                int(clip->samples.size() * sizeof(float))) == 0 &&
@@ -119,11 +131,13 @@ private:
             sound.bytes.resize(std::size_t(std::max(got, 0)));
         }
         SDL_FreeAudioStream(stream);
-        if (sound.bytes.empty())
+        if (sound.bytes.empty()) {
             return nullptr;
+        }
         sound.chunk = Mix_QuickLoad_RAW(sound.bytes.data(), Uint32(sound.bytes.size()));
-        if (!sound.chunk)
+        if (!sound.chunk) {
             return nullptr;
+        }
         return sounds_.emplace(clip.get(), std::move(sound)).first->second.chunk;
     }
 

@@ -77,21 +77,25 @@ ShapeMesh::Ring ShapeMesh::Contour(Shape shape, Vec2 half, float radius, float i
         }
     }
     // A sharp corner's single point sits on the diagonal; push it out to the true corner.
-    if (perCorner == 1)
-        for (int corner = 0; corner < 4; ++corner)
+    if (perCorner == 1) {
+        for (int corner = 0; corner < 4; ++corner) {
             ring[std::size_t(corner)] = {corner == 0 || corner == 3 ? h.x : -h.x,
                                          corner < 2 ? h.y : -h.y};
+        }
+    }
     return ring;
 }
 
 void ShapeMesh::Fan(const Place& at, const Ring& ring, Color color) {
     const std::size_t from = indices_.size();
     const int centre = Vertex(at, {0, 0}, color);
-    for (Vec2 p : ring)
+    for (Vec2 p : ring) {
         Vertex(at, p, color);
+    }
     const int n = int(ring.size());
-    for (int i = 0; i < n; ++i)
+    for (int i = 0; i < n; ++i) {
         indices_.insert(indices_.end(), {centre, centre + 1 + i, centre + 1 + (i + 1) % n});
+    }
     EndRun(from, color.a < 1.0f);
 }
 
@@ -124,11 +128,13 @@ void ShapeMesh::Quad(Vec2 a0, Vec2 a1, Vec2 b0, Vec2 b1, Color ca, Color cb) {
 
 void ShapeMesh::AddShape(const DrawCommand& c) {
     const Vec2 half = c.size * 0.5f;
-    if (half.x <= 0 || half.y <= 0 || view_.scale <= 0)
+    if (half.x <= 0 || half.y <= 0 || view_.scale <= 0) {
         return;
+    }
     const bool outlined = c.outlineWidth > 0 && c.outlineColor.a > 0;
-    if (c.color.a <= 0 && !outlined)
+    if (c.color.a <= 0 && !outlined) {
         return;
+    }
     const Place at{c.center, c.rotation};
     const float rim = 0.5f / view_.scale;  // half a pixel, in canvas units
     const int n = ContourPoints(c.shape, half, c.cornerRadius);
@@ -136,8 +142,9 @@ void ShapeMesh::AddShape(const DrawCommand& c) {
     const float band = outlined ? std::min({c.outlineWidth, half.x, half.y}) : 0.0f;
     const Color edge = outlined ? c.outlineColor : c.color;
 
-    if (c.color.a > 0 && band < std::min(half.x, half.y))
+    if (c.color.a > 0 && band < std::min(half.x, half.y)) {
         Fan(at, contour(outlined ? band - rim : rim), c.color);
+    }
     if (outlined) {
         // The band: soft outer rim, solid middle, soft inner rim over the fill.
         Strip(at, contour(rim), edge, contour(band - rim), edge);
@@ -156,8 +163,9 @@ void ShapeMesh::Disc(Vec2 center, float radius, Color color) {
 }
 
 void ShapeMesh::AddLine(const DrawCommand& c) {
-    if (c.points.size() < 2 || c.lineWidth <= 0 || c.color.a <= 0 || view_.scale <= 0)
+    if (c.points.size() < 2 || c.lineWidth <= 0 || c.color.a <= 0 || view_.scale <= 0) {
         return;
+    }
     const float rim = 0.5f / view_.scale;
     const float half = c.lineWidth / 2;
     const float core = std::max(half - rim, 0.0f);
@@ -167,8 +175,9 @@ void ShapeMesh::AddLine(const DrawCommand& c) {
     for (std::size_t i = 0; i + 1 < c.points.size(); ++i) {
         const Vec2 p0 = c.points[i], p1 = c.points[i + 1];
         const Vec2 d = Normalised(p1 - p0);
-        if (d == Vec2{})
+        if (d == Vec2{}) {
             continue;
+        }
         const Vec2 n{-d.y, d.x};
         Quad(p0 - n * core, p1 - n * core, p0 + n * core, p1 + n * core, solid, solid);
         Quad(p0 + n * core, p1 + n * core, p0 + n * (half + rim), p1 + n * (half + rim), solid,
@@ -176,8 +185,9 @@ void ShapeMesh::AddLine(const DrawCommand& c) {
         Quad(p0 - n * core, p1 - n * core, p0 - n * (half + rim), p1 - n * (half + rim), solid,
              clear);
     }
-    for (Vec2 p : c.points)
+    for (Vec2 p : c.points) {
         Disc(p, half, solid);
+    }
 }
 
 }  // namespace zalvoria

@@ -40,20 +40,25 @@ TextPainter::TextPainter(SDL_Renderer* renderer, RenderAssets assets)
     : renderer_(renderer), assets_(std::move(assets)), ttfReady_(TTF_Init() == 0) {}
 
 TextPainter::~TextPainter() {
-    for (auto& [key, font] : fonts_)
+    for (auto& [key, font] : fonts_) {
         Release(font);
+    }
     fonts_.clear();
-    if (ttfReady_)
+    if (ttfReady_) {
         TTF_Quit();
+    }
 }
 
 void TextPainter::Release(Font& font) {
-    for (auto& [ch, glyph] : font.glyphs)
-        if (glyph.texture)
+    for (auto& [ch, glyph] : font.glyphs) {
+        if (glyph.texture) {
             SDL_DestroyTexture(glyph.texture);
+        }
+    }
     font.glyphs.clear();
-    if (font.font)
+    if (font.font) {
         TTF_CloseFont(font.font);
+    }
     font.font = nullptr;
 }
 
@@ -80,8 +85,9 @@ TextPainter::Font* TextPainter::OpenFont(bool bold, int pixels, std::string& err
 }
 
 const TextPainter::Glyph& TextPainter::GlyphOf(Font& font, char32_t ch) {
-    if (auto it = font.glyphs.find(ch); it != font.glyphs.end())
+    if (auto it = font.glyphs.find(ch); it != font.glyphs.end()) {
         return it->second;
+    }
     Glyph glyph;
     int minX = 0, maxX = 0, minY = 0, maxY = 0;
     if (TTF_GlyphMetrics32(font.font, Uint32(ch), &minX, &maxX, &minY, &maxY, &glyph.advance) ==
@@ -104,8 +110,9 @@ const TextPainter::Glyph& TextPainter::GlyphOf(Font& font, char32_t ch) {
 }
 
 float TextPainter::Advance(Font& font, char32_t previous, char32_t ch, float spacing) {
-    if (previous == 0)
+    if (previous == 0) {
         return 0.0f;
+    }
     return spacing + float(TTF_GetFontKerningSizeGlyphs32(font.font, Uint32(previous), Uint32(ch)));
 }
 
@@ -124,18 +131,21 @@ std::vector<TextPainter::Line> TextPainter::Lines(Font& font, const std::u32stri
     std::size_t start = 0;
     while (start <= text.size()) {
         std::size_t end = text.find(U'\n', start);
-        if (end == std::u32string::npos)
+        if (end == std::u32string::npos) {
             end = text.size();
+        }
         // Words of this paragraph, placed greedily while they fit.
         Line line;
         std::size_t i = start;
         while (i < end) {
             std::size_t wordEnd = text.find(U' ', i);
-            if (wordEnd == std::u32string::npos || wordEnd > end)
+            if (wordEnd == std::u32string::npos || wordEnd > end) {
                 wordEnd = end;
+            }
             std::vector<char32_t> candidate = line.text;
-            if (!candidate.empty())
+            if (!candidate.empty()) {
                 candidate.push_back(U' ');
+            }
             candidate.insert(candidate.end(), text.begin() + long(i), text.begin() + long(wordEnd));
             const float width = measure(candidate);
             if (maxWidth > 0 && width > maxWidth && !line.text.empty()) {
@@ -155,11 +165,13 @@ std::vector<TextPainter::Line> TextPainter::Lines(Font& font, const std::u32stri
 
 bool TextPainter::Draw(const DrawCommand& c, const CanvasView& view, std::string& error) {
     const int pixels = int(std::lround(c.fontSize * view.scale));
-    if (pixels < 1 || c.color.a <= 0)
+    if (pixels < 1 || c.color.a <= 0) {
         return true;
+    }
     Font* font = OpenFont(c.bold, pixels, error);
-    if (!font)
+    if (!font) {
         return false;
+    }
     const float spacing = c.characterSpacing / 100.0f * float(pixels);
     const float areaWidth = c.size.x * view.scale;
     const std::vector<Line> lines = Lines(*font, Decode(c.text), spacing, areaWidth);

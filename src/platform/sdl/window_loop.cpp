@@ -50,20 +50,24 @@ public:
                 break;
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP:
-                if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT)
+                if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) {
                     break;
-                if (e.type == SDL_MOUSEBUTTONDOWN)
+                }
+                if (e.type == SDL_MOUSEBUTTONDOWN) {
                     input_.PointerDown(FromWindow(float(e.button.x), float(e.button.y)), 0);
-                else
+                } else {
                     input_.PointerUp(FromWindow(float(e.button.x), float(e.button.y)), 0);
+                }
                 break;
             case SDL_MOUSEMOTION:
-                if (e.motion.which != SDL_TOUCH_MOUSEID)
+                if (e.motion.which != SDL_TOUCH_MOUSEID) {
                     input_.PointerMove(FromWindow(float(e.motion.x), float(e.motion.y)), 0);
+                }
                 break;
             case SDL_MOUSEWHEEL: {
-                if (e.wheel.which == SDL_TOUCH_MOUSEID)
+                if (e.wheel.which == SDL_TOUCH_MOUSEID) {
                     break;
+                }
                 int x = 0, y = 0;
                 SDL_GetMouseState(&x, &y);
                 const float lines = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.preciseY
@@ -91,8 +95,9 @@ public:
             case SDL_KEYDOWN: {
                 const std::string name = EngineKeyName(e.key.keysym.sym);
                 // Held keys repeat only for rubbing out.
-                if (!name.empty() && (!e.key.repeat || name == "Backspace"))
+                if (!name.empty() && (!e.key.repeat || name == "Backspace")) {
                     input_.Key(name);
+                }
                 break;
             }
             case SDL_TEXTINPUT:
@@ -116,12 +121,14 @@ private:
 
     // Touches are pointers 1, 2, ... while they last; the mouse is pointer 0.
     int Finger(SDL_FingerID id) {
-        if (auto it = fingers_.find(id); it != fingers_.end())
+        if (auto it = fingers_.find(id); it != fingers_.end()) {
             return it->second;
+        }
         int pointer = 1;
         while (std::any_of(fingers_.begin(), fingers_.end(),
-                           [pointer](const auto& f) { return f.second == pointer; }))
+                           [pointer](const auto& f) { return f.second == pointer; })) {
             ++pointer;
+        }
         return fingers_[id] = pointer;
     }
 
@@ -160,8 +167,9 @@ int RunWindow(Engine& engine, const std::string& title) {
     SDL_SetWindowMinimumSize(window.get(), kStartWidth / 2, kStartHeight / 2);
     SDL_Renderer* raw =
         SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (!raw)
+    if (!raw) {
         raw = SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_SOFTWARE);
+    }
     std::unique_ptr<SDL_Renderer, decltype(&SDL_DestroyRenderer)> renderer(raw,
                                                                            SDL_DestroyRenderer);
     if (!renderer) {
@@ -195,11 +203,13 @@ int RunWindow(Engine& engine, const std::string& title) {
             SDL_Event e;
             if (SDL_WaitEventTimeout(&e, wait)) {
                 events.Handle(e);
-                while (SDL_PollEvent(&e))
+                while (SDL_PollEvent(&e)) {
                     events.Handle(e);
+                }
             }
-            if (events.quit)
+            if (events.quit) {
                 break;
+            }
 
             const Uint64 now = SDL_GetPerformanceCounter();
             const double elapsed = double(now - last) * tick;
@@ -209,12 +219,15 @@ int RunWindow(Engine& engine, const std::string& title) {
             engine.Tick(float(std::clamp(elapsed, 0.0, moving ? kLongestStep : kFrameSeconds)));
 
             changed = !drawn || events.redraw || !(latest == shown);
-            if (!changed)
+            if (!changed) {
                 continue;
+            }
             for (std::string& problem :
-                 canvas.Draw(latest, engine.background, fit(), Darker(engine.background, 0.88f)))
-                if (reported.insert(problem).second)
+                 canvas.Draw(latest, engine.background, fit(), Darker(engine.background, 0.88f))) {
+                if (reported.insert(problem).second) {
                     Log("cannot draw: " + problem);
+                }
+            }
             SDL_RenderPresent(renderer.get());
             shown = latest;
             drawn = true;

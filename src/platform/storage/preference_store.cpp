@@ -1,26 +1,21 @@
 #include "platform/storage/preference_store.h"
 
-#include <sqlite3.h>
-
 #include <bit>
 #include <optional>
 #include <system_error>
 #include <utility>
+#include <vector>
+
+#include "platform/storage/preference_database.h"
+#include "platform/storage/preference_salvage.h"
 
 namespace zalvoria {
 namespace {
 
+using namespace preference_database;
+
 // The tag in the type column. It is on disk in every player's file: never renumber.
 enum class ValueType : int { integer = 1, decimal = 2, text = 3 };
-
-struct CloseConnection {
-    void operator()(sqlite3* connection) const { sqlite3_close(connection); }
-};
-struct FinalizeStatement {
-    void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
-};
-using Connection = std::unique_ptr<sqlite3, CloseConnection>;
-using Statement = std::unique_ptr<sqlite3_stmt, FinalizeStatement>;
 
 // Resets a prepared statement when one use of it ends, however it ends, so that no lock
 // outlives the call and the next use starts with no values bound.
@@ -75,6 +70,72 @@ Failure RunSetUp(sqlite3* connection, const char* sql, std::string* firstText = 
         return {};
     }
     return {code, sqlite3_errmsg(connection), IsDamage(code)};
+}
+
+// The rows of a fixed query, each as its columns joined by "|"; nullopt with `failure` set when
+// it cannot be run to its end.
+std::optional<std::vector<std::string>> Rows(sqlite3* connection, const char* sql,
+                                             Failure& failure) {
+    const Statement statement = Prepare(connection, sql);
+    std::vector<std::string> rows;
+    int code = statement ? SQLITE_ROW : sqlite3_errcode(connection);
+    while (code == SQLITE_ROW) {
+        code = sqlite3_step(statement.get());
+        if (code != SQLITE_ROW) {
+            break;
+        }
+        std::string row;
+        for (int i = 0; i < sqlite3_column_count(statement.get()); ++i) {
+            const auto* text = sqlite3_column_text(statement.get(), i);
+            row += (i == 0 ? "" : "|") +
+                   std::string(text == nullptr ? "" : reinterpret_cast<const char*>(text));
+        }
+        rows.push_back(std::move(row));
+    }
+    if (code != SQLITE_DONE) {
+        failure = {code, sqlite3_errmsg(connection), IsDamage(code)};
+        return std::nullopt;
+    }
+    return rows;
+}
+
+// The whole look at a store file when it is opened, since damage that SQLite's quick check
+// passes (an index that lost rows, a row that is malformed only when read) would otherwise
+// lose saves or read stored values as missing: every page and index (the integrity check),
+// the table's shape, and a read of every row.
+Failure CheckWholeStore(sqlite3* connection) {
+    Failure failure;
+    const auto verdict = Rows(connection, "PRAGMA integrity_check", failure);
+    if (!verdict) {
+        return failure;
+    }
+    if (verdict->empty() || verdict->front() != "ok") {
+        return {SQLITE_CORRUPT, verdict->empty() ? "no verdict" : verdict->front(), true};
+    }
+
+    const auto columns = Rows(connection,
+                              "SELECT name, type, \"notnull\", pk FROM pragma_table_info("
+                              "'preferences') ORDER BY cid",
+                              failure);
+    if (!columns) {
+        return failure;
+    }
+    if (columns->empty()) {
+        return {};  // a new store: the table is made next
+    }
+    const auto keyIndex = Rows(connection,
+                               "SELECT count(*) FROM pragma_index_list('preferences') "
+                               "WHERE \"unique\" = 1 AND origin = 'pk'",
+                               failure);
+    if (!keyIndex) {
+        return failure;
+    }
+    const std::vector<std::string> shape = {"key|TEXT|1|1", "type|INTEGER|1|0", "value||1|0"};
+    if (*columns != shape || *keyIndex != std::vector<std::string>{"1"}) {
+        return {SQLITE_ERROR, "the preferences table is not of the game's shape", true};
+    }
+
+    return RunSetUp(connection, "SELECT key, type, value FROM preferences NOT INDEXED");
 }
 
 // Renames `file` and the journal files that belong to it to "<file>.corrupt-<n>" with the first
@@ -180,20 +241,13 @@ std::unique_ptr<PreferenceStore::Database> PreferenceStore::Database::Open(const
         return nullptr;
     }
 
-    // Opening reads nothing yet: this is the first look inside, and finds damaged pages too.
-    std::string verdict;
-    failure = RunSetUp(raw, "PRAGMA quick_check", &verdict);
+    // Opening reads nothing yet: this is the first look inside.
+    failure = CheckWholeStore(raw);
     if (failure.code != SQLITE_OK) {
         return nullptr;
     }
-    if (verdict != "ok") {
-        failure = {SQLITE_CORRUPT, verdict, true};
-        return nullptr;
-    }
 
-    failure = RunSetUp(raw,
-                       "CREATE TABLE IF NOT EXISTS preferences ("
-                       "key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value NOT NULL)");
+    failure = RunSetUp(raw, kCreateTable);
     if (failure.code != SQLITE_OK) {
         return nullptr;
     }
@@ -245,28 +299,54 @@ std::unique_ptr<PreferenceStore> PreferenceStore::Open(const std::filesystem::pa
                                                        Logger log) {
     const bool inMemory = file == ":memory:";
     const std::string name = file.string();
+    auto say = [&log](const std::string& line) {
+        if (log) {
+            log("preferences: " + line);
+        }
+    };
+    const std::filesystem::path salvage = name + ".salvage";
+    std::error_code ec;
+    if (!inMemory) {
+        // A salvage finished but not yet moved into place when the game stopped: it is the store.
+        if (!std::filesystem::exists(file, ec) && std::filesystem::exists(salvage, ec) &&
+            !std::filesystem::exists(salvage.string() + "-journal", ec)) {
+            std::filesystem::rename(salvage, file, ec);
+        }
+    }
     Failure failure;
     auto database = Database::Open(name, inMemory, failure);
     if (database == nullptr && !inMemory && failure.contentAtFault) {
+        // Whatever can still be read goes into a fresh store, the damaged file is set aside
+        // (never deleted: it may be worth a closer look), and the fresh store takes its place.
+        for (const char* suffix : {"", "-journal"}) {
+            std::filesystem::remove(salvage.string() + suffix, ec);
+        }
+        std::string salvageError;
+        const auto saved = SalvagePreferences(file, salvage, salvageError);
         std::string error;
         const auto aside = SetAside(file, error);
         if (!aside) {
-            if (log) {
-                log("preferences: cannot read " + name + " (" + failure.message +
-                    ") nor move it aside: " + error);
-            }
+            std::filesystem::remove(salvage, ec);
+            say("cannot read " + name + " (" + failure.message + ") nor move it aside: " + error);
             return nullptr;
         }
-        if (log) {
-            log("preferences: " + name + " could not be read (" + failure.message + "); kept as " +
-                aside->string() + ", starting afresh");
+        std::string outcome;
+        if (!saved) {
+            outcome = "its keys could not be saved (" + salvageError + "), starting afresh";
+        } else if (std::filesystem::rename(salvage, file, ec); ec) {
+            outcome =
+                "its keys could not be moved into place (" + ec.message() + "), starting afresh";
+            std::filesystem::remove(salvage, ec);
+        } else {
+            outcome = std::to_string(*saved) + (*saved == 1 ? " key" : " keys") +
+                      " saved into a fresh store";
         }
+        say(name + " was damaged (" + failure.message + "); kept as " + aside->string() + ", " +
+            outcome);
         database = Database::Open(name, inMemory, failure);
     }
     if (database == nullptr) {
-        if (log) {
-            log("preferences: cannot open " + name + ": " + failure.message);
-        }
+        say("cannot open " + name + ": " + failure.message);
         return nullptr;
     }
     database->log = std::move(log);

@@ -26,11 +26,13 @@ class PreferenceStore {
 public:
     using Logger = std::function<void(std::string)>;
 
-    // Opens (or creates) the store in `file`, or in memory for ":memory:". A file that is not a
-    // readable preference database is renamed to "<file>.corrupt-<n>" (n = 1, 2, ... the first
-    // name free) and a fresh store is made in its place, with one line to `log`. When the file
-    // cannot be opened at all (missing folder, no rights, held by another program) returns
-    // nullptr after one line to `log`, and leaves the file as it is.
+    // Opens (or creates) the store in `file`, or in memory for ":memory:". The file is looked at
+    // whole first: every page and index, the table's shape and every row. A file that fails is
+    // damaged: every row that can still be read is saved into a fresh store (see
+    // SalvagePreferences), the damaged file is renamed to "<file>.corrupt-<n>" (n = 1, 2, ...
+    // the first name free), and the fresh store takes its place, with one line to `log`. When
+    // the file cannot be opened at all (missing folder, no rights, held by another program)
+    // returns nullptr after one line to `log`, and leaves the file as it is.
     static std::unique_ptr<PreferenceStore> Open(const std::filesystem::path& file,
                                                  Logger log = {});
 

@@ -25,17 +25,20 @@ public:
     Builder(DrawList& out, bool withPaths) : out_(out), withPaths_(withPaths) {}
 
     void Visit(const GameObject& o, const Placement& parent) {
-        if (!o.activeSelf())
+        if (!o.activeSelf()) {
             return;
+        }
         Placement here;
         here.position = parent.position + Rotated(o.localPosition * parent.scale, parent.rotation);
         here.rotation = parent.rotation + o.localRotation;
         here.scale = parent.scale * o.localScale;
         here.alpha = parent.alpha * o.alpha;
-        if (here.alpha > 0.001f)
+        if (here.alpha > 0.001f) {
             Draw(o, here);
-        for (auto& c : o.children())
+        }
+        for (auto& c : o.children()) {
             Visit(*c, here);
+        }
     }
 
 private:
@@ -45,8 +48,9 @@ private:
         c.center = p.position;
         c.size = {std::abs(o.size.x * p.scale.x), std::abs(o.size.y * p.scale.y)};
         c.rotation = p.rotation;
-        if (withPaths_)
+        if (withPaths_) {
             c.path = o.Path();
+        }
         return c;
     }
 
@@ -57,9 +61,10 @@ private:
             if (auto* s = dynamic_cast<const SpriteRenderer*>(comp.get())) {
                 DrawCommand c = Base(o, p, DrawCommand::Kind::shape);
                 Color color = s->color;
-                if (button && !button->Clickable())
+                if (button && !button->Clickable()) {
                     color = {color.r * button->disabledColor.r, color.g * button->disabledColor.g,
                              color.b * button->disabledColor.b, color.a};
+                }
                 c.color = Faded(color, p.alpha);
                 c.shape = s->shape;
                 c.cornerRadius = s->cornerRadius * std::abs(p.scale.y);
@@ -69,15 +74,17 @@ private:
                 }
                 out_.commands.push_back(std::move(c));
             } else if (auto* img = dynamic_cast<const VectorImage*>(comp.get())) {
-                if (img->image.empty())
+                if (img->image.empty()) {
                     continue;
+                }
                 DrawCommand c = Base(o, p, DrawCommand::Kind::image);
                 c.image = img->image;
                 c.color = Faded(img->color, p.alpha);
                 out_.commands.push_back(std::move(c));
             } else if (auto* t = dynamic_cast<const TextLabel*>(comp.get())) {
-                if (t->text.empty())
+                if (t->text.empty()) {
                     continue;
+                }
                 DrawCommand c = Base(o, p, DrawCommand::Kind::text);
                 c.text = t->text;
                 c.fontSize = t->fontSize * std::abs(p.scale.y);
@@ -87,11 +94,13 @@ private:
                 c.color = Faded(t->color, p.alpha);
                 out_.commands.push_back(std::move(c));
             } else if (auto* l = dynamic_cast<const LineRenderer*>(comp.get())) {
-                if (l->points.size() < 2)
+                if (l->points.size() < 2) {
                     continue;
+                }
                 DrawCommand c = Base(o, p, DrawCommand::Kind::line);
-                for (Vec2 pt : l->points)
+                for (Vec2 pt : l->points) {
                     c.points.push_back(p.position + Rotated(pt * p.scale, p.rotation));
+                }
                 c.lineWidth = l->width * std::abs(p.scale.y);
                 c.color = Faded(l->color, p.alpha);
                 out_.commands.push_back(std::move(c));
@@ -101,10 +110,12 @@ private:
                 DrawCommand c = Base(o, p, DrawCommand::Kind::text);
                 const bool empty = in->text.empty();
                 c.text = empty ? in->placeholder : in->text;
-                if (in->focused)
+                if (in->focused) {
                     c.text += "|";
-                if (c.text.empty())
+                }
+                if (c.text.empty()) {
                     continue;
+                }
                 c.fontSize = in->fontSize * std::abs(p.scale.y);
                 c.color = Faded(empty ? in->color.WithAlpha(0.45f) : in->color, p.alpha);
                 out_.commands.push_back(std::move(c));
@@ -133,8 +144,9 @@ private:
         knob.outlineWidth = 4;
         knob.outlineColor = Faded(s.fillColor, p.alpha);
         out_.commands.push_back(track);
-        if (fill.size.x > 0)
+        if (fill.size.x > 0) {
             out_.commands.push_back(fill);
+        }
         out_.commands.push_back(knob);
     }
 
@@ -148,8 +160,9 @@ DrawList BuildDrawList(const World& world, Color background, bool withPaths) {
     DrawList list;
     list.background = background;
     Builder b(list, withPaths);
-    for (auto& r : world.roots())
+    for (auto& r : world.roots()) {
         b.Visit(*r, Placement{});
+    }
     return list;
 }
 

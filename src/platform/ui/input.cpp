@@ -15,20 +15,25 @@ namespace {
 
 bool TakesPointer(const GameObject& o) {
     if (o.GetComponent<Button>() || o.GetComponent<Slider>() || o.GetComponent<InputField>() ||
-        o.GetComponent<ScrollView>())
+        o.GetComponent<ScrollView>()) {
         return true;
-    for (auto& c : o.components())
-        if (dynamic_cast<Behaviour*>(c.get()))
+    }
+    for (auto& c : o.components()) {
+        if (dynamic_cast<Behaviour*>(c.get())) {
             return true;
+        }
+    }
     return false;
 }
 
 // Events go to the hit object or, when it has nothing to take them, to its nearest ancestor
 // that has.
 GameObject* Handler(GameObject* hit) {
-    for (GameObject* o = hit; o; o = o->parent())
-        if (TakesPointer(*o))
+    for (GameObject* o = hit; o; o = o->parent()) {
+        if (TakesPointer(*o)) {
             return o;
+        }
+    }
     return nullptr;
 }
 
@@ -36,18 +41,22 @@ template <class F>
 void ForBehaviours(GameObject& o, F&& f) {
     // Hooks may remove components' objects; hold them while calling.
     std::vector<std::shared_ptr<Component>> held(o.components().begin(), o.components().end());
-    for (auto& c : held)
-        if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->isActiveAndEnabled())
+    for (auto& c : held) {
+        if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->isActiveAndEnabled()) {
             f(*b);
+        }
+    }
 }
 
 void SetSliderFrom(GameObject& o, Vec2 at) {
     auto* s = o.GetComponent<Slider>();
-    if (!s || !s->interactable)
+    if (!s || !s->interactable) {
         return;
+    }
     const float width = o.size.x * o.lossyScale().x;
-    if (width <= 0)
+    if (width <= 0) {
         return;
+    }
     const float t = std::clamp((at.x - (o.position().x - width / 2)) / width, 0.0f, 1.0f);
     s->SetValue(s->minValue + t * (s->maxValue - s->minValue));
 }
@@ -58,8 +67,9 @@ void FocusField(World& world, InputField* focus) {
             f->EndEdit();
         }
     });
-    if (focus)
+    if (focus) {
         focus->focused = true;
+    }
 }
 
 InputField* FocusedField(World& world) {
@@ -73,8 +83,9 @@ InputField* FocusedField(World& world) {
 }
 
 void Press(GameObject& target, const PointerEvent& pe) {
-    if (auto* field = target.GetComponent<InputField>())
+    if (auto* field = target.GetComponent<InputField>()) {
         FocusField(target.world(), field);
+    }
     SetSliderFrom(target, pe.position);
     ForBehaviours(target, [&](Behaviour& b) { b.OnPointerDown(pe); });
 }
@@ -82,12 +93,15 @@ void Press(GameObject& target, const PointerEvent& pe) {
 void Release(GameObject& pressed, GameObject* over, const PointerEvent& pe) {
     const ObjectId id = pressed.id();
     ForBehaviours(pressed, [&](Behaviour& b) { b.OnPointerUp(pe); });
-    if (!Objects().Find(id) || over != &pressed)
+    if (!Objects().Find(id) || over != &pressed) {
         return;
-    if (auto* button = pressed.GetComponent<Button>())
+    }
+    if (auto* button = pressed.GetComponent<Button>()) {
         button->Click();
-    if (!Objects().Find(id))
+    }
+    if (!Objects().Find(id)) {
         return;
+    }
     ForBehaviours(pressed, [&](Behaviour& b) { b.OnPointerClick(pe); });
 }
 
@@ -108,6 +122,18 @@ void Input::Wheel(Vec2 p, float lines) {
 void Input::Key(std::string name) {
     queue_.push_back({Event::Kind::key, {}, 0, 0, std::move(name), {}});
 }
+bool Input::IsKeyName(std::string_view name) {
+    if (name.size() == 1 && ((name[0] >= '0' && name[0] <= '9') || name[0] == '.')) {
+        return true;
+    }
+    for (std::string_view known : {"Backspace", "Delete", "Left", "Right", "Return", "Escape"}) {
+        if (name == known) {
+            return true;
+        }
+    }
+    return false;
+}
+
 void Input::TapLater(ObjectId object) {
     Event e{Event::Kind::tap, {}, 0, 0, {}, object};
     queue_.push_back(e);
@@ -141,16 +167,19 @@ GameObject* Input::KeyTarget(World& world, const std::string& key) {
 }
 
 bool Input::Tap(GameObject& object) {
-    if (!object.activeInHierarchy())
+    if (!object.activeInHierarchy()) {
         return false;
+    }
     GameObject* target = Handler(&object);
-    if (!target)
+    if (!target) {
         return true;
+    }
     const PointerEvent pe{object.position(), 0};
     const ObjectId id = target->id();
     Press(*target, pe);
-    if (GameObject* still = Objects().Find(id))
+    if (GameObject* still = Objects().Find(id)) {
         Release(*still, still, pe);
+    }
     return true;
 }
 
@@ -158,8 +187,9 @@ void Input::Dispatch(World& world) {
     backThisFrame_ = false;
     auto events = std::move(queue_);
     queue_.clear();
-    for (const Event& e : events)
+    for (const Event& e : events) {
         DispatchOne(world, e);
+    }
 }
 
 void Input::DispatchOne(World& world, const Event& e) {
@@ -178,12 +208,14 @@ void Input::DispatchOne(World& world, const Event& e) {
         }
         case Event::Kind::up: {
             auto it = pressed_.find(e.pointer);
-            if (it == pressed_.end())
+            if (it == pressed_.end()) {
                 return;
+            }
             GameObject* pressed = Objects().Find(it->second);
             pressed_.erase(it);
-            if (!pressed || !pressed->activeInHierarchy())
+            if (!pressed || !pressed->activeInHierarchy()) {
                 return;
+            }
             Release(*pressed, Handler(HitTest(world, e.position)), pe);
             return;
         }
@@ -191,40 +223,48 @@ void Input::DispatchOne(World& world, const Event& e) {
             GameObject* over = Handler(HitTest(world, e.position));
             const ObjectId overId = over ? over->id() : ObjectId{};
             if (!(overId == hovered_)) {
-                if (GameObject* old = Objects().Find(hovered_))
+                if (GameObject* old = Objects().Find(hovered_)) {
                     ForBehaviours(*old, [&](Behaviour& b) { b.OnPointerExit(pe); });
+                }
                 hovered_ = overId;
-                if (over)
+                if (over) {
                     ForBehaviours(*over, [&](Behaviour& b) { b.OnPointerEnter(pe); });
+                }
             }
             auto it = pressed_.find(e.pointer);
-            if (it == pressed_.end())
+            if (it == pressed_.end()) {
                 return;
+            }
             GameObject* pressed = Objects().Find(it->second);
-            if (!pressed)
+            if (!pressed) {
                 return;
+            }
             SetSliderFrom(*pressed, e.position);
             // Dragging inside a scroll view scrolls it.
             const float dy = e.position.y - lastPosition_[e.pointer].y;
             lastPosition_[e.pointer] = e.position;
-            for (GameObject* o = pressed; o; o = o->parent())
+            for (GameObject* o = pressed; o; o = o->parent()) {
                 if (auto* sv = o->GetComponent<ScrollView>(); sv && sv->content) {
                     const float overflow = sv->content->size.y - o->size.y;
-                    if (overflow > 0)
+                    if (overflow > 0) {
                         sv->SetNormalizedPosition(sv->normalizedPosition + dy / overflow);
+                    }
                     break;
                 }
+            }
             return;
         }
         case Event::Kind::wheel: {
-            for (GameObject* o = HitTest(world, e.position); o; o = o->parent())
+            for (GameObject* o = HitTest(world, e.position); o; o = o->parent()) {
                 if (auto* sv = o->GetComponent<ScrollView>(); sv && sv->content) {
                     const float overflow = sv->content->size.y - o->size.y;
-                    if (overflow > 0)
+                    if (overflow > 0) {
                         sv->SetNormalizedPosition(sv->normalizedPosition +
                                                   e.amount * 120.0f / overflow);
+                    }
                     break;
                 }
+            }
             return;
         }
         case Event::Kind::key: {
@@ -233,24 +273,28 @@ void Input::DispatchOne(World& world, const Event& e) {
                 return;
             }
             if (InputField* field = FocusedField(world)) {
-                if (e.text == "Backspace")
+                if (e.text == "Backspace") {
                     field->Backspace();
-                else if (e.text == "Return")
+                } else if (e.text == "Return") {
                     field->EndEdit();
+                }
                 return;
             }
-            if (GameObject* target = KeyTarget(world, e.text))
+            if (GameObject* target = KeyTarget(world, e.text)) {
                 Tap(*target);
+            }
             return;
         }
         case Event::Kind::tap: {
-            if (GameObject* o = Objects().Find(e.object))
+            if (GameObject* o = Objects().Find(e.object)) {
                 Tap(*o);
+            }
             return;
         }
         case Event::Kind::text: {
-            if (InputField* field = FocusedField(world))
+            if (InputField* field = FocusedField(world)) {
                 field->Type(e.text);
+            }
             return;
         }
     }

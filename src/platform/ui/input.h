@@ -1,6 +1,7 @@
 #pragma once
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/object_id.h"
@@ -24,6 +25,8 @@ public:
     void PointerMove(Vec2 canvasPosition, int pointerId = 0);
     void Wheel(Vec2 canvasPosition, float lines);
     void Key(std::string name);
+    // Whether `name` is one of the key names above.
+    static bool IsKeyName(std::string_view name);
     void Text(std::string utf8);  // typed characters, for a focused text field
     // A tap on this object (as Tap) at the input step of the next frame.
     void TapLater(ObjectId object);

@@ -7,25 +7,31 @@
 namespace zalvoria {
 
 bool Button::Click() {
-    if (!Clickable())
+    if (!Clickable()) {
         return false;
+    }
     // A binding may replace the list (a scene reload); call a copy.
     auto bindings = onClick;
-    for (auto& f : bindings)
-        if (f)
+    for (auto& f : bindings) {
+        if (f) {
             f();
+        }
+    }
     return true;
 }
 
 void Slider::SetValue(float v) {
     v = std::clamp(v, std::min(minValue, maxValue), std::max(minValue, maxValue));
-    if (v == value)
+    if (v == value) {
         return;
+    }
     value = v;
     auto listeners = onValueChanged;
-    for (auto& f : listeners)
-        if (f)
+    for (auto& f : listeners) {
+        if (f) {
             f(value);
+        }
+    }
 }
 
 float ScrollView::SetNormalizedPosition(float v) {
@@ -34,8 +40,9 @@ float ScrollView::SetNormalizedPosition(float v) {
 }
 
 void ScrollView::Apply() {
-    if (!content || !attached())
+    if (!content || !attached()) {
         return;
+    }
     const GameObject& view = gameObject();
     GameObject& c = *content;
     const float overflow = std::max(0.0f, c.size.y - view.size.y);
@@ -60,13 +67,16 @@ void InputField::SetText(std::string value) {
         }
         value.resize(cut);
     }
-    if (value == text)
+    if (value == text) {
         return;
+    }
     text = std::move(value);
     auto listeners = onValueChanged;
-    for (auto& f : listeners)
-        if (f)
+    for (auto& f : listeners) {
+        if (f) {
             f(text);
+        }
+    }
 }
 
 void InputField::Type(const std::string& characters) {
@@ -74,41 +84,50 @@ void InputField::Type(const std::string& characters) {
 }
 
 void InputField::Backspace() {
-    if (text.empty())
+    if (text.empty()) {
         return;
+    }
     std::size_t i = text.size() - 1;
-    while (i > 0 && (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80)
+    while (i > 0 && (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) {
         --i;
+    }
     SetText(text.substr(0, i));
 }
 
 void InputField::EndEdit() {
     focused = false;
     auto listeners = onEndEdit;
-    for (auto& f : listeners)
-        if (f)
+    for (auto& f : listeners) {
+        if (f) {
             f(text);
+        }
+    }
 }
 
 void LayoutGroup::Apply(GameObject& self) const {
     std::vector<GameObject*> shown;
-    for (auto& c : self.children())
-        if (c->activeSelf())
+    for (auto& c : self.children()) {
+        if (c->activeSelf()) {
             shown.push_back(c.get());
-    if (shown.empty())
+        }
+    }
+    if (shown.empty()) {
         return;
+    }
     const bool vertical = axis == LayoutAxis::vertical;
     float total = 0;
-    for (auto* c : shown)
+    for (auto* c : shown) {
         total += (vertical ? c->size.y * c->localScale.y : c->size.x * c->localScale.x);
+    }
     total += spacing * float(shown.size() - 1);
     float at = -total / 2;
     for (auto* c : shown) {
         const float extent = vertical ? c->size.y * c->localScale.y : c->size.x * c->localScale.x;
-        if (vertical)
+        if (vertical) {
             c->localPosition.y = at + extent / 2;
-        else
+        } else {
             c->localPosition.x = at + extent / 2;
+        }
         at += extent + spacing;
     }
 }
