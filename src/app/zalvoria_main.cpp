@@ -1,9 +1,9 @@
 // zalvoria: the game. In a window by default; headless for tests and scripts.
 //
-//   zalvoria [--data-dir DIR] [--seed N] [--scene NAME] [--set FILE]
+//   zalvoria [--data-dir DIR] [--seed N] [--scene NAME] [--set FILE] [--renderer gpu|software]
 //   zalvoria --headless [--data-dir DIR] [--seed N] [--scene NAME] [--set FILE] --script FILE|-
 //   zalvoria --headless --autoplay-testing [--set FILE] [--scene NAME] [--data-dir DIR]
-//   zalvoria --shot FILE --scene NAME [--after SECONDS] [--data-dir DIR] [--seed N] [--set FILE]
+//   zalvoria --shot FILE --scene NAME|--set FILE [--after SECONDS] [--data-dir DIR] [--seed N]
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -24,6 +24,7 @@
 #include "platform/headless/script_driver.h"
 #include "platform/physics/physics_world_2d.h"
 #include "platform/sdl/png_shot.h"
+#include "platform/sdl/renderer_probe.h"
 #include "platform/sdl/sdl_audio_out.h"
 #include "platform/sdl/window_loop.h"
 #include "platform/services/assets.h"
@@ -50,15 +51,17 @@ struct Options {
     std::optional<std::string> script;
     std::optional<std::filesystem::path> shot;
     double after = 0.0;
+    std::optional<RendererKind> renderer;
     GameOptions game;
 };
 
 const char* const kUsage =
     "usage: zalvoria [--data-dir DIR] [--seed N] [--scene NAME] [--set FILE]\n"
+    "                [--renderer gpu|software]\n"
     "       zalvoria --headless [--data-dir DIR] [--seed N] [--scene NAME] [--set FILE] "
     "--script FILE|-\n"
-    "       zalvoria --shot FILE --scene NAME [--after SECONDS] [--data-dir DIR] [--seed N] "
-    "[--set FILE]\n"
+    "       zalvoria --shot FILE [--scene NAME] [--set FILE] [--after SECONDS] [--data-dir DIR] "
+    "[--seed N]\n"
     "       zalvoria --headless --autoplay-testing [--set FILE] [--scene NAME] [--data-dir DIR]\n"
     "leaderboard: --server http://HOST:PORT (or ZALVORIA_SERVER), default "
     "http://127.0.0.1:8787\n"
@@ -129,6 +132,16 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args) {
                 }
                 options.after = *n;
             }
+        } else if (flag == "--renderer") {
+            auto v = value();
+            if (!v) {
+                return std::nullopt;
+            }
+            options.renderer = ParseRendererKind(*v);
+            if (!options.renderer) {
+                std::cerr << "error: --renderer needs gpu or software, not \"" << *v << "\"\n";
+                return std::nullopt;
+            }
         } else if (flag == "--server") {
             auto v = value();
             if (!v) {
@@ -168,8 +181,8 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args) {
         return std::nullopt;
     }
     options.game.selfCheckWalksOnce = selfCheck;
-    if (options.shot && options.scene.empty()) {
-        std::cerr << "error: --shot needs --scene NAME\n";
+    if (options.shot && options.scene.empty() && !options.game.setFile) {
+        std::cerr << "error: --shot needs --scene NAME (or --set FILE)\n";
         return std::nullopt;
     }
     return options;
@@ -256,6 +269,10 @@ bool LoadScene(Engine& engine, const std::string& name) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The window's one question to OpenGL, asked in a child process of its own.
+    if (argc == 2 && std::string(argv[1]) == kRendererProbeFlag) {
+        return RunRendererProbe();
+    }
     auto parsed = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
     if (!parsed) {
         return 2;
@@ -314,7 +331,7 @@ int main(int argc, char** argv) {
     RegisterGameScenes(engine.scenes(), options.game);
 
     if (options.shot) {
-        if (!LoadScene(engine, options.scene)) {
+        if (!LoadScene(engine, options.scene.empty() ? FirstSceneName() : options.scene)) {
             return 2;
         }
         engine.Advance(static_cast<int>(std::lround(options.after * 60.0)));
@@ -373,5 +390,9 @@ int main(int argc, char** argv) {
     if (!first.empty() && !LoadScene(engine, first)) {
         return 2;
     }
-    return RunWindow(engine, "Zalvoria");
+    WindowOptions windowOptions;
+    windowOptions.renderer = options.renderer;
+    windowOptions.settingsFolder = services.folders.persistent;
+    windowOptions.program = "/proc/self/exe";
+    return RunWindow(engine, windowOptions);
 }

@@ -1,6 +1,7 @@
 #include "scenes/game_scenes.h"
 
 #include "platform/core/scene_manager.h"
+#include "scenes/competition_scene.h"
 #include "scenes/home_scene.h"
 #include "scenes/level_selection_scene.h"
 #include "scenes/operation_menu_scene.h"
@@ -38,6 +39,8 @@ void RegisterGameScenes(SceneManager& scenes, const GameOptions& options) {
         scenes.Register(PracticeSceneName(op),
                         [settings](World& world) { BuildPracticeScene(world, settings); });
     }
+    scenes.Register(kCompetitionSceneName,
+                    [](World& world) { BuildCompetitionScene(world, CompetitionSceneSettings{}); });
 }
 
 std::string FirstSceneName() {

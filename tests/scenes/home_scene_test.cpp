@@ -36,9 +36,10 @@ TEST_F(GameScenesTest, TheWaysToTheRestOfTheGameShowOnlyWhenTheirScenesExist) {
     engine.scenes().Register("leaderboard", [](World& w) { w.Create("Board"); });
     Register();
     Open("home");
-    for (const char* way : {"Competition", "Toys", "Settings"}) {
+    for (const char* way : {"Toys", "Settings"}) {
         EXPECT_FALSE(Find(std::string("Canvas/More/") + way).activeSelf()) << way;
     }
+    EXPECT_TRUE(Find("Canvas/More/Competition").activeSelf());  // the game has it
     ASSERT_TRUE(Find("Canvas/More/Leaderboard").activeSelf());
     Tap("Canvas/More/Leaderboard");
     EXPECT_EQ(Active(), "leaderboard");

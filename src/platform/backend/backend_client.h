@@ -90,8 +90,11 @@ public:
                                             PageHandler onSuccess, ErrorHandler onError) = 0;
 
     // Runs the handlers of every reply that has arrived. The frame loop calls it once a frame.
+    // A window's loop sleeps while nothing moves: a client calls WakeFrameLoop()
+    // (platform/services/frame_wake.h) from whichever thread a reply lands on, so the next
+    // frame delivers it.
     virtual void Deliver() = 0;
-    // Whether a reply is still awaited (a window keeps its loop awake for it).
+    // Whether a reply is still awaited.
     virtual bool Pending() const = 0;
 };
 

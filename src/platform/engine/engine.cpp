@@ -114,4 +114,11 @@ bool Engine::Busy() const {
            input_.HasQueued() || (HasServices() && services().backend->Pending());
 }
 
+std::optional<double> Engine::SecondsUntilDue() const {
+    if (tweens_.AnyRunning() || scenes_.HasPendingLoad() || input_.HasQueued()) {
+        return 0.0;
+    }
+    return routines_.SecondsUntilDue(Time().time);
+}
+
 }  // namespace zalvoria

@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "platform/core/routine_scheduler.h"
 #include "platform/core/scene_manager.h"
@@ -60,6 +61,11 @@ public:
     // Whether anything will change without input: tweens, animations, timed routines, a
     // pending load. A window sleeps while this is false and nothing was drawn differently.
     bool Busy() const;
+    // How long a window may sleep before its next frame, in game seconds: 0 while anything
+    // moves or waits for a frame (tweens, animations, routines waiting for a frame, a pending
+    // load, queued input), the time until the first timed routine resumes, or nullopt when
+    // nothing changes until input or a WakeFrameLoop() (leaderboard replies wake the loop).
+    std::optional<double> SecondsUntilDue() const;
 
 private:
     void ApplyLayouts();

@@ -170,6 +170,12 @@ int ScriptDriver::RunLine(const std::string& raw) {
         }
         return 0;
     }
+    if (command == "text") {
+        // Characters for the text field that has the focus (tap the field first).
+        engine_.input().Text(arg);
+        engine_.Advance(1);
+        return 0;
+    }
     if (command == "print") {
         return Print(arg);
     }

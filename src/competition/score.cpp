@@ -1,0 +1,166 @@
+#include "competition/score.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "competition/run_gems.h"
+#include "competition/run_leaderboard.h"
+#include "platform/core/game_object.h"
+#include "platform/core/guarded_step.h"
+#include "platform/engine/services.h"
+#include "platform/services/debug_log.h"
+#include "platform/services/number_text.h"
+#include "platform/services/random.h"
+#include "shell/play_audio.h"
+
+namespace zalvoria {
+
+void Score::Awake() {
+    TakeInstanceSlot();
+    // Any non-zero mask keeps the shadow copy apart from the plain value.
+    multiplierOffsetAlternate = random().Range(1, std::numeric_limits<std::int32_t>::max());
+}
+
+void Score::Start() {
+    AssignHighScore();
+    ResetScore();
+}
+
+void Score::Update() {
+    if (textScore) {
+        textScore->text = FormatInt(score);
+    }
+    if (textBestScoreName) {
+        textBestScoreName->text = preferences().GetString(kHighScoreNameKey);
+    }
+}
+
+void Score::SetScore(std::int64_t value) {
+    // A run's points are far below the 32-bit limit; a sum past it stays at the limit.
+    const auto kept = static_cast<std::int32_t>(std::clamp<std::int64_t>(
+        value, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
+    score = kept;
+    scoreAlternate = kept ^ multiplierOffsetAlternate;
+}
+
+void Score::IncreaseScore(std::int32_t value) {
+    SetScore(std::int64_t(GetScore()) + value);
+}
+
+void Score::DecreaseScore(std::int32_t value) {
+    SetScore(std::int64_t(GetScore()) - value);
+}
+
+void Score::ResetScore() {
+    SetScore(0);
+}
+
+std::int32_t Score::GetScore() const {
+    return scoreAlternate ^ multiplierOffsetAlternate;
+}
+
+void Score::AssignHighScore() {
+    highScore = GetHighScore();
+    if (textBestScore) {
+        textBestScore->text = FormatInt(highScore);
+    }
+}
+
+std::int32_t Score::GetHighScore() const {
+    return preferences().GetInt(kHighScoreKey);
+}
+
+void Score::SetScoreGameOver() {
+    if (textScoreGameOver) {
+        textScoreGameOver->text = FormatInt(score);
+    }
+}
+
+void Score::CheckHighScore() {
+    const std::int32_t s = GetScore();
+    if (s <= highScore) {
+        return;
+    }
+    preferences().SetInt(kHighScoreKey, s);
+    if (panelNewHighScore) {
+        panelNewHighScore->SetActive(true);
+    }
+    if (goInputFieldName) {
+        goInputFieldName->SetText(preferences().GetString(kPlayerNameKey));
+    }
+}
+
+void Score::SetScoreGemReceive(std::int32_t gemReceive) {
+    if (textScoreCoinReceive) {
+        textScoreCoinReceive->text = FormatInt(gemReceive);
+    }
+    run_gems::IncreaseGem(gemReceive);
+}
+
+void Score::SetBonusCoinReceive(std::int32_t gemReceive) {
+    if (textBonusCoinReceive) {
+        textBonusCoinReceive->text = FormatInt(gemReceive);
+    }
+    run_gems::IncreaseGem(gemReceive);
+}
+
+void Score::CreditWaveGem() {
+    if (gemsReceived >= kMaxRunGems) {
+        return;
+    }
+    gemsReceived += 1;
+    run_gems::IncreaseGem(1);
+    if (textScoreCoinReceive) {
+        textScoreCoinReceive->text = FormatInt(gemsReceived);
+    }
+}
+
+void Score::EnterHighScoreName() {
+    const std::string typed = goInputFieldName ? goInputFieldName->text : std::string();
+    const std::string name = run_names::Normalise(typed);
+    Log("EnterHighScoreName at goInputFieldName = " + typed);
+    preferences().SetString(kPlayerNameKey, name);
+    GuardedStep([&] {
+        playfabManager->SubmitPlayerName(name);
+        playfabManager->SendLeaderboard(GetHighScore());
+        playfabManager->GetLeaderboardCurrentPosition();
+    });
+    AssignHighScore();
+}
+
+void Score::SetCurrentChangeUsername() {
+    if (goInputFieldNewUsername) {
+        goInputFieldNewUsername->SetText(preferences().GetString(kPlayerNameKey));
+    }
+}
+
+void Score::ChangeUsername() {
+    if (run_gems::GetTotalGem() <= 0) {
+        return;
+    }
+    run_gems::DecreaseGem(1);
+    PlayAudio::PlayIfLive(clipGemSpend);
+    const std::string name =
+        run_names::Normalise(goInputFieldNewUsername ? goInputFieldNewUsername->text : "");
+    preferences().SetString(kPlayerNameKey, name);
+    // The name is the player's now, whatever the service says: a refused or offline call must
+    // not keep the panel open for a second gem.
+    GuardedStep([&] {
+        playfabManager->SubmitPlayerName(name);
+        playfabManager->SendLeaderboard(GetHighScore());
+    });
+    AssignHighScore();
+    if (panelChangeUsername) {
+        panelChangeUsername->SetActive(false);
+    }
+}
+
+void Score::SubmitHighScoreToServer() {
+    // A control's call: an offline service ends it without taking the game down.
+    GuardedStep([&] {
+        playfabManager->SubmitPlayerName(preferences().GetString(kPlayerNameKey));
+        playfabManager->SendLeaderboard(GetHighScore());
+    });
+}
+
+}  // namespace zalvoria

@@ -1,0 +1,419 @@
+#include "scenes/competition_scene.h"
+
+#include <string>
+
+#include "competition/competition_move.h"
+#include "competition/gameplay_competition_controller.h"
+#include "competition/play_particle_effect.h"
+#include "competition/pop_up_rise.h"
+#include "competition/run_leaderboard.h"
+#include "competition/score.h"
+#include "platform/core/template.h"
+#include "platform/core/tween.h"
+#include "platform/core/world.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/services.h"
+#include "platform/physics/box_collider_2d.h"
+#include "platform/physics/rigidbody_2d.h"
+#include "scenes/competition_waves.h"
+#include "scenes/game_scenes.h"
+#include "scenes/kit/kit.h"
+#include "shell/game_sounds.h"
+#include "shell/play_audio.h"
+
+namespace zalvoria {
+
+namespace {
+
+using kit::Box;
+
+// ---- Where everything stands, top to bottom, in canvas units.
+constexpr Box kScoreCounter{{190, 250}, {300, 70}};
+constexpr Box kBestCounter{{540, 250}, {300, 70}};
+constexpr Box kGemCounter{{890, 250}, {260, 70}};
+constexpr Box kPlayCard = kit::Across(755, {1040, 910});
+constexpr Box kBanner = kit::Across(345, {900, 90});
+constexpr Box kWaveTitle = kit::Across(405, {900, 44});
+constexpr Box kAnswerBox{{298, 1290}, {524, 124}};
+constexpr Vec2 kTypedSize{500, 124};
+constexpr Box kRevealButton{{670, 1290}, {180, 124}};
+constexpr Box kSkillButton{{907, 1290}, {274, 124}};
+constexpr float kSkillInset = 18;
+constexpr float kSkillPriceWidth = 100;
+// The keypad: digits on the left, erasing and the typing direction beside them, the tall
+// check key on the right.
+constexpr kit::Grid kKeys{{36, 1375}, {188, 115}, {17, 15}};
+constexpr Box kPanelOverPlay = kit::Across(755, {980, 860});
+constexpr Box kPanelSolve = kit::Across(1000, {940, 460});
+
+// ---- The play area: its own world, y up, with this many canvas units to a world unit. Its
+// origin is the player's place; enemies come down from height 300 of their container, each
+// unit of which is kHeightUnit canvas units.
+constexpr Vec2 kPlayOrigin{540, 1160};
+constexpr float kWorldUnit = 140.0f;
+constexpr float kHeightUnit = 2.3f;
+// The line the enemies must not reach, and the player just below it (world units).
+constexpr float kLineHeight = 0.58f;
+constexpr Vec2 kLineSize{1000, 14};
+constexpr Vec2 kPlayerAt{0.0f, 0.22f};
+constexpr Vec2 kPlayerSize{150, 150};
+
+// ---- An enemy, in canvas units: the monster on the left of its question card.
+constexpr float kCardHeight = 96;
+constexpr float kMonsterSide = 100;
+constexpr float kCardWidth = 260;
+constexpr float kWideCardWidth = 460;
+constexpr float kQuestionSize = 52;
+constexpr float kShadowDrop = 8;
+constexpr Vec2 kProjectileSize{72, 72};
+constexpr Box kPopUp{{0, 0}, {260, 80}};
+constexpr float kPopUpRise = 0.5f;  // world units over the pop-up's half second
+
+// ---- The panels' pieces, in the panels' units.
+constexpr Box kPanelHeading{{0, -330}, {900, 100}};
+constexpr Box kPanelPicture{{0, -200}, {150, 150}};
+constexpr Box kRunScore{{0, -110}, {900, 90}};
+constexpr Box kRunGems{{-200, 0}, {360, 70}};
+constexpr Box kRunRank{{200, 0}, {360, 70}};
+constexpr Box kPlayAgain{{0, 130}, {600, 140}};
+constexpr Box kHome{{-220, 310}, {380, 120}};
+constexpr Box kChangeName{{220, 310}, {380, 120}};
+constexpr Box kNamePrompt{{0, -40}, {900, 60}};
+constexpr Box kNameField{{0, 70}, {800, 120}};
+constexpr Box kNameOk{{0, 270}, {560, 140}};
+constexpr Box kNameCancel{{-220, 290}, {380, 120}};
+constexpr Box kNameChange{{220, 290}, {380, 120}};
+constexpr Box kSolveText{{0, -100}, {860, 150}};
+constexpr Box kSolveYes{{-200, 120}, {380, 130}};
+constexpr Box kSolveNo{{200, 120}, {380, 130}};
+
+constexpr kit::CardLook kPlayLook{kit::scenery::daySky, kit::colour::keyEdge, kit::kEdge,
+                                  kit::radius::board};
+constexpr kit::CardLook kAnswerBoxLook{kit::colour::card, kit::colour::digitKey, kit::kEdge,
+                                       kit::radius::key};
+constexpr kit::CardLook kEndLook{kit::colour::card, kit::colour::sky, kit::kPanelEdge,
+                                 kit::radius::board};
+constexpr kit::CardLook kPrizeLook{kit::colour::card, kit::colour::sun, kit::kPanelEdge,
+                                   kit::radius::board};
+constexpr kit::CardLook kFieldLook{kit::colour::card, kit::colour::digitKey, kit::kEdge,
+                                   kit::radius::key};
+constexpr kit::KeyLook kQuietButton{
+    {kit::colour::card, kit::colour::keyEdge, kit::kEdge, kit::radius::card},
+    kit::colour::digitKey,
+    kit::type::subtitle};
+constexpr kit::TextStyle kCount{kit::type::subtitle, kit::colour::ink, TextAlign::left};
+
+// The three looks of an enemy's monster, and the edge of its card in the monster's colour.
+struct Monster {
+    const char* art;
+    Color edge;
+};
+constexpr Monster kMonsters[] = {{"enemy", kit::scenery::violet},
+                                 {"enemy_green", kit::scenery::green},
+                                 {"enemy_orange", kit::colour::coral}};
+
+kit::KeyLook WithArt(kit::KeyLook look, const char* art) {
+    look.art = art;
+    return look;
+}
+
+// An object under the play area whose own units are canvas units again (y down), so pictures
+// and cards keep their canvas sizes there.
+GameObject& CanvasSized(World& w, GameObject& parent, std::string name, Vec2 at, Vec2 size,
+                        float unit) {
+    GameObject& o = kit::Place(w, &parent, std::move(name), at, size);
+    o.localScale = {1.0f / unit, -1.0f / unit};
+    return o;
+}
+
+// An enemy figure: children 0 to 2 are its shadow, card and question (hidden when it gets
+// through), child 3 the monster that then walks over to the player.
+Template MakeEnemy(World& w, const Monster& monster, float cardWidth, int number) {
+    Template t = Template::Make(w, "Enemy " + std::to_string(number));
+    GameObject& root = t.root();
+    const float width = kMonsterSide + cardWidth;
+    root.size = {width, kCardHeight};
+    root.localScale = {1.0f / kHeightUnit, -1.0f / kHeightUnit};
+    const float cardX = width / 2 - cardWidth / 2;
+    const float monsterX = -width / 2 + kMonsterSide / 2;
+    kit::MakeShape(w, &root, "Shadow", {{cardX, kShadowDrop}, {cardWidth, kCardHeight}},
+                   kit::colour::cardEdge, Shape::roundedRectangle, kit::radius::key);
+    kit::MakeCard(w, &root, "Card", {{cardX, 0}, {cardWidth, kCardHeight}},
+                  {kit::colour::card, monster.edge, kit::kEdge, kit::radius::key});
+    kit::MakeLabel(w, &root, "Question", {{cardX, 0}, {cardWidth - 20, kCardHeight}}, "",
+                   {kQuestionSize, kit::colour::ink});
+    kit::MakePicture(w, &root, "Monster", {{monsterX, 0}, {kMonsterSide, kMonsterSide}},
+                     monster.art);
+    root.AddComponent<CompetitionMove>();
+    auto& body = root.AddComponent<Rigidbody2D>();
+    body.bodyType = RigidbodyType2D::kinematicBody;
+    root.AddComponent<BoxCollider2D>().isTrigger = true;
+    return t;
+}
+
+// The play area: the sky, the line, the player, the enemies' container and the templates of
+// what moves in it.
+GameObject& BuildPlayArea(World& w, GameObject& canvas, GameplayCompetitionController& c) {
+    kit::MakeCard(w, &canvas, "Play Card", kPlayCard, kPlayLook);
+    GameObject& play = kit::Place(w, &canvas, "Play Area", kPlayOrigin);
+    play.localScale = {kWorldUnit, -kWorldUnit};
+    c.goPlayArea = Ref<GameObject>(play);
+
+    GameObject& line = CanvasSized(w, play, "Line", {0, kLineHeight}, kLineSize, kWorldUnit);
+    line.tag = CompetitionMove::kLineTag;
+    auto& bar = line.AddComponent<SpriteRenderer>();
+    bar.color = kit::colour::coral;
+    bar.cornerRadius = kLineSize.y / 2;
+    line.AddComponent<BoxCollider2D>().isTrigger = true;
+
+    GameObject& player = CanvasSized(w, play, "Player", kPlayerAt, kPlayerSize, kWorldUnit);
+    player.AddComponent<VectorImage>().image = "player";
+    c.goPlayer = Ref<GameObject>(player);
+
+    GameObject& enemies = kit::Place(w, &play, "Enemies", kit::kOrigin);
+    enemies.localScale = {kHeightUnit / kWorldUnit, kHeightUnit / kWorldUnit};
+    c.parentQuestionHorizontal = Ref<GameObject>(enemies);
+
+    int number = 0;
+    for (const Monster& m : kMonsters) {
+        c.prefabEnemyWaves.push_back(MakeEnemy(w, m, kCardWidth, ++number));
+        c.prefabEnemyWaveLongs.push_back(MakeEnemy(w, m, kWideCardWidth, ++number));
+    }
+
+    Template shuriken = Template::Make(w, "Projectile");
+    shuriken.root().size = kProjectileSize;
+    shuriken.root().localScale = {1.0f / kWorldUnit, -1.0f / kWorldUnit};
+    shuriken.root().AddComponent<VectorImage>().image = "projectile";
+    c.prefabShuriken = shuriken;
+
+    Template popUp = Template::Make(w, "Score Pop-up");
+    popUp.root().size = kPopUp.size;
+    popUp.root().localScale = {1.0f / kWorldUnit, -1.0f / kWorldUnit};
+    kit::AddLabel(popUp.root(), "", {kit::type::subtitle, kit::colour::answer});
+    AnimationClip rise;
+    rise.duration = PlayParticleEffect::kPopUpSeconds;
+    rise.offsetTo = {0, kPopUpRise};
+    rise.alphaTo = 0.2f;
+    rise.ease = Ease::linear;
+    popUp.root().AddComponent<NamedAnimations>().Add("rise", rise);
+    popUp.root().AddComponent<PopUpRise>();
+    c.prefabScore = popUp;
+    return play;
+}
+
+// The single-question display's containers: a run never fills them.
+void BuildSingleQuestion(World& w, GameObject& canvas, GameplayCompetitionController& c) {
+    GameObject& expression = kit::Place(w, &canvas, "Expression", kPlayCard.at);
+    c.parentExpression = Ref<GameObject>(expression);
+    c.parentQuestion = Ref<GameObject>(kit::Place(w, &expression, "Question", kit::kOrigin));
+    c.parentOperator = Ref<GameObject>(kit::Place(w, &expression, "Operator", kit::kOrigin));
+    expression.SetActive(false);
+    GameObject& horizontal = kit::Place(w, &canvas, "Expression Horizontal", kPlayCard.at);
+    c.parentExpressionHorizontal = Ref<GameObject>(horizontal);
+    horizontal.SetActive(false);
+}
+
+void BuildKeypad(World& w, GameObject& canvas, GameplayCompetitionController& c) {
+    std::vector<kit::KeySpec> keys;
+    const char* digitRows[3][3] = {{"7", "8", "9"}, {"4", "5", "6"}, {"1", "2", "3"}};
+    for (int r = 0; r < 3; ++r) {
+        for (int k = 0; k < 3; ++k) {
+            const std::string d = digitRows[r][k];
+            keys.push_back(
+                {"Key " + d, d, d, k, r, 1, 1, kit::look::digitKey, [&c, d] { c.EnterNumber(d); }});
+        }
+    }
+    keys.push_back(
+        {"Key 0", "0", "0", 0, 3, 2, 1, kit::look::digitKey, [&c] { c.EnterNumber("0"); }});
+    keys.push_back(
+        {"Key .", ".", ".", 2, 3, 1, 1, kit::look::digitKey, [&c] { c.EnterNumber("."); }});
+    keys.push_back({"Erase One", "\u232b", "Backspace", 3, 0, 1, 1,
+                    WithArt(kit::look::eraseKey, "erase"), [&c] { c.EraseOne(); }});
+    keys.push_back(
+        {"Erase All", "C", "Delete", 3, 1, 1, 1, kit::look::clearKey, [&c] { c.Erase(); }});
+    keys.push_back({"Backward Typing", "\u2190", "Left", 3, 2, 1, 1,
+                    WithArt(kit::look::digitKey, "arrow_left"), [&c] { c.SetBackwardTyping(); }});
+    keys.push_back({"Forward Typing", "\u2192", "Right", 3, 3, 1, 1,
+                    WithArt(kit::look::digitKey, "arrow_right"), [&c] { c.SetForwardTyping(); }});
+    kit::KeyLook check = kit::look::goKey;
+    check.fontSize = kit::type::bigKey;
+    keys.push_back({"Check", "\u2713", "Return", 4, 0, 1, 4, check, [&c] { c.CheckAnswer(); }});
+    GameObject& keypad = kit::MakeKeypad(w, &canvas, "Keypad", kKeys, std::move(keys));
+
+    Button& backwardKey = kit::KeyOf(keypad, "Backward Typing");
+    Button& forwardKey = kit::KeyOf(keypad, "Forward Typing");
+    // The active direction's key cannot be pressed; it shows lit up rather than greyed.
+    for (Button* b : {&backwardKey, &forwardKey}) {
+        b->disabledColor = kit::colour::litKey;
+    }
+    forwardKey.selectable = false;
+    c.btnBackwardTyping = Ref<Button>(backwardKey);
+    c.btnForwardTyping = Ref<Button>(forwardKey);
+}
+
+// The typed answer, the answer reveal (one gem) and the skill with its rising price.
+void BuildAnswerRow(World& w, GameObject& canvas, GameplayCompetitionController& c,
+                    GameObject& solvePanel) {
+    GameObject& answerBox = kit::MakeCard(w, &canvas, "Answer Box", kAnswerBox, kAnswerBoxLook);
+    c.textAnswer = Ref<TextLabel>(kit::MakeLabel(w, &answerBox, "Answer", {{0, 0}, kTypedSize}, "",
+                                                 {kit::type::line, kit::colour::ink}));
+
+    Button& reveal = kit::MakeButton(w, &canvas, "Reveal", kRevealButton, "?",
+                                     kit::look::Pill(kit::colour::digitKey, kRevealButton.size.y),
+                                     [&solvePanel] {
+                                         solvePanel.SetActive(true);
+                                         engine().tweens().Restart(solvePanel, "move in");
+                                     });
+    (void)reveal;
+
+    Button& skill = kit::MakeButton(w, &canvas, "Skill", kSkillButton, "",
+                                    kit::look::Pill(kit::colour::sun, kSkillButton.size.y),
+                                    [&c] { c.LaunchSkill(); });
+    // Inside the skill key, left to right: the star it throws, its price, the gem it costs.
+    GameObject& skillKey = skill.gameObject();
+    const float side = kSkillButton.size.y * 0.55f;
+    const float left = -kSkillButton.size.x / 2 + kSkillInset;
+    kit::MakePicture(w, &skillKey, "Star", {{left + side / 2, 0}, {side, side}}, "projectile");
+    c.textdiamondUsedForShuriken = Ref<TextLabel>(
+        kit::MakeLabel(w, &skillKey, "Price", {{-8, 0}, {kSkillPriceWidth, kSkillButton.size.y}},
+                       "x1", {kit::type::subtitle, kit::colour::ink, TextAlign::center}));
+    kit::MakePicture(w, &skillKey, "Gem", {{-left - side / 2, 0}, {side, side}}, "gem");
+}
+
+void BuildSolvePanel(World& w, GameObject& panel, GameplayCompetitionController& c) {
+    kit::MakeLabel(w, &panel, "Text", kSolveText, "Answer the monster nearest\nthe line for 1 gem?",
+                   {kit::type::body, kit::colour::ink});
+    kit::MakeButton(w, &panel, "Yes", kSolveYes, "Yes", kit::look::goButton,
+                    [&c] { c.SolveQuestionUsingDiamond(c.revealPrice); });
+    kit::MakeButton(w, &panel, "No", kSolveNo, "No", kQuietButton,
+                    [&panel] { panel.SetActive(false); });
+    c.panelSolve = Ref<GameObject>(panel);
+}
+
+InputField& MakeNameField(World& w, GameObject& panel) {
+    GameObject& field = kit::MakeCard(w, &panel, "Name", kNameField, kFieldLook);
+    field.raycastTarget = true;
+    auto& input = field.AddComponent<InputField>();
+    input.placeholder = "Your name";
+    input.characterLimit = 20;
+    input.fontSize = kit::type::subtitle;
+    input.color = kit::colour::ink;
+    return input;
+}
+
+void BuildEndPanels(World& w, GameObject& canvas, GameplayCompetitionController& c, Score& score) {
+    const auto goHome = [&c] { c.LoadLevelSelection(); };
+
+    GameObject& end = kit::MakePanel(w, &canvas, "Panel Complete", kPanelOverPlay, kEndLook);
+    kit::MakeLabel(w, &end, "Heading", kPanelHeading, "Well played!",
+                   {kit::type::heading, kit::colour::ink});
+    kit::MakePicture(w, &end, "Trophy", kPanelPicture, "trophy");
+    GameObject& runScore = kit::Place(w, &end, "Run Score", kRunScore);
+    score.textScoreGameOver =
+        Ref<TextLabel>(kit::MakeLabel(w, &runScore, "Value", {{0, 0}, kRunScore.size}, "0",
+                                      {kit::type::heading, kit::colour::answer}));
+    score.textScoreCoinReceive =
+        Ref<TextLabel>(kit::MakeCounter(w, &end, "Gems Won", kRunGems, "gem", "0", kCount));
+    TextLabel& rank = kit::MakeCounter(w, &end, "Rank", kRunRank, "star", "-", kCount);
+    kit::MakeButton(w, &end, "Play Again", kPlayAgain, "Play again", kit::look::goButton,
+                    [] { engine().scenes().Load(kCompetitionSceneName); }, {"Return"});
+    kit::MakeButton(w, &end, "Home", kHome, "Home", kQuietButton, goHome);
+    c.panelComplete = Ref<GameObject>(end);
+
+    GameObject& change = kit::MakePanel(w, &canvas, "Panel Change Name", kPanelOverPlay, kEndLook);
+    kit::MakeButton(w, &end, "Change Name", kChangeName, "New name", kQuietButton,
+                    [&score, &change] {
+                        score.SetCurrentChangeUsername();
+                        change.SetActive(true);
+                        engine().tweens().Restart(change, "move in");
+                    });
+    kit::MakeLabel(w, &change, "Heading", kPanelHeading, "A new name",
+                   {kit::type::heading, kit::colour::ink});
+    kit::MakePicture(w, &change, "Gem", kPanelPicture, "gem");
+    kit::MakeLabel(w, &change, "Prompt", kNamePrompt, "It costs 1 gem",
+                   {kit::type::body, kit::colour::softInk});
+    score.goInputFieldNewUsername = Ref<InputField>(MakeNameField(w, change));
+    kit::MakeButton(w, &change, "Cancel", kNameCancel, "Cancel", kQuietButton,
+                    [&change] { change.SetActive(false); });
+    kit::MakeButton(w, &change, "Change", kNameChange, "Change", kit::look::goButton,
+                    [&score] { score.ChangeUsername(); });
+    score.panelChangeUsername = Ref<GameObject>(change);
+
+    GameObject& best =
+        kit::MakePanel(w, &canvas, "Panel New High Score", kPanelOverPlay, kPrizeLook);
+    kit::MakeLabel(w, &best, "Heading", kPanelHeading, "New high score!",
+                   {kit::type::heading, kit::colour::answer});
+    kit::MakePicture(w, &best, "Trophy", kPanelPicture, "trophy");
+    kit::MakeLabel(w, &best, "Prompt", kNamePrompt, "Type your name",
+                   {kit::type::body, kit::colour::softInk});
+    score.goInputFieldName = Ref<InputField>(MakeNameField(w, best));
+    kit::MakeButton(w, &best, "OK", kNameOk, "OK", kit::look::goButton, [&score, &best] {
+        score.EnterHighScoreName();
+        best.SetActive(false);
+    });
+    score.panelNewHighScore = Ref<GameObject>(best);
+
+    // The rank from the leaderboard lands on the end-of-run panel.
+    auto& board =
+        kit::Place(w, &canvas, "Leaderboard", kit::kOrigin).AddComponent<RunLeaderboard>();
+    board.textCurrentRank = Ref<TextLabel>(rank);
+    score.playfabManager = Ref<RunLeaderboard>(board);
+}
+
+}  // namespace
+
+void BuildCompetitionScene(World& w, const CompetitionSceneSettings& settings) {
+    GameObject& canvas = kit::MakeCanvas(w);
+    GameObject& gameplay = kit::Place(w, &canvas, "Gameplay", kit::kCentre);
+    auto& c = gameplay.AddComponent<GameplayCompetitionController>();
+    c.wave = settings.waves ? *settings.waves : CompetitionWaves(assets());
+    for (const Wave& wave : c.wave) {
+        c.textAssetQuestions.push_back(wave.textAssetQuestion);
+    }
+    c.homeSceneName = engine().scenes().Has("home") ? std::string("home") : FirstSceneName();
+    c.clipAppear = GameSound("appear");
+    c.clipCorrect = GameSound("correct");
+    c.clipWrong = GameSound("wrong");
+    c.clipDestroy = GameSound("hit");
+    c.clipShoot = GameSound("shoot");
+    c.clipTimesUp = GameSound("game over");
+
+    GameObject& audio = kit::Place(w, &canvas, "Audio", kit::kCentre);
+    audio.AddComponent<PlayAudio>().clipButtonClick = GameSound("click");
+
+    kit::MakeHeader(w, canvas, "Competition", [&c] { c.LoadLevelSelection(); });
+
+    auto& score = kit::Place(w, &canvas, "Score", kit::kOrigin).AddComponent<Score>();
+    score.clipGemSpend = GameSound("click");
+    score.textScore = Ref<TextLabel>(
+        kit::MakeCounter(w, &canvas, "Score Counter", kScoreCounter, "star", "0", kCount));
+    score.textBestScore = Ref<TextLabel>(
+        kit::MakeCounter(w, &canvas, "Best Counter", kBestCounter, "trophy", "0", kCount));
+    c.textGem = Ref<TextLabel>(
+        kit::MakeCounter(w, &canvas, "Gem Counter", kGemCounter, "gem", "0", kCount));
+
+    GameObject& play = BuildPlayArea(w, canvas, c);
+    auto& effects =
+        kit::Place(w, &canvas, "Effects", kit::kOrigin).AddComponent<PlayParticleEffect>();
+    effects.goSpace = Ref<GameObject>(play);
+    BuildSingleQuestion(w, canvas, c);
+
+    // The banner: "Wave 3" pops in over the sky with the wave's title under it.
+    GameObject& banner = kit::Place(w, &canvas, "Banner", kBanner);
+    kit::AddAppear(banner);
+    c.textQuestion = Ref<TextLabel>(kit::MakeLabel(w, &banner, "Wave", {{0, 0}, kBanner.size},
+                                                   "Wave", {kit::type::title, kit::colour::ink}));
+    c.textWaveTitle = Ref<TextLabel>(kit::MakeLabel(w, &canvas, "Wave Title", kWaveTitle, "",
+                                                    {kit::type::small, kit::colour::ink}));
+
+    GameObject& solvePanel =
+        kit::MakePanel(w, &canvas, "Panel Solve", kPanelSolve, kEndLook, {0, 300});
+    BuildAnswerRow(w, canvas, c, solvePanel);
+    BuildKeypad(w, canvas, c);
+    // Panels last, so they cover what is under them.
+    solvePanel.SetAsLastSibling();
+    BuildSolvePanel(w, solvePanel, c);
+    BuildEndPanels(w, canvas, c, score);
+}
+
+}  // namespace zalvoria

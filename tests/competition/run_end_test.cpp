@@ -1,0 +1,242 @@
+#include "competition/run_leaderboard.h"
+#include "competition_test_support.h"
+
+namespace zalvoria::testing {
+namespace {
+
+const std::vector<std::string> kSevens{"3 + 4 = 7", "5 + 2 = 7", "6 + 1 = 7"};
+
+// Runs with the physics world, so an enemy that reaches the line ends the run.
+class RunEnd : public CompetitionTest {
+protected:
+    // `enemies` out and held still at the top, out of sight, the run going on.
+    void OpenHeld(int enemies, int total = -1) {
+        Open({WaveOf(kSevens, total < 0 ? enemies : total)}, true);
+        ASSERT_TRUE(WaitForEnemies(enemies));
+        Frames(1);
+        Hold();
+        for (int p = 0; p < enemies; ++p) {
+            PlaceAt(p, 300);
+        }
+    }
+    // Puts enemy `p` onto the line and lets the physics step find it.
+    void IntoTheLine(int p) {
+        PlaceAt(p, 40);
+        Frames(1);
+    }
+    void TypeName(const std::string& field, const std::string& name) {
+        Tap(field);
+        engine.input().Text(name);
+        Frames(1);
+    }
+};
+
+TEST_F(RunEnd, TheFirstEnemyToReachTheLineEndsTheRunAndWalksOverToThePlayer) {
+    Open({WaveOf(kSevens, 3)}, true);
+    for (int i = 0; i < 60 * 60 && !c().flagGameOver; ++i) {
+        Frames(1);
+    }
+    ASSERT_TRUE(c().flagGameOver);
+    EXPECT_EQ(LogCount("game over"), 1);
+    EXPECT_TRUE(debugLog().Contains("enemy met Destroyer"));
+    GameObject& through = Enemy(0);
+    for (int child = 0; child < 3; ++child) {
+        EXPECT_FALSE(through.GetChild(child).activeSelf()) << child;
+    }
+    EXPECT_TRUE(through.GetChild(3).activeSelf());
+    const float height = through.localPosition.y;
+    Seconds(5);
+    EXPECT_NEAR(c().ToWorld(through.position()).x, c().ToWorld(c().goPlayer->position()).x, 1e-3);
+    EXPECT_FLOAT_EQ(through.localPosition.y, height);
+    EXPECT_TRUE(Shown("Canvas/Panel Complete"));
+    EXPECT_EQ(Plays("game over"), 1);
+}
+
+TEST_F(RunEnd, ARunEndsOnceAndNoEnemyComesOutAfterIt) {
+    OpenHeld(2, 6);
+    PlaceAt(0, 40);
+    PlaceAt(1, 40);
+    Frames(1);
+    ASSERT_TRUE(c().flagGameOver);
+    Seconds(30);
+    EXPECT_EQ(LogCount("enemy met Destroyer"), 2);
+    EXPECT_EQ(LogCount("game over"), 1);
+    EXPECT_EQ(Plays("game over"), 1);
+    EXPECT_EQ(EnemyCount(), 2);
+    // The run's end asked for the player's place once.
+    EXPECT_EQ(board().Calls("GetLeaderboardAroundPlayer").size(), 1u);
+}
+
+TEST_F(RunEnd, ProjectilesInFlightLandBeforeTheScoreIsCheckedAgainstTheHighScore) {
+    OpenHeld(2);
+    PlaceAt(0, 200);
+    Answer("7");
+    ASSERT_EQ(c().projectilesInFlight(), 1);
+    IntoTheLine(1);
+    ASSERT_TRUE(c().flagGameOver);
+    EXPECT_FALSE(c().runSettled());
+    Seconds(0.35);
+    EXPECT_TRUE(c().runSettled());
+    EXPECT_EQ(score().textScoreGameOver->text, "200");
+    EXPECT_EQ(prefs().GetInt("High Score"), 200);
+    EXPECT_TRUE(Shown("Canvas/Panel New High Score"));
+    // Answers after the end change nothing, not even the typed text.
+    c().EnterNumber("7");
+    Press("Return");
+    EXPECT_EQ(c().playerAnswer, "7");
+}
+
+TEST_F(RunEnd, OnlyAScoreAboveTheHighScoreIsANewHighScore) {
+    struct Case {
+        int stored;
+        bool newBest;
+    };
+    for (const Case& k : {Case{200, false}, Case{199, true}, Case{0, true}}) {
+        SCOPED_TRACE(k.stored);
+        prefs().SetInt("High Score", k.stored);
+        prefs().SetString("Player Username", "Ann");
+        OpenHeld(2);
+        PlaceAt(0, 200);
+        Answer("7");
+        Seconds(0.35);
+        IntoTheLine(1);
+        Seconds(1);
+        EXPECT_EQ(prefs().GetInt("High Score"), k.newBest ? 200 : k.stored);
+        EXPECT_EQ(Shown("Canvas/Panel New High Score"), k.newBest);
+        EXPECT_TRUE(Shown("Canvas/Panel Complete"));
+        if (k.newBest) {
+            EXPECT_EQ(score().goInputFieldName->text, "Ann");
+        }
+    }
+}
+
+TEST_F(RunEnd, TheNameOfANewHighScoreIsStoredAndSentAndTheRankShown) {
+    OpenHeld(2);
+    PlaceAt(0, 120);
+    Answer("7");
+    Seconds(0.35);
+    IntoTheLine(1);
+    Seconds(1);
+    ASSERT_TRUE(Shown("Canvas/Panel New High Score"));
+    TypeName("Canvas/Panel New High Score/Name", "Zoe");
+    Tap("Canvas/Panel New High Score/OK");
+    EXPECT_EQ(prefs().GetString("Player Username"), "Zoe");
+    EXPECT_FALSE(Shown("Canvas/Panel New High Score"));
+    EXPECT_EQ(Text("Canvas/Best Counter/Value"), "120");
+    ASSERT_EQ(board().Calls("UpdateUserTitleDisplayName").size(), 1u);
+    EXPECT_EQ(board().Calls("UpdateUserTitleDisplayName")[0].displayName, "Zoe");
+    ASSERT_EQ(board().Calls("UpdatePlayerStatistics").size(), 1u);
+    EXPECT_EQ(board().Calls("UpdatePlayerStatistics")[0].statistic, "CompetitionHighScore");
+    EXPECT_EQ(board().Calls("UpdatePlayerStatistics")[0].value, 120);
+    // The place asked for after the name: the player is third.
+    board().AnswerPage(board().requests().size() - 1, {{2, "Zoe", "PLAYER1", 120}});
+    Frames(1);
+    EXPECT_EQ(Text("Canvas/Panel Complete/Rank/Value"), "3");
+    EXPECT_EQ(RunLeaderboard::Instance().currentRank, 3);
+}
+
+TEST_F(RunEnd, OfflineTheNameIsStillStoredAndTheRunPlaysOn) {
+    board().SetLoggedIn(false);
+    OpenHeld(2);
+    PlaceAt(0, 120);
+    Answer("7");
+    Seconds(0.35);
+    IntoTheLine(1);
+    Seconds(1);
+    TypeName("Canvas/Panel New High Score/Name", "Al");
+    Tap("Canvas/Panel New High Score/OK");
+    EXPECT_EQ(prefs().GetString("Player Username"), "Al  ");
+    EXPECT_EQ(Text("Canvas/Best Counter/Value"), "120");
+    EXPECT_TRUE(board().requests().empty());
+}
+
+TEST_F(RunEnd, ANewNameCostsOneGemEvenWhenItIsTheSameAndNothingWithoutOne) {
+    prefs().SetString("Player Username", "Ann");
+    OpenHeld(1);
+    IntoTheLine(0);
+    Seconds(1);
+    const int before = run_gems::GetTotalGem();
+    Tap("Canvas/Panel Complete/Change Name");
+    ASSERT_TRUE(Shown("Canvas/Panel Change Name"));
+    EXPECT_EQ(score().goInputFieldNewUsername->text, "Ann");
+    Tap("Canvas/Panel Change Name/Change");
+    EXPECT_EQ(run_gems::GetTotalGem(), before - 1);
+    EXPECT_EQ(prefs().GetString("Player Username"), "Ann");
+    EXPECT_FALSE(Shown("Canvas/Panel Change Name"));
+
+    prefs().SetInt("Total Gem", 0);
+    Tap("Canvas/Panel Complete/Change Name");
+    TypeName("Canvas/Panel Change Name/Name", "x");
+    Tap("Canvas/Panel Change Name/Change");
+    EXPECT_EQ(prefs().GetString("Player Username"), "Ann");
+    EXPECT_TRUE(Shown("Canvas/Panel Change Name"));
+}
+
+TEST_F(RunEnd, OfflineANewNameClosesItsPanelSoNoSecondGemIsSpent) {
+    board().SetLoggedIn(false);
+    OpenHeld(1);
+    IntoTheLine(0);
+    Seconds(1);
+    const int before = run_gems::GetTotalGem();
+    Tap("Canvas/Panel Complete/Change Name");
+    TypeName("Canvas/Panel Change Name/Name", "Bea");
+    Tap("Canvas/Panel Change Name/Change");
+    EXPECT_EQ(prefs().GetString("Player Username"), "Bea");
+    EXPECT_EQ(run_gems::GetTotalGem(), before - 1);
+    EXPECT_FALSE(Shown("Canvas/Panel Change Name"));
+}
+
+TEST_F(RunEnd, TheEraseKeyLeavesTheEndOfRunPanelInSight) {
+    OpenHeld(1);
+    IntoTheLine(0);
+    Seconds(1);
+    ASSERT_TRUE(Shown("Canvas/Panel Complete"));
+    Press("Delete");
+    EXPECT_TRUE(Shown("Canvas/Panel Complete"));
+}
+
+TEST_F(RunEnd, EachCompletedWaveEarnsOneGemAtOnceAndARunAtMostFive) {
+    std::vector<Wave> waves;
+    for (int i = 0; i < 7; ++i) {
+        waves.push_back(WaveOf({"1 + 1 = 2"}, 1));
+    }
+    Open(std::move(waves));
+    const int before = run_gems::GetTotalGem();
+    for (int n = 1; n <= 7; ++n) {
+        SCOPED_TRACE(n);
+        ASSERT_TRUE(WaitForEnemies(1));
+        Frames(1);
+        Answer("2");
+        // Stored the moment the wave is done.
+        EXPECT_EQ(prefs().GetInt("Total Gem"), before + std::min(n, 5));
+        Seconds(0.6);
+    }
+    EXPECT_EQ(score().textScoreCoinReceive->text, "5");
+}
+
+TEST(RunNames, TypedNamesAreSettledAsTheLeaderboardWantsThem) {
+    Services services;
+    ServicesScope scope(services);
+    struct Case {
+        std::string typed;
+        std::string stored;  // "Player#" for a made-up one
+    };
+    for (const Case& k :
+         {Case{"", "Player#"}, Case{" ", "Player#"}, Case{"\u200b\u200b", "Player#"},
+          Case{"Al", "Al  "}, Case{"  ", "    "}, Case{"Bob ", "Bob "},
+          Case{"\u200bZoe\u200b", "Zoe"}, Case{"Émi", "Émi"}}) {
+        SCOPED_TRACE(k.typed);
+        const std::string name = run_names::Normalise(k.typed);
+        if (k.stored == "Player#") {
+            ASSERT_TRUE(name.starts_with("Player"));
+            const int number = std::stoi(name.substr(6));
+            EXPECT_GE(number, 0);
+            EXPECT_LT(number, 9999);
+        } else {
+            EXPECT_EQ(name, k.stored);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace zalvoria::testing
