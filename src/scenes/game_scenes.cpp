@@ -3,6 +3,7 @@
 #include "platform/core/scene_manager.h"
 #include "scenes/competition_scene.h"
 #include "scenes/home_scene.h"
+#include "scenes/leaderboard_scene.h"
 #include "scenes/level_selection_scene.h"
 #include "scenes/operation_menu_scene.h"
 #include "scenes/practice_scene.h"
@@ -41,6 +42,7 @@ void RegisterGameScenes(SceneManager& scenes, const GameOptions& options) {
     }
     scenes.Register(kCompetitionSceneName,
                     [](World& world) { BuildCompetitionScene(world, CompetitionSceneSettings{}); });
+    scenes.Register(kLeaderboardSceneName, BuildLeaderboardScene);
 }
 
 std::string FirstSceneName() {
