@@ -2,16 +2,20 @@
 
 #include "platform/core/scene_manager.h"
 #include "scenes/competition_scene.h"
+#include "scenes/every_scene.h"
 #include "scenes/home_scene.h"
 #include "scenes/leaderboard_scene.h"
 #include "scenes/level_selection_scene.h"
 #include "scenes/operation_menu_scene.h"
 #include "scenes/practice_scene.h"
 #include "scenes/set_catalogue.h"
+#include "scenes/settings_scene.h"
+#include "scenes/toy_scenes.h"
 
 namespace zalvoria {
 
 void RegisterGameScenes(SceneManager& scenes, const GameOptions& options) {
+    scenes.everyScene = &BuildEverySceneObjects;
     scenes.Register(kHomeSceneName, [&scenes](World& world) {
         BuildHomeScene(world, [&scenes](const std::string& name) { return scenes.Has(name); });
     });
@@ -43,6 +47,10 @@ void RegisterGameScenes(SceneManager& scenes, const GameOptions& options) {
     scenes.Register(kCompetitionSceneName,
                     [](World& world) { BuildCompetitionScene(world, CompetitionSceneSettings{}); });
     scenes.Register(kLeaderboardSceneName, BuildLeaderboardScene);
+    scenes.Register("settings", &BuildSettingsScene);
+    scenes.Register("toys", &BuildToysScene);
+    scenes.Register("toy-lato", &BuildLatoScene);
+    scenes.Register("toy-memory", &BuildMemoryScene);
 }
 
 std::string FirstSceneName() {

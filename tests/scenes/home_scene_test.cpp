@@ -33,16 +33,27 @@ TEST_F(GameScenesTest, HomeShowsEachOperationsOwnCountsAndItsRankAndGems) {
 }
 
 TEST_F(GameScenesTest, TheWaysToTheRestOfTheGameShowOnlyWhenTheirScenesExist) {
-    engine.scenes().Register("leaderboard", [](World& w) { w.Create("Board"); });
-    Register();
+    // Home alone with one more scene: only that scene's way shows, and it leads there.
+    SceneManager& scenes = engine.scenes();
+    scenes.Register("home", [&scenes](World& w) {
+        BuildHomeScene(w, [&scenes](const std::string& name) { return scenes.Has(name); });
+    });
+    scenes.Register("leaderboard", [](World& w) { w.Create("Board"); });
     Open("home");
-    for (const char* way : {"Toys", "Settings"}) {
+    for (const char* way : {"Competition", "Toys", "Settings"}) {
         EXPECT_FALSE(Find(std::string("Canvas/More/") + way).activeSelf()) << way;
     }
-    EXPECT_TRUE(Find("Canvas/More/Competition").activeSelf());  // the game has it
     ASSERT_TRUE(Find("Canvas/More/Leaderboard").activeSelf());
     Tap("Canvas/More/Leaderboard");
     EXPECT_EQ(Active(), "leaderboard");
+}
+
+TEST_F(GameScenesTest, TheGameHasEveryWayHomeShows) {
+    Register();
+    Open("home");
+    for (const char* way : {"Competition", "Leaderboard", "Toys", "Settings"}) {
+        EXPECT_TRUE(Find(std::string("Canvas/More/") + way).activeSelf()) << way;
+    }
 }
 
 TEST_F(GameScenesTest, TheBackKeyAtHomeQuits) {

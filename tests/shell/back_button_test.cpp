@@ -2,14 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include "shell_test_support.h"
+#include "scene_switch_test_support.h"
 
 namespace zalvoria {
 namespace {
 
-using testing::ShellTest;
+using testing::SceneSwitchTest;
 
-TEST_F(ShellTest, TheBackKeyQuitsGoesToThePreviousMenuOrLoadsItsScene) {
+TEST_F(SceneSwitchTest, TheBackKeyQuitsGoesToThePreviousMenuOrLoadsItsScene) {
     struct Case {
         const char* name;
         bool quit, previous;

@@ -2,14 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include "shell_test_support.h"
+#include "scene_switch_test_support.h"
 
 namespace zalvoria {
 namespace {
 
-using testing::ShellTest;
+using testing::SceneSwitchTest;
 
-TEST_F(ShellTest, OnlyOneKeptAliveObjectSurvivesGoingFromSceneToScene) {
+TEST_F(SceneSwitchTest, OnlyOneKeptAliveObjectSurvivesGoingFromSceneToScene) {
     struct Case {
         bool newcomerDestroysOther;
         const char* survivor;
@@ -47,7 +47,7 @@ TEST_F(ShellTest, OnlyOneKeptAliveObjectSurvivesGoingFromSceneToScene) {
     }
 }
 
-TEST_F(ShellTest, AKeptObjectWhoseCopyWasRemovedLetsTheNextOneTakeTheSlot) {
+TEST_F(SceneSwitchTest, AKeptObjectWhoseCopyWasRemovedLetsTheNextOneTakeTheSlot) {
     engine.scenes().Register("A", [](World& w) { w.Create("Kept").AddComponent<DontDestroy>(); });
     engine.scenes().LoadNow("A");
     engine.world().DestroyImmediate(*engine.world().Find("Kept"));

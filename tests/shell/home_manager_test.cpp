@@ -2,14 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include "shell_test_support.h"
+#include "scene_switch_test_support.h"
 
 namespace zalvoria {
 namespace {
 
-using testing::ShellTest;
+using testing::SceneSwitchTest;
 
-class HomeTest : public ShellTest {
+class HomeTest : public SceneSwitchTest {
 protected:
     // A home screen with every counter of one operation; the first frame has run.
     HomeManager& Home() {

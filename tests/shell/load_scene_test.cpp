@@ -3,14 +3,14 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/tween.h"
-#include "shell_test_support.h"
+#include "scene_switch_test_support.h"
 
 namespace zalvoria {
 namespace {
 
-using testing::ShellTest;
+using testing::SceneSwitchTest;
 
-class LoadSceneTest : public ShellTest {
+class LoadSceneTest : public SceneSwitchTest {
 protected:
     LoadScene& Loader(float delay = 0.0f) {
         engine.scenes().Register("with loader", [delay](World& w) {

@@ -1,4 +1,5 @@
 #pragma once
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -6,29 +7,56 @@
 
 #include "platform/engine/engine.h"
 #include "platform/engine/services.h"
+#include "platform/headless/recording_audio_out.h"
+#include "platform/headless/recording_link_opener.h"
+#include "platform/headless/recording_share_sheet.h"
 #include "platform/services/debug_log.h"
-#include "platform/services_test_support.h"
 
 namespace zalvoria::testing {
 
-// An engine with services and scenes "first", "second" and "third", each one object named
-// after it, and the manual clock.
-class ShellTest : public ServicesTest {
+// Services that only record (sounds, links, shares) with an in-memory preference store, and an
+// engine on the manual clock.
+class ShellTest : public ::testing::Test {
 protected:
     ShellTest() {
-        for (const char* name : {"first", "second", "third"}) {
-            engine.scenes().Register(name, [name](World& w) { w.Create(name); });
-        }
+        audio = Put<RecordingAudioOut>(services.audio);
+        links = Put<RecordingLinkOpener>(services.links);
+        shares = Put<RecordingShareSheet>(services.shareSheet);
+        scope = std::make_unique<ServicesScope>(services);
     }
-    std::string Active() { return engine.scenes().activeSceneName(); }
+
+    World& world() { return engine.world(); }
     void Frames(int n) { engine.Advance(n); }
-    bool LogHas(const std::string& line) const {
+    void Seconds(double s) { engine.Advance(int(s * 60.0 + 0.5)); }
+    int LogCount(const std::string& line) const {
+        int n = 0;
         for (const auto& l : debugLog().lines()) {
-            if (l == line) {
-                return true;
-            }
+            n += l == line;
         }
-        return false;
+        return n;
+    }
+    int Named(const std::string& name) {
+        int n = 0;
+        for (auto& r : world().roots()) {
+            n += r->name == name;
+        }
+        return n;
+    }
+
+    Services services;
+    RecordingAudioOut* audio = nullptr;
+    RecordingLinkOpener* links = nullptr;
+    RecordingShareSheet* shares = nullptr;
+    std::unique_ptr<ServicesScope> scope;
+    Engine engine;
+
+private:
+    template <class Recorder, class Interface>
+    static Recorder* Put(std::unique_ptr<Interface>& slot) {
+        auto made = std::make_unique<Recorder>();
+        Recorder* raw = made.get();
+        slot = std::move(made);
+        return raw;
     }
 };
 
