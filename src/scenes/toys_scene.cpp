@@ -1,4 +1,3 @@
-#include "scenes/review_request.h"
 #include "scenes/shell_scene_parts.h"
 #include "scenes/toy_scenes.h"
 
@@ -36,7 +35,6 @@ void BuildToysScene(World& w) {
     kit::MakeHeader(w, canvas, "Toys", [] { GoToScene("home"); });
     MakeToyButton(w, canvas, "Lato-lato", kLato, "toy_lato", "toy-lato");
     MakeToyButton(w, canvas, "Memory match", kMemory, "toy_memory", "toy-memory");
-    BuildReviewRequest(w, canvas);
 }
 
 }  // namespace zalvoria
