@@ -218,8 +218,7 @@ void GameplayController::CorrectAnswer() {
     ShowMark(0);
     PlayAudio::PlayIfLive(clipCorrect);
     RevealAnswer();
-    // Experience, the solved list, the solved count and the leaderboard join here, before the
-    // completion panel.
+    PayRewards();
     StartCoroutine(IEShowPanelComplete());
 }
 
@@ -310,6 +309,7 @@ Routine GameplayController::IEShowPanelComplete() {
         panelComplete->SetActive(true);
         engine().tweens().Restart(*panelComplete, "move in");
     }
+    ShowCompliment();
     PlayAudio::PlayIfLive(clipSolve);
     if (!autoplayTesting) {
         co_return;

@@ -68,6 +68,13 @@ public:
     AudioClip clipSolve;
     Ref<GameObject> panelComplete;
     Ref<GameObject> panelAutoPlayTesting;
+    // The rewards of a correct answer, on the completion panel.
+    Ref<TextLabel> textExpGet;          // "Exp +" and the points just earned
+    Ref<TextLabel> textFirstTimeSolve;  // shown for a first solve only
+    Ref<TextLabel> textCongratulation;  // a compliment naming the player
+    std::vector<std::string> complimentWords{"Great job"};
+    // Asks whether to reveal the answer for gems; its button calls SolveQuestionUsingDiamond.
+    Ref<GameObject> panelSolve;
     Ref<TextLabel> textAutoPlayTesting;  // what the self-checking run stopped on
     Ref<GameObject> panelCannotPlay;     // "This question cannot be played", with Next
     Ref<GameObject> panelSetProblem;     // shows setProblem
@@ -130,6 +137,12 @@ public:
     void CheckAnswerWholeNumber();
     void CheckAnswerDecimals();
     void SolveQuestion();
+    // Reveals the answer for `value` gems: a correct verdict with the full reward. With too few
+    // gems nothing changes, not even the panel; the gem counter shakes so the child sees why.
+    // A question already answered in this showing is not charged again.
+    void SolveQuestionUsingDiamond(int value);
+    // Back to the level selection the set was picked on.
+    void LoadLevelSelection();
     // Moves on after `time` seconds; a second press while a move is under way is ignored, so a
     // double tap does not skip a question.
     void NextQuestion(float time);
@@ -177,6 +190,8 @@ private:
     void SelfCheckDone(std::optional<std::string> finding);
     void TestAnswer();
     void FoldForTest(const std::string& token, int position);
+    void PayRewards();
+    void ShowCompliment();
 
     std::string questionIndexKey_;
     std::optional<std::string> lineProblem_;

@@ -6,6 +6,7 @@
 #include "platform/core/world.h"
 #include "practice/gameplay_controller.h"
 #include "scenes/kit/kit.h"
+#include "scenes/practice_reward_parts.h"
 #include "shell/game_sounds.h"
 #include "shell/play_audio.h"
 
@@ -48,9 +49,10 @@ constexpr kit::TextStyle kDigits{kit::type::digits, kit::colour::ink, TextAlign:
 constexpr kit::TextStyle kAnswerDigits{kit::type::digits, kit::colour::answer, TextAlign::right};
 
 // The completion panel's pieces, in the panel's units.
-constexpr Box kStar{{0, -200}, {180, 180}};
-constexpr Box kWellDone{{0, -50}, {900, 100}};
-constexpr Box kNext{{0, 170}, {560, 160}};
+// The middle of the completion panel holds the rewards (practice_reward_parts).
+constexpr Box kStar{{0, -272}, {96, 96}};
+constexpr Box kWellDone{{0, -175}, {900, 90}};
+constexpr Box kNext{{0, 252}, {560, 130}};
 // The self-checking run's report, and the notes of a slot or a set that cannot be played.
 constexpr Box kCheckTitle{{0, -180}, {960, 90}};
 constexpr Box kCheckReport{{0, 40}, {960, 200}};
@@ -196,11 +198,7 @@ std::optional<Operators> PracticeSceneOperation(const std::string& sceneName) {
 
 void BuildPracticeScene(World& w, const PracticeSceneSettings& settings) {
     // The level selection's part comes first, so it holds its slots before the practice wakes.
-    PracticeSetChoice choice = settings.set;
-    if (choice.operationFolder.empty()) {
-        choice.operationFolder = OperationFolder(settings.operators);
-    }
-    const std::optional<std::string> setProblem = OpenPracticeSet(w, choice, settings.operators);
+    const std::optional<std::string> setProblem = OpenChosenSet(w, settings);
 
     GameObject& canvas = kit::MakeCanvas(w);
     GameObject& gameplay = kit::Place(w, &canvas, "Gameplay", kit::kCentre);
@@ -243,6 +241,8 @@ void BuildPracticeScene(World& w, const PracticeSceneSettings& settings) {
 
     BuildKeypad(w, canvas, c);
     BuildPanels(w, canvas, c);
+
+    AddPracticeRewardParts(w, canvas, c);
 }
 
 }  // namespace zalvoria

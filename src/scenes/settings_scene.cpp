@@ -5,6 +5,7 @@
 #include "outreach/parent_gate.h"
 #include "outreach/share_screen.h"
 #include "platform/engine/services.h"
+#include "scenes/leaderboard_scene.h"
 #include "scenes/shell_scene_parts.h"
 #include "shell/leaderboard_server_setting.h"
 #include "shell/reset_progress.h"
@@ -27,7 +28,8 @@ constexpr Box kMusicSwitch{{0, 170}, {520, 100}};
 
 constexpr Box kNameCard = kit::Across(820, {1000, 210});
 constexpr Box kNameTitle{{0, -45}, {900, 70}};
-constexpr Box kName{{0, 45}, {900, 90}};
+constexpr Box kName{{-150, 45}, {640, 90}};
+constexpr Box kNameChange{{330, 40}, {260, 100}};
 
 constexpr Box kServerCard = kit::Across(1150, {1000, 370});
 constexpr Box kServerTitle{{0, -125}, {900, 80}};
@@ -76,6 +78,9 @@ void BuildName(World& w, GameObject& canvas) {
         HasServices() ? preferences().GetString("Player Username") : std::string();
     kit::MakeLabel(w, &card, "Name", kName, name.empty() ? "No name yet" : name,
                    {kit::type::button, kit::colour::ink});
+    // The name is chosen and changed (for a gem) where it is shown to others: the leaderboard.
+    kit::MakeButton(w, &card, "Change", kNameChange, "Change", kPlainButton,
+                    [] { GoToScene(kLeaderboardSceneName); });
 }
 
 void BuildServer(World& w, GameObject& canvas) {

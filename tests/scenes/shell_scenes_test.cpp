@@ -45,11 +45,11 @@ protected:
 TEST_F(ShellScenesTest, EveryNewScreenHasAWayBackAndEveryButtonShowsItsPress) {
     struct Case {
         const char* scene;
-        const char* back;  // where its back button leads (the first scene while there is no home)
+        const char* back;  // where its back button leads
     };
     const Case cases[] = {
-        {"settings", "practice-add"},
-        {"toys", "practice-add"},
+        {"settings", "home"},
+        {"toys", "home"},
         {"toy-lato", "toys"},
         {"toy-memory", "toys"},
     };
@@ -102,6 +102,11 @@ TEST_F(ShellScenesTest, TheSettingsResetClearsProgressOnlyAfterYesAndTheGatesRig
     EXPECT_FALSE(preferences().HasKey("player exp"));
     EXPECT_EQ(preferences().GetInt("Total Gem"), 10);
     EXPECT_EQ(preferences().GetString("Player Username"), "Aisyah");
+
+    Tap("Canvas/Progress Cleared/Card/OK");
+    Tap("Canvas/Player/Change");
+    Frames(1);
+    EXPECT_EQ(engine.scenes().activeSceneName(), "leaderboard") << "the name is changed there";
 }
 
 TEST_F(ShellScenesTest, TheSettingsSlidersAndSwitchDriveTheMusicThatPlaysOn) {
