@@ -228,7 +228,7 @@ void GameplayController::RevealAnswer() {
         // reveals the line itself when it makes the cell.
         if (parentQuestionHorizontal && parentQuestionHorizontal->childCount() > 0) {
             if (auto* label = parentQuestionHorizontal->GetChild(0).GetComponent<TextLabel>()) {
-                label->text = questionFull;
+                label->text = BrokenLine(questionFull);
             }
         }
     } else if (cloneAns) {

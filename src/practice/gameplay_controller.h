@@ -92,7 +92,9 @@ public:
     Template prefabTextOperand;
     Template prefabTextOperandLeftAlignment;
     Template prefabTextOperandRightAlignment;
-    Template prefabTextOperator;  // the sign's label is its first child
+    // The sign's label is its first child; its text, when the scene gives one, is the sign drawn
+    // (else the operation's plain "+", "-", "x", "÷").
+    Template prefabTextOperator;
     Template prefabGoOperatorDivide;
     Template prefabTextAnswer;
     Template prefabTextAnswerLeftAlignment;
@@ -105,6 +107,12 @@ public:
     GlyphWidths glyphs;
     float signGap = 36.0f;
     float ruleOverhang = 24.0f;
+    // A line on one line shrinks to fit its cell, but not below this size: a longer line goes on
+    // two lines (0: it only shrinks).
+    float oneLineMinFontSize = 0.0f;
+    // The room the column drawing must stay within, scale and all (0: no limit): a hand-made
+    // line with more operands than the placements cover is scaled down to fit it.
+    Vec2 columnRoom{};
 
     // ---- State.
     std::vector<std::string> expressions;
@@ -180,6 +188,9 @@ private:
     Routine IEDrawOperands(ColumnDrawing& drawing);
     Routine IEDrawSignAndAnswer(ColumnDrawing& drawing);
     Routine IEDrawDivision(ColumnDrawing& drawing);
+    void FitOneLine(TextLabel& cell, Vec2 area, const std::vector<std::string>& tokens);
+    // The one-line text with its line break, when the drawing chose one.
+    std::string BrokenLine(std::string text) const;
 
     void GiveVerdict(Verdict verdict);
     void ShowMark(int mark);
@@ -201,6 +212,7 @@ private:
     bool solved_ = false;
     bool movingOn_ = false;
     RoutineId layoutRoutine_ = 0;
+    std::size_t oneLineBreak_ = std::string::npos;  // where the one-line text goes on a new line
 };
 
 }  // namespace zalvoria

@@ -44,6 +44,11 @@ constexpr Vec2 kSignCell{120, kRowHeight};
 constexpr Vec2 kRule{600, kRuleHeight};
 constexpr float kBracketWidth = 16;
 constexpr Vec2 kOneLineCell{920, 200};
+// Below this a line is hard to read at arm's length: a longer one-line question goes on two
+// lines, and the typed answer shows its end.
+constexpr float kLegibleFloor = 56;
+// The column drawing keeps clear of the board's rim, however many operands a line has.
+constexpr Vec2 kColumnRoom{kBoard.size.x - 80, kBoard.size.y - 80};
 
 constexpr kit::TextStyle kDigits{kit::type::digits, kit::colour::ink, TextAlign::right};
 constexpr kit::TextStyle kAnswerDigits{kit::type::digits, kit::colour::answer, TextAlign::right};
@@ -95,7 +100,7 @@ void BuildBoard(World& w, GameObject& canvas, GameplayController& c) {
         Template sign = Template::Make(w, "Sign");
         sign.root().alpha = 0.0f;
         kit::AddAppear(sign.root());
-        kit::MakeLabel(w, &sign.root(), "Text", {{0, 0}, kSignCell}, "", kit::kSignStyle);
+        kit::MakeOperationSign(w, &sign.root(), "Text", {{0, 0}, kSignCell}, c.operators);
         c.prefabTextOperator = sign;
     }
     {
@@ -118,6 +123,8 @@ void BuildBoard(World& w, GameObject& canvas, GameplayController& c) {
         c.prefabEqualLine = rule;
     }
     c.prefabEmpty = Template::Make(w, "Spacer");
+    c.oneLineMinFontSize = kLegibleFloor;
+    c.columnRoom = kColumnRoom;
     {
         Template line = Template::Make(w, "Line");
         line.root().size = kOneLineCell;
@@ -232,6 +239,7 @@ void BuildPracticeScene(World& w, const PracticeSceneSettings& settings) {
     GameObject& answerBox = kit::MakeCard(w, &canvas, "Answer Box", kAnswerBox, kAnswerBoxLook);
     c.textAnswer = Ref<TextLabel>(kit::MakeLabel(w, &answerBox, "Answer", {{0, 0}, kTypedSize}, "",
                                                  {kit::type::line, kit::colour::ink}));
+    c.textAnswer->fitFloor = kLegibleFloor;
     GameObject& mark = kit::Place(w, &canvas, "Result Mark", kResultMark);
     c.svgResult = Ref<VectorImage>(mark.AddComponent<VectorImage>());
     // The tick and the cross carry their own colours (and differ by shape); white keeps them.
