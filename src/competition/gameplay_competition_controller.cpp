@@ -192,6 +192,7 @@ GameObject* GameplayCompetitionController::SpawnEnemy(int i) {
     enemy.localPosition = {float(random().Range(-kSpawnHalfWidth, kSpawnHalfWidth)), kSpawnHeight};
     const Vec2 from = ToWorld(enemy.position());
     MoveInWorld(enemy, {from.x, 0.0f}, kEnemySpeed, kEnemyTweenId);
+    Log(enemy.name + " of wave " + FormatInt(currentWaveNo) + " carries " + label->text);
     return &enemy;
 }
 

@@ -87,8 +87,13 @@ void Score::CheckHighScore() {
     if (panelNewHighScore) {
         panelNewHighScore->SetActive(true);
     }
+    if (textNewHighScore) {
+        textNewHighScore->text = FormatInt(s);
+    }
     if (goInputFieldName) {
         goInputFieldName->SetText(preferences().GetString(kPlayerNameKey));
+        // Typing goes straight into the name: nothing else takes text at the end of a run.
+        goInputFieldName->focused = true;
     }
 }
 

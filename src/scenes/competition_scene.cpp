@@ -51,7 +51,7 @@ constexpr Box kPanelSolve = kit::Across(1000, {940, 460});
 // unit of which is kHeightUnit canvas units.
 constexpr Vec2 kPlayOrigin{540, 1160};
 constexpr float kWorldUnit = 140.0f;
-constexpr float kHeightUnit = 2.3f;
+constexpr float kHeightUnit = 2.2f;
 // The line the enemies must not reach, and the player just below it (world units).
 constexpr float kLineHeight = 0.58f;
 constexpr Vec2 kLineSize{1000, 14};
@@ -81,16 +81,16 @@ constexpr kit::TextStyle kAnswerDigits{kit::type::digits, kit::colour::answer, T
 
 // ---- The panels' pieces, in the panels' units.
 constexpr Box kPanelHeading{{0, -330}, {900, 100}};
-constexpr Box kPanelPicture{{0, -200}, {150, 150}};
-constexpr Box kRunScore{{0, -110}, {900, 90}};
+constexpr Box kPanelPicture{{0, -215}, {130, 130}};
+constexpr Box kRunScore{{0, -100}, {900, 90}};
 constexpr Box kRunGems{{-200, 0}, {360, 70}};
 constexpr Box kRunRank{{200, 0}, {360, 70}};
 constexpr Box kPlayAgain{{0, 130}, {600, 140}};
 constexpr Box kHome{{-220, 310}, {380, 120}};
 constexpr Box kChangeName{{220, 310}, {380, 120}};
-constexpr Box kNamePrompt{{0, -40}, {900, 60}};
-constexpr Box kNameField{{0, 70}, {800, 120}};
-constexpr Box kNameOk{{0, 270}, {560, 140}};
+constexpr Box kNamePrompt{{0, -5}, {900, 60}};
+constexpr Box kNameField{{0, 100}, {800, 120}};
+constexpr Box kNameOk{{0, 290}, {560, 140}};
 constexpr Box kNameCancel{{-220, 290}, {380, 120}};
 constexpr Box kNameChange{{220, 290}, {380, 120}};
 constexpr Box kSolveText{{0, -100}, {860, 150}};
@@ -339,8 +339,9 @@ void BuildEndPanels(World& w, GameObject& canvas, GameplayCompetitionController&
     score.goInputFieldNewUsername = Ref<InputField>(MakeNameField(w, change));
     kit::MakeButton(w, &change, "Cancel", kNameCancel, "Cancel", kQuietButton,
                     [&change] { change.SetActive(false); });
+    // Return confirms the panel on top, not the keypad or the end-of-run panel under it.
     kit::MakeButton(w, &change, "Change", kNameChange, "Change", kit::look::goButton,
-                    [&score] { score.ChangeUsername(); });
+                    [&score] { score.ChangeUsername(); }, {"Return"});
     score.panelChangeUsername = Ref<GameObject>(change);
 
     GameObject& best =
@@ -348,13 +349,17 @@ void BuildEndPanels(World& w, GameObject& canvas, GameplayCompetitionController&
     kit::MakeLabel(w, &best, "Heading", kPanelHeading, "New high score!",
                    {kit::type::heading, kit::colour::answer});
     kit::MakePicture(w, &best, "Trophy", kPanelPicture, "trophy");
+    score.textNewHighScore = Ref<TextLabel>(kit::MakeLabel(
+        w, &best, "Score", kRunScore, "0", {kit::type::heading, kit::colour::answer}));
     kit::MakeLabel(w, &best, "Prompt", kNamePrompt, "Type your name",
                    {kit::type::body, kit::colour::softInk});
     score.goInputFieldName = Ref<InputField>(MakeNameField(w, best));
-    kit::MakeButton(w, &best, "OK", kNameOk, "OK", kit::look::goButton, [&score, &best] {
-        score.EnterHighScoreName();
-        best.SetActive(false);
-    });
+    kit::MakeButton(w, &best, "OK", kNameOk, "OK", kit::look::goButton,
+                    [&score, &best] {
+                        score.EnterHighScoreName();
+                        best.SetActive(false);
+                    },
+                    {"Return"});
     score.panelNewHighScore = Ref<GameObject>(best);
 
     // The rank from the leaderboard lands on the end-of-run panel.

@@ -107,7 +107,10 @@ TEST_F(RunEnd, OnlyAScoreAboveTheHighScoreIsANewHighScore) {
         EXPECT_EQ(Shown("Canvas/Panel New High Score"), k.newBest);
         EXPECT_TRUE(Shown("Canvas/Panel Complete"));
         if (k.newBest) {
+            // The panel shows the score, and the name can be typed at once.
+            EXPECT_EQ(score().textNewHighScore->text, "200");
             EXPECT_EQ(score().goInputFieldName->text, "Ann");
+            EXPECT_TRUE(score().goInputFieldName->focused);
         }
     }
 }
