@@ -15,10 +15,13 @@
 #include "platform/engine/services.h"
 #include "platform/physics/box_collider_2d.h"
 #include "platform/physics/rigidbody_2d.h"
+#include "progression/gem_manager.h"
 #include "scenes/competition_waves.h"
 #include "scenes/game_scenes.h"
 #include "scenes/kit/kit.h"
+#include "scenes/screen_shell.h"
 #include "shell/game_sounds.h"
+#include "shell/load_scene.h"
 #include "shell/play_audio.h"
 
 namespace zalvoria {
@@ -320,7 +323,7 @@ void BuildEndPanels(World& w, GameObject& canvas, GameplayCompetitionController&
         Ref<TextLabel>(kit::MakeCounter(w, &end, "Gems Won", kRunGems, "gem", "0", kCount));
     TextLabel& rank = kit::MakeCounter(w, &end, "Rank", kRunRank, "star", "-", kCount);
     kit::MakeButton(w, &end, "Play Again", kPlayAgain, "Play again", kit::look::goButton,
-                    [] { engine().scenes().Load(kCompetitionSceneName); }, {"Return"});
+                    [] { LoadScene::Instance().RestartLevel(); }, {"Return"});
     kit::MakeButton(w, &end, "Home", kHome, "Home", kQuietButton, goHome);
     c.panelComplete = Ref<GameObject>(end);
 
@@ -387,8 +390,7 @@ void BuildCompetitionScene(World& w, const CompetitionSceneSettings& settings) {
     c.clipShoot = GameSound("shoot");
     c.clipTimesUp = GameSound("game over");
 
-    GameObject& audio = kit::Place(w, &canvas, "Audio", kit::kCentre);
-    audio.AddComponent<PlayAudio>().clipButtonClick = GameSound("click");
+    MakeScreenShell(w, canvas);
 
     kit::MakeHeader(w, canvas, "Competition", [&c] { c.LoadLevelSelection(); });
 
@@ -398,8 +400,12 @@ void BuildCompetitionScene(World& w, const CompetitionSceneSettings& settings) {
         kit::MakeCounter(w, &canvas, "Score Counter", kScoreCounter, "star", "0", kCount));
     score.textBestScore = Ref<TextLabel>(
         kit::MakeCounter(w, &canvas, "Best Counter", kBestCounter, "trophy", "0", kCount));
-    c.textGem = Ref<TextLabel>(
-        kit::MakeCounter(w, &canvas, "Gem Counter", kGemCounter, "gem", "0", kCount));
+    // The gem counter shakes when a price is refused.
+    auto& gems = kit::Place(w, &canvas, "Gems", kit::kOrigin).AddComponent<GemManager>();
+    TextLabel& gemCount =
+        kit::MakeCounter(w, &canvas, "Gem Counter", kGemCounter, "gem", "0", kCount);
+    gems.textGem = Ref<TextLabel>(gemCount);
+    gems.goCounter = Ref<GameObject>(gemCount.gameObject().parent());
 
     GameObject& play = BuildPlayArea(w, canvas, c);
     auto& effects =
