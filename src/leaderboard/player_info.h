@@ -63,6 +63,9 @@ public:
     static PlayerInfo* Live();
     // The name stored under `playerPrefName`; empty when none is.
     std::string StoredName() const;
+    // The name the player chose, as the live PlayerInfo keeps it (or under its usual key when
+    // no PlayerInfo lives in the scene); empty when the player never gave one.
+    static std::string StoredPlayerName();
 
 private:
     // Stores `name` as the player's name.

@@ -14,19 +14,10 @@ namespace zalvoria {
 
 namespace {
 
-// The name the player chose, as the live PlayerInfo keeps it (or under its usual key when no
-// PlayerInfo lives in this scene).
-std::string StoredPlayerName() {
-    if (PlayerInfo* info = PlayerInfo::Live()) {
-        return info->StoredName();
-    }
-    return preferences().GetString(PlayerInfo::kDefaultPrefName);
-}
-
 // The unsent-name mark follows the stored name: set while the service does not have it yet,
 // cleared once the service took it or refused it for good.
 void MarkNameUnsent(const std::string& name, bool unsent) {
-    if (name != StoredPlayerName() || name.empty()) {
+    if (name != PlayerInfo::StoredPlayerName() || name.empty()) {
         return;
     }
     if (unsent) {
@@ -151,7 +142,7 @@ void PlayfabManager::OnLoginSuccess(const LoginResult& result) {
     ShowNoNetwork(false);
     loggedInPlayfabId = result.playerId;
     preferences().SetString(kPlayfabIdKey, result.playerId);
-    const std::string stored = StoredPlayerName();
+    const std::string stored = PlayerInfo::StoredPlayerName();
     if (preferences().HasKey(kUnsentNameKey) && !stored.empty()) {
         // The player chose a name while the service could not hear it: that name wins over
         // the one the service still holds.

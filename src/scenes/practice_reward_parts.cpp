@@ -1,5 +1,6 @@
 #include "scenes/practice_reward_parts.h"
 
+#include "leaderboard/playfab_manager.h"
 #include "levels/level_selection_manager.h"
 #include "levels/practice_set_choice.h"
 #include "platform/engine/engine.h"
@@ -92,6 +93,8 @@ void AddPracticeRewardParts(World& w, GameObject& canvas, GameplayController& c)
     GameObject& progress = kit::Place(w, &canvas, "Progress", kit::kOrigin);
     progress.AddComponent<PlayerExpManager>().levelExp = RankLadder();
     progress.AddComponent<LoadScene>();
+    // Feeds the toughest players' board with each answer's experience; it shows no board.
+    progress.AddComponent<PlayfabManager>();
 
     Button& back = kit::MakeButton(w, &canvas, "Back", kBack, "\u2190", kBackLook,
                                    [&c] { c.LoadLevelSelection(); });
