@@ -67,13 +67,6 @@ std::string PlayerInfo::StoredName() const {
     return preferences().GetString(playerPrefName);
 }
 
-std::string PlayerInfo::StoredPlayerName() {
-    if (PlayerInfo* info = Live()) {
-        return info->StoredName();
-    }
-    return preferences().GetString(kDefaultPrefName);
-}
-
 int PlayerInfo::GetHighScore() const {
     return preferences().GetInt(PlayfabManager::kHighScoreKey);
 }

@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include "leaderboard/stored_player_name.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/core/behaviour.h"
 #include "platform/core/instance_slot.h"
@@ -29,7 +30,7 @@ class PlayfabManager;
 class PlayerInfo final : public Behaviour, public InstanceSlot<PlayerInfo> {
 public:
     static constexpr const char* kNameTakenText = "That name is taken. Please try another one.";
-    static constexpr const char* kDefaultPrefName = "Player Username";
+    static constexpr const char* kDefaultPrefName = kPlayerNameKey;
 
     // ---- Authored with the scene.
     std::string playerPrefName = kDefaultPrefName;
@@ -63,9 +64,6 @@ public:
     static PlayerInfo* Live();
     // The name stored under `playerPrefName`; empty when none is.
     std::string StoredName() const;
-    // The name the player chose, as the live PlayerInfo keeps it (or under its usual key when
-    // no PlayerInfo lives in the scene); empty when the player never gave one.
-    static std::string StoredPlayerName();
 
 private:
     // Stores `name` as the player's name.

@@ -6,6 +6,7 @@
 #include "leaderboard/display_name_rule.h"
 #include "leaderboard/player_info.h"
 #include "leaderboard/statistic_outbox.h"
+#include "leaderboard/stored_player_name.h"
 #include "platform/core/game_object.h"
 #include "platform/engine/services.h"
 #include "platform/services/debug_log.h"
@@ -17,7 +18,7 @@ namespace {
 // The unsent-name mark follows the stored name: set while the service does not have it yet,
 // cleared once the service took it or refused it for good.
 void MarkNameUnsent(const std::string& name, bool unsent) {
-    if (name != PlayerInfo::StoredPlayerName() || name.empty()) {
+    if (name != StoredPlayerName() || name.empty()) {
         return;
     }
     if (unsent) {
@@ -142,7 +143,7 @@ void PlayfabManager::OnLoginSuccess(const LoginResult& result) {
     ShowNoNetwork(false);
     loggedInPlayfabId = result.playerId;
     preferences().SetString(kPlayfabIdKey, result.playerId);
-    const std::string stored = PlayerInfo::StoredPlayerName();
+    const std::string stored = StoredPlayerName();
     if (preferences().HasKey(kUnsentNameKey) && !stored.empty()) {
         // The player chose a name while the service could not hear it: that name wins over
         // the one the service still holds.

@@ -2,8 +2,8 @@
 // for a first solve, 1 for a repeat), the solve recorded in the set's solved list and count,
 // the report to the experience board, the completion panel's compliment; and the reveal of an
 // answer for gems and the way back.
-#include "leaderboard/player_info.h"
 #include "leaderboard/playfab_manager.h"
+#include "leaderboard/stored_player_name.h"
 #include "levels/level_selection_manager.h"
 #include "levels/level_selection_unlock.h"
 #include "platform/core/game_object.h"
@@ -32,10 +32,11 @@ void GameplayController::PayRewards() {
     if (textFirstTimeSolve) {
         textFirstTimeSolve->gameObject().SetActive(firstSolve);
     }
-    // Without a login or a network this step ends here; the rest still follows.
+    // Without a login or a network this step ends here (the points wait in the board's
+    // outbox); the rest still follows.
     GuardedStep([&] {
         PlayfabManager& board = PlayfabManager::Instance();
-        board.SubmitPlayerName(PlayerInfo::StoredPlayerName());
+        board.SubmitPlayerName(StoredPlayerName());
         board.SendLeaderboardToughestPlayer(points);
     });
     GuardedStep([&] { LevelSelectionUnlock::Instance().AddLevelUnlockData(shownIndex_); });
@@ -51,8 +52,7 @@ void GameplayController::ShowCompliment() {
         word = complimentWords[std::size_t(random().Range(0, int(complimentWords.size())))];
     }
     // With no stored name the blank stays: the compliment, a blank and the fixed ending.
-    textCongratulation->text =
-        word + " " + PlayerInfo::StoredPlayerName() + ", your answer is correct!";
+    textCongratulation->text = word + " " + StoredPlayerName() + ", your answer is correct!";
 }
 
 void GameplayController::SolveQuestionUsingDiamond(int value) {

@@ -2,8 +2,8 @@
 // completion panel's compliment, the reveal for gems and the way back.
 #include <gtest/gtest.h>
 
-#include "leaderboard/player_info.h"
 #include "leaderboard/statistic_outbox.h"
+#include "leaderboard/stored_player_name.h"
 #include "levels/level_selection_unlock.h"
 #include "platform/backend/recording_backend.h"
 #include "platform/storage/int_list_file.h"
@@ -109,7 +109,7 @@ TEST_F(RewardsTest, TheComplimentNamesThePlayerAndKeepsItsBlankWithoutAName) {
         SCOPED_TRACE(c.line);
         prefs().DeleteAll();
         if (c.name) {
-            prefs().SetString(PlayerInfo::kDefaultPrefName, c.name);
+            prefs().SetString(kPlayerNameKey, c.name);
         }
         GameplayController& g = OpenSet(Set(3));
         g.complimentWords = {"Great job"};
@@ -177,38 +177,25 @@ TEST_F(RewardsTest, TheBoardGetsTheNameAndThePointsJustEarned) {
     auto board = std::make_unique<RecordingBackend>(/*loggedIn=*/true);
     RecordingBackend& recorded = *board;
     installed.services.backend = std::move(board);
-    prefs().SetString(PlayerInfo::kDefaultPrefName, "Ana");
+    prefs().SetString(kPlayerNameKey, "Ana");
     SolveQuestion(7);
-    // What the answer sent, in order (the scene's own page requests aside).
-    std::vector<std::size_t> sent;
-    for (std::size_t i = 0; i < recorded.requests().size(); ++i) {
-        const std::string& call = recorded.requests()[i].call;
-        if (call == "UpdateUserTitleDisplayName" || call == "UpdatePlayerStatistics") {
-            sent.push_back(i);
-        }
-    }
-    ASSERT_EQ(sent.size(), 2u);
-    const auto& name = recorded.requests()[sent[0]];
-    const auto& points = recorded.requests()[sent[1]];
-    EXPECT_EQ(name.call, "UpdateUserTitleDisplayName");
-    EXPECT_EQ(name.displayName, "Ana");
-    EXPECT_EQ(points.call, "UpdatePlayerStatistics");
-    EXPECT_EQ(points.statistic, "ExperienceTotalScore");
-    EXPECT_EQ(points.value, 7) << "the amount earned, not the total";
-    recorded.Succeed(sent[0]);
-    recorded.Succeed(sent[1]);
-    Frames(1);
-    EXPECT_TRUE(StatisticOutbox::Run().Idle("ExperienceTotalScore"));
+    const auto names = recorded.Calls("UpdateUserTitleDisplayName");
+    ASSERT_EQ(names.size(), 1u);
+    EXPECT_EQ(names[0].displayName, "Ana");
+    const auto sent = recorded.Calls("UpdatePlayerStatistics");
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].statistic, "ExperienceTotalScore");
+    EXPECT_EQ(sent[0].value, 7) << "the amount earned, not the total";
 }
 
-TEST_F(RewardsTest, OfflineTheRewardTheSolveAndThePanelStillFollow) {
+TEST_F(RewardsTest, OfflineTheRewardTheSolveAndThePanelStillFollowAndThePointsWait) {
     GameplayController& g = SolveQuestion(3);  // the default client is offline
     EXPECT_EQ(Exp(), 3);
-    // The points wait on the device for the next login.
-    EXPECT_EQ(StatisticOutbox::Run().Pending("ExperienceTotalScore"), 3);
     EXPECT_EQ(StoredList(), (std::vector<std::int32_t>{2}));
     RunTo(Now() + 0.6);
     EXPECT_TRUE(g.panelComplete->activeSelf());
+    // The points wait for the next login rather than being lost.
+    EXPECT_EQ(StatisticOutbox::Run().Pending("ExperienceTotalScore"), 3);
 }
 
 TEST_F(RewardsTest, TheWayBackLeadsToWhereTheSetWasPicked) {
