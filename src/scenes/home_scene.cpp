@@ -5,6 +5,7 @@
 #include "scenes/kit/kit.h"
 #include "scenes/name_panels.h"
 #include "scenes/progress_parts.h"
+#include "scenes/review_request.h"
 #include "scenes/screen_shell.h"
 #include "scenes/set_catalogue.h"
 #include "shell/back_button.h"
@@ -111,15 +112,17 @@ void BuildHomeScene(World& w, const std::function<bool(const std::string&)>& has
             more.GetChild(i).SetActive(false);
         }
     }
-
     // The player's name: asked for on the first start, shown here and changed for a gem. The
-    // leaderboard manager logs the player in from the first screen on. The panels come last,
-    // over everything.
+    // leaderboard manager logs the player in from the first screen on.
     GameObject& player = kit::Place(w, &canvas, "Player", kit::kOrigin);
     auto& board = player.AddComponent<PlayfabManager>();
     auto& info = player.AddComponent<PlayerInfo>();
     info.playfabManager = board;
     MakeNameBar(w, canvas, kNameBar, info);
+
+    // Each visit home counts towards the review request. Its panel, then the name panels, lie
+    // over everything.
+    BuildReviewRequest(w, canvas);
     BuildNamePanels(w, canvas, info);
 }
 
