@@ -17,19 +17,26 @@
 #include <stdlib.h>
 
 #include "leaderboard/server_address.h"
+#include "leaderboard/service_settings.h"
 #include "levels/practice_set_choice.h"
+#include "platform/backend/http_backend.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/services.h"
 #include "platform/headless/recording_audio_out.h"
+#include "platform/headless/recording_link_opener.h"
+#include "platform/headless/recording_share_sheet.h"
 #include "platform/headless/script_driver.h"
 #include "platform/physics/physics_world_2d.h"
 #include "platform/sdl/png_shot.h"
 #include "platform/sdl/renderer_probe.h"
 #include "platform/sdl/sdl_audio_out.h"
+#include "platform/sdl/sdl_clipboard.h"
+#include "platform/sdl/sdl_link_opener.h"
 #include "platform/sdl/window_loop.h"
 #include "platform/services/assets.h"
 #include "platform/services/data_folders.h"
 #include "platform/services/debug_log.h"
+#include "platform/services/desktop_share_sheet.h"
 #include "platform/services/number_text.h"
 #include "platform/services/random.h"
 #include "practice/question_set_file.h"
@@ -51,6 +58,7 @@ struct Options {
     std::optional<std::string> script;
     std::optional<std::filesystem::path> shot;
     double after = 0.0;
+    std::optional<std::string> titleId;
     std::optional<RendererKind> renderer;
     GameOptions game;
 };
@@ -63,8 +71,8 @@ const char* const kUsage =
     "       zalvoria --shot FILE [--scene NAME] [--set FILE] [--after SECONDS] [--data-dir DIR] "
     "[--seed N]\n"
     "       zalvoria --headless --autoplay-testing [--set FILE] [--scene NAME] [--data-dir DIR]\n"
-    "leaderboard: --server http://HOST:PORT (or ZALVORIA_SERVER), default "
-    "http://127.0.0.1:8787\n"
+    "leaderboard: --server http://HOST:PORT (or ZALVORIA_SERVER, or the stored setting), default "
+    "http://127.0.0.1:8787; --title ID, default ZALV1\n"
     "practice: --one-line draws questions on one line; --autoplay-testing answers every\n"
     "question by itself: in the window it stops at the first wrong line; headless it checks\n"
     "the whole set once, prints each wrong or unplayable line and a summary, and exits 0\n"
@@ -153,6 +161,16 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args) {
                 return std::nullopt;
             }
             options.game.serverUrl = *url;
+        } else if (flag == "--title") {
+            auto v = value();
+            if (!v) {
+                return std::nullopt;
+            }
+            options.titleId = ParseTitleId(*v);
+            if (!options.titleId) {
+                std::cerr << "error: --title needs letters, digits, - or _, not \"" << *v << "\"\n";
+                return std::nullopt;
+            }
         } else if (flag == "--help" || flag == "-h") {
             std::cout << kUsage;
             std::exit(0);
@@ -165,10 +183,11 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args) {
         const char* fromEnvironment = std::getenv("ZALVORIA_SERVER");
         auto url = fromEnvironment ? ParseServerBaseUrl(fromEnvironment) : std::nullopt;
         if (fromEnvironment && !url) {
-            std::cerr << "ZALVORIA_SERVER is no http://HOST:PORT; using " << kLocalServerUrl
-                      << "\n";
+            std::cerr << "ZALVORIA_SERVER is no http://HOST:PORT; passed over\n";
         }
-        options.game.serverUrl = url ? *url : kLocalServerUrl;
+        if (url) {
+            options.game.serverUrl = *url;
+        }
     }
     const bool selfCheck = options.headless && options.game.autoplayTesting;
     if (options.headless && !options.script && !selfCheck) {
@@ -321,12 +340,33 @@ int main(int argc, char** argv) {
         // A window has no driver printing the debug log; it goes to the error stream.
         debugLog().SetListener([](const std::string& line) { std::cerr << line << "\n"; });
         services.audio = OpenSdlAudio();
+        services.shareSheet =
+            std::make_unique<DesktopShareSheet>(PicturesFolder(), &SdlSetClipboardText);
+        services.links = std::make_unique<SdlLinkOpener>();
     } else {
         services.audio = std::make_unique<RecordingAudioOut>();
+        services.shareSheet = std::make_unique<RecordingShareSheet>();
+        services.links = std::make_unique<RecordingLinkOpener>();
     }
     ServicesScope scope(services);
+    // The leaderboard service: the command line, else the stored setting, else the local server.
+    HttpBackendSettings leaderboard = ChooseLeaderboardService(
+        options.game.serverUrl.empty() ? std::nullopt
+                                       : std::optional<std::string>(options.game.serverUrl),
+        options.titleId, preferences(), [](const std::string& line) { std::cerr << line << "\n"; });
+    const auto replyWait = leaderboard.totalTimeout + std::chrono::seconds(1);
+    options.game.serverUrl = leaderboard.baseUrl;
+    services.backend = std::make_unique<HttpBackend>(std::move(leaderboard));
 
     Engine engine;
+    if (!window) {
+        engine.awaitBackendReplies =
+            std::chrono::duration_cast<std::chrono::milliseconds>(replyWait);
+    }
+    // The picture a share takes: the frame as drawn, by the same renderer as a --shot.
+    services.captureScreen = [&engine](const std::filesystem::path& file, std::string& error) {
+        return WritePngShot(engine.CurrentFrame(), engine.background, file, error);
+    };
     PhysicsWorld2D physics(engine);
     RegisterGameScenes(engine.scenes(), options.game);
 

@@ -11,6 +11,8 @@
 #include "practice/playable_answer.h"
 #include "practice/question_layout.h"
 #include "practice/question_line.h"
+#include "practice/result_mark.h"
+#include "practice/typing_direction.h"
 #include "shell/play_audio.h"
 
 namespace zalvoria {
@@ -130,22 +132,12 @@ void GameplayController::EnterNumber(const std::string& value) {
 
 void GameplayController::SetBackwardTyping() {
     backward = true;
-    if (btnBackwardTyping) {
-        btnBackwardTyping->selectable = false;
-    }
-    if (btnForwardTyping) {
-        btnForwardTyping->selectable = true;
-    }
+    ShowTypingDirection(backward, btnBackwardTyping, btnForwardTyping);
 }
 
 void GameplayController::SetForwardTyping() {
     backward = false;
-    if (btnBackwardTyping) {
-        btnBackwardTyping->selectable = true;
-    }
-    if (btnForwardTyping) {
-        btnForwardTyping->selectable = false;
-    }
+    ShowTypingDirection(backward, btnBackwardTyping, btnForwardTyping);
 }
 
 void GameplayController::EraseOne() {
@@ -214,14 +206,7 @@ void GameplayController::GiveVerdict(Verdict verdict) {
 }
 
 void GameplayController::ShowMark(int mark) {
-    const auto at = std::size_t(mark);
-    svgResult->image = at < svgResults.size() ? svgResults[at] : std::string();
-    if (at < svgResultsColors.size()) {
-        svgResult->color = svgResultsColors[at];
-    }
-    GameObject& markObject = svgResult->gameObject();
-    markObject.SetActive(true);
-    engine().tweens().Restart(markObject, "appear");
+    ShowResultMark(*svgResult, svgResults, svgResultsColors, mark);
 }
 
 void GameplayController::CorrectAnswer() {

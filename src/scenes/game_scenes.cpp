@@ -2,11 +2,16 @@
 
 #include "platform/core/scene_manager.h"
 #include "scenes/competition_scene.h"
+#include "scenes/every_scene.h"
+#include "scenes/leaderboard_scene.h"
 #include "scenes/practice_scene.h"
+#include "scenes/settings_scene.h"
+#include "scenes/toy_scenes.h"
 
 namespace zalvoria {
 
 void RegisterGameScenes(SceneManager& scenes, const GameOptions& options) {
+    scenes.everyScene = &BuildEverySceneObjects;
     for (const Operators op :
          {Operators::add, Operators::minus, Operators::multiply, Operators::divide}) {
         PracticeSceneSettings settings;
@@ -20,6 +25,11 @@ void RegisterGameScenes(SceneManager& scenes, const GameOptions& options) {
     }
     scenes.Register(kCompetitionSceneName,
                     [](World& world) { BuildCompetitionScene(world, CompetitionSceneSettings{}); });
+    scenes.Register(kLeaderboardSceneName, BuildLeaderboardScene);
+    scenes.Register("settings", &BuildSettingsScene);
+    scenes.Register("toys", &BuildToysScene);
+    scenes.Register("toy-lato", &BuildLatoScene);
+    scenes.Register("toy-memory", &BuildMemoryScene);
 }
 
 std::string FirstSceneName() {

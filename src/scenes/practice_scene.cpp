@@ -63,11 +63,6 @@ constexpr kit::CardLook kCompleteLook{kit::colour::card, kit::colour::go, kit::k
 constexpr kit::CardLook kSelfCheckLook{kit::colour::note, kit::colour::sign, kit::kPanelEdge,
                                        kit::radius::board};
 
-kit::KeyLook WithArt(kit::KeyLook look, const char* art) {
-    look.art = art;
-    return look;
-}
-
 // The question board and the templates of the cells the controller draws in it.
 void BuildBoard(World& w, GameObject& canvas, GameplayController& c) {
     GameObject& board = kit::MakeCard(w, &canvas, "Board", kBoard, kit::look::board);
@@ -131,42 +126,8 @@ void BuildBoard(World& w, GameObject& canvas, GameplayController& c) {
 
 // The keypad: digits, the typing direction, erasing, and the tall check key on the right.
 void BuildKeypad(World& w, GameObject& canvas, GameplayController& c) {
-    std::vector<kit::KeySpec> keys;
-    const char* digitRows[3][3] = {{"7", "8", "9"}, {"4", "5", "6"}, {"1", "2", "3"}};
-    for (int r = 0; r < 3; ++r) {
-        for (int k = 0; k < 3; ++k) {
-            const std::string d = digitRows[r][k];
-            keys.push_back({"Key " + d, d, d, k, r + 1, 1, 1, kit::look::digitKey,
-                            [&c, d] { c.EnterNumber(d); }});
-        }
-    }
-    keys.push_back(
-        {"Key 0", "0", "0", 0, 4, 2, 1, kit::look::digitKey, [&c] { c.EnterNumber("0"); }});
-    keys.push_back(
-        {"Key .", ".", ".", 2, 4, 1, 1, kit::look::digitKey, [&c] { c.EnterNumber("."); }});
-    // Right to left puts each digit in front, as a column sum is written units first.
-    keys.push_back({"Backward Typing", "\u2190", "Left", 0, 0, 1, 1,
-                    WithArt(kit::look::digitKey, "arrow_left"), [&c] { c.SetBackwardTyping(); }});
-    keys.push_back({"Forward Typing", "\u2192", "Right", 1, 0, 1, 1,
-                    WithArt(kit::look::digitKey, "arrow_right"), [&c] { c.SetForwardTyping(); }});
-    keys.push_back({"Erase One", "\u232b", "Backspace", 2, 0, 1, 1,
-                    WithArt(kit::look::eraseKey, "erase"), [&c] { c.EraseOne(); }});
-    keys.push_back(
-        {"Erase All", "C", "Delete", 3, 0, 1, 1, kit::look::clearKey, [&c] { c.Erase(); }});
-    kit::KeyLook check = kit::look::goKey;
-    check.fontSize = kit::type::bigKey;
-    keys.push_back({"Check", "\u2713", "Return", 3, 1, 1, 4, check, [&c] { c.CheckAnswer(); }});
-    GameObject& keypad = kit::MakeKeypad(w, &canvas, "Keypad", kKeys, std::move(keys));
-
-    Button& backwardKey = kit::KeyOf(keypad, "Backward Typing");
-    Button& forwardKey = kit::KeyOf(keypad, "Forward Typing");
-    // The active direction's key cannot be pressed; it shows lit up rather than greyed.
-    for (Button* b : {&backwardKey, &forwardKey}) {
-        b->disabledColor = kit::colour::litKey;
-    }
-    forwardKey.selectable = false;  // typing starts left to right
-    c.btnBackwardTyping = Ref<Button>(backwardKey);
-    c.btnForwardTyping = Ref<Button>(forwardKey);
+    constexpr kit::AnswerKeyPlaces kPlaces{{0, 1}, {0, 0}, {1, 0}, {2, 0}, {3, 0}, {3, 1}, 4};
+    kit::MakeAnswerKeypadFor(w, &canvas, kKeys, kPlaces, c);
 }
 
 void BuildPanels(World& w, GameObject& canvas, GameplayController& c) {

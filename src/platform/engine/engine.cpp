@@ -55,6 +55,9 @@ void Engine::Tick(float dt) {
     ++t.phase;
     // Replies of the leaderboard service reach their handlers here, with the other input.
     if (HasServices()) {
+        if (awaitBackendReplies.count() > 0) {
+            services().backend->AwaitReplies(awaitBackendReplies);
+        }
         services().backend->Deliver();
     }
     input_.Dispatch(world_);

@@ -1,4 +1,5 @@
 #pragma once
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -54,6 +55,11 @@ public:
 
     // Steps run at the physics point of the frame order (the 2D physics world registers here).
     void SetPhysicsStep(std::function<void(float)> step) { physicsStep_ = std::move(step); }
+
+    // Headless runs and shots wait up to this long at the start of each frame for the
+    // leaderboard replies still on the wire, so what they show does not hang on the network's
+    // speed. Zero (a window's frame loop) never waits.
+    std::chrono::milliseconds awaitBackendReplies{0};
 
     void Quit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
