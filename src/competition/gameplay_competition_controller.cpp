@@ -184,6 +184,8 @@ GameObject* GameplayCompetitionController::SpawnEnemy(int i) {
         return nullptr;
     }
     move->id = i;
+    // Named by its number in the wave, so a driver's script can find it.
+    enemy.name = "Enemy " + FormatInt(i);
     enemy.SetAsFirstSibling();
     label->characterSpacing = 0;
     label->text = w->question[at];

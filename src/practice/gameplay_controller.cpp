@@ -218,8 +218,7 @@ void GameplayController::CorrectAnswer() {
     ShowMark(0);
     PlayAudio::PlayIfLive(clipCorrect);
     RevealAnswer();
-    // Experience, the solved list, the solved count and the leaderboard join here, before the
-    // completion panel.
+    PayRewards();
     StartCoroutine(IEShowPanelComplete());
 }
 
@@ -229,7 +228,7 @@ void GameplayController::RevealAnswer() {
         // reveals the line itself when it makes the cell.
         if (parentQuestionHorizontal && parentQuestionHorizontal->childCount() > 0) {
             if (auto* label = parentQuestionHorizontal->GetChild(0).GetComponent<TextLabel>()) {
-                label->text = questionFull;
+                label->text = BrokenLine(questionFull);
             }
         }
     } else if (cloneAns) {
@@ -310,6 +309,7 @@ Routine GameplayController::IEShowPanelComplete() {
         panelComplete->SetActive(true);
         engine().tweens().Restart(*panelComplete, "move in");
     }
+    ShowCompliment();
     PlayAudio::PlayIfLive(clipSolve);
     if (!autoplayTesting) {
         co_return;

@@ -3,8 +3,12 @@
 #include "platform/core/scene_manager.h"
 #include "scenes/competition_scene.h"
 #include "scenes/every_scene.h"
+#include "scenes/home_scene.h"
 #include "scenes/leaderboard_scene.h"
+#include "scenes/level_selection_scene.h"
+#include "scenes/operation_menu_scene.h"
 #include "scenes/practice_scene.h"
+#include "scenes/set_catalogue.h"
 #include "scenes/settings_scene.h"
 #include "scenes/toy_scenes.h"
 
@@ -12,8 +16,25 @@ namespace zalvoria {
 
 void RegisterGameScenes(SceneManager& scenes, const GameOptions& options) {
     scenes.everyScene = &BuildEverySceneObjects;
-    for (const Operators op :
-         {Operators::add, Operators::minus, Operators::multiply, Operators::divide}) {
+    scenes.Register(kHomeSceneName, [&scenes](World& world) {
+        BuildHomeScene(world, [&scenes](const std::string& name) { return scenes.Has(name); });
+    });
+    for (const Operators op : kOperations) {
+        scenes.Register(OperationMenuSceneName(op),
+                        [op](World& world) { BuildOperationMenuScene(world, op); });
+        for (const Difficulty difficulty : kDifficulties) {
+            for (int set = 1; set <= PlayerprefManager::SetCount(difficulty); ++set) {
+                const bool oneLine = options.oneLine;
+                scenes.Register(LevelSelectionSceneName(op, difficulty, set),
+                                [op, difficulty, set, oneLine](World& world) {
+                                    SetRecord record = ShippedSet(op, difficulty, set);
+                                    record.horizontalDisplay = oneLine;
+                                    BuildLevelSelectionScene(world, record);
+                                });
+            }
+        }
+    }
+    for (const Operators op : kOperations) {
         PracticeSceneSettings settings;
         settings.operators = op;
         settings.set.setFile = options.setFile;
@@ -33,7 +54,7 @@ void RegisterGameScenes(SceneManager& scenes, const GameOptions& options) {
 }
 
 std::string FirstSceneName() {
-    return PracticeSceneName(Operators::add);
+    return kHomeSceneName;
 }
 
 }  // namespace zalvoria

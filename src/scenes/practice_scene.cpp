@@ -6,6 +6,7 @@
 #include "platform/core/world.h"
 #include "practice/gameplay_controller.h"
 #include "scenes/kit/kit.h"
+#include "scenes/practice_reward_parts.h"
 #include "shell/game_sounds.h"
 #include "shell/play_audio.h"
 
@@ -43,14 +44,20 @@ constexpr Vec2 kSignCell{120, kRowHeight};
 constexpr Vec2 kRule{600, kRuleHeight};
 constexpr float kBracketWidth = 16;
 constexpr Vec2 kOneLineCell{920, 200};
+// Below this a line is hard to read at arm's length: a longer one-line question goes on two
+// lines, and the typed answer shows its end.
+constexpr float kLegibleFloor = 56;
+// The column drawing keeps clear of the board's rim, however many operands a line has.
+constexpr Vec2 kColumnRoom{kBoard.size.x - 80, kBoard.size.y - 80};
 
 constexpr kit::TextStyle kDigits{kit::type::digits, kit::colour::ink, TextAlign::right};
 constexpr kit::TextStyle kAnswerDigits{kit::type::digits, kit::colour::answer, TextAlign::right};
 
 // The completion panel's pieces, in the panel's units.
-constexpr Box kStar{{0, -200}, {180, 180}};
-constexpr Box kWellDone{{0, -50}, {900, 100}};
-constexpr Box kNext{{0, 170}, {560, 160}};
+// The middle of the completion panel holds the rewards (practice_reward_parts).
+constexpr Box kStar{{0, -272}, {96, 96}};
+constexpr Box kWellDone{{0, -175}, {900, 90}};
+constexpr Box kNext{{0, 252}, {560, 130}};
 // The self-checking run's report, and the notes of a slot or a set that cannot be played.
 constexpr Box kCheckTitle{{0, -180}, {960, 90}};
 constexpr Box kCheckReport{{0, 40}, {960, 200}};
@@ -93,7 +100,7 @@ void BuildBoard(World& w, GameObject& canvas, GameplayController& c) {
         Template sign = Template::Make(w, "Sign");
         sign.root().alpha = 0.0f;
         kit::AddAppear(sign.root());
-        kit::MakeLabel(w, &sign.root(), "Text", {{0, 0}, kSignCell}, "", kit::kSignStyle);
+        kit::MakeOperationSign(w, &sign.root(), "Text", {{0, 0}, kSignCell}, c.operators);
         c.prefabTextOperator = sign;
     }
     {
@@ -116,6 +123,8 @@ void BuildBoard(World& w, GameObject& canvas, GameplayController& c) {
         c.prefabEqualLine = rule;
     }
     c.prefabEmpty = Template::Make(w, "Spacer");
+    c.oneLineMinFontSize = kLegibleFloor;
+    c.columnRoom = kColumnRoom;
     {
         Template line = Template::Make(w, "Line");
         line.root().size = kOneLineCell;
@@ -196,11 +205,7 @@ std::optional<Operators> PracticeSceneOperation(const std::string& sceneName) {
 
 void BuildPracticeScene(World& w, const PracticeSceneSettings& settings) {
     // The level selection's part comes first, so it holds its slots before the practice wakes.
-    PracticeSetChoice choice = settings.set;
-    if (choice.operationFolder.empty()) {
-        choice.operationFolder = OperationFolder(settings.operators);
-    }
-    const std::optional<std::string> setProblem = OpenPracticeSet(w, choice, settings.operators);
+    const std::optional<std::string> setProblem = OpenChosenSet(w, settings);
 
     GameObject& canvas = kit::MakeCanvas(w);
     GameObject& gameplay = kit::Place(w, &canvas, "Gameplay", kit::kCentre);
@@ -234,6 +239,7 @@ void BuildPracticeScene(World& w, const PracticeSceneSettings& settings) {
     GameObject& answerBox = kit::MakeCard(w, &canvas, "Answer Box", kAnswerBox, kAnswerBoxLook);
     c.textAnswer = Ref<TextLabel>(kit::MakeLabel(w, &answerBox, "Answer", {{0, 0}, kTypedSize}, "",
                                                  {kit::type::line, kit::colour::ink}));
+    c.textAnswer->fitFloor = kLegibleFloor;
     GameObject& mark = kit::Place(w, &canvas, "Result Mark", kResultMark);
     c.svgResult = Ref<VectorImage>(mark.AddComponent<VectorImage>());
     // The tick and the cross carry their own colours (and differ by shape); white keeps them.
@@ -243,6 +249,8 @@ void BuildPracticeScene(World& w, const PracticeSceneSettings& settings) {
 
     BuildKeypad(w, canvas, c);
     BuildPanels(w, canvas, c);
+
+    AddPracticeRewardParts(w, canvas, c);
 }
 
 }  // namespace zalvoria

@@ -45,11 +45,11 @@ protected:
 TEST_F(ShellScenesTest, EveryNewScreenHasAWayBackAndEveryButtonShowsItsPress) {
     struct Case {
         const char* scene;
-        const char* back;  // where its back button leads (the first scene while there is no home)
+        const char* back;  // where its back button leads
     };
     const Case cases[] = {
-        {"settings", "practice-add"},
-        {"toys", "practice-add"},
+        {"settings", "home"},
+        {"toys", "home"},
         {"toy-lato", "toys"},
         {"toy-memory", "toys"},
     };

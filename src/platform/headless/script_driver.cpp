@@ -95,6 +95,8 @@ int ScriptDriver::Run(std::istream& script) {
         if (const int status = RunLine(line)) {
             return status;
         }
+        // A script fed line by line from another program sees each command's answer at once.
+        out_.flush();
         if (engine_.quitRequested()) {
             break;
         }
