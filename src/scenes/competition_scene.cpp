@@ -261,6 +261,7 @@ void BuildAnswerRow(World& w, GameObject& canvas, GameplayCompetitionController&
     GameObject& answerBox = kit::MakeCard(w, &canvas, "Answer Box", kAnswerBox, kAnswerBoxLook);
     c.textAnswer = Ref<TextLabel>(kit::MakeLabel(w, &answerBox, "Answer", {{0, 0}, kTypedSize}, "",
                                                  {kit::type::line, kit::colour::ink}));
+    c.textAnswer->fitFloor = kit::type::legible;  // a long answer shows its end
 
     Button& reveal = kit::MakeButton(w, &canvas, "Reveal", kRevealButton, "?",
                                      kit::look::Pill(kit::colour::digitKey, kRevealButton.size.y),
