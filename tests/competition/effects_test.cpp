@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <memory>
-
 #include "competition/destroyer.h"
 #include "competition/play_particle_effect.h"
 #include "platform/core/game_object.h"
@@ -9,6 +7,7 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/services.h"
 #include "platform/headless/recording_audio_out.h"
+#include "platform/services_test_support.h"
 #include "platform/ui/widgets.h"
 #include "shell/game_sounds.h"
 #include "shell/play_audio.h"
@@ -18,21 +17,8 @@ namespace {
 
 // Effects and pop-ups on a bare scene: one effect player and one sound player, the manual
 // clock, a sound recorder.
-class Effects : public ::testing::Test {
+class Effects : public ServicesTest {
 protected:
-    struct Installed {
-        Services services;
-        RecordingAudioOut* audio;
-        std::unique_ptr<ServicesScope> scope;
-        Installed() {
-            auto out = std::make_unique<RecordingAudioOut>();
-            audio = out.get();
-            services.audio = std::move(out);
-            scope = std::make_unique<ServicesScope>(services);
-        }
-    };
-    Installed installed;
-    Engine engine;
     PlayParticleEffect* effects = nullptr;
 
     void SetUp() override {
@@ -64,7 +50,7 @@ TEST_F(Effects, AnEffectLastsItsLifetimeOrForeverAtZeroAndPlaysItsClipWhenItHasO
     ASSERT_NE(Find("PE_Glow"), nullptr);
     EXPECT_EQ(Find("PE_Glow")->position(), (Vec2{5, 6}));
     EXPECT_EQ(effects->spawnPosition, (Vec2{5, 6}));
-    EXPECT_EQ(installed.audio->plays().size(), 1u);
+    EXPECT_EQ(static_cast<RecordingAudioOut&>(*installed.services.audio).plays().size(), 1u);
     Seconds(0.5);
     EXPECT_EQ(Find("PE_Sparkle"), nullptr);
     Seconds(10);
