@@ -11,6 +11,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core
   clang-format clang-tidy
+  clang libclang-rt-dev
 )
 
 missing=()

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <string>
 
 namespace zalvoria {
 namespace {
@@ -17,7 +18,7 @@ TEST(NumberText, IntegersKeepTheirSignAndDigits) {
 TEST(NumberText, GeneralFormIsTheShortestTextOfFifteenDigits) {
     struct Case {
         double value;
-        const char* text;
+        std::string text;
     };
     const Case cases[] = {
         {12, "12"},
@@ -36,10 +37,17 @@ TEST(NumberText, GeneralFormIsTheShortestTextOfFifteenDigits) {
         {21.6, "21.6"},
         {100, "100"},
         {12.4 / 4, "3.1"},
+        // Rounded up to 15 digits the largest doubles would leave the range and read as no
+        // number; their digits are cut instead.
+        {1.7976931348623157e308, "179769313486231" + std::string(294, '0')},
+        {-1.7976931348623155e308, "-179769313486231" + std::string(294, '0')},
+        {1.797693134862315e308, "179769313486231" + std::string(294, '0')},
+        {1.7976931348623e308, "17976931348623" + std::string(295, '0')},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(FormatGeneral(c.value), c.text);
+        EXPECT_TRUE(ParseDouble(FormatGeneral(c.value))) << "reads back";
     }
 }
 

@@ -103,7 +103,7 @@ std::optional<std::vector<std::string>> Rows(sqlite3* connection, const char* sq
 // passes (an index that lost rows, a row that is malformed only when read) would otherwise
 // lose saves or read stored values as missing: every page and index (the integrity check),
 // the table's shape, and a read of every row.
-Failure CheckWholeStore(sqlite3* connection) {
+Failure LookAtWholeStore(sqlite3* connection) {
     Failure failure;
     const auto verdict = Rows(connection, "PRAGMA integrity_check", failure);
     if (!verdict) {
@@ -136,6 +136,19 @@ Failure CheckWholeStore(sqlite3* connection) {
     }
 
     return RunSetUp(connection, "SELECT key, type, value FROM preferences NOT INDEXED");
+}
+
+Failure CheckWholeStore(sqlite3* connection) {
+    Failure failure = LookAtWholeStore(connection);
+    // Every query of the look is fixed and sound, so a plain error can only come from the file
+    // itself: one in a format this SQLite cannot read ("unsupported file format"), or a schema
+    // it cannot take in. So can running out of memory in a look at a file of a few pages: its
+    // damaged records ask for more than any store holds. Left in place, such a file would keep
+    // the game from saving on every start; set aside, it is still there to be looked at.
+    if (failure.code == SQLITE_ERROR || failure.code == SQLITE_NOMEM) {
+        failure.contentAtFault = true;
+    }
+    return failure;
 }
 
 // Renames `file` and the journal files that belong to it to "<file>.corrupt-<n>" with the first
