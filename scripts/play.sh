@@ -9,10 +9,19 @@ if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" ]]; then
 fi
 server_pid=""
 if [[ -x $bin/zalvoria-server ]]; then
+  # The game's default leaderboard (http://127.0.0.1:8787), its database in the data folder.
   data="${XDG_DATA_HOME:-$HOME/.local/share}/zalvoria"
   mkdir -p "$data"
-  "$bin/zalvoria-server" --port 8787 --db "$data/leaderboard.sqlite" >/dev/null 2>&1 &
+  said="$(mktemp)"
+  "$bin/zalvoria-server" --port 8787 --db "$data/leaderboard.sqlite" >"$said" 2>&1 &
   server_pid=$!
-  trap '[[ -n "$server_pid" ]] && kill "$server_pid" 2>/dev/null || true' EXIT
+  trap '[[ -n "$server_pid" ]] && kill "$server_pid" 2>/dev/null || true; rm -f "$said"' EXIT
+  # Up to two seconds for it to take calls, so the game's first login finds it. If the port is
+  # taken (a server already runs there) the game uses that one.
+  for _ in $(seq 20); do
+    grep -q '^listening on ' "$said" && break
+    kill -0 "$server_pid" 2>/dev/null || break
+    sleep 0.1
+  done
 fi
 "$bin/zalvoria" "$@"

@@ -7,9 +7,11 @@ packages=(
   cmake make g++ pkg-config
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libsdl2-image-dev
   libbox2d-dev libsqlite3-dev libcurl4-openssl-dev
-  nlohmann-json3-dev libcpp-httplib-dev libssl-dev
+  nlohmann-json3-dev libssl-dev
+  libboost1.81-dev libicu-dev libhiredis-dev redis-server
   libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-dejavu-core
+  fonts-dejavu-core ca-certificates
+  xvfb libx11-dev libxext-dev libxtst-dev
   clang-format clang-tidy
   clang libclang-rt-dev
 )

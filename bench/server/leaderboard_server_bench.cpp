@@ -7,8 +7,8 @@
 //   build/release/bench/server/leaderboard_server_bench
 
 #include <benchmark/benchmark.h>
-#include <httplib.h>
 #include <stdlib.h>
+#include <time.h>
 
 #include <algorithm>
 #include <chrono>
@@ -20,6 +20,9 @@
 #include <thread>
 #include <vector>
 
+#include "bench_players.h"
+#include "http_client.h"
+#include "load_report.h"
 #include "server/display_name.h"
 #include "server/http_server.h"
 #include "server/keyed_hash.h"
@@ -31,36 +34,14 @@ namespace {
 using nlohmann::json;
 using Clock = std::chrono::steady_clock;
 
-constexpr int kPlayers = 100'000;
+using bench::CustomIdOf;
+using bench::kHighScore;
+using bench::kPlayers;
+using bench::SeedDatabase;
+
 constexpr int kConnections = 64;
 constexpr int kMostRequestsPerConnection = 4'000;
 constexpr auto kLongestRun = std::chrono::seconds(4);
-const char* const kHighScore = "CompetitionHighScore";
-
-std::string CustomIdOf(int player) {
-    return "bench-player-" + std::to_string(player);
-}
-
-// A database of kPlayers named players with a high score each (many of them tied), written
-// straight through the store in one transaction.
-void SeedDatabase(const std::string& path) {
-    Store store(path);
-    std::string secret = store.Secret();
-    std::mt19937 random(20240501);
-    std::uniform_int_distribution<int> score(0, 50'000);
-    std::vector<StoreWrite> writes;
-    writes.reserve(kPlayers * 3);
-    for (int i = 0; i < kPlayers; ++i) {
-        uint64_t id = static_cast<uint64_t>(i) + 1;
-        std::string name = "Player " + std::to_string(i);
-        writes.push_back(AddPlayer{id, KeyedHash(secret, CustomIdOf(i)), 1'700'000'000});
-        writes.push_back(SetDisplayName{id, name, NameKey(name)});
-        writes.push_back(SetStatistic{id, kHighScore, score(random), id});
-    }
-    if (!store.Apply(writes)) {
-        throw StoreError("seeding the benchmark database failed");
-    }
-}
 
 // The seeded database and a server over it, made once for every benchmark of the program.
 class LoadedServer {
@@ -79,7 +60,9 @@ public:
         // One address sends everything here; the limits would only measure themselves.
         options.playerLimit = 0;
         options.addressLimit = 0;
-        options.threads = kConnections + 8;
+        options.http.maxConnectionsPerAddress = 0;
+        // The slow connections must outlast a run.
+        options.http.headTimeout = std::chrono::seconds(30);
         server_ = std::make_unique<LeaderboardServer>(options);
         port_ = server_->Bind();
         serving_ = std::thread([this] { server_->Serve(); });
@@ -109,18 +92,16 @@ private:
 };
 
 struct Connection {
-    std::unique_ptr<httplib::Client> client;
+    std::unique_ptr<testing::HttpClient> client;
     std::string ticket;
 };
 
 Connection Connect(int port, int player) {
     Connection connection;
-    connection.client = std::make_unique<httplib::Client>("127.0.0.1", port);
-    connection.client->set_keep_alive(true);
-    connection.client->set_tcp_nodelay(true);
+    connection.client = std::make_unique<testing::HttpClient>(port);
     json login = {{"TitleId", "ZALV1"}, {"CustomId", CustomIdOf(player)}};
-    httplib::Result result =
-        connection.client->Post("/Client/LoginWithCustomID", login.dump(), "application/json");
+    std::optional<testing::RawAnswer> result =
+        connection.client->Post("/Client/LoginWithCustomID", {}, login.dump());
     if (!result || result->status != 200) {
         throw std::runtime_error("benchmark login failed");
     }
@@ -142,6 +123,23 @@ std::string AroundPlayer(int, int) {
     return json({{"StatisticName", kHighScore}, {"MaxResultsCount", 5}}).dump();
 }
 
+std::string TopHundred(int, int) {
+    return json({{"StatisticName", kHighScore}, {"StartPosition", 0}, {"MaxResultsCount", 100}})
+        .dump();
+}
+
+double ThreadCpuSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+}
+
+double ProcessCpuSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+}
+
 // Runs the load through kConnections connections; fills the benchmark's counters.
 void RunLoad(benchmark::State& state, const char* call, MakeBody makeBody) {
     LoadedServer& server = LoadedServer::Get();
@@ -153,20 +151,24 @@ void RunLoad(benchmark::State& state, const char* call, MakeBody makeBody) {
     const std::string path = std::string("/Client/") + call;
     std::vector<std::vector<double>> latencies(kConnections);
     std::vector<int> failures(kConnections, 0);
+    // The clients' own CPU time, taken off the process's to leave the server's.
+    std::vector<double> clientCpu(kConnections, 0.0);
     for (auto _ : state) {
+        double processCpuAtStart = ProcessCpuSeconds();
         Clock::time_point start = Clock::now();
         Clock::time_point deadline = start + kLongestRun;
         std::vector<std::thread> threads;
         for (int c = 0; c < kConnections; ++c) {
             threads.emplace_back([&, c] {
+                double cpuAtStart = ThreadCpuSeconds();
                 Connection& connection = connections[c];
-                httplib::Headers headers = {{"X-Authorization", connection.ticket}};
+                testing::HeaderList headers = {{"X-Authorization", connection.ticket}};
                 latencies[c].reserve(kMostRequestsPerConnection);
                 for (int r = 0; r < kMostRequestsPerConnection && Clock::now() < deadline; ++r) {
                     std::string body = makeBody(c, r);
                     Clock::time_point sent = Clock::now();
-                    httplib::Result result =
-                        connection.client->Post(path.c_str(), headers, body, "application/json");
+                    std::optional<testing::RawAnswer> result =
+                        connection.client->Post(path, headers, body);
                     Clock::time_point answered = Clock::now();
                     if (!result || result->status != 200) {
                         ++failures[c];
@@ -175,29 +177,18 @@ void RunLoad(benchmark::State& state, const char* call, MakeBody makeBody) {
                     latencies[c].push_back(
                         std::chrono::duration<double, std::milli>(answered - sent).count());
                 }
+                clientCpu[c] = ThreadCpuSeconds() - cpuAtStart;
             });
         }
         for (std::thread& thread : threads) {
             thread.join();
         }
         double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-        std::vector<double> all;
-        for (const std::vector<double>& each : latencies) {
-            all.insert(all.end(), each.begin(), each.end());
+        double serverCpu = ProcessCpuSeconds() - processCpuAtStart;
+        for (double each : clientCpu) {
+            serverCpu -= each;
         }
-        std::sort(all.begin(), all.end());
-        auto percentile = [&](double p) {
-            return all.empty() ? 0.0 : all[std::min(all.size() - 1, size_t(p * all.size()))];
-        };
-        int failed = 0;
-        for (int f : failures) {
-            failed += f;
-        }
-        state.counters["requests"] = double(all.size());
-        state.counters["failed"] = failed;
-        state.counters["requests_per_s"] = double(all.size()) / seconds;
-        state.counters["p50_ms"] = percentile(0.50);
-        state.counters["p99_ms"] = percentile(0.99);
+        bench::ReportLoad(state, latencies, failures, seconds, serverCpu, "server_cpu_us");
     }
 }
 
@@ -207,6 +198,27 @@ void BM_UpdatePlayerStatistics(benchmark::State& state) {
 
 void BM_GetLeaderboardAroundPlayer(benchmark::State& state) {
     RunLoad(state, "GetLeaderboardAroundPlayer", AroundPlayer);
+}
+
+void BM_GetLeaderboardTopHundred(benchmark::State& state) {
+    RunLoad(state, "GetLeaderboard", TopHundred);
+}
+
+// The around-player load while 2,000 idle connections and 500 that send their header lines a
+// few bytes at a time are open beside it (the attack that took the old server down): the
+// normal clients' latency is the figure to watch.
+void BM_AroundPlayerBesideSlowAndIdleConnections(benchmark::State& state) {
+    LoadedServer& server = LoadedServer::Get();
+    std::vector<std::unique_ptr<testing::RawConnection>> hostile;
+    for (int i = 0; i < 2500; ++i) {
+        std::string from = "127.0.1." + std::to_string(2 + i / 50);
+        hostile.push_back(std::make_unique<testing::RawConnection>(server.port(), from.c_str()));
+        if (i >= 2000) {
+            hostile.back()->Send("POST /Client/GetLeaderboard HTTP/1.1\r\nX-Slow: ");
+        }
+    }
+    RunLoad(state, "GetLeaderboardAroundPlayer", AroundPlayer);
+    state.counters["hostile_connections"] = double(hostile.size());
 }
 
 // What a start costs over the same database: reading every player and value back and
@@ -222,6 +234,11 @@ void BM_StartOverAHundredThousandPlayers(benchmark::State& state) {
 
 BENCHMARK(BM_UpdatePlayerStatistics)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GetLeaderboardAroundPlayer)
+    ->Iterations(1)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GetLeaderboardTopHundred)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AroundPlayerBesideSlowAndIdleConnections)
     ->Iterations(1)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);

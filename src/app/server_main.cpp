@@ -1,14 +1,15 @@
 // zalvoria-server: the self-hosted leaderboard service the game talks to.
 //
-//   zalvoria-server [--host 127.0.0.1] [--port 8787] [--db FILE] [--title ZALV1]
-//                   [--statistic NAME=Last|Min|Max|Sum]... [--player-limit N]
-//                   [--address-limit N] [--limit-window SECONDS] [--threads N]
+//   zalvoria-server [--host 127.0.0.1] [--port 8787] [--db FILE] [--title ZALV1] ...
+//   (zalvoria-server --help lists every flag; docs/classroom-server.md explains them)
 //
 // Prints "listening on HOST:PORT" once it accepts calls (port 0 picks a free port) and stops
 // cleanly on SIGINT or SIGTERM, after the writes it has acknowledged are on disk.
 
+#include <arpa/inet.h>
 #include <pthread.h>
 #include <signal.h>
+#include <sys/resource.h>
 
 #include <charconv>
 #include <cstdio>
@@ -20,15 +21,28 @@
 
 #include "server/aggregation.h"
 #include "server/http_server.h"
+#include "server/redis_client.h"
 
 namespace {
 
 constexpr const char* kUsage =
     "usage: zalvoria-server [--host 127.0.0.1] [--port 8787] [--db FILE] [--title ZALV1]\n"
-    "                       [--statistic NAME=Last|Min|Max|Sum]... [--player-limit N]\n"
-    "                       [--address-limit N] [--limit-window SECONDS] [--threads N]\n"
+    "                       [--store redis://HOST:PORT[/DB]] [--store-connections N]\n"
+    "                       [--statistic NAME=Last|Min|Max|Sum]...\n"
+    "                       [--player-limit N] [--address-limit N] [--limit-window SECONDS]\n"
+    "                       [--threads N] [--max-connections N]\n"
+    "                       [--max-connections-per-address N] [--header-limit BYTES]\n"
+    "                       [--body-limit BYTES] [--head-timeout SECONDS]\n"
+    "                       [--body-timeout SECONDS] [--idle-timeout SECONDS]\n"
+    "                       [--trusted-proxy ADDRESS] [--account-limit N]\n"
+    "                       [--tickets-per-player N]\n"
     "Rate limits are calls per window (0 lifts the limit); defaults 120 per player and\n"
-    "3000 per address every 60 seconds.\n";
+    "3000 per address every 60 seconds; new accounts 60 per address a minute.\n"
+    "--threads 0 (the default) is one per core.\n";
+
+std::chrono::milliseconds Seconds(long long seconds) {
+    return std::chrono::milliseconds(seconds * 1000);
+}
 
 std::optional<long long> Number(const std::string& text, long long low, long long high) {
     long long value = 0;
@@ -37,6 +51,13 @@ std::optional<long long> Number(const std::string& text, long long low, long lon
         return std::nullopt;
     }
     return value;
+}
+
+// A numeric IPv4 or IPv6 address, as the server sees its peers.
+bool IsAddress(const std::string& text) {
+    unsigned char bytes[sizeof(in6_addr)];
+    return inet_pton(AF_INET, text.c_str(), bytes) == 1 ||
+           inet_pton(AF_INET6, text.c_str(), bytes) == 1;
 }
 
 // Fills `options` from the command line; false (after a line on stderr) when it cannot.
@@ -77,14 +98,48 @@ bool ParseFlags(int argc, char** argv, zalvoria::ServerOptions& options) {
             options.addressLimit = static_cast<uint32_t>(*number);
         } else if (flag == "--limit-window" && (number = Number(value, 1, 86400))) {
             options.limitWindow = std::chrono::seconds(*number);
-        } else if (flag == "--threads" && (number = Number(value, 1, 4096))) {
+        } else if (flag == "--threads" && (number = Number(value, 0, 4096))) {
             options.threads = static_cast<size_t>(*number);
+        } else if (flag == "--max-connections" && (number = Number(value, 0, 1000000))) {
+            options.http.maxConnections = static_cast<size_t>(*number);
+        } else if (flag == "--max-connections-per-address" &&
+                   (number = Number(value, 0, 1000000))) {
+            options.http.maxConnectionsPerAddress = static_cast<size_t>(*number);
+        } else if (flag == "--header-limit" && (number = Number(value, 1024, 1 << 20))) {
+            options.http.headerBytes = static_cast<size_t>(*number);
+        } else if (flag == "--body-limit" && (number = Number(value, 1024, 64 << 20))) {
+            options.http.bodyBytes = static_cast<size_t>(*number);
+        } else if (flag == "--head-timeout" && (number = Number(value, 1, 3600))) {
+            options.http.headTimeout = Seconds(*number);
+        } else if (flag == "--body-timeout" && (number = Number(value, 1, 3600))) {
+            options.http.bodyTimeout = Seconds(*number);
+        } else if (flag == "--idle-timeout" && (number = Number(value, 1, 3600))) {
+            options.http.idleTimeout = Seconds(*number);
+        } else if (flag == "--account-limit" && (number = Number(value, 0, 1000000000))) {
+            options.service.accountLimit = static_cast<uint32_t>(*number);
+        } else if (flag == "--tickets-per-player" && (number = Number(value, 1, 1000))) {
+            options.service.ticketsPerPlayer = static_cast<size_t>(*number);
+        } else if (flag == "--trusted-proxy" && IsAddress(value)) {
+            options.trustedProxy = value;
+        } else if (flag == "--store" && zalvoria::ParseRedisUrl(value)) {
+            options.store = value;
+        } else if (flag == "--store-connections" && (number = Number(value, 1, 1024))) {
+            options.storeConnections = static_cast<size_t>(*number);
         } else {
             std::cerr << "bad flag or value: " << flag << " " << value << "\n" << kUsage;
             return false;
         }
     }
     return true;
+}
+
+// Every connection is a file descriptor: take as many as the system allows this process.
+void RaiseFileLimit() {
+    rlimit files{};
+    if (getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur < files.rlim_max) {
+        files.rlim_cur = files.rlim_max;
+        setrlimit(RLIMIT_NOFILE, &files);
+    }
 }
 
 }  // namespace
@@ -103,6 +158,7 @@ int main(int argc, char** argv) {
     sigaddset(&stopSignals, SIGTERM);
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
     signal(SIGPIPE, SIG_IGN);
+    RaiseFileLimit();
 
     std::optional<zalvoria::LeaderboardServer> server;
     try {

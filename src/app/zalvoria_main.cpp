@@ -1,6 +1,6 @@
 // zalvoria: the game. In a window by default; headless for tests and scripts.
 //
-//   zalvoria [--data-dir DIR] [--seed N] [--scene NAME] [--set FILE]
+//   zalvoria [--data-dir DIR] [--seed N] [--scene NAME] [--set FILE] [--renderer gpu|software]
 //   zalvoria --headless [--data-dir DIR] [--seed N] [--scene NAME] [--set FILE] --script FILE|-
 //   zalvoria --headless --autoplay-testing [--set FILE] [--scene NAME] [--data-dir DIR]
 //   zalvoria --shot FILE --scene NAME|--set FILE [--after SECONDS] [--data-dir DIR] [--seed N]
@@ -17,13 +17,16 @@
 #include <stdlib.h>
 
 #include "leaderboard/server_address.h"
+#include "leaderboard/service_settings.h"
 #include "levels/practice_set_choice.h"
+#include "platform/backend/http_backend.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/services.h"
 #include "platform/headless/recording_audio_out.h"
 #include "platform/headless/script_driver.h"
 #include "platform/physics/physics_world_2d.h"
 #include "platform/sdl/png_shot.h"
+#include "platform/sdl/renderer_probe.h"
 #include "platform/sdl/sdl_audio_out.h"
 #include "platform/sdl/window_loop.h"
 #include "platform/services/assets.h"
@@ -50,18 +53,21 @@ struct Options {
     std::optional<std::string> script;
     std::optional<std::filesystem::path> shot;
     double after = 0.0;
+    std::optional<std::string> titleId;
+    std::optional<RendererKind> renderer;
     GameOptions game;
 };
 
 const char* const kUsage =
     "usage: zalvoria [--data-dir DIR] [--seed N] [--scene NAME] [--set FILE]\n"
+    "                [--renderer gpu|software]\n"
     "       zalvoria --headless [--data-dir DIR] [--seed N] [--scene NAME] [--set FILE] "
     "--script FILE|-\n"
     "       zalvoria --shot FILE [--scene NAME] [--set FILE] [--after SECONDS] [--data-dir DIR] "
     "[--seed N]\n"
     "       zalvoria --headless --autoplay-testing [--set FILE] [--scene NAME] [--data-dir DIR]\n"
-    "leaderboard: --server http://HOST:PORT (or ZALVORIA_SERVER), default "
-    "http://127.0.0.1:8787\n"
+    "leaderboard: --server http://HOST:PORT (or ZALVORIA_SERVER, or the stored setting), default "
+    "http://127.0.0.1:8787; --title ID, default ZALV1\n"
     "practice: --one-line draws questions on one line; --autoplay-testing answers every\n"
     "question by itself: in the window it stops at the first wrong line; headless it checks\n"
     "the whole set once, prints each wrong or unplayable line and a summary, and exits 0\n"
@@ -129,6 +135,16 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args) {
                 }
                 options.after = *n;
             }
+        } else if (flag == "--renderer") {
+            auto v = value();
+            if (!v) {
+                return std::nullopt;
+            }
+            options.renderer = ParseRendererKind(*v);
+            if (!options.renderer) {
+                std::cerr << "error: --renderer needs gpu or software, not \"" << *v << "\"\n";
+                return std::nullopt;
+            }
         } else if (flag == "--server") {
             auto v = value();
             if (!v) {
@@ -140,6 +156,16 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args) {
                 return std::nullopt;
             }
             options.game.serverUrl = *url;
+        } else if (flag == "--title") {
+            auto v = value();
+            if (!v) {
+                return std::nullopt;
+            }
+            options.titleId = ParseTitleId(*v);
+            if (!options.titleId) {
+                std::cerr << "error: --title needs letters, digits, - or _, not \"" << *v << "\"\n";
+                return std::nullopt;
+            }
         } else if (flag == "--help" || flag == "-h") {
             std::cout << kUsage;
             std::exit(0);
@@ -152,10 +178,11 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args) {
         const char* fromEnvironment = std::getenv("ZALVORIA_SERVER");
         auto url = fromEnvironment ? ParseServerBaseUrl(fromEnvironment) : std::nullopt;
         if (fromEnvironment && !url) {
-            std::cerr << "ZALVORIA_SERVER is no http://HOST:PORT; using " << kLocalServerUrl
-                      << "\n";
+            std::cerr << "ZALVORIA_SERVER is no http://HOST:PORT; passed over\n";
         }
-        options.game.serverUrl = url ? *url : kLocalServerUrl;
+        if (url) {
+            options.game.serverUrl = *url;
+        }
     }
     const bool selfCheck = options.headless && options.game.autoplayTesting;
     if (options.headless && !options.script && !selfCheck) {
@@ -256,6 +283,10 @@ bool LoadScene(Engine& engine, const std::string& name) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The window's one question to OpenGL, asked in a child process of its own.
+    if (argc == 2 && std::string(argv[1]) == kRendererProbeFlag) {
+        return RunRendererProbe();
+    }
     auto parsed = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
     if (!parsed) {
         return 2;
@@ -308,8 +339,20 @@ int main(int argc, char** argv) {
         services.audio = std::make_unique<RecordingAudioOut>();
     }
     ServicesScope scope(services);
+    // The leaderboard service: the command line, else the stored setting, else the local server.
+    HttpBackendSettings leaderboard = ChooseLeaderboardService(
+        options.game.serverUrl.empty() ? std::nullopt
+                                       : std::optional<std::string>(options.game.serverUrl),
+        options.titleId, preferences(), [](const std::string& line) { std::cerr << line << "\n"; });
+    const auto replyWait = leaderboard.totalTimeout + std::chrono::seconds(1);
+    options.game.serverUrl = leaderboard.baseUrl;
+    services.backend = std::make_unique<HttpBackend>(std::move(leaderboard));
 
     Engine engine;
+    if (!window) {
+        engine.awaitBackendReplies =
+            std::chrono::duration_cast<std::chrono::milliseconds>(replyWait);
+    }
     PhysicsWorld2D physics(engine);
     RegisterGameScenes(engine.scenes(), options.game);
 
@@ -373,5 +416,9 @@ int main(int argc, char** argv) {
     if (!first.empty() && !LoadScene(engine, first)) {
         return 2;
     }
-    return RunWindow(engine, "Zalvoria");
+    WindowOptions windowOptions;
+    windowOptions.renderer = options.renderer;
+    windowOptions.settingsFolder = services.folders.persistent;
+    windowOptions.program = "/proc/self/exe";
+    return RunWindow(engine, windowOptions);
 }

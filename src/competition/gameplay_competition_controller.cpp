@@ -8,8 +8,8 @@
 #include "competition/competition_move.h"
 #include "competition/play_particle_effect.h"
 #include "competition/run_gems.h"
-#include "competition/run_leaderboard.h"
 #include "competition/score.h"
+#include "leaderboard/playfab_manager.h"
 #include "levels/level_selection_manager.h"
 #include "levels/level_selection_unlock.h"
 #include "platform/core/game_object.h"
@@ -206,7 +206,7 @@ Routine GameplayCompetitionController::IESettleRun() {
         Score::Instance().SetScoreGameOver();
         Score::Instance().CheckHighScore();
     });
-    GuardedStep([] { RunLeaderboard::Instance().GetLeaderboardCurrentPosition(); });
+    GuardedStep([] { PlayfabManager::Instance().GetLeaderboardCurrentPosition(); });
     StartCoroutine(IEShowPanelComplete());
 }
 

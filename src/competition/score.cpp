@@ -4,7 +4,8 @@
 #include <limits>
 
 #include "competition/run_gems.h"
-#include "competition/run_leaderboard.h"
+#include "leaderboard/display_name_rule.h"
+#include "leaderboard/playfab_manager.h"
 #include "platform/core/game_object.h"
 #include "platform/core/guarded_step.h"
 #include "platform/engine/services.h"
@@ -117,7 +118,7 @@ void Score::CreditWaveGem() {
 
 void Score::EnterHighScoreName() {
     const std::string typed = goInputFieldName ? goInputFieldName->text : std::string();
-    const std::string name = run_names::Normalise(typed);
+    const std::string name = ApplyDisplayNameRule(CleanTypedName(typed), random());
     Log("EnterHighScoreName at goInputFieldName = " + typed);
     preferences().SetString(kPlayerNameKey, name);
     GuardedStep([&] {
@@ -140,8 +141,8 @@ void Score::ChangeUsername() {
     }
     run_gems::DecreaseGem(1);
     PlayAudio::PlayIfLive(clipGemSpend);
-    const std::string name =
-        run_names::Normalise(goInputFieldNewUsername ? goInputFieldNewUsername->text : "");
+    const std::string name = ApplyDisplayNameRule(
+        CleanTypedName(goInputFieldNewUsername ? goInputFieldNewUsername->text : ""), random());
     preferences().SetString(kPlayerNameKey, name);
     // The name is the player's now, whatever the service says: a refused or offline call must
     // not keep the panel open for a second gem.

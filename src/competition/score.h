@@ -12,7 +12,7 @@
 namespace zalvoria {
 
 class GameObject;
-class RunLeaderboard;
+class PlayfabManager;
 
 // The score of a competition run, the local high score and the name that goes with it, the
 // gems a run earns, and what goes to the leaderboard service.
@@ -46,7 +46,7 @@ public:
     Ref<InputField> goInputFieldName;
     Ref<InputField> goInputFieldNewUsername;
     Ref<GameObject> panelChangeUsername;
-    Ref<RunLeaderboard> playfabManager;
+    Ref<PlayfabManager> playfabManager;
     AudioClip clipGemSpend;
 
     // ---- State.

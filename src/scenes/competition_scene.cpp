@@ -6,8 +6,8 @@
 #include "competition/gameplay_competition_controller.h"
 #include "competition/play_particle_effect.h"
 #include "competition/pop_up_rise.h"
-#include "competition/run_leaderboard.h"
 #include "competition/score.h"
+#include "leaderboard/playfab_manager.h"
 #include "platform/core/template.h"
 #include "platform/core/tween.h"
 #include "platform/core/world.h"
@@ -355,9 +355,9 @@ void BuildEndPanels(World& w, GameObject& canvas, GameplayCompetitionController&
 
     // The rank from the leaderboard lands on the end-of-run panel.
     auto& board =
-        kit::Place(w, &canvas, "Leaderboard", kit::kOrigin).AddComponent<RunLeaderboard>();
+        kit::Place(w, &canvas, "Leaderboard", kit::kOrigin).AddComponent<PlayfabManager>();
     board.textCurrentRank = Ref<TextLabel>(rank);
-    score.playfabManager = Ref<RunLeaderboard>(board);
+    score.playfabManager = Ref<PlayfabManager>(board);
 }
 
 }  // namespace

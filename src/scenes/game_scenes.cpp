@@ -2,6 +2,7 @@
 
 #include "platform/core/scene_manager.h"
 #include "scenes/competition_scene.h"
+#include "scenes/leaderboard_scene.h"
 #include "scenes/practice_scene.h"
 
 namespace zalvoria {
@@ -20,6 +21,7 @@ void RegisterGameScenes(SceneManager& scenes, const GameOptions& options) {
     }
     scenes.Register(kCompetitionSceneName,
                     [](World& world) { BuildCompetitionScene(world, CompetitionSceneSettings{}); });
+    scenes.Register(kLeaderboardSceneName, BuildLeaderboardScene);
 }
 
 std::string FirstSceneName() {

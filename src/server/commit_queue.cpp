@@ -14,9 +14,9 @@ CommitQueue::~CommitQueue() {
     worker_.join();
 }
 
-std::future<bool> CommitQueue::Submit(std::vector<StoreWrite> writes) {
-    Pending pending{std::move(writes), {}};
-    std::future<bool> done = pending.done.get_future();
+std::shared_ptr<CommitWait> CommitQueue::Submit(std::vector<StoreWrite> writes) {
+    auto done = std::make_shared<CommitWait>();
+    Pending pending{std::move(writes), done};
     {
         std::lock_guard lock(mutex_);
         queue_.push_back(std::move(pending));
@@ -32,7 +32,7 @@ void CommitQueue::FailQueued() {
         failed.swap(queue_);
     }
     for (Pending& pending : failed) {
-        pending.done.set_value(false);
+        pending.done->Finish(false);
     }
 }
 
@@ -55,7 +55,7 @@ void CommitQueue::Work() {
         }
         bool committed = store_.Apply(writes);
         for (Pending& pending : batch) {
-            pending.done.set_value(committed);
+            pending.done->Finish(committed);
         }
         if (!committed && onFailure_) {
             onFailure_();

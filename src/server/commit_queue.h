@@ -3,11 +3,12 @@
 #include <condition_variable>
 #include <deque>
 #include <functional>
-#include <future>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
 
+#include "server/commit_wait.h"
 #include "server/store.h"
 
 namespace zalvoria {
@@ -17,7 +18,7 @@ namespace zalvoria {
 // to disk while each call is still answered only after its own writes are durable.
 //
 // Writes are committed in the order they were submitted. When a transaction fails, every call
-// in it learns so (its future turns false) and `onFailure` runs on the worker thread before
+// in it learns so (its wait finishes false) and `onFailure` runs on the worker thread before
 // the next transaction, so the owner can fail what is still queued and reload its state.
 class CommitQueue {
 public:
@@ -27,15 +28,15 @@ public:
     CommitQueue(const CommitQueue&) = delete;
     CommitQueue& operator=(const CommitQueue&) = delete;
 
-    // True once the writes are committed, false when their transaction failed.
-    std::future<bool> Submit(std::vector<StoreWrite> writes);
+    // Finishes true once the writes are committed, false when their transaction failed.
+    std::shared_ptr<CommitWait> Submit(std::vector<StoreWrite> writes);
     // Fails every submission not yet taken by the worker.
     void FailQueued();
 
 private:
     struct Pending {
         std::vector<StoreWrite> writes;
-        std::promise<bool> done;
+        std::shared_ptr<CommitWait> done;
     };
 
     void Work();

@@ -5,15 +5,20 @@
 
 namespace zalvoria {
 
-// Display names on this server: 3 to 25 characters counted in code points, no control
-// characters (U+0000-U+001F, U+007F-U+009F), unique per title without regard to case. Blanks
-// are kept as sent: the game pads short names with two blanks, so "ab  " is a valid name.
+// Display names on this server: 3 to 25 characters counted in code points, as sent. The name is
+// stored and shown exactly as the player sent it (the game pads a two-letter name with two
+// blanks, so "ab  " is a valid name), but one player may not pass as another: names are
+// compared for uniqueness by their key, and names that hide characters are refused.
 
-// Why `name` cannot be a display name, or nullopt when it can.
+// Why `name` cannot be a display name, or nullopt when it can: not UTF-8, too short or too long,
+// control characters, format characters (direction overrides and isolates, zero-width spaces
+// and joiners, byte-order marks), or nothing but blanks and invisible characters.
 std::optional<std::string> DisplayNameProblem(const std::string& name);
 
-// The form under which names are compared for uniqueness: each code point lower-cased by the
-// C.UTF-8 locale's tables, so "Ana" and "ANA" (and "Émile" and "émile") collide.
+// The form under which names are compared: Unicode NFKC with case folding (ICU's
+// NFKC_Casefold, which also drops default-ignorable characters), with blanks trimmed from both
+// ends. So "Émile" in NFC and in NFD, "Ａdmin" and "admin", "Ana" and " ANA " share one key.
+// Empty for a name that is blank; the name itself for text that is not UTF-8.
 std::string NameKey(const std::string& name);
 
 }  // namespace zalvoria

@@ -76,6 +76,10 @@ ApiError UnknownCall() {
     return Failure(404, "APINotFound", 1133, "This API method does not exist");
 }
 
+ApiError ServiceUnavailable() {
+    return Failure(503, "ServiceUnavailable", 1123, "The service is busy; try again shortly");
+}
+
 ApiError InternalServerError() {
     return Failure(500, "InternalServerError", 1110, "An unexpected error occurred");
 }
@@ -98,6 +102,8 @@ std::string StatusName(int httpStatus) {
             return "PayloadTooLarge";
         case 429:
             return "TooManyRequests";
+        case 431:
+            return "RequestHeaderFieldsTooLarge";
         case 500:
             return "InternalServerError";
         case 503:

@@ -33,6 +33,8 @@ ApiError StatisticValueAggregationOverflow(const std::string& name);
 ApiError RateLimitExceeded(int retryAfterSeconds);
 ApiError BodyTooLarge(size_t limitBytes);
 ApiError UnknownCall();
+// The server has as many connections open as it takes; a client tries again later.
+ApiError ServiceUnavailable();
 ApiError InternalServerError();
 
 // The HTTP reason phrase without spaces ("OK", "BadRequest", "TooManyRequests").

@@ -1,293 +1,257 @@
 #include "server/http_server.h"
 
-#include <algorithm>
-#include <cctype>
-#include <cstdio>
-#include <functional>
-#include <thread>
-#include <unordered_map>
+#include <sched.h>
+#include <sys/socket.h>
 
-#include "server/close_after_answer.h"
-#include "server/envelope.h"
-#include "server/secure_random.h"
+#include <boost/asio/as_tuple.hpp>
+#include <boost/asio/co_spawn.hpp>
+#include <boost/asio/detached.hpp>
+#include <boost/asio/executor_work_guard.hpp>
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/post.hpp>
+#include <boost/asio/steady_timer.hpp>
+#include <boost/asio/thread_pool.hpp>
+#include <boost/asio/use_awaitable.hpp>
+#include <cstdio>
+#include <deque>
+#include <optional>
+
+#include "server/http_connection.h"
+#include "server/redis_leaderboard.h"
+#include "server/redis_rate_limiter.h"
 
 namespace zalvoria {
+
+namespace asio = boost::asio;
+using asio::ip::tcp;
+
 namespace {
 
-using CallHandler =
-    std::function<nlohmann::json(LeaderboardService&, uint64_t, const nlohmann::json&)>;
+constexpr auto kAwait = asio::as_tuple(asio::use_awaitable);
+// When accepting fails for want of file descriptors, the wait before trying again.
+constexpr auto kAcceptBackoff = std::chrono::milliseconds(50);
+// How often a stop looks whether the busy connections have finished.
+constexpr auto kDrainPoll = std::chrono::milliseconds(10);
 
-struct CallRoute {
-    bool needsTicket = true;
-    CallHandler handle;
-};
-
-const std::unordered_map<std::string, CallRoute>& Calls() {
-    static const std::unordered_map<std::string, CallRoute> calls = {
-        {"LoginWithCustomID",
-         {false, [](LeaderboardService& s, uint64_t,
-                    const nlohmann::json& body) { return s.LoginWithCustomID(body); }}},
-        {"UpdateUserTitleDisplayName",
-         {true,
-          [](LeaderboardService& s, uint64_t player, const nlohmann::json& body) {
-              return s.UpdateUserTitleDisplayName(player, body);
-          }}},
-        {"UpdatePlayerStatistics",
-         {true, [](LeaderboardService& s, uint64_t player,
-                   const nlohmann::json& body) { return s.UpdatePlayerStatistics(player, body); }}},
-        {"GetLeaderboard",
-         {true, [](LeaderboardService& s, uint64_t player,
-                   const nlohmann::json& body) { return s.GetLeaderboard(player, body); }}},
-        {"GetLeaderboardAroundPlayer",
-         {true,
-          [](LeaderboardService& s, uint64_t player, const nlohmann::json& body) {
-              return s.GetLeaderboardAroundPlayer(player, body);
-          }}},
-    };
-    return calls;
-}
-
-std::string Lowered(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
-}
-
-std::string Trimmed(const std::string& text) {
-    size_t first = text.find_first_not_of(" \t");
-    if (first == std::string::npos) {
-        return "";
+// One per core the process may run on (taskset narrows it), unless asked otherwise.
+size_t ServingThreads(size_t asked) {
+    if (asked != 0) {
+        return asked;
     }
-    size_t last = text.find_last_not_of(" \t");
-    return text.substr(first, last - first + 1);
-}
-
-// The {CallName} of a POST to /Client/{CallName}; empty for anything else.
-std::string CallNameOf(const httplib::Request& request) {
-    static const std::string kPrefix = "/Client/";
-    if (request.method != "POST" || request.path.rfind(kPrefix, 0) != 0) {
-        return "";
+    cpu_set_t cores;
+    CPU_ZERO(&cores);
+    if (sched_getaffinity(0, sizeof cores, &cores) == 0 && CPU_COUNT(&cores) > 0) {
+        return static_cast<size_t>(CPU_COUNT(&cores));
     }
-    std::string name = request.path.substr(kPrefix.size());
-    bool plain = std::all_of(name.begin(), name.end(),
-                             [](unsigned char c) { return std::isalnum(c) != 0 || c == '_'; });
-    return plain ? name : "";
-}
-
-// "application/json", with any parameters after a ';' (charset=utf-8) allowed.
-bool IsJsonContentType(const std::string& header) {
-    return Lowered(Trimmed(header.substr(0, header.find(';')))) == "application/json";
-}
-
-bool ReportsErrorAsSuccess(const httplib::Request& request) {
-    return Lowered(Trimmed(request.get_header_value("X-ReportErrorAsSuccess"))) == "true";
-}
-
-// Browsers (the game's web build, the hosted service's JavaScript SDK) ask before sending
-// these headers from another origin. Tickets travel in a header, never in cookies, so any
-// origin may ask.
-void AllowCrossOrigin(httplib::Response& response) {
-    response.set_header("Access-Control-Allow-Origin", "*");
-    response.set_header("Access-Control-Expose-Headers", "X-RequestId, Retry-After");
+    return std::max(1u, std::thread::hardware_concurrency());
 }
 
 }  // namespace
 
-LeaderboardServer::LeaderboardServer(ServerOptions options)
-    : options_(std::move(options)),
-      store_(options_.databasePath),
-      service_(store_, options_.service),
-      playerLimiter_(options_.playerLimit, options_.limitWindow),
-      addressLimiter_(options_.addressLimit, options_.limitWindow),
-      requestIdPrefix_(HexUpper(SecureRandomBytes(4))) {
+// One event loop per serving thread, each with its own share of the connections: a connection
+// lives on one thread from its accept to its close, so nothing it does waits on a lock or
+// wakes another thread. The first loop also accepts.
+struct LeaderboardServer::Runtime {
+    explicit Runtime(const ServerOptions& options)
+        : loops(ServingThreads(options.threads)),
+          acceptor(loops.front().io),
+          limits(options.http.maxConnections, options.http.maxConnectionsPerAddress) {}
+
+    struct Loop {
+        // One thread runs it; others only post to it.
+        asio::io_context io{1};
+        asio::executor_work_guard<asio::io_context::executor_type> work{asio::make_work_guard(io)};
+    };
+
+    asio::io_context& io() { return loops.front().io; }
+
+    asio::io_context& NextLoop() {
+        asio::io_context& loop = loops[nextLoop].io;
+        nextLoop = (nextLoop + 1) % loops.size();
+        return loop;
+    }
+
+    // Refuses a connection over a cap with one short answer, without reading from it.
+    void Refuse(tcp::socket& socket, const ApiError& failure) {
+        CallAnswer answer = context.router->Refusal(failure);
+        std::string bytes = AnswerHead(answer, true, false) + answer.body;
+        ::send(socket.native_handle(), bytes.data(), bytes.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+        boost::system::error_code ignored;
+        socket.shutdown(tcp::socket::shutdown_both, ignored);
+        socket.close(ignored);
+    }
+
+    asio::awaitable<void> Accept() {
+        asio::steady_timer backoff(io());
+        while (!context.registry->stopping) {
+            auto [error, socket] = co_await acceptor.async_accept(
+                asio::any_io_executor(NextLoop().get_executor()), kAwait);
+            if (error) {
+                if (!acceptor.is_open() || context.registry->stopping) {
+                    break;
+                }
+                backoff.expires_after(kAcceptBackoff);
+                co_await backoff.async_wait(kAwait);
+                continue;
+            }
+            boost::system::error_code ignored;
+            tcp::endpoint remote = socket.remote_endpoint(ignored);
+            std::string peer = remote.address().to_string();
+            bool unlimited = !context.trustedProxy.empty() && peer == context.trustedProxy;
+            switch (limits.TryOpen(peer, unlimited)) {
+                case ConnectionLimits::Verdict::TooManyOverall:
+                    Refuse(socket, ServiceUnavailable());
+                    continue;
+                case ConnectionLimits::Verdict::TooManyFromAddress:
+                    Refuse(socket, RateLimitExceeded(1));
+                    continue;
+                case ConnectionLimits::Verdict::Open:
+                    break;
+            }
+            socket.set_option(tcp::no_delay(true), ignored);
+            auto executor = socket.get_executor();
+            asio::co_spawn(
+                executor,
+                [this, socket = std::move(socket), peer,
+                 unlimited]() mutable -> asio::awaitable<void> {
+                    co_await ServeConnection(context, std::move(socket), peer,
+                                             [&] { limits.Close(peer, unlimited); });
+                },
+                asio::detached);
+        }
+    }
+
+    // Stops taking connections, closes the idle ones and ends the serving once the busy
+    // ones have answered (bounded by the time an answer may take to write).
+    asio::awaitable<void> Drain(std::chrono::milliseconds longest) {
+        boost::system::error_code ignored;
+        acceptor.close(ignored);
+        registry.CloseAll();
+        asio::steady_timer poll(io());
+        auto deadline = std::chrono::steady_clock::now() + longest;
+        while (limits.Open() > 0 && std::chrono::steady_clock::now() < deadline) {
+            poll.expires_after(kDrainPoll);
+            co_await poll.async_wait(kAwait);
+        }
+        for (Loop& loop : loops) {
+            loop.io.stop();
+        }
+    }
+
+    std::deque<Loop> loops;
+    size_t nextLoop = 0;
+    tcp::acceptor acceptor;
+    ConnectionLimits limits;
+    ConnectionRegistry registry;
+    ConnectionContext context;
+    std::optional<asio::thread_pool> callPool;
+    std::atomic<bool> drainStarted{false};
+};
+
+LeaderboardServer::LeaderboardServer(ServerOptions options) : options_(std::move(options)) {
     if (!options_.service.clock) {
         options_.service.clock = [] { return std::chrono::system_clock::now(); };
     }
-    size_t threads = std::max<size_t>(1, options_.threads);
-    http_.new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
-    http_.set_payload_max_length(options_.maxBodyBytes);
-    http_.set_keep_alive_max_count(1000000);
-    http_.set_tcp_nodelay(true);
-    // Every request that may carry a body comes here, so each body is read within the limit
-    // (the library's own reading caps only bodies sent with a Content-Length); only POSTs
-    // to /Client/{CallName} find a call.
-    httplib::Server::HandlerWithContentReader call =
-        [this](const httplib::Request& request, httplib::Response& response,
-               const httplib::ContentReader& readBody) { HandleCall(request, response, readBody); };
-    http_.Post(".*", call);
-    http_.Put(".*", call);
-    http_.Patch(".*", call);
-    http_.Delete(".*", call);
-    http_.Options(R"(/Client/.*)", [this](const httplib::Request&, httplib::Response& response) {
-        AllowCrossOrigin(response);
-        response.set_header("Access-Control-Allow-Methods", "POST, OPTIONS");
-        response.set_header("Access-Control-Allow-Headers",
-                            "Content-Type, X-Authorization, X-EntityToken, X-PlayFabSDK, "
-                            "X-ReportErrorAsSuccess, X-SecretKey");
-        response.set_header("Access-Control-Max-Age", "86400");
-        response.set_header("X-RequestId", NextRequestId());
-        response.status = 204;
-    });
-    httplib::Server::HandlerWithResponse unrouted = [this](const httplib::Request& request,
-                                                           httplib::Response& response) {
-        // Our own answers (every one has its request id) already carry their envelope, also
-        // when their body goes out through a provider; the rest (unknown paths and methods,
-        // unreadable requests) get one here.
-        if (response.has_header("X-RequestId")) {
-            return httplib::Server::HandlerResponse::Unhandled;
+    if (options_.store.empty()) {
+        store_ = std::make_unique<Store>(options_.databasePath);
+        leaderboard_ = std::make_unique<LeaderboardService>(*store_, options_.service);
+        playerLimiter_ = std::make_unique<RateLimiter>(options_.playerLimit, options_.limitWindow);
+        addressLimiter_ =
+            std::make_unique<RateLimiter>(options_.addressLimit, options_.limitWindow);
+    } else {
+        std::optional<RedisAddress> address = ParseRedisUrl(options_.store);
+        if (!address) {
+            throw StoreError("the store must be redis://HOST:PORT");
         }
-        HandleUnrouted(request, response);
-        return httplib::Server::HandlerResponse::Handled;
-    };
-    http_.set_error_handler(std::move(unrouted));
-    http_.set_exception_handler(
-        [this](const httplib::Request& request, httplib::Response& response, std::exception_ptr) {
-            RespondFailure(request, response, InternalServerError());
-        });
+        redis_ = std::make_unique<RedisPool>(*address);
+        leaderboard_ = std::make_unique<RedisLeaderboard>(*redis_, options_.service);
+        std::string prefix = RedisLeaderboard::Prefix(options_.service.titleId);
+        playerLimiter_ = std::make_unique<RedisRateLimiter>(
+            *redis_, prefix + "calls:player:", options_.playerLimit, options_.limitWindow);
+        addressLimiter_ = std::make_unique<RedisRateLimiter>(
+            *redis_, prefix + "calls:address:", options_.addressLimit, options_.limitWindow);
+    }
+    router_ = std::make_unique<CallRouter>(*leaderboard_, *playerLimiter_, *addressLimiter_,
+                                           options_.service.clock);
+    runtime_ = std::make_unique<Runtime>(options_);
+    runtime_->context.router = router_.get();
+    runtime_->context.limits = options_.http;
+    runtime_->context.registry = &runtime_->registry;
+    runtime_->context.trustedProxy = options_.trustedProxy;
 }
 
 LeaderboardServer::~LeaderboardServer() {
     Stop();
+    // Whatever did not finish (Serve() never ran, or the drain ran out of time) goes now,
+    // before the service it uses.
+    runtime_.reset();
 }
 
 int LeaderboardServer::Bind() {
-    if (options_.port == 0) {
-        port_ = http_.bind_to_any_port(options_.host);
-    } else {
-        port_ = http_.bind_to_port(options_.host, options_.port) ? options_.port : -1;
+    boost::system::error_code error;
+    tcp::endpoint endpoint(asio::ip::make_address(options_.host, error),
+                           static_cast<unsigned short>(options_.port));
+    if (error) {
+        return -1;
     }
+    tcp::acceptor& acceptor = runtime_->acceptor;
+    acceptor.open(endpoint.protocol(), error);
+    if (!error) {
+        acceptor.set_option(tcp::acceptor::reuse_address(true), error);
+    }
+    if (!error) {
+        acceptor.bind(endpoint, error);
+    }
+    if (!error) {
+        acceptor.listen(asio::socket_base::max_listen_connections, error);
+    }
+    if (error) {
+        boost::system::error_code ignored;
+        acceptor.close(ignored);
+        return -1;
+    }
+    port_ = acceptor.local_endpoint().port();
     return port_;
 }
 
 bool LeaderboardServer::Serve() {
-    serving_ = true;
-    bool served = stopAsked_ || http_.listen_after_bind();
-    served_ = true;
-    return served || stopAsked_;
+    Runtime& runtime = *runtime_;
+    if (!runtime.acceptor.is_open()) {
+        return runtime.registry.stopping;
+    }
+    if (leaderboard_->CallsWaitOnTheNetwork()) {
+        runtime.callPool.emplace(options_.storeConnections);
+        runtime.context.callPool = &*runtime.callPool;
+    }
+    asio::co_spawn(runtime.io(), runtime.Accept(), asio::detached);
+    std::vector<std::thread> helpers;
+    for (size_t i = 1; i < runtime.loops.size(); ++i) {
+        helpers.emplace_back([&runtime, i] { runtime.loops[i].io.run(); });
+    }
+    runtime.io().run();
+    for (std::thread& helper : helpers) {
+        helper.join();
+    }
+    if (runtime.callPool) {
+        runtime.callPool->join();
+    }
+    return true;
 }
 
 void LeaderboardServer::Stop() {
-    stopAsked_ = true;
-    // The library ignores a stop until its loop runs; Serve() may be just about to start it.
-    while (serving_ && !served_ && !http_.is_running()) {
-        std::this_thread::yield();
+    Runtime& runtime = *runtime_;
+    if (runtime.drainStarted.exchange(true)) {
+        return;
     }
-    http_.stop();
+    runtime.registry.stopping = true;
+    auto longest = options_.http.writeTimeout + std::chrono::seconds(1);
+    // Runs as soon as the serving threads do, also when they start after this.
+    asio::co_spawn(runtime.io(), runtime.Drain(longest), asio::detached);
 }
 
-std::string LeaderboardServer::NextRequestId() {
-    char counter[17];
-    std::snprintf(counter, sizeof counter, "%016llX",
-                  static_cast<unsigned long long>(requests_.fetch_add(1)) + 1);
-    return requestIdPrefix_ + "-" + counter;
-}
-
-void LeaderboardServer::Respond(const httplib::Request& request, httplib::Response& response,
-                                int httpStatus, const nlohmann::json& body, int retryAfterSeconds) {
-    response.status = ReportsErrorAsSuccess(request) ? 200 : httpStatus;
-    if (!response.has_header("X-RequestId")) {
-        response.set_header("X-RequestId", NextRequestId());
-    }
-    if (retryAfterSeconds > 0) {
-        response.set_header("Retry-After", std::to_string(retryAfterSeconds));
-    }
-    AllowCrossOrigin(response);
-    response.set_content(body.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace),
-                         "application/json; charset=utf-8");
-}
-
-void LeaderboardServer::RespondFailure(const httplib::Request& request, httplib::Response& response,
-                                       const ApiError& failure) {
-    Respond(request, response, failure.httpStatus, ErrorBody(failure), failure.retryAfterSeconds);
-}
-
-void LeaderboardServer::HandleUnrouted(const httplib::Request& request,
-                                       httplib::Response& response) {
-    if (response.status == 413) {
-        RespondFailure(request, response, BodyTooLarge(options_.maxBodyBytes));
-    } else if (response.status == 404 || response.status == 405) {
-        RespondFailure(request, response, UnknownCall());
-    } else if (response.status >= 500) {
-        RespondFailure(request, response, InternalServerError());
-    } else {
-        ApiError unreadable = InvalidRequest("The request could not be read");
-        unreadable.httpStatus = response.status;
-        RespondFailure(request, response, unreadable);
-    }
-}
-
-std::optional<ApiError> LeaderboardServer::ReadBody(const httplib::Request& request,
-                                                    httplib::Response& response,
-                                                    const httplib::ContentReader& readBody,
-                                                    std::string& body) {
-    // The library would hand a multipart body to receivers it was not given.
-    if (request.is_multipart_form_data()) {
-        return InvalidContentType();
-    }
-    bool tooLarge = false;
-    bool complete = readBody([&](const char* data, size_t length) {
-        if (length > options_.maxBodyBytes - body.size()) {
-            tooLarge = true;
-            return false;
-        }
-        body.append(data, length);
-        return true;
-    });
-    // A Content-Length over the limit is refused by the library before any byte is kept.
-    if (tooLarge || response.status == 413) {
-        return BodyTooLarge(options_.maxBodyBytes);
-    }
-    if (!complete) {
-        return InvalidRequest("The request body could not be read");
-    }
-    return std::nullopt;
-}
-
-void LeaderboardServer::HandleCall(const httplib::Request& request, httplib::Response& response,
-                                   const httplib::ContentReader& readBody) {
-    std::string callName = CallNameOf(request);
-    // Read first, also for calls about to be refused, so a keep-alive connection is left at
-    // the start of the next request.
-    std::string text;
-    std::optional<ApiError> unreadable = ReadBody(request, response, readBody, text);
-    try {
-        auto route = Calls().find(callName);
-        if (route == Calls().end()) {
-            throw UnknownCall();
-        }
-        auto now = options_.service.clock();
-        if (int wait = addressLimiter_.Take(request.remote_addr, now)) {
-            throw RateLimitExceeded(wait);
-        }
-        if (!IsJsonContentType(request.get_header_value("Content-Type"))) {
-            throw InvalidContentType();
-        }
-        if (unreadable) {
-            throw *unreadable;
-        }
-        nlohmann::json body = nlohmann::json::parse(text, nullptr, false);
-        if (body.is_discarded() || !body.is_object()) {
-            throw InvalidRequest("The request body is not a JSON object");
-        }
-        uint64_t player = 0;
-        if (route->second.needsTicket) {
-            player = service_.Authenticate(request.get_header_value("X-Authorization"));
-            if (int wait = playerLimiter_.Take(LeaderboardService::PlayFabIdText(player), now)) {
-                throw RateLimitExceeded(wait);
-            }
-        }
-        nlohmann::json data = route->second.handle(service_, player, body);
-        Respond(request, response, 200, SuccessBody(std::move(data)), 0);
-    } catch (const ApiError& failure) {
-        RespondFailure(request, response, failure);
-    } catch (const std::exception& fault) {
-        // The client hears only that something went wrong; the reason stays in the log.
-        std::fprintf(stderr, "%s failed: %s\n", callName.c_str(), fault.what());
-        RespondFailure(request, response, InternalServerError());
-    }
-    if (unreadable) {
-        CloseAfterAnswer(request, response);
-    }
+size_t LeaderboardServer::OpenConnections() const {
+    return runtime_->limits.Open();
 }
 
 }  // namespace zalvoria

@@ -1,51 +1,80 @@
 #pragma once
 
-#include <httplib.h>
-
 #include <atomic>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <optional>
+#include <mutex>
 #include <string>
+#include <thread>
+#include <unordered_set>
+#include <vector>
 
-#include "server/envelope.h"
+#include "server/call_router.h"
+#include "server/connection_limits.h"
 #include "server/leaderboard_service.h"
 #include "server/rate_limiter.h"
+#include "server/redis_client.h"
 #include "server/store.h"
 
 namespace zalvoria {
+
+// What one connection may cost the server. Times run from the start of each part.
+struct HttpLimits {
+    // The request line and all header lines of one request together.
+    size_t headerBytes = 8 * 1024;
+    // One request's body, checked against a declared Content-Length before any of it is read.
+    size_t bodyBytes = 64 * 1024;
+    // From a request's first byte to the end of its header lines.
+    std::chrono::milliseconds headTimeout{10'000};
+    // Reading one request's body.
+    std::chrono::milliseconds bodyTimeout{10'000};
+    // A kept-alive connection waiting for its next request.
+    std::chrono::milliseconds idleTimeout{30'000};
+    // Writing one answer.
+    std::chrono::milliseconds writeTimeout{10'000};
+    // Connections open at once, overall and from one address; 0 lifts a cap.
+    size_t maxConnections = 4096;
+    size_t maxConnectionsPerAddress = 64;
+};
 
 struct ServerOptions {
     std::string host = "127.0.0.1";
     // 0 picks a free port.
     int port = 8787;
     std::string databasePath = "zalvoria-leaderboard.sqlite";
+    // "redis://HOST:PORT[/DB]": keep everything in that Redis, shared with other servers, in
+    // place of the SQLite database. Empty: the database at databasePath.
+    std::string store;
     ServiceOptions service;
     // Calls allowed per player and per client address in each window; 0 lifts the limit.
     uint32_t playerLimit = 120;
     uint32_t addressLimit = 3000;
     std::chrono::seconds limitWindow{60};
-    // Worker threads; each open keep-alive connection holds one while it lasts.
-    size_t threads = 128;
-    size_t maxBodyBytes = 64 * 1024;
+    // Threads serving connections; 0 means one per core.
+    size_t threads = 0;
+    HttpLimits http;
+    // With a store across the network: the calls in flight at once, each on its own thread
+    // with its own connection to the store.
+    size_t storeConnections = 32;
+    // The address of a reverse proxy in front of the server: only on connections from it is
+    // the client's address taken from the last X-Forwarded-For entry. Empty: no proxy.
+    std::string trustedProxy;
 };
 
-// zalvoria-server's HTTP side: POST /Client/{CallName} with a JSON body, answered with the
-// envelopes the game's client expects (see envelope.h), HTTP/1.1 keep-alive.
+// zalvoria-server's HTTP side (Boost.Beast on Asio): a coroutine per connection on a small pool
+// of threads, HTTP/1.1 keep-alive with pipelined requests answered in order, and the limits of
+// HttpLimits. What each request means is the CallRouter's business.
 //
-// Per call, in this order: the call must exist; the client address must be within its rate;
-// the body must be JSON (Content-Type) and a JSON object no larger than maxBodyBytes; every
-// call but the login needs a valid X-Authorization ticket and its player must be within its
-// rate. Query strings and X-PlayFabSDK are ignored. With "X-ReportErrorAsSuccess: true" every
-// answer has HTTP status 200 and the real one stays in the body. Every answer carries an
-// X-RequestId. The body is read before any of these checks, so a refused call leaves a
-// keep-alive connection ready for the next; a body that cannot be read whole (over the limit,
-// cut off) is answered and its connection closed.
+// A request whose declared body is over the limit, whose body cannot be read whole, or whose
+// header lines cannot be read is answered at once and its connection closed; every other
+// refusal reads the body first, so a kept-alive connection is left at the start of the next
+// request. Connections over a cap are refused as they are accepted, with one short answer.
 class LeaderboardServer {
 public:
-    // Opens the database and loads the boards; throws StoreError when it cannot.
+    // Opens the database and loads the boards (or reaches the Redis); throws StoreError when
+    // it cannot.
     explicit LeaderboardServer(ServerOptions options);
     ~LeaderboardServer();
 
@@ -55,39 +84,28 @@ public:
     // when Stop() came first.
     bool Serve();
     // Safe from any thread (a signal watcher, a test's teardown), before or while serving: a
-    // stop is never lost, also when it comes as Serve() starts.
+    // stop is never lost, also when it comes as Serve() starts. Connections waiting for a
+    // request are closed; those in the middle of one finish their answer first.
     void Stop();
 
     int port() const { return port_; }
     const std::string& host() const { return options_.host; }
 
-private:
-    void HandleCall(const httplib::Request& request, httplib::Response& response,
-                    const httplib::ContentReader& readBody);
-    // Reads the body into `body` as it arrives, stopping past maxBodyBytes whether it comes
-    // with a Content-Length or in chunks. The error to answer when it could not be read whole.
-    std::optional<ApiError> ReadBody(const httplib::Request& request, httplib::Response& response,
-                                     const httplib::ContentReader& readBody, std::string& body);
-    void HandleUnrouted(const httplib::Request& request, httplib::Response& response);
-    void Respond(const httplib::Request& request, httplib::Response& response, int httpStatus,
-                 const nlohmann::json& body, int retryAfterSeconds);
-    void RespondFailure(const httplib::Request& request, httplib::Response& response,
-                        const ApiError& failure);
-    std::string NextRequestId();
+    // Connections open now (for tests and the benchmark).
+    size_t OpenConnections() const;
 
+    struct Runtime;
+
+private:
     ServerOptions options_;
-    Store store_;
-    LeaderboardService service_;
-    RateLimiter playerLimiter_;
-    RateLimiter addressLimiter_;
-    httplib::Server http_;
+    std::unique_ptr<Store> store_;
+    std::unique_ptr<RedisPool> redis_;
+    std::unique_ptr<Leaderboard> leaderboard_;
+    std::unique_ptr<CallCounter> playerLimiter_;
+    std::unique_ptr<CallCounter> addressLimiter_;
+    std::unique_ptr<CallRouter> router_;
+    std::unique_ptr<Runtime> runtime_;
     int port_ = -1;
-    std::atomic<bool> stopAsked_{false};
-    // Serve() has begun, and has returned.
-    std::atomic<bool> serving_{false};
-    std::atomic<bool> served_{false};
-    std::atomic<uint64_t> requests_{0};
-    std::string requestIdPrefix_;
 };
 
 }  // namespace zalvoria

@@ -1,72 +1,26 @@
 #include "server/leaderboard_service.h"
 
 #include <cstdio>
-#include <ctime>
-#include <limits>
 #include <mutex>
-#include <set>
 
+#include "server/call_answers.h"
+#include "server/call_requests.h"
 #include "server/display_name.h"
 #include "server/envelope.h"
 #include "server/keyed_hash.h"
-#include "server/request_fields.h"
 #include "server/secure_random.h"
-#include "server/utf8.h"
 
 namespace zalvoria {
 namespace {
 
-constexpr size_t kLongestCustomId = 100;
-constexpr size_t kLongestStatisticName = 100;
-constexpr int64_t kLargestPage = 100;
-constexpr int64_t kDefaultPage = 10;
 constexpr uint64_t kLoginsBetweenTicketPurges = 1024;
-constexpr int64_t kLargestInt32 = std::numeric_limits<int32_t>::max();
-constexpr int64_t kSmallestInt32 = std::numeric_limits<int32_t>::min();
-constexpr int64_t kLargestUint32 = std::numeric_limits<uint32_t>::max();
-
-// "2024-05-01T08:30:00.000Z".
-std::string IsoTime(int64_t unixSeconds) {
-    std::time_t time = static_cast<std::time_t>(unixSeconds);
-    std::tm parts{};
-    gmtime_r(&time, &parts);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S.000Z", &parts);
-    return text;
-}
-
-size_t CodePoints(const std::string& text) {
-    std::optional<std::u32string> decoded = DecodeUtf8(text);
-    return decoded ? decoded->size() : 0;
-}
-
-// ShowDisplayName of an optional ProfileConstraints object: shown unless constraints are
-// given without asking for it.
-bool ShowsDisplayName(const nlohmann::json& request) {
-    const nlohmann::json* constraints = FindField(request, "ProfileConstraints");
-    if (constraints == nullptr) {
-        return true;
-    }
-    if (!constraints->is_object()) {
-        throw InvalidParams("ProfileConstraints", "ProfileConstraints must be an object.");
-    }
-    return OptionalBool(*constraints, "ShowDisplayName", false);
-}
-
-std::string StatisticNameOf(const nlohmann::json& request) {
-    std::string name = RequiredString(request, "StatisticName");
-    size_t length = CodePoints(name);
-    if (length == 0 || length > kLongestStatisticName) {
-        throw InvalidParams("StatisticName",
-                            "The StatisticName field must be between 1 and 100 characters.");
-    }
-    return name;
-}
 
 }  // namespace
 
 LeaderboardService::LeaderboardService(Store& store, ServiceOptions options)
-    : store_(store), options_(std::move(options)) {
+    : store_(store),
+      options_(std::move(options)),
+      newAccounts_(options_.accountLimit, options_.accountWindow) {
     options_.aggregations.try_emplace("CompetitionHighScore", Aggregation::Max);
     options_.aggregations.try_emplace("ExperienceTotalScore", Aggregation::Sum);
     if (!options_.clock) {
@@ -85,34 +39,6 @@ LeaderboardService::~LeaderboardService() = default;
 int64_t LeaderboardService::Now() const {
     return std::chrono::duration_cast<std::chrono::seconds>(options_.clock().time_since_epoch())
         .count();
-}
-
-std::string LeaderboardService::PlayFabIdText(uint64_t player) {
-    char text[17];
-    std::snprintf(text, sizeof text, "%016llX", static_cast<unsigned long long>(player));
-    return text;
-}
-
-std::optional<uint64_t> LeaderboardService::ParsePlayFabId(const std::string& text) {
-    if (text.size() != 16) {
-        return std::nullopt;
-    }
-    uint64_t value = 0;
-    for (char c : text) {
-        int digit = -1;
-        if (c >= '0' && c <= '9') {
-            digit = c - '0';
-        } else if (c >= 'A' && c <= 'F') {
-            digit = c - 'A' + 10;
-        } else if (c >= 'a' && c <= 'f') {
-            digit = c - 'a' + 10;
-        }
-        if (digit < 0) {
-            return std::nullopt;
-        }
-        value = (value << 4) | static_cast<uint64_t>(digit);
-    }
-    return value;
 }
 
 void LeaderboardService::Reload() {
@@ -153,12 +79,6 @@ void LeaderboardService::OnCommitFailed() {
     }
 }
 
-void LeaderboardService::AwaitCommit(std::future<bool> committed) {
-    if (!committed.get()) {
-        throw InternalServerError();
-    }
-}
-
 Board& LeaderboardService::BoardFor(const std::string& statistic) {
     auto found = boards_.find(statistic);
     if (found != boards_.end()) {
@@ -180,45 +100,16 @@ uint64_t LeaderboardService::Authenticate(const std::string& ticket) {
     return *player;
 }
 
-nlohmann::json LeaderboardService::Profile(uint64_t player, bool showDisplayName) const {
-    nlohmann::json profile = {{"PlayerId", PlayFabIdText(player)}, {"TitleId", options_.titleId}};
-    auto found = players_.find(player);
-    if (showDisplayName && found != players_.end() && found->second.displayName) {
-        profile["DisplayName"] = *found->second.displayName;
-    }
-    return profile;
-}
-
-nlohmann::json LeaderboardService::LoginWithCustomID(const nlohmann::json& request) {
-    const nlohmann::json* title = FindField(request, "TitleId");
-    if (title == nullptr) {
-        throw InvalidParams("TitleId", "The TitleId field is required.");
-    }
-    if (!title->is_string() || title->get<std::string>() != options_.titleId) {
-        throw InvalidTitleId();
-    }
-    std::string customId = RequiredString(request, "CustomId");
-    size_t length = CodePoints(customId);
-    if (length == 0 || length > kLongestCustomId) {
-        throw InvalidParams("CustomId", "The CustomId field must be between 1 and 100 characters.");
-    }
-    bool createAccount = OptionalBool(request, "CreateAccount", false);
-    bool wantsProfile = false;
-    bool showDisplayName = true;
-    if (const nlohmann::json* info = FindField(request, "InfoRequestParameters")) {
-        if (!info->is_object()) {
-            throw InvalidParams("InfoRequestParameters",
-                                "InfoRequestParameters must be an object.");
-        }
-        wantsProfile = OptionalBool(*info, "GetPlayerProfile", false);
-        showDisplayName = ShowsDisplayName(*info);
-    }
-
+CallResult LeaderboardService::LoginWithCustomID(const nlohmann::json& request,
+                                                 const std::string& address) {
+    LoginRequest login = ReadLogin(request, options_.titleId);
+    const std::string& customId = login.customId;
+    bool createAccount = login.createAccount;
     std::string customIdHash = KeyedHash(secret_, customId);
     int64_t now = Now();
     std::vector<StoreWrite> writes;
-    nlohmann::json data;
-    std::future<bool> committed;
+    std::string data;
+    std::shared_ptr<CommitWait> committed;
     {
         std::unique_lock lock(mutex_);
         bool newlyCreated = false;
@@ -229,6 +120,9 @@ nlohmann::json LeaderboardService::LoginWithCustomID(const nlohmann::json& reque
         } else {
             if (!createAccount) {
                 throw AccountNotFound();
+            }
+            if (int wait = newAccounts_.Take(address, options_.clock())) {
+                throw RateLimitExceeded(wait);
             }
             do {
                 player = SecureRandomU64();
@@ -241,7 +135,12 @@ nlohmann::json LeaderboardService::LoginWithCustomID(const nlohmann::json& reque
         Player& record = players_[player];
         int64_t previousLogin = record.lastLogin;
         record.lastLogin = now;
-        IssuedTicket ticket = tickets_.Issue(player, now);
+        std::vector<std::string> forgotten;
+        IssuedTicket ticket =
+            tickets_.Issue(player, now, std::max<size_t>(1, options_.ticketsPerPlayer), forgotten);
+        for (std::string& hash : forgotten) {
+            writes.push_back(ForgetTicket{std::move(hash)});
+        }
         writes.push_back(RecordLogin{player, now, ticket.hash, ticket.expires});
         if (++loginsSincePurge_ >= kLoginsBetweenTicketPurges) {
             loginsSincePurge_ = 0;
@@ -250,36 +149,28 @@ nlohmann::json LeaderboardService::LoginWithCustomID(const nlohmann::json& reque
             }
         }
 
-        std::string playFabId = PlayFabIdText(player);
-        data = {{"PlayFabId", playFabId},
-                {"SessionTicket", ticket.ticket},
-                {"NewlyCreated", newlyCreated},
-                {"LastLoginTime", IsoTime(previousLogin)},
-                {"EntityToken",
-                 {{"EntityToken", HexUpper(SecureRandomBytes(16))},
-                  {"TokenExpiration", IsoTime(ticket.expires)},
-                  {"Entity", {{"Id", playFabId}, {"Type", "title_player_account"}}}}}};
-        if (wantsProfile) {
-            data["InfoResultPayload"] = nlohmann::json::object();
-            // A brand-new account has no profile yet, as on the hosted service.
-            if (!newlyCreated) {
-                data["InfoResultPayload"]["PlayerProfile"] = Profile(player, showDisplayName);
-            }
+        LoginAnswerFields answer;
+        answer.player = player;
+        answer.sessionTicket = ticket.ticket;
+        answer.ticketExpires = ticket.expires;
+        answer.newlyCreated = newlyCreated;
+        answer.previousLogin = previousLogin;
+        answer.wantsProfile = login.wantsProfile;
+        if (login.showDisplayName && record.displayName) {
+            answer.profileName = &*record.displayName;
         }
+        data = LoginAnswer(answer, options_.titleId);
         committed = commits_->Submit(std::move(writes));
     }
-    AwaitCommit(std::move(committed));
-    return data;
+    return {std::move(data), std::move(committed)};
 }
 
-nlohmann::json LeaderboardService::UpdateUserTitleDisplayName(uint64_t player,
-                                                              const nlohmann::json& request) {
-    std::string name = RequiredString(request, "DisplayName");
-    if (std::optional<std::string> problem = DisplayNameProblem(name)) {
-        throw InvalidParams("DisplayName", *problem);
-    }
-    std::string key = NameKey(name);
-    std::future<bool> committed;
+CallResult LeaderboardService::UpdateUserTitleDisplayName(uint64_t player,
+                                                          const nlohmann::json& request) {
+    RenameRequest rename = ReadRename(request);
+    const std::string& name = rename.name;
+    const std::string& key = rename.key;
+    std::shared_ptr<CommitWait> committed;
     {
         std::unique_lock lock(mutex_);
         auto owner = byNameKey_.find(key);
@@ -288,7 +179,7 @@ nlohmann::json LeaderboardService::UpdateUserTitleDisplayName(uint64_t player,
         }
         Player& record = players_[player];
         if (record.displayName == name) {
-            return {{"DisplayName", name}};
+            return {NameAnswer(name), nullptr};
         }
         if (record.displayName) {
             byNameKey_.erase(record.nameKey);
@@ -298,48 +189,18 @@ nlohmann::json LeaderboardService::UpdateUserTitleDisplayName(uint64_t player,
         byNameKey_[key] = player;
         committed = commits_->Submit({SetDisplayName{player, name, key}});
     }
-    AwaitCommit(std::move(committed));
-    return {{"DisplayName", name}};
+    return {NameAnswer(name), std::move(committed)};
 }
 
-nlohmann::json LeaderboardService::UpdatePlayerStatistics(uint64_t player,
-                                                          const nlohmann::json& request) {
-    const nlohmann::json* list = FindField(request, "Statistics");
-    if (list == nullptr || !list->is_array() || list->empty()) {
-        throw InvalidParams("Statistics", "Statistics must be a list of at least one statistic.");
-    }
-    struct Update {
-        std::string name;
-        int32_t value;
-    };
-    std::vector<Update> updates;
-    std::set<std::string> seen;
-    for (const nlohmann::json& item : *list) {
-        if (!item.is_object()) {
-            throw InvalidParams("Statistics", "Each statistic must be an object.");
-        }
-        std::string name = StatisticNameOf(item);
-        const nlohmann::json* value = FindField(item, "Value");
-        if (value == nullptr) {
-            throw InvalidParams("Value", "The Value field is required.");
-        }
-        auto number =
-            static_cast<int32_t>(IntegerInRange(*value, "Value", kSmallestInt32, kLargestInt32));
-        // Versions are not used yet: checked for type, otherwise every update goes to the
-        // one board of the statistic.
-        OptionalIntegerInRange(item, "Version", 0, kLargestUint32, 0);
-        if (!seen.insert(name).second) {
-            throw DuplicateStatisticName(name);
-        }
-        updates.push_back({std::move(name), number});
-    }
-
-    std::future<bool> committed;
+CallResult LeaderboardService::UpdatePlayerStatistics(uint64_t player,
+                                                      const nlohmann::json& request) {
+    std::vector<StatisticUpdate> updates = ReadStatisticUpdates(request);
+    std::shared_ptr<CommitWait> committed;
     {
         std::unique_lock lock(mutex_);
         // All or nothing: every new value is worked out before any board changes.
         std::vector<std::optional<int32_t>> kept;
-        for (const Update& update : updates) {
+        for (const StatisticUpdate& update : updates) {
             Board& board = BoardFor(update.name);
             std::optional<RankKey> current = board.Find(player);
             std::optional<int32_t> value =
@@ -361,68 +222,52 @@ nlohmann::json LeaderboardService::UpdatePlayerStatistics(uint64_t player,
             writes.push_back(SetStatistic{player, updates[i].name, *kept[i], reached});
         }
         if (writes.empty()) {
-            return nlohmann::json::object();
+            return {"{}", nullptr};
         }
         committed = commits_->Submit(std::move(writes));
     }
-    AwaitCommit(std::move(committed));
-    return nlohmann::json::object();
+    return {"{}", std::move(committed)};
 }
 
-nlohmann::json LeaderboardService::Rows(const std::vector<BoardRow>& rows,
-                                        bool showDisplayName) const {
-    nlohmann::json list = nlohmann::json::array();
+std::vector<NamedRow> LeaderboardService::Named(const std::vector<BoardRow>& rows) const {
+    std::vector<NamedRow> named;
+    named.reserve(rows.size());
     for (const BoardRow& row : rows) {
-        nlohmann::json entry = {{"PlayFabId", PlayFabIdText(row.player)},
-                                {"StatValue", row.value},
-                                {"Position", row.position},
-                                {"Profile", Profile(row.player, showDisplayName)}};
+        NamedRow entry{row.player, row.value, row.position, nullptr};
         auto found = players_.find(row.player);
         if (found != players_.end() && found->second.displayName) {
-            entry["DisplayName"] = *found->second.displayName;
+            entry.displayName = &*found->second.displayName;
         }
-        list.push_back(std::move(entry));
+        named.push_back(entry);
     }
-    return list;
+    return named;
 }
 
-nlohmann::json LeaderboardService::GetLeaderboard(uint64_t, const nlohmann::json& request) {
-    std::string statistic = StatisticNameOf(request);
-    auto start = RequiredIntegerInRange(request, "StartPosition", 0, kLargestInt32);
-    auto count = OptionalIntegerInRange(request, "MaxResultsCount", 1, kLargestPage, kDefaultPage);
-    bool showDisplayName = ShowsDisplayName(request);
+CallResult LeaderboardService::GetLeaderboard(uint64_t, const nlohmann::json& request) {
+    PageRequest page = ReadPage(request);
     std::shared_lock lock(mutex_);
     std::vector<BoardRow> rows;
-    auto board = boards_.find(statistic);
+    auto board = boards_.find(page.statistic);
     if (board != boards_.end()) {
-        rows = board->second.Page(static_cast<size_t>(start), static_cast<size_t>(count));
+        rows = board->second.Page(page.start, page.count);
     }
-    return {{"Leaderboard", Rows(rows, showDisplayName)}, {"Version", 0}};
+    return {BoardAnswer(Named(rows), options_.titleId, page.showDisplayName), nullptr};
 }
 
-nlohmann::json LeaderboardService::GetLeaderboardAroundPlayer(uint64_t player,
-                                                              const nlohmann::json& request) {
-    std::string statistic = StatisticNameOf(request);
-    auto count = OptionalIntegerInRange(request, "MaxResultsCount", 1, kLargestPage, kDefaultPage);
-    bool showDisplayName = ShowsDisplayName(request);
-    uint64_t target = player;
-    if (std::optional<std::string> named = OptionalString(request, "PlayFabId")) {
-        std::optional<uint64_t> parsed = ParsePlayFabId(*named);
-        if (!parsed) {
-            throw InvalidParams("PlayFabId", "The PlayFabId field must be 16 hexadecimal digits.");
-        }
-        target = *parsed;
-    }
+CallResult LeaderboardService::GetLeaderboardAroundPlayer(uint64_t player,
+                                                          const nlohmann::json& request) {
+    AroundRequest around = ReadAround(request);
+    uint64_t target = around.player.value_or(player);
     std::shared_lock lock(mutex_);
     if (players_.count(target) == 0) {
         throw AccountNotFound();
     }
     std::vector<BoardRow> rows;
-    auto board = boards_.find(statistic);
+    auto board = boards_.find(around.statistic);
     if (board != boards_.end()) {
-        rows = board->second.Around(target, static_cast<size_t>(count));
+        rows = board->second.Around(target, around.count);
     }
-    return {{"Leaderboard", Rows(rows, showDisplayName)}, {"Version", 0}};
+    return {BoardAnswer(Named(rows), options_.titleId, around.showDisplayName), nullptr};
 }
 
 }  // namespace zalvoria

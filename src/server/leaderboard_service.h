@@ -13,7 +13,10 @@
 
 #include "server/aggregation.h"
 #include "server/board.h"
+#include "server/call_answers.h"
 #include "server/commit_queue.h"
+#include "server/leaderboard.h"
+#include "server/rate_limiter.h"
 #include "server/store.h"
 #include "server/tickets.h"
 
@@ -29,33 +32,33 @@ struct ServiceOptions {
     std::map<std::string, Aggregation> aggregations;
     // Where time comes from (tickets expire by it); the system clock when empty.
     WallClock clock;
+    // New accounts allowed per client address in each window; 0 lifts the limit.
+    uint32_t accountLimit = 60;
+    std::chrono::seconds accountWindow{60};
+    // Session tickets one player holds at most; a login beyond lets the oldest go.
+    size_t ticketsPerPlayer = 5;
 };
 
-// The game's calls, from a parsed request body to the answer's `data`, over the state kept in
-// memory (players, names, tickets, one Board per statistic) and made durable in the Store.
+// The game's calls over the state kept in memory (players, names, tickets, one Board per
+// statistic) and made durable in the SQLite Store.
 //
-// Every call is thread-safe. Reads share a lock and never touch the database. A write changes
-// the memory state under the exclusive lock, queues its database writes in the same order, and
-// returns only once they are committed; if the commit fails the call throws
-// InternalServerError and the state is reloaded from the database. Failures are thrown as
-// ApiError; anything else thrown is a fault of the server.
-class LeaderboardService {
+// Reads share a lock and never touch the database. A write changes the memory state under the
+// exclusive lock and queues its database writes in the same order; its answer waits on their
+// commit. If the commit fails the answer becomes InternalServerError and the state is
+// reloaded from the database.
+class LeaderboardService : public Leaderboard {
 public:
     LeaderboardService(Store& store, ServiceOptions options);
-    ~LeaderboardService();
+    ~LeaderboardService() override;
 
-    // The player holding `ticket`; throws NotAuthenticated for none, unknown or expired.
-    uint64_t Authenticate(const std::string& ticket);
-
-    nlohmann::json LoginWithCustomID(const nlohmann::json& request);
-    nlohmann::json UpdateUserTitleDisplayName(uint64_t player, const nlohmann::json& request);
-    nlohmann::json UpdatePlayerStatistics(uint64_t player, const nlohmann::json& request);
-    nlohmann::json GetLeaderboard(uint64_t player, const nlohmann::json& request);
-    nlohmann::json GetLeaderboardAroundPlayer(uint64_t player, const nlohmann::json& request);
-
-    // Player ids on the wire: 16 upper-case hexadecimal digits.
-    static std::string PlayFabIdText(uint64_t player);
-    static std::optional<uint64_t> ParsePlayFabId(const std::string& text);
+    uint64_t Authenticate(const std::string& ticket) override;
+    CallResult LoginWithCustomID(const nlohmann::json& request,
+                                 const std::string& address) override;
+    CallResult UpdateUserTitleDisplayName(uint64_t player, const nlohmann::json& request) override;
+    CallResult UpdatePlayerStatistics(uint64_t player, const nlohmann::json& request) override;
+    CallResult GetLeaderboard(uint64_t player, const nlohmann::json& request) override;
+    CallResult GetLeaderboardAroundPlayer(uint64_t player, const nlohmann::json& request) override;
+    bool CallsWaitOnTheNetwork() const override { return false; }
 
 private:
     struct Player {
@@ -68,12 +71,9 @@ private:
     // Rebuilds every in-memory structure from the database. Caller holds the exclusive lock.
     void Reload();
     void OnCommitFailed();
-    // Waits for the commit of writes queued under the lock; throws InternalServerError when
-    // it failed.
-    static void AwaitCommit(std::future<bool> committed);
     Board& BoardFor(const std::string& statistic);
-    nlohmann::json Profile(uint64_t player, bool showDisplayName) const;
-    nlohmann::json Rows(const std::vector<BoardRow>& rows, bool showDisplayName) const;
+    // The rows with their players' names. Caller holds a lock.
+    std::vector<NamedRow> Named(const std::vector<BoardRow>& rows) const;
 
     Store& store_;
     ServiceOptions options_;
@@ -85,6 +85,7 @@ private:
     std::unordered_map<std::string, uint64_t> byNameKey_;
     std::unordered_map<std::string, Board> boards_;
     TicketBook tickets_;
+    RateLimiter newAccounts_;
     // The next value of the server-wide "reached" counter that orders ties.
     uint64_t nextReached_ = 1;
     uint64_t loginsSincePurge_ = 0;

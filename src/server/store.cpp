@@ -50,6 +50,9 @@ Store::Store(const std::string& path) {
     sqlite3_busy_timeout(db_, 5000);
     Execute("PRAGMA journal_mode=WAL");
     Execute("PRAGMA synchronous=FULL");
+    // The boards live in memory; the database is only written. A cache that holds its pages
+    // spares each write a read from the file.
+    Execute("PRAGMA cache_size=-65536");
     Execute(
         "CREATE TABLE IF NOT EXISTS meta(key TEXT PRIMARY KEY, value BLOB NOT NULL);"
         "CREATE TABLE IF NOT EXISTS players("
@@ -80,6 +83,7 @@ Store::Store(const std::string& path) {
         "ON CONFLICT(player, name) DO UPDATE SET value = excluded.value, "
         "reached = excluded.reached");
     forgetTickets_ = Prepare("DELETE FROM tickets WHERE expires <= ?1");
+    forgetTicket_ = Prepare("DELETE FROM tickets WHERE hash = ?1");
     begin_ = Prepare("BEGIN IMMEDIATE");
     commit_ = Prepare("COMMIT");
     rollback_ = Prepare("ROLLBACK");
@@ -87,7 +91,7 @@ Store::Store(const std::string& path) {
 
 Store::~Store() {
     for (sqlite3_stmt* statement : {addPlayer_, recordLogin_, addTicket_, setName_, setStatistic_,
-                                    forgetTickets_, begin_, commit_, rollback_}) {
+                                    forgetTickets_, forgetTicket_, begin_, commit_, rollback_}) {
         sqlite3_finalize(statement);
     }
     sqlite3_close(db_);
@@ -163,7 +167,8 @@ StoreSnapshot Store::Load(int64_t now) {
         statistic.reached = FromColumn(sqlite3_column_int64(statistics.statement, 3));
         snapshot.statistics.push_back(std::move(statistic));
     }
-    OneShot tickets{Prepare("SELECT hash, player, expires FROM tickets WHERE expires > ?1")};
+    OneShot tickets{
+        Prepare("SELECT hash, player, expires FROM tickets WHERE expires > ?1 ORDER BY expires")};
     sqlite3_bind_int64(tickets.statement, 1, now);
     while (sqlite3_step(tickets.statement) == SQLITE_ROW) {
         StoredTicket ticket;
@@ -205,6 +210,10 @@ bool Store::ApplyOne(const StoreWrite& write) {
         sqlite3_bind_int64(setStatistic_, 3, statistic->value);
         sqlite3_bind_int64(setStatistic_, 4, AsColumn(statistic->reached));
         return Run(setStatistic_);
+    }
+    if (const auto* ticket = std::get_if<ForgetTicket>(&write)) {
+        BindBlob(forgetTicket_, 1, ticket->hash);
+        return Run(forgetTicket_);
     }
     const auto& forget = std::get<ForgetExpiredTickets>(write);
     sqlite3_bind_int64(forgetTickets_, 1, forget.now);

@@ -67,8 +67,11 @@ struct SetStatistic {
 struct ForgetExpiredTickets {
     int64_t now = 0;
 };
-using StoreWrite =
-    std::variant<AddPlayer, RecordLogin, SetDisplayName, SetStatistic, ForgetExpiredTickets>;
+struct ForgetTicket {
+    std::string hash;
+};
+using StoreWrite = std::variant<AddPlayer, RecordLogin, SetDisplayName, SetStatistic,
+                                ForgetExpiredTickets, ForgetTicket>;
 
 class StoreError : public std::runtime_error {
 public:
@@ -90,7 +93,7 @@ public:
 
     // The server's hashing secret: made at the first start, the same ever after.
     std::string Secret();
-    // Everything, with the tickets still valid at `now`.
+    // Everything, with the tickets still valid at `now` (oldest first).
     StoreSnapshot Load(int64_t now);
     // All of `writes` in one transaction, or none: false (after a rollback) when any fails.
     bool Apply(const std::vector<StoreWrite>& writes);
@@ -109,6 +112,7 @@ private:
     sqlite3_stmt* setName_ = nullptr;
     sqlite3_stmt* setStatistic_ = nullptr;
     sqlite3_stmt* forgetTickets_ = nullptr;
+    sqlite3_stmt* forgetTicket_ = nullptr;
     sqlite3_stmt* begin_ = nullptr;
     sqlite3_stmt* commit_ = nullptr;
     sqlite3_stmt* rollback_ = nullptr;

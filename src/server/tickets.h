@@ -1,9 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 namespace zalvoria {
 
@@ -15,20 +17,27 @@ struct IssuedTicket {
 };
 
 // Session tickets: 128 random bits each, shown to the client once as hexadecimal and kept
-// only as their SHA-256 hash, valid for 24 hours from the login. Times are Unix seconds.
+// only as their SHA-256 hash, valid for 24 hours from the login. A player holds a few at most
+// (one per device, say): a new login lets the oldest beyond that go. Times are Unix seconds.
 // Not thread-safe: the service locks around it.
 class TicketBook {
 public:
     static constexpr int64_t kLifetimeSeconds = 24 * 60 * 60;
 
-    IssuedTicket Issue(uint64_t player, int64_t now);
+    // `keep` is how many of the player's tickets, the new one among them, stay valid; the
+    // hashes of those it forgets are added to `forgotten`.
+    IssuedTicket Issue(uint64_t player, int64_t now, size_t keep,
+                       std::vector<std::string>& forgotten);
     // The holder of `ticket`, or nullopt when it is unknown or has expired at `now`.
     std::optional<uint64_t> Find(const std::string& ticket, int64_t now) const;
-    // Takes back a ticket loaded from the database.
+    // Takes back a ticket loaded from the database; oldest first.
     void Restore(const std::string& hash, uint64_t player, int64_t expires);
     // Forgets the tickets expired at `now`; how many went.
     size_t ForgetExpired(int64_t now);
-    void Clear() { holders_.clear(); }
+    void Clear() {
+        holders_.clear();
+        byPlayer_.clear();
+    }
 
 private:
     struct Holder {
@@ -36,6 +45,8 @@ private:
         int64_t expires = 0;
     };
     std::unordered_map<std::string, Holder> holders_;
+    // Each player's ticket hashes, oldest first.
+    std::unordered_map<uint64_t, std::deque<std::string>> byPlayer_;
 };
 
 }  // namespace zalvoria

@@ -1,5 +1,7 @@
-#include "competition/run_leaderboard.h"
 #include "competition_test_support.h"
+#include "leaderboard/display_name_rule.h"
+#include "leaderboard/playfab_manager.h"
+#include "leaderboard/statistic_outbox.h"
 
 namespace zalvoria::testing {
 namespace {
@@ -132,7 +134,7 @@ TEST_F(RunEnd, TheNameOfANewHighScoreIsStoredAndSentAndTheRankShown) {
     board().AnswerPage(board().requests().size() - 1, {{2, "Zoe", "PLAYER1", 120}});
     Frames(1);
     EXPECT_EQ(Text("Canvas/Panel Complete/Rank/Value"), "3");
-    EXPECT_EQ(RunLeaderboard::Instance().currentRank, 3);
+    EXPECT_EQ(PlayfabManager::Instance().currentRank, 3);
 }
 
 TEST_F(RunEnd, OfflineTheNameIsStillStoredAndTheRunPlaysOn) {
@@ -147,7 +149,10 @@ TEST_F(RunEnd, OfflineTheNameIsStillStoredAndTheRunPlaysOn) {
     Tap("Canvas/Panel New High Score/OK");
     EXPECT_EQ(prefs().GetString("Player Username"), "Al  ");
     EXPECT_EQ(Text("Canvas/Best Counter/Value"), "120");
-    EXPECT_TRUE(board().requests().empty());
+    // Nothing but the login tries the service; the high score waits for it in the outbox.
+    EXPECT_TRUE(board().Calls("UpdateUserTitleDisplayName").empty());
+    EXPECT_TRUE(board().Calls("UpdatePlayerStatistics").empty());
+    EXPECT_EQ(StatisticOutbox::Run().Pending("CompetitionHighScore"), 120);
 }
 
 TEST_F(RunEnd, ANewNameCostsOneGemEvenWhenItIsTheSameAndNothingWithoutOne) {
@@ -226,7 +231,7 @@ TEST(RunNames, TypedNamesAreSettledAsTheLeaderboardWantsThem) {
           Case{"Al", "Al  "}, Case{"  ", "    "}, Case{"Bob ", "Bob "},
           Case{"\u200bZoe\u200b", "Zoe"}, Case{"Émi", "Émi"}}) {
         SCOPED_TRACE(k.typed);
-        const std::string name = run_names::Normalise(k.typed);
+        const std::string name = ApplyDisplayNameRule(CleanTypedName(k.typed), random());
         if (k.stored == "Player#") {
             ASSERT_TRUE(name.starts_with("Player"));
             const int number = std::stoi(name.substr(6));

@@ -219,5 +219,28 @@ TEST_F(RoutineTest, CannotStartOnAHiddenObject) {
     EXPECT_EQ(Tracked::alive, 0);
 }
 
+// A window sleeps until the engine's next due moment: it must know it for each kind of wait.
+TEST_F(RoutineTest, TheEngineSaysWhenItsNextFrameIsDue) {
+    EXPECT_EQ(engine_.SecondsUntilDue(), std::nullopt) << "nothing runs: sleep until input";
+    Runner& r = MakeRunner();
+    r.StartCoroutine(r.Steps("a", 2.0f));
+    Frames(1);
+    ASSERT_TRUE(engine_.SecondsUntilDue());
+    EXPECT_NEAR(*engine_.SecondsUntilDue(), 2.0 - 1.0 / 60.0, 1e-6);
+    Seconds(1.0);
+    EXPECT_NEAR(*engine_.SecondsUntilDue(), 1.0 - 1.0 / 60.0, 1e-6);
+    while (calls.size() < 2) {
+        Frames(1);
+    }
+    EXPECT_EQ(calls.back(), "a after wait");
+    EXPECT_EQ(engine_.SecondsUntilDue(), 0.0) << "waiting for the next frame";
+    Seconds(0.5);
+    EXPECT_EQ(engine_.SecondsUntilDue(), std::nullopt) << "the routine has ended";
+    engine_.input().Key("7");
+    EXPECT_EQ(engine_.SecondsUntilDue(), 0.0) << "queued input is handled at once";
+    Frames(1);
+    EXPECT_EQ(engine_.SecondsUntilDue(), std::nullopt);
+}
+
 }  // namespace
 }  // namespace zalvoria

@@ -9,44 +9,17 @@
 #include <memory>
 
 #include "platform/temp_folder.h"
+#include "sdl/test_commands.h"
 #include "test_assets.h"
 
 namespace zalvoria {
 namespace {
 
+using testing::Label;
+using testing::Picture;
+using testing::Shape;
+
 const Color kPaper = Color::Hex(0xfff8e7);
-
-DrawCommand Shape(Shape shape, Vec2 center, Vec2 size, Color color) {
-    DrawCommand c;
-    c.kind = DrawCommand::Kind::shape;
-    c.shape = shape;
-    c.center = center;
-    c.size = size;
-    c.color = color;
-    c.cornerRadius = 40;
-    return c;
-}
-
-DrawCommand Label(std::string text, Vec2 center, Vec2 size, TextAlign alignment) {
-    DrawCommand c;
-    c.kind = DrawCommand::Kind::text;
-    c.text = std::move(text);
-    c.center = center;
-    c.size = size;
-    c.fontSize = 80;
-    c.alignment = alignment;
-    c.color = Color::Hex(0x2d3a5a);
-    return c;
-}
-
-DrawCommand Picture(std::string name, Vec2 center, Vec2 size) {
-    DrawCommand c;
-    c.kind = DrawCommand::Kind::image;
-    c.image = std::move(name);
-    c.center = center;
-    c.size = size;
-    return c;
-}
 
 // A written shot, read back.
 class Shot {

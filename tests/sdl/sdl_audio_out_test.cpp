@@ -1,5 +1,6 @@
 #include "platform/sdl/sdl_audio_out.h"
 
+#include <SDL2/SDL_mixer.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -107,6 +108,39 @@ TEST(SdlAudioOutTest, ManyVoicesAtOnceEachKeepTheirOwnState) {
     EXPECT_FALSE(out->IsPlaying(voices[3]));
     out->Stop(voices[3]);
     EXPECT_TRUE(out->IsPlaying(next));
+}
+
+// An open device wakes 43 times a second even for silence, so it is open only around sounds.
+TEST(SdlAudioOutTest, TheDeviceOpensAtTheFirstSoundAndSleepsOnceQuiet) {
+    AudioDriver dummy("dummy");
+    debugLog().Clear();
+    std::unique_ptr<AudioOut> out = OpenSdlAudio();
+    auto open = [] { return Mix_QuerySpec(nullptr, nullptr, nullptr) != 0; };
+    EXPECT_FALSE(open()) << "nothing has played yet";
+    EXPECT_EQ(LetQuietSoundSleep(0.0), std::nullopt);
+    const AudioOut::Voice music = out->Play(Tone(2.0f), 0.5f, true);
+    if (!debugLog().lines().empty()) {
+        GTEST_SKIP() << "this SDL has no dummy sound driver: " << debugLog().lines()[0];
+    }
+    ASSERT_TRUE(open());
+    EXPECT_EQ(LetQuietSoundSleep(0.0), std::nullopt) << "a voice plays: its end wakes the loop";
+    EXPECT_TRUE(open());
+    out->Stop(music);
+    const std::optional<double> later = LetQuietSoundSleep(10.0);
+    ASSERT_TRUE(later);
+    EXPECT_GT(*later, 9.0);
+    EXPECT_TRUE(open()) << "quiet, but only just";
+    EXPECT_EQ(LetQuietSoundSleep(0.0), std::nullopt);
+    EXPECT_FALSE(open());
+    EXPECT_FALSE(out->IsPlaying(music));
+
+    // The next sound wakes it, with the clip it had converted before.
+    const AudioOut::Voice again = out->Play(Tone(2.0f), 1.0f, true);
+    EXPECT_NE(again, 0);
+    EXPECT_TRUE(open());
+    EXPECT_TRUE(out->IsPlaying(again));
+    EXPECT_FALSE(out->IsPlaying(music));
+    EXPECT_TRUE(debugLog().lines().empty());
 }
 
 }  // namespace

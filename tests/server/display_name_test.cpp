@@ -5,7 +5,7 @@
 namespace zalvoria {
 namespace {
 
-TEST(DisplayName, AcceptsThreeToTwentyFiveCodePointsWithoutControlCharacters) {
+TEST(DisplayName, AcceptsThreeToTwentyFiveCodePointsWithoutHiddenCharacters) {
     struct Case {
         std::string name;
         bool valid;
@@ -15,7 +15,6 @@ TEST(DisplayName, AcceptsThreeToTwentyFiveCodePointsWithoutControlCharacters) {
         {"abc", true},
         // The game pads two-letter names with two blanks.
         {"ab  ", true},
-        {"   ", true},
         {std::string(25, 'x'), true},
         {std::string(26, 'x'), false},
         // Three code points in six bytes, and 25 two-byte letters: counted as characters.
@@ -36,6 +35,26 @@ TEST(DisplayName, AcceptsThreeToTwentyFiveCodePointsWithoutControlCharacters) {
         {"c1\xC2\x85z", false},
         {"bad\xFF", false},
         {"'; DROP TABLE x;--", true},
+        // Blank once trimmed: spaces, no-break spaces, ideographic spaces, Hangul fillers.
+        {"   ", false},
+        {"\xC2\xA0\xC2\xA0\xC2\xA0", false},
+        {"\xE3\x80\x80\xE3\x80\x80\xE3\x80\x80", false},
+        {"\xE3\x85\xA4\xE3\x85\xA4\xE3\x85\xA4", false},
+        // Direction overrides and isolates, marks, zero-width characters, byte-order marks.
+        {"Ana\xE2\x80\xAEnimda", false},
+        {"Ana\xE2\x81\xA6x\xE2\x81\xA9", false},
+        {"Ana\xE2\x80\x8F", false},
+        {"A\xE2\x80\x8Bna", false},
+        {"A\xE2\x80\x8Cna", false},
+        {"A\xE2\x80\x8Dna", false},
+        {"A\xE2\x81\xA0na", false},
+        {"\xEF\xBB\xBF"
+         "Ana",
+         false},
+        // Letters of other scripts and marks that show are names like any other.
+        {"E\xCC\x81mile", true},
+        {"\xD0\x90\xD0\xBD\xD0\xB0", true},
+        {"\xE5\xB0\x8F\xE6\x98\x8E\xE5\x90\x8C", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -43,10 +62,45 @@ TEST(DisplayName, AcceptsThreeToTwentyFiveCodePointsWithoutControlCharacters) {
     }
 }
 
-TEST(DisplayName, NamesDifferingOnlyInCaseShareOneKey) {
-    EXPECT_EQ(NameKey("Ana"), NameKey("ANA"));
-    EXPECT_EQ(NameKey("\xC3\x89mile"), NameKey("\xC3\xA9MILE"));
-    EXPECT_NE(NameKey("Ana"), NameKey("Ana "));
+// The golden table of the uniqueness key: names in one row share a key, so one child cannot
+// take a name that looks like another's.
+TEST(DisplayName, NamesThatLookAlikeShareOneKey) {
+    struct Case {
+        const char* what;
+        std::string a;
+        std::string b;
+        bool same;
+    };
+    const Case cases[] = {
+        {"case", "Ana", "ANA", true},
+        {"accented case", "\xC3\x89mile", "\xC3\xA9MILE", true},
+        {"NFC and NFD", "\xC3\x89mile", "E\xCC\x81mile", true},
+        {"fullwidth letters", "\xEF\xBC\xA1\xEF\xBD\x84min", "Admin", true},
+        {"fullwidth digits", "Kid\xEF\xBC\x97", "kid7", true},
+        {"ligature", "\xEF\xAC\x81sh", "fish", true},
+        {"sharp s",
+         "Stra\xC3\x9F"
+         "e",
+         "STRASSE", true},
+        {"leading and trailing blanks", "  Ana ", "Ana", true},
+        {"the game's padding", "ab  ", "AB", true},
+        {"ideographic and no-break spaces",
+         "\xE3\x80\x80"
+         "Ana\xC2\xA0",
+         "ana", true},
+        {"blanks inside count", "Ana Bo", "AnaBo", false},
+        {"different letters", "Ana", "Ann", false},
+        {"Cyrillic is not Latin", "\xD0\x90na", "Ana", false},
+        {"dotless i is not i",
+         "L\xC4\xB1"
+         "la",
+         "Lila", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(NameKey(c.a) == NameKey(c.b), c.same) << NameKey(c.a) << " / " << NameKey(c.b);
+    }
+    EXPECT_EQ(NameKey(" ANA "), "ana");
 }
 
 }  // namespace

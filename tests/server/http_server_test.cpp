@@ -19,6 +19,9 @@ using testing::Reply;
 using testing::Session;
 using testing::TestServer;
 
+// The transport's tests, run over each store.
+class LeaderboardServer : public testing::BothStores {};
+
 const char* const kExperience = "ExperienceTotalScore";
 
 void ExpectErrorEnvelope(const Reply& reply, int http, const std::string& error) {
@@ -32,7 +35,7 @@ void ExpectErrorEnvelope(const Reply& reply, int http, const std::string& error)
     EXPECT_FALSE(reply.body.contains("data"));
 }
 
-TEST(LeaderboardServer, CallsWithoutAValidTicketAreNotAuthenticated) {
+TEST_P(LeaderboardServer, CallsWithoutAValidTicketAreNotAuthenticated) {
     TestServer server;
     Session player = server.Login("p");
     struct Case {
@@ -58,7 +61,7 @@ TEST(LeaderboardServer, CallsWithoutAValidTicketAreNotAuthenticated) {
     }
 }
 
-TEST(LeaderboardServer, TicketsExpireAfterTwentyFourHours) {
+TEST_P(LeaderboardServer, TicketsExpireAfterTwentyFourHours) {
     TestServer server;
     Session player = server.Login("p");
     server.clock.seconds += 24 * 3600 - 1;
@@ -71,7 +74,7 @@ TEST(LeaderboardServer, TicketsExpireAfterTwentyFourHours) {
     EXPECT_EQ(server.Send(again, kExperience, 1).code(), 200);
 }
 
-TEST(LeaderboardServer, AnswersHostileRequestsWithTheRightErrorAndKeepsServing) {
+TEST_P(LeaderboardServer, AnswersHostileRequestsWithTheRightErrorAndKeepsServing) {
     TestServer server;
     Session player = server.Login("p");
     struct Case {
@@ -155,10 +158,8 @@ TEST(LeaderboardServer, AnswersHostileRequestsWithTheRightErrorAndKeepsServing) 
     }
     // Other paths and methods get an envelope too.
     ExpectErrorEnvelope(server.Raw("/Admin/Shutdown", "{}", {}), 404, "APINotFound");
-    httplib::Client client = server.Client();
-    httplib::Result get = client.Get("/Client/GetLeaderboard");
-    ASSERT_TRUE(get);
-    EXPECT_EQ(json::parse(get->body).at("code"), 404);
+    Reply get = server.Raw("/Client/GetLeaderboard", "", {}, "application/json", "GET");
+    EXPECT_EQ(get.body.at("code"), 404);
 
     EXPECT_EQ(server.Send(player, kExperience, 3).code(), 200);
     EXPECT_EQ(server.Login("someone else").playFabId.size(), 16u);
@@ -166,7 +167,7 @@ TEST(LeaderboardServer, AnswersHostileRequestsWithTheRightErrorAndKeepsServing) 
 
 // A refusal that left the body unread would have the next call on the connection start
 // inside that body.
-TEST(LeaderboardServer, ARefusedCallLeavesItsKeepAliveConnectionReadyForTheNext) {
+TEST_P(LeaderboardServer, ARefusedCallLeavesItsKeepAliveConnectionReadyForTheNext) {
     TestServer server;
     const std::string filler = "{\"Filler\":\"" + std::string(60000, 'x') + "\"}";
     const std::string login = R"({"TitleId":"ZALV1","CustomId":"keep-alive","CreateAccount":true})";
@@ -205,9 +206,9 @@ TEST(LeaderboardServer, ARefusedCallLeavesItsKeepAliveConnectionReadyForTheNext)
     }
 }
 
-// The library caps only bodies that come with a Content-Length; a chunked one is cut off at
-// the limit, answered, and its connection closed rather than read as further requests.
-TEST(LeaderboardServer, ABodyOverTheLimitInChunksIsRefusedAndItsConnectionClosed) {
+// A chunked body has no length to check beforehand: it is cut off at the limit, answered, and
+// its connection closed rather than read as further requests.
+TEST_P(LeaderboardServer, ABodyOverTheLimitInChunksIsRefusedAndItsConnectionClosed) {
     TestServer server;
     const std::string oversized = "{\"Filler\":\"" + std::string(80000, 'x') + "\"}";
     struct Case {
@@ -243,30 +244,30 @@ TEST(LeaderboardServer, ABodyOverTheLimitInChunksIsRefusedAndItsConnectionClosed
 }
 
 // A stop signal can arrive between binding and serving; it must not be lost.
-TEST(LeaderboardServer, AStopAskedForBeforeServingEndsTheServingAtOnce) {
+TEST(ServerLifecycle, AStopAskedForBeforeServingEndsTheServingAtOnce) {
     testing::TempFolder folder;
     ServerOptions options = testing::TestOptions();
     options.databasePath = (folder.path() / "board.sqlite").string();
-    LeaderboardServer server(options);
+    zalvoria::LeaderboardServer server(options);
     ASSERT_GT(server.Bind(), 0);
     server.Stop();
     EXPECT_TRUE(server.Serve());
 }
 
-TEST(LeaderboardServer, EveryAnswerCarriesItsOwnRequestId) {
+TEST_P(LeaderboardServer, EveryAnswerCarriesItsOwnRequestId) {
     TestServer server;
     Session player = server.Login("p");
     std::set<std::string> ids;
     for (const Reply& reply : {server.Send(player, kExperience, 1), server.Send(player, "", 1),
                                server.Raw("/nowhere", "{}", {})}) {
-        auto id = reply.headers.find("X-RequestId");
-        ASSERT_NE(id, reply.headers.end());
-        ids.insert(id->second);
+        std::string id = reply.header("X-RequestId");
+        ASSERT_FALSE(id.empty());
+        ids.insert(id);
     }
     EXPECT_EQ(ids.size(), 3u);
 }
 
-TEST(LeaderboardServer, ThrottlesEachPlayerWithRetryAfterUntilTheWindowRefills) {
+TEST_P(LeaderboardServer, ThrottlesEachPlayerWithRetryAfterUntilTheWindowRefills) {
     ServerOptions options = testing::TestOptions();
     options.playerLimit = 2;
     options.limitWindow = std::chrono::seconds(60);
@@ -279,16 +280,14 @@ TEST(LeaderboardServer, ThrottlesEachPlayerWithRetryAfterUntilTheWindowRefills) 
     ExpectErrorEnvelope(throttled, 429, "APIClientRequestRateLimitExceeded");
     EXPECT_EQ(throttled.body.at("errorCode"), 1199);
     EXPECT_EQ(throttled.body.at("retryAfterSeconds"), 30);
-    auto retryAfter = throttled.headers.find("Retry-After");
-    ASSERT_NE(retryAfter, throttled.headers.end());
-    EXPECT_EQ(retryAfter->second, "30");
+    EXPECT_EQ(throttled.header("Retry-After"), "30");
     // Others are not held back, and the throttled call changed nothing.
     EXPECT_EQ(server.Send(bob, kExperience, 1).code(), 200);
     server.clock.seconds += 30;
     EXPECT_EQ(server.Around(ana, kExperience, 1).data()["Leaderboard"][0]["StatValue"], 2);
 }
 
-TEST(LeaderboardServer, ThrottlesEachAddressBeforeReadingTheCall) {
+TEST_P(LeaderboardServer, ThrottlesEachAddressBeforeReadingTheCall) {
     ServerOptions options = testing::TestOptions();
     options.addressLimit = 3;
     TestServer server(options);
@@ -301,7 +300,7 @@ TEST(LeaderboardServer, ThrottlesEachAddressBeforeReadingTheCall) {
     EXPECT_GT(throttled.body.at("retryAfterSeconds").get<int>(), 0);
 }
 
-TEST(LeaderboardServer, ConcurrentUpdatesOfOnePlayerAllCount) {
+TEST_P(LeaderboardServer, ConcurrentUpdatesOfOnePlayerAllCount) {
     TestServer server;
     Session player = server.Login("p");
     constexpr int kThreads = 8;
@@ -328,13 +327,13 @@ TEST(LeaderboardServer, ConcurrentUpdatesOfOnePlayerAllCount) {
 // What the hosted service's official SDKs send: a query string naming the SDK, an
 // X-PlayFabSDK header that may end in "-undefined", a charset on the content type and
 // X-ReportErrorAsSuccess. They read the body, never the HTTP status.
-class OfficialSdk : public ::testing::Test {
+class OfficialSdk : public testing::BothStores {
 protected:
     Reply Send(const std::string& call, const json& body, const std::string& ticket = "") {
-        httplib::Headers headers = {{"X-PlayFabSDK", "JavaScriptSDK-undefined"},
-                                    {"X-ReportErrorAsSuccess", "true"}};
+        testing::HeaderList headers = {{"X-PlayFabSDK", "JavaScriptSDK-undefined"},
+                                       {"X-ReportErrorAsSuccess", "true"}};
         if (!ticket.empty()) {
-            headers.emplace("X-Authorization", ticket);
+            headers.emplace_back("X-Authorization", ticket);
         }
         return server.Raw("/Client/" + call + "?sdk=JavaScriptSDK-1.170.240315", body.dump(),
                           headers, "application/json; charset=utf-8");
@@ -343,7 +342,7 @@ protected:
     TestServer server;
 };
 
-TEST_F(OfficialSdk, LoginAnswersEveryFieldTheSdkReadsWithoutChecking) {
+TEST_P(OfficialSdk, LoginAnswersEveryFieldTheSdkReadsWithoutChecking) {
     Reply login =
         Send("LoginWithCustomID", {{"TitleId", "ZALV1"},
                                    {"CustomId", "sdk"},
@@ -364,7 +363,7 @@ TEST_F(OfficialSdk, LoginAnswersEveryFieldTheSdkReadsWithoutChecking) {
 
 // The SDKs serialise every member of their request classes: unset ones as null, and fields
 // this server has no use for (custom tags, versions, profile switches) alongside.
-TEST_F(OfficialSdk, RequestsWithEveryMemberTheSdkSerialisesAreUnderstood) {
+TEST_P(OfficialSdk, RequestsWithEveryMemberTheSdkSerialisesAreUnderstood) {
     Reply login =
         Send("LoginWithCustomID",
              {{"TitleId", "ZALV1"},
@@ -434,7 +433,7 @@ TEST_F(OfficialSdk, RequestsWithEveryMemberTheSdkSerialisesAreUnderstood) {
     EXPECT_EQ(entry["Position"], 0);
 }
 
-TEST_F(OfficialSdk, SuccessesWithNothingToSayStillCarryData) {
+TEST_P(OfficialSdk, SuccessesWithNothingToSayStillCarryData) {
     Reply login = Send("LoginWithCustomID",
                        {{"TitleId", "ZALV1"}, {"CustomId", "sdk"}, {"CreateAccount", true}});
     std::string ticket = login.data().at("SessionTicket");
@@ -446,7 +445,7 @@ TEST_F(OfficialSdk, SuccessesWithNothingToSayStillCarryData) {
     EXPECT_EQ(page.data().at("Leaderboard"), json::array());
 }
 
-TEST_F(OfficialSdk, FailuresArriveAsHttpOkWithTheRealStatusInTheBody) {
+TEST_P(OfficialSdk, FailuresArriveAsHttpOkWithTheRealStatusInTheBody) {
     struct Case {
         const char* call;
         json body;
@@ -470,17 +469,21 @@ TEST_F(OfficialSdk, FailuresArriveAsHttpOkWithTheRealStatusInTheBody) {
     }
 }
 
-TEST_F(OfficialSdk, BrowsersMayAskBeforeCallingFromAnotherOrigin) {
-    httplib::Client client = server.Client();
-    httplib::Result preflight = client.Options(
-        "/Client/GetLeaderboard",
-        {{"Origin", "http://classroom.local"}, {"Access-Control-Request-Method", "POST"}});
+TEST_P(OfficialSdk, BrowsersMayAskBeforeCallingFromAnotherOrigin) {
+    testing::RawConnection connection(server.port());
+    ASSERT_TRUE(connection.Send(
+        "OPTIONS /Client/GetLeaderboard HTTP/1.1\r\nHost: 127.0.0.1\r\n"
+        "Origin: http://classroom.local\r\nAccess-Control-Request-Method: POST\r\n\r\n"));
+    std::optional<testing::RawAnswer> preflight = connection.Read();
     ASSERT_TRUE(preflight);
     EXPECT_EQ(preflight->status, 204);
-    EXPECT_EQ(preflight->get_header_value("Access-Control-Allow-Origin"), "*");
-    EXPECT_NE(preflight->get_header_value("Access-Control-Allow-Headers").find("X-Authorization"),
+    EXPECT_EQ(preflight->Header("Access-Control-Allow-Origin"), "*");
+    EXPECT_NE(preflight->Header("Access-Control-Allow-Headers").find("X-Authorization"),
               std::string::npos);
 }
+
+ZALVORIA_BOTH_STORES(LeaderboardServer);
+ZALVORIA_BOTH_STORES(OfficialSdk);
 
 }  // namespace
 }  // namespace zalvoria

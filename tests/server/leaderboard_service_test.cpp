@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "raw_connection.h"
 #include "test_server.h"
 
 namespace zalvoria {
@@ -18,10 +19,13 @@ using testing::Reply;
 using testing::Session;
 using testing::TestServer;
 
+// The calls' tests, run over each store.
+class LeaderboardService : public testing::BothStores {};
+
 const char* const kHighScore = "CompetitionHighScore";
 const char* const kExperience = "ExperienceTotalScore";
 
-TEST(LeaderboardService, LoginCreatesTheAccountOnceThenFindsIt) {
+TEST_P(LeaderboardService, LoginCreatesTheAccountOnceThenFindsIt) {
     TestServer server;
     json login = {
         {"TitleId", "ZALV1"},
@@ -55,7 +59,7 @@ TEST(LeaderboardService, LoginCreatesTheAccountOnceThenFindsIt) {
     EXPECT_NE(other.playFabId, id);
 }
 
-TEST(LeaderboardService, LoginRefusesAnUnknownIdWithoutCreateAccountAndAnotherTitle) {
+TEST_P(LeaderboardService, LoginRefusesAnUnknownIdWithoutCreateAccountAndAnotherTitle) {
     TestServer server;
     Reply unknown = server.Call("LoginWithCustomID", {{"TitleId", "ZALV1"}, {"CustomId", "x"}});
     EXPECT_EQ(unknown.http, 400);
@@ -68,7 +72,62 @@ TEST(LeaderboardService, LoginRefusesAnUnknownIdWithoutCreateAccountAndAnotherTi
     EXPECT_EQ(title.body.at("errorCode"), 1004);
 }
 
-TEST(LeaderboardService, KeepsCustomIdsAndTicketsOutOfTheDatabaseFile) {
+// Logging in again and again with one custom id leaves only that player's newest tickets
+// valid, also after a restart.
+TEST_P(LeaderboardService, OnlyAPlayersNewestTicketsStayValid) {
+    testing::TempFolder folder;
+    auto database = folder.path() / "board.sqlite";
+    ServerOptions options = testing::TestOptions();
+    options.service.ticketsPerPlayer = 3;
+    std::vector<Session> logins;
+    auto expectNewestValid = [&](TestServer& server) {
+        for (size_t i = 0; i < logins.size(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(server.Send(logins[i], kExperience, 1).code(),
+                      i + 3 >= logins.size() ? 200 : 401);
+        }
+    };
+    {
+        TestServer server(options, database);
+        for (int i = 0; i < 6; ++i) {
+            logins.push_back(server.Login("device"));
+        }
+        expectNewestValid(server);
+        // Another player's tickets are not touched.
+        Session other = server.Login("other");
+        EXPECT_EQ(server.Send(other, kExperience, 1).code(), 200);
+    }
+    TestServer restarted(options, database);
+    expectNewestValid(restarted);
+}
+
+TEST_P(LeaderboardService, NewAccountsFromOneAddressAreLimited) {
+    ServerOptions options = testing::TestOptions();
+    options.service.accountLimit = 3;
+    options.service.accountWindow = std::chrono::seconds(60);
+    TestServer server(options);
+    for (const char* id : {"a", "b", "c"}) {
+        server.Login(id);
+    }
+    Reply refused = server.Call("LoginWithCustomID",
+                                {{"TitleId", "ZALV1"}, {"CustomId", "d"}, {"CreateAccount", true}});
+    EXPECT_EQ(refused.http, 429);
+    EXPECT_EQ(refused.error(), "APIClientRequestRateLimitExceeded");
+    EXPECT_EQ(refused.body.at("retryAfterSeconds"), 20);
+    // Existing accounts still log in, and other machines still make theirs.
+    EXPECT_EQ(server.Login("a", false).playFabId.size(), 16u);
+    testing::RawConnection elsewhere(server.port(), "127.0.0.2");
+    elsewhere.Send(
+        testing::RawRequest("POST", "/Client/LoginWithCustomID", "application/json",
+                            R"({"TitleId":"ZALV1","CustomId":"e","CreateAccount":true})"));
+    std::optional<testing::RawAnswer> answer = elsewhere.Read();
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->status, 200);
+    server.clock.seconds += 20;
+    EXPECT_EQ(server.Login("d").playFabId.size(), 16u);
+}
+
+TEST(SqliteStore, KeepsCustomIdsAndTicketsOutOfTheDatabaseFile) {
     TestServer server;
     const std::string customId = "secret-device-identifier-0123";
     Session session = server.Login(customId);
@@ -84,7 +143,7 @@ TEST(LeaderboardService, KeepsCustomIdsAndTicketsOutOfTheDatabaseFile) {
     EXPECT_EQ(stored.find(session.ticket), std::string::npos);
 }
 
-TEST(LeaderboardService, DisplayNamesMustBeThreeToTwentyFiveCharacters) {
+TEST_P(LeaderboardService, DisplayNamesMustBeThreeToTwentyFiveCharacters) {
     TestServer server;
     Session session = server.Login("device");
     struct Case {
@@ -117,7 +176,7 @@ TEST(LeaderboardService, DisplayNamesMustBeThreeToTwentyFiveCharacters) {
     }
 }
 
-TEST(LeaderboardService, DisplayNamesAreUniqueInAnyCaseAndFreedByRenaming) {
+TEST_P(LeaderboardService, DisplayNamesAreUniqueInAnyCaseAndFreedByRenaming) {
     TestServer server;
     Session ana = server.Login("ana");
     Session bob = server.Login("bob");
@@ -136,7 +195,39 @@ TEST(LeaderboardService, DisplayNamesAreUniqueInAnyCaseAndFreedByRenaming) {
     EXPECT_EQ(server.Rename(ana, "Ana").error(), "NameNotAvailable");
 }
 
-TEST(LeaderboardService, HighScoresKeepTheHighestAndExperienceAddsUp) {
+// A child's name on a children's board cannot be taken by another in disguise, and the name
+// is shown as it was sent.
+TEST_P(LeaderboardService, LookAlikesOfATakenNameAreRefused) {
+    TestServer server;
+    Session ana = server.Login("ana");
+    Session other = server.Login("other");
+    ASSERT_EQ(server.Rename(ana, " Admin ").code(), 200);
+    struct Case {
+        const char* what;
+        std::string name;
+        std::string error;
+    };
+    const Case cases[] = {
+        {"another case", "ADMIN", "NameNotAvailable"},
+        {"fullwidth", "\xEF\xBC\xA1\xEF\xBD\x84min", "NameNotAvailable"},
+        {"without the blanks", "Admin", "NameNotAvailable"},
+        {"other blanks", "Admin\xE3\x80\x80\xE3\x80\x80", "NameNotAvailable"},
+        {"a zero-width space inside", "Ad\xE2\x80\x8Bmin", "InvalidParams"},
+        {"a direction override", "\xE2\x80\xAEnimdA", "InvalidParams"},
+        {"blanks only", "    ", "InvalidParams"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(server.Rename(other, c.name).error(), c.error);
+    }
+    ASSERT_EQ(server.Send(ana, kHighScore, 9).code(), 200);
+    EXPECT_EQ(server.Page(ana, kHighScore, 0, 1).data()["Leaderboard"][0]["DisplayName"],
+              " Admin ");
+    // Its owner may write it another way.
+    EXPECT_EQ(server.Rename(ana, "ADMIN").code(), 200);
+}
+
+TEST_P(LeaderboardService, HighScoresKeepTheHighestAndExperienceAddsUp) {
     TestServer server;
     Session player = server.Login("p");
     for (int value : {30, 50, 40}) {
@@ -150,7 +241,7 @@ TEST(LeaderboardService, HighScoresKeepTheHighestAndExperienceAddsUp) {
     EXPECT_EQ(server.Around(player, "Other", 1).data()["Leaderboard"][0]["StatValue"], 40);
 }
 
-TEST(LeaderboardService, ASumLeavingTheIntRangeIsRefusedAndTheValueStays) {
+TEST_P(LeaderboardService, ASumLeavingTheIntRangeIsRefusedAndTheValueStays) {
     TestServer server;
     Session player = server.Login("p");
     ASSERT_EQ(server.Send(player, kExperience, 2147483000).code(), 200);
@@ -161,7 +252,7 @@ TEST(LeaderboardService, ASumLeavingTheIntRangeIsRefusedAndTheValueStays) {
               2147483000);
 }
 
-TEST(LeaderboardService, AnUpdateNamingAStatisticTwiceChangesNothing) {
+TEST_P(LeaderboardService, AnUpdateNamingAStatisticTwiceChangesNothing) {
     TestServer server;
     Session player = server.Login("p");
     Reply reply = server.Call("UpdatePlayerStatistics",
@@ -174,7 +265,7 @@ TEST(LeaderboardService, AnUpdateNamingAStatisticTwiceChangesNothing) {
     EXPECT_TRUE(server.Around(player, kExperience, 5).data()["Leaderboard"].empty());
 }
 
-TEST(LeaderboardService, AnUpdateOfTwoStatisticsIsAllOrNothing) {
+TEST_P(LeaderboardService, AnUpdateOfTwoStatisticsIsAllOrNothing) {
     TestServer server;
     Session player = server.Login("p");
     ASSERT_EQ(server.Send(player, kExperience, 2147483647).code(), 200);
@@ -188,9 +279,13 @@ TEST(LeaderboardService, AnUpdateOfTwoStatisticsIsAllOrNothing) {
 }
 
 // Twelve players with scores 12, 11, ..., 1 (player i has 12 - i), entered in that order.
-class RankedBoard : public ::testing::Test {
+class RankedBoard : public testing::BothStores {
 protected:
     void SetUp() override {
+        BothStores::SetUp();
+        if (IsSkipped()) {
+            return;
+        }
         for (int i = 0; i < 12; ++i) {
             players.push_back(server.Login("player" + std::to_string(i)));
             ASSERT_EQ(server.Send(players.back(), kHighScore, 12 - i).code(), 200);
@@ -208,7 +303,7 @@ protected:
     std::vector<Session> players;
 };
 
-TEST_F(RankedBoard, PagesFollowOneAnotherWithConsecutivePositions) {
+TEST_P(RankedBoard, PagesFollowOneAnotherWithConsecutivePositions) {
     Reply first = server.Page(players[0], kHighScore, 0, 10);
     ASSERT_EQ(first.code(), 200);
     EXPECT_EQ(first.data().at("Version"), 0);
@@ -222,7 +317,7 @@ TEST_F(RankedBoard, PagesFollowOneAnotherWithConsecutivePositions) {
     EXPECT_TRUE(server.Page(players[0], "NoSuchBoard", 0, 10).data()["Leaderboard"].empty());
 }
 
-TEST_F(RankedBoard, AroundThePlayerCentresAndStopsAtBothEnds) {
+TEST_P(RankedBoard, AroundThePlayerCentresAndStopsAtBothEnds) {
     struct Case {
         int player;
         int count;
@@ -253,12 +348,12 @@ TEST_F(RankedBoard, AroundThePlayerCentresAndStopsAtBothEnds) {
     }
 }
 
-TEST_F(RankedBoard, APlayerWithoutAValueGetsTheTopOfTheBoard) {
+TEST_P(RankedBoard, APlayerWithoutAValueGetsTheTopOfTheBoard) {
     Session newcomer = server.Login("newcomer");
     EXPECT_EQ(Ids(server.Around(newcomer, kHighScore, 3)), IdsOf({0, 1, 2}));
 }
 
-TEST_F(RankedBoard, AroundAnotherPlayerByIdAndAnUnknownId) {
+TEST_P(RankedBoard, AroundAnotherPlayerByIdAndAnUnknownId) {
     Reply reply = server.Call("GetLeaderboardAroundPlayer",
                               {{"StatisticName", kHighScore},
                                {"MaxResultsCount", 3},
@@ -271,7 +366,7 @@ TEST_F(RankedBoard, AroundAnotherPlayerByIdAndAnUnknownId) {
     EXPECT_EQ(unknown.error(), "AccountNotFound");
 }
 
-TEST_F(RankedBoard, TiesGoToWhoeverReachedTheValueFirst) {
+TEST_P(RankedBoard, TiesGoToWhoeverReachedTheValueFirst) {
     // Player 11 reaches 12 now, after player 0 did; player 0 then sends 12 again, which
     // changes nothing and keeps its place.
     ASSERT_EQ(server.Send(players[11], kHighScore, 12).code(), 200);
@@ -285,7 +380,7 @@ TEST_F(RankedBoard, TiesGoToWhoeverReachedTheValueFirst) {
     EXPECT_EQ(Ids(server.Page(players[0], kHighScore, 2, 2)), IdsOf({11, 2}));
 }
 
-TEST_F(RankedBoard, EntriesCarryNamesWhenPlayersHaveThem) {
+TEST_P(RankedBoard, EntriesCarryNamesWhenPlayersHaveThem) {
     ASSERT_EQ(server.Rename(players[0], "Top").code(), 200);
     Reply reply = server.Page(players[0], kHighScore, 0, 2);
     const json& named = reply.data()["Leaderboard"][0];
@@ -298,7 +393,21 @@ TEST_F(RankedBoard, EntriesCarryNamesWhenPlayersHaveThem) {
     EXPECT_FALSE(unnamed["Profile"].contains("DisplayName"));
 }
 
-TEST(LeaderboardService, ARestartedServerRebuildsBoardsNamesAndSessions) {
+// The answers are written by hand: every name must come back exactly as sent.
+TEST_P(RankedBoard, NamesThatJsonMustEscapeComeBackAsSent) {
+    const std::string names[] = {"Ana \"the\" Bo", "back\\slash", "\xC3\x89mile \xE5\xB0\x8F",
+                                 "</script>", "ab  "};
+    for (size_t i = 0; i < std::size(names); ++i) {
+        SCOPED_TRACE(names[i]);
+        ASSERT_EQ(server.Rename(players[i], names[i]).data().at("DisplayName"), names[i]);
+        Reply page = server.Page(players[0], kHighScore, static_cast<int>(i), 1);
+        const json& entry = page.data().at("Leaderboard").at(0);
+        EXPECT_EQ(entry.at("DisplayName"), names[i]);
+        EXPECT_EQ(entry.at("Profile").at("DisplayName"), names[i]);
+    }
+}
+
+TEST_P(LeaderboardService, ARestartedServerRebuildsBoardsNamesAndSessions) {
     testing::TempFolder folder;
     auto database = folder.path() / "board.sqlite";
     Session ana;
@@ -322,6 +431,9 @@ TEST(LeaderboardService, ARestartedServerRebuildsBoardsNamesAndSessions) {
     EXPECT_EQ(server.Rename(bob, "ANA").error(), "NameNotAvailable");
     EXPECT_EQ(server.Login("ana", false).playFabId, ana.playFabId);
 }
+
+ZALVORIA_BOTH_STORES(LeaderboardService);
+ZALVORIA_BOTH_STORES(RankedBoard);
 
 }  // namespace
 }  // namespace zalvoria

@@ -1,21 +1,21 @@
 // The zalvoria-server program itself, started as a child process: what it prints, how it
 // stops on a signal, and that a SIGKILL in the middle of writes loses no acknowledged write.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <condition_variable>
+#include <fstream>
 #include <mutex>
 #include <thread>
 #include <vector>
 
+#include "raw_connection.h"
 #include "test_server.h"
-
-extern char** environ;
 
 namespace zalvoria {
 namespace {
@@ -31,28 +31,30 @@ const char* const kLastRound = "LastRound";
 // The built zalvoria-server on a free loopback port over `database`, without rate limits.
 class ServerProcess {
 public:
-    explicit ServerProcess(const std::filesystem::path& database) {
+    // `store`, when given, is a --store URL used in place of the database.
+    explicit ServerProcess(const std::filesystem::path& database, const std::string& store = "") {
         int out[2];
         if (pipe2(out, O_CLOEXEC) != 0) {
             throw std::runtime_error("no pipe");
         }
-        std::vector<std::string> args = {
-            ZALVORIA_SERVER_BINARY, "--port", "0", "--db", database.string(), "--player-limit", "0",
-            "--address-limit",      "0"};
-        std::vector<char*> argv;
-        for (std::string& arg : args) {
-            argv.push_back(arg.data());
+        std::vector<std::string> args = {ZALVORIA_SERVER_BINARY,
+                                         "--port",
+                                         "0",
+                                         "--db",
+                                         database.string(),
+                                         "--player-limit",
+                                         "0",
+                                         "--address-limit",
+                                         "0",
+                                         "--account-limit",
+                                         "0"};
+        if (!store.empty()) {
+            args.insert(args.end(), {"--store", store});
         }
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-        int spawned = posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
+        pid_ = testing::Spawn(args, out[1]);
         close(out[1]);
         output_ = out[0];
-        if (spawned != 0) {
-            pid_ = -1;
+        if (pid_ < 0) {
             throw std::runtime_error("cannot start " + args[0]);
         }
         // The first line comes once the server takes calls; reading it blocks until then.
@@ -86,12 +88,8 @@ public:
         return status;
     }
 
-    httplib::Client Client() const {
-        httplib::Client client("127.0.0.1", port_);
-        client.set_keep_alive(true);
-        client.set_tcp_nodelay(true);
-        return client;
-    }
+    testing::HttpClient Client() const { return testing::HttpClient(port_); }
+    pid_t pid() const { return pid_; }
 
 private:
     pid_t pid_ = -1;
@@ -101,16 +99,27 @@ private:
 };
 
 // The answer's body; an empty object when there was none (the server is gone).
-json Post(httplib::Client& client, const std::string& call, const json& body,
+json Post(testing::HttpClient& client, const std::string& call, const json& body,
           const std::string& ticket = "") {
-    httplib::Headers headers;
+    testing::HeaderList headers;
     if (!ticket.empty()) {
-        headers.emplace("X-Authorization", ticket);
+        headers.emplace_back("X-Authorization", ticket);
     }
-    httplib::Result result =
-        client.Post(("/Client/" + call).c_str(), headers, body.dump(), "application/json");
+    std::optional<testing::RawAnswer> result = client.Post("/Client/" + call, headers, body.dump());
     json answer = result ? json::parse(result->body, nullptr, false) : json();
     return answer.is_object() ? answer : json::object();
+}
+
+// The program's resident memory in KiB, from /proc; 0 when it cannot be read.
+long ResidentKib(pid_t pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmRSS:", 0) == 0) {
+            return std::strtol(line.c_str() + 6, nullptr, 10);
+        }
+    }
+    return 0;
 }
 
 json LoginBody(const std::string& customId, bool createAccount) {
@@ -129,7 +138,7 @@ TEST(ServerProcess, SaysWhereItListensAndStopsCleanlyOnSigintAndSigterm) {
         {
             ServerProcess server(database);
             ASSERT_GT(server.port(), 0) << "first line: " << server.firstLine();
-            httplib::Client client = server.Client();
+            testing::HttpClient client = server.Client();
             json login = Post(client, "LoginWithCustomID", LoginBody("p", true));
             ASSERT_EQ(login.value("code", 0), 200);
             std::string ticket = login["data"]["SessionTicket"];
@@ -138,7 +147,7 @@ TEST(ServerProcess, SaysWhereItListensAndStopsCleanlyOnSigintAndSigterm) {
                       200);
             // A client still holding its keep-alive connection would hold the stop up until
             // that connection times out.
-            client.stop();
+            client.Close();
             int status = server.Stop(signal);
             EXPECT_TRUE(WIFEXITED(status));
             EXPECT_EQ(WEXITSTATUS(status), 0);
@@ -149,9 +158,13 @@ TEST(ServerProcess, SaysWhereItListensAndStopsCleanlyOnSigintAndSigterm) {
     }
 }
 
+// The kill test runs over each store; over Redis (which syncs every write) it is the server,
+// not Redis, that is killed.
+class ServerKill : public testing::BothStores {};
+
 // Writers count what the server acknowledged; the server is killed while they are busy; a
 // restarted server must hold every acknowledged write (and at most the one in flight more).
-TEST(ServerProcess, ASigkillDuringWritesLosesNoAcknowledgedWrite) {
+TEST_P(ServerKill, ASigkillDuringWritesLosesNoAcknowledgedWrite) {
     constexpr int kWriters = 6;
     constexpr int kMostCallsEach = 3000;
     constexpr int kAcknowledgedBeforeKill = 300;
@@ -165,8 +178,12 @@ TEST(ServerProcess, ASigkillDuringWritesLosesNoAcknowledgedWrite) {
         std::vector<std::string> accountsAcknowledged;
     };
     std::vector<Writer> writers(kWriters);
+    ServerOptions restartOptions = testing::TestOptions();
+    if (GetParam() == testing::StoreKind::Redis) {
+        restartOptions.store = testing::TestRedis::Get()->Url(database.string());
+    }
     {
-        ServerProcess server(database);
+        ServerProcess server(database, restartOptions.store);
         ASSERT_GT(server.port(), 0) << "first line: " << server.firstLine();
         std::mutex mutex;
         std::condition_variable progressed;
@@ -181,7 +198,7 @@ TEST(ServerProcess, ASigkillDuringWritesLosesNoAcknowledgedWrite) {
             writers[w].customId = "writer-" + std::to_string(w);
             threads.emplace_back([&, w] {
                 Writer& writer = writers[w];
-                httplib::Client client = server.Client();
+                testing::HttpClient client = server.Client();
                 json login = Post(client, "LoginWithCustomID", LoginBody(writer.customId, true));
                 if (login.value("code", 0) != 200) {
                     return;
@@ -225,7 +242,7 @@ TEST(ServerProcess, ASigkillDuringWritesLosesNoAcknowledgedWrite) {
         }
     }
 
-    TestServer restarted(testing::TestOptions(), database);
+    TestServer restarted(restartOptions, database);
     for (const Writer& writer : writers) {
         SCOPED_TRACE(writer.customId);
         Session session = restarted.Login(writer.customId, false);
@@ -242,6 +259,51 @@ TEST(ServerProcess, ASigkillDuringWritesLosesNoAcknowledgedWrite) {
             EXPECT_EQ(found.code(), 200) << account;
         }
     }
+}
+
+ZALVORIA_BOTH_STORES(ServerKill);
+
+}  // namespace
+}  // namespace zalvoria
+
+namespace zalvoria {
+namespace {
+
+// Eight connections at a time pour header lines into the server, round after round. Each is cut
+// off at the header limit; the program's memory stays near where it started.
+TEST(ServerProcess, HeaderFloodsAreCutOffAndMemoryStaysBounded) {
+    testing::TempFolder folder;
+    ServerProcess server(folder.path() / "board.sqlite");
+    ASSERT_GT(server.port(), 0) << "first line: " << server.firstLine();
+    testing::HttpClient client = server.Client();
+    ASSERT_EQ(Post(client, "LoginWithCustomID", LoginBody("before", true)).value("code", 0), 200);
+    long before = ResidentKib(server.pid());
+    ASSERT_GT(before, 0);
+
+    std::string flood;
+    for (int line = 0; line < 20000; ++line) {
+        flood += "X-Flood-" + std::to_string(line) + ": y\r\n";
+    }
+    for (int round = 0; round < 5; ++round) {
+        std::vector<std::thread> senders;
+        for (int c = 0; c < 8; ++c) {
+            senders.emplace_back([&, c] {
+                testing::RawConnection connection(server.port(),
+                                                  ("127.0.0." + std::to_string(2 + c)).c_str());
+                connection.Send("POST /Client/GetLeaderboard HTTP/1.1\r\nHost: x\r\n");
+                // The server stops taking bytes once it has refused the request.
+                for (int i = 0; i < 100 && connection.Send(flood); ++i) {
+                }
+                connection.ClosedByServer();
+            });
+        }
+        for (std::thread& sender : senders) {
+            sender.join();
+        }
+    }
+    long after = ResidentKib(server.pid());
+    EXPECT_LT(after, before + 32 * 1024) << "resident KiB before " << before << ", after " << after;
+    EXPECT_EQ(Post(client, "LoginWithCustomID", LoginBody("after", true)).value("code", 0), 200);
 }
 
 }  // namespace

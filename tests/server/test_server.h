@@ -3,21 +3,32 @@
 // A leaderboard server inside the test process, on a free loopback port, over a fresh
 // database in its own temporary folder; and the few calls the tests make through real HTTP.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <httplib.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
 #include <stdlib.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <thread>
 
+#include "http_client.h"
 #include "server/http_server.h"
+
+extern char** environ;
 
 namespace zalvoria::testing {
 
@@ -46,6 +57,181 @@ private:
     std::filesystem::path path_;
 };
 
+// Where the boards are kept: the embedded SQLite database, or a shared Redis.
+enum class StoreKind { Sqlite, Redis };
+
+inline std::string StoreName(StoreKind kind) {
+    return kind == StoreKind::Sqlite ? "Sqlite" : "Redis";
+}
+
+// A free TCP port on loopback (free when asked; the caller binds it soon after).
+inline int FreePort() {
+    int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof address;
+    int port = -1;
+    if (bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+        getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size) == 0) {
+        port = ntohs(address.sin_port);
+    }
+    close(fd);
+    return port;
+}
+
+// Starts `args` (the program, found on PATH, and its arguments) with its standard output on
+// `output`, or thrown away when that is -1. The child's id, -1 when it could not start.
+inline pid_t Spawn(std::vector<std::string> args, int output) {
+    std::vector<char*> argv;
+    for (std::string& arg : args) {
+        argv.push_back(arg.data());
+    }
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (output >= 0) {
+        posix_spawn_file_actions_adddup2(&actions, output, STDOUT_FILENO);
+    } else {
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    }
+    pid_t pid = -1;
+    int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    return spawned == 0 ? pid : -1;
+}
+
+// Reads `fd` until `text` has come, it closes, or `longest` has passed; whether `text` came.
+inline bool ReadUntil(int fd, const std::string& text, std::chrono::milliseconds longest) {
+    auto deadline = std::chrono::steady_clock::now() + longest;
+    std::string seen;
+    char chunk[4096];
+    while (seen.find(text) == std::string::npos) {
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        pollfd waiting{fd, POLLIN, 0};
+        if (left.count() <= 0 || poll(&waiting, 1, static_cast<int>(left.count())) <= 0) {
+            return false;
+        }
+        ssize_t got = read(fd, chunk, sizeof chunk);
+        if (got <= 0) {
+            return false;
+        }
+        seen.append(chunk, static_cast<size_t>(got));
+    }
+    return true;
+}
+
+// One redis-server for the whole test program, started on first use on a free loopback port
+// with every write synced to its append-only file, in its own temporary folder; stopped when
+// the program ends. Each server of a test gets a database of its own.
+class TestRedis {
+public:
+    // nullptr when redis-server is not installed or does not start.
+    static TestRedis* Get() {
+        static std::unique_ptr<TestRedis> redis = Start();
+        return redis.get();
+    }
+
+    ~TestRedis() {
+        if (pid_ > 0) {
+            kill(pid_, SIGTERM);
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+
+    int port() const { return port_; }
+    const std::filesystem::path& folder() const { return folder_.path(); }
+
+    // The store URL of a fresh database, or of the one already given to `name` (so a test can
+    // restart a server over the same data).
+    std::string Url(const std::string& name = "") {
+        int database = 0;
+        if (name.empty() || databases_.count(name) == 0) {
+            database = next_++;
+            if (!name.empty()) {
+                databases_[name] = database;
+            }
+        } else {
+            database = databases_[name];
+        }
+        return "redis://127.0.0.1:" + std::to_string(port_) + "/" + std::to_string(database);
+    }
+
+private:
+    static std::unique_ptr<TestRedis> Start() {
+        auto redis = std::unique_ptr<TestRedis>(new TestRedis());
+        redis->port_ = FreePort();
+        std::vector<std::string> args = {"redis-server",
+                                         "--port",
+                                         std::to_string(redis->port_),
+                                         "--bind",
+                                         "127.0.0.1",
+                                         "--dir",
+                                         redis->folder().string(),
+                                         "--save",
+                                         "",
+                                         "--appendonly",
+                                         "yes",
+                                         "--appendfsync",
+                                         "always",
+                                         "--databases",
+                                         "4096",
+                                         "--loglevel",
+                                         "notice"};
+        // It says when it takes connections on its standard output; that is read until then
+        // (for at most ten seconds) and closed after (Redis ignores a broken pipe).
+        int output[2];
+        if (pipe2(output, O_CLOEXEC) != 0) {
+            return nullptr;
+        }
+        redis->pid_ = Spawn(args, output[1]);
+        close(output[1]);
+        bool ready = redis->pid_ >= 0 &&
+                     ReadUntil(output[0], "Ready to accept connections", std::chrono::seconds(10));
+        close(output[0]);
+        if (ready) {
+            return redis;
+        }
+        return nullptr;
+    }
+
+    TestRedis() = default;
+
+    TempFolder folder_;
+    pid_t pid_ = -1;
+    int port_ = -1;
+    int next_ = 1;
+    std::map<std::string, int> databases_;
+};
+
+// The store the next TestServer uses unless told: set by BothStores for each of its tests.
+inline StoreKind& CurrentStore() {
+    static StoreKind kind = StoreKind::Sqlite;
+    return kind;
+}
+
+// A suite whose tests run once over each store (instantiate it with ZALVORIA_BOTH_STORES).
+// A test over Redis is skipped, saying so, when redis-server is not installed or cannot start.
+class BothStores : public ::testing::TestWithParam<StoreKind> {
+protected:
+    BothStores() { CurrentStore() = GetParam(); }
+    ~BothStores() override { CurrentStore() = StoreKind::Sqlite; }
+    void SetUp() override {
+        if (GetParam() == StoreKind::Redis && TestRedis::Get() == nullptr) {
+            GTEST_SKIP() << "redis-server is not installed or did not start on loopback "
+                            "(scripts/setup-deps.sh installs it)";
+        }
+    }
+};
+
+#define ZALVORIA_BOTH_STORES(Suite)                               \
+    INSTANTIATE_TEST_SUITE_P(                                     \
+        Stores, Suite,                                            \
+        ::testing::Values(::zalvoria::testing::StoreKind::Sqlite, \
+                          ::zalvoria::testing::StoreKind::Redis), \
+        [](const auto& info) { return ::zalvoria::testing::StoreName(info.param); })
+
 // Time the tests move by hand: tickets expire and rate limits refill by it.
 struct ManualClock {
     std::atomic<int64_t> seconds{1'700'000'000};
@@ -60,8 +246,9 @@ struct ManualClock {
 struct Reply {
     int http = 0;
     json body;
-    httplib::Headers headers;
+    RawAnswer raw;
 
+    std::string header(const std::string& name) const { return raw.Header(name); }
     int code() const { return body.value("code", 0); }
     std::string error() const { return body.value("error", ""); }
     const json& data() const { return body.at("data"); }
@@ -78,14 +265,20 @@ inline ServerOptions TestOptions() {
     options.port = 0;
     options.playerLimit = 0;
     options.addressLimit = 0;
-    options.threads = 8;
+    options.service.accountLimit = 0;
+    options.threads = 2;
     return options;
 }
 
 class TestServer {
 public:
+    // Over the current store: a database at `databasePath` (a new one when empty), or the
+    // Redis database known by that path. `options.store`, when set, is used as it is.
     explicit TestServer(ServerOptions options = TestOptions(),
                         std::filesystem::path databasePath = {}) {
+        if (options.store.empty() && CurrentStore() == StoreKind::Redis && TestRedis::Get()) {
+            options.store = TestRedis::Get()->Url(databasePath.string());
+        }
         if (databasePath.empty()) {
             databasePath = folder_.path() / "leaderboard.sqlite";
         }
@@ -107,36 +300,33 @@ public:
     }
 
     int port() const { return port_; }
+    size_t OpenConnections() const { return server_->OpenConnections(); }
     const std::string& title() const { return title_; }
     const std::filesystem::path& folder() const { return folder_.path(); }
 
-    httplib::Client Client() const {
-        httplib::Client client("127.0.0.1", port_);
-        client.set_keep_alive(true);
-        client.set_tcp_nodelay(true);
-        return client;
-    }
+    HttpClient Client() const { return HttpClient(port_); }
 
-    // POSTs `body` as it stands (no JSON check) with the given headers.
-    Reply Raw(const std::string& path, const std::string& body, httplib::Headers headers,
-              const std::string& contentType = "application/json") const {
-        httplib::Client client = Client();
-        httplib::Result result = client.Post(path.c_str(), headers, body, contentType.c_str());
+    // Sends `body` as it stands (no JSON check) with the given headers, on a new connection.
+    Reply Raw(const std::string& path, const std::string& body, const HeaderList& headers,
+              const std::string& contentType = "application/json",
+              const std::string& method = "POST") const {
+        HttpClient client = Client();
+        std::optional<RawAnswer> answer = client.Send(method, path, headers, body, contentType);
         Reply reply;
-        if (!result) {
+        if (!answer) {
             ADD_FAILURE() << "no answer from the server for " << path;
             return reply;
         }
-        reply.http = result->status;
-        reply.headers = result->headers;
-        reply.body = json::parse(result->body, nullptr, false);
+        reply.http = answer->status;
+        reply.body = json::parse(answer->body, nullptr, false);
+        reply.raw = std::move(*answer);
         return reply;
     }
 
     Reply Call(const std::string& name, const json& body, const std::string& ticket = "") const {
-        httplib::Headers headers;
+        HeaderList headers;
         if (!ticket.empty()) {
-            headers.emplace("X-Authorization", ticket);
+            headers.emplace_back("X-Authorization", ticket);
         }
         return Raw("/Client/" + name, body.dump(), headers);
     }

@@ -1,5 +1,7 @@
 #include "platform/backend/backend_client.h"
 
+#include "platform/services/frame_wake.h"
+
 namespace zalvoria {
 
 // The failure arrives like any reply: in the next Deliver(), never inside the call.
@@ -7,6 +9,7 @@ void OfflineBackend::LoginWithCustomId(const std::string&, bool,
                                        std::function<void(const LoginResult&)>,
                                        ErrorHandler onError) {
     failedLogins_.push_back(std::move(onError));
+    WakeFrameLoop();
 }
 
 void OfflineBackend::Deliver() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <optional>
 #include <stdexcept>
@@ -18,6 +19,8 @@ namespace zalvoria {
 //   handler runs (callers that must go on catch it).
 // - Handlers may run in any order; each one sees the state it finds when it runs.
 // - A handler may make further calls; their replies come in a later Deliver().
+// - A reply saying the session is no good any more (Kind::loginAgain) logs the client out
+//   before its handler runs.
 
 // One row of a board as the service sends it: position 0 is first place.
 struct LeaderboardEntry {
@@ -90,9 +93,18 @@ public:
                                             PageHandler onSuccess, ErrorHandler onError) = 0;
 
     // Runs the handlers of every reply that has arrived. The frame loop calls it once a frame.
+    // A window's loop sleeps while nothing moves: a client calls WakeFrameLoop()
+    // (platform/services/frame_wake.h) from whichever thread a reply lands on, so the next
+    // frame delivers it.
     virtual void Deliver() = 0;
-    // Whether a reply is still awaited (a window keeps its loop awake for it).
+    // Whether the frame loop has to run a frame for a reply: one is ready for Deliver(), or, for
+    // a client that cannot wake the loop, one is still awaited.
     virtual bool Pending() const = 0;
+    // Blocks until every call made so far has its reply ready for Deliver(), or `limit` has
+    // passed; true when nothing is left on the wire. Only headless runs and tests call it, so
+    // that what they see does not depend on how fast the network is; a window never does.
+    // Clients whose replies do not come over a network return at once.
+    virtual bool AwaitReplies(std::chrono::milliseconds /*limit*/) { return true; }
 };
 
 // A client that never reaches a service: the login fails with a network error, every other

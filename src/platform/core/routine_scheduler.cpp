@@ -181,6 +181,20 @@ std::size_t RoutineScheduler::Count() const {
     return std::count_if(entries_.begin(), entries_.end(), [](const Entry& e) { return !e.dead; });
 }
 
+std::optional<double> RoutineScheduler::SecondsUntilDue(double now) const {
+    std::optional<double> due;
+    for (const Entry& e : entries_) {
+        if (e.dead || !e.handle) {
+            continue;
+        }
+        const Routine::promise_type& p = e.handle.promise();
+        const double in =
+            p.wait == Routine::promise_type::Wait::seconds ? std::max(0.0, p.resumeAt - now) : 0.0;
+        due = due ? std::min(*due, in) : in;
+    }
+    return due;
+}
+
 std::size_t RoutineScheduler::CountOf(const Behaviour* owner) const {
     return std::count_if(entries_.begin(), entries_.end(),
                          [owner](const Entry& e) { return !e.dead && e.owner == owner; });

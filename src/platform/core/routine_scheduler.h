@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,9 @@ public:
     void ResumeEndOfFrame();  // after drawing
 
     std::size_t Count() const;
+    // Game seconds from `now` until the first live routine is due: 0 for one waiting for a
+    // frame (or anything but seconds), nullopt when none runs.
+    std::optional<double> SecondsUntilDue(double now) const;
     std::size_t CountOf(const Behaviour* owner) const;
 
 private:

@@ -55,6 +55,9 @@ void Engine::Tick(float dt) {
     ++t.phase;
     // Replies of the leaderboard service reach their handlers here, with the other input.
     if (HasServices()) {
+        if (awaitBackendReplies.count() > 0) {
+            services().backend->AwaitReplies(awaitBackendReplies);
+        }
         services().backend->Deliver();
     }
     input_.Dispatch(world_);
@@ -112,6 +115,13 @@ void Engine::ApplyLayouts() {
 bool Engine::Busy() const {
     return tweens_.AnyRunning() || routines_.Count() > 0 || scenes_.HasPendingLoad() ||
            input_.HasQueued() || (HasServices() && services().backend->Pending());
+}
+
+std::optional<double> Engine::SecondsUntilDue() const {
+    if (tweens_.AnyRunning() || scenes_.HasPendingLoad() || input_.HasQueued()) {
+        return 0.0;
+    }
+    return routines_.SecondsUntilDue(Time().time);
 }
 
 }  // namespace zalvoria

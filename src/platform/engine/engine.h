@@ -1,6 +1,8 @@
 #pragma once
+#include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "platform/core/routine_scheduler.h"
 #include "platform/core/scene_manager.h"
@@ -54,12 +56,22 @@ public:
     // Steps run at the physics point of the frame order (the 2D physics world registers here).
     void SetPhysicsStep(std::function<void(float)> step) { physicsStep_ = std::move(step); }
 
+    // Headless runs and shots wait up to this long at the start of each frame for the
+    // leaderboard replies still on the wire, so what they show does not hang on the network's
+    // speed. Zero (a window's frame loop) never waits.
+    std::chrono::milliseconds awaitBackendReplies{0};
+
     void Quit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
 
     // Whether anything will change without input: tweens, animations, timed routines, a
     // pending load. A window sleeps while this is false and nothing was drawn differently.
     bool Busy() const;
+    // How long a window may sleep before its next frame, in game seconds: 0 while anything
+    // moves or waits for a frame (tweens, animations, routines waiting for a frame, a pending
+    // load, queued input), the time until the first timed routine resumes, or nullopt when
+    // nothing changes until input or a WakeFrameLoop() (leaderboard replies wake the loop).
+    std::optional<double> SecondsUntilDue() const;
 
 private:
     void ApplyLayouts();

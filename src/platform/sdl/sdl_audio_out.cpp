@@ -6,11 +6,13 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <optional>
 #include <vector>
 
 #include "platform/audio/audio_clip.h"
 #include "platform/engine/services.h"
 #include "platform/services/debug_log.h"
+#include "platform/services/frame_wake.h"
 
 namespace zalvoria {
 
@@ -18,30 +20,62 @@ namespace {
 
 constexpr int kFirstChannels = 16;
 constexpr int kMostChannels = 64;
+void SoundEnded(int) {
+    WakeFrameLoop();  // the loop then asks whether the device may sleep
+}
+
+bool OpenDevice() {
+    return Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) == 0;
+}
+
+double Now() {
+    return double(SDL_GetTicks64()) / 1000.0;
+}
+
+class SdlAudioOut;
+SdlAudioOut* live = nullptr;
 
 // The device through SDL_mixer. Each clip is converted to the device's format once, the first
 // time it plays, and kept. Voices are our own numbers: a mixer channel is reused by later
-// sounds, and a voice whose channel went to another sound has ended.
+// sounds, and a voice whose channel went to another sound (or that played before the device
+// last slept) has ended.
 class SdlAudioOut final : public AudioOut {
 public:
-    SdlAudioOut() {
-        int frequency = 0, channels = 0;
-        Mix_QuerySpec(&frequency, &format_, &channels);
-        frequency_ = frequency;
-        channels_ = channels;
-        owner_.assign(std::size_t(Mix_AllocateChannels(kFirstChannels)), 0);
-    }
+    SdlAudioOut() { live = this; }
 
     ~SdlAudioOut() override {
-        Mix_HaltChannel(-1);
+        live = nullptr;
+        Sleep();
         for (auto& [clip, sound] : sounds_) {
             Mix_FreeChunk(sound.chunk);
         }
-        Mix_CloseAudio();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
 
+    std::optional<double> SleepWhenQuiet(double quietSeconds) {
+        if (!awake_) {
+            return std::nullopt;
+        }
+        if (Mix_Playing(-1) > 0) {
+            quietSince_.reset();
+            return std::nullopt;
+        }
+        const double now = Now();
+        if (!quietSince_) {
+            quietSince_ = now;
+        }
+        const double left = *quietSince_ + quietSeconds - now;
+        if (left > 0) {
+            return left;
+        }
+        Sleep();
+        return std::nullopt;
+    }
+
     Voice Play(const AudioClip& clip, float volume, bool loop) override {
+        if (!clip || clip->samples.empty() || clip->sampleRate <= 0 || !Wake()) {
+            return 0;
+        }
         Mix_Chunk* chunk = ChunkFor(clip);
         if (!chunk) {
             return 0;
@@ -79,6 +113,52 @@ public:
     }
 
 private:
+    // Opens the device when it sleeps. The first failure is said once; from then on the game
+    // is silent.
+    bool Wake() {
+        if (awake_) {
+            return true;
+        }
+        if (broken_) {
+            return false;
+        }
+        if (!OpenDevice()) {
+            Log(std::string("no sound device, the game plays silent: ") + Mix_GetError());
+            broken_ = true;
+            return false;
+        }
+        int frequency = 0, channels = 0;
+        Uint16 format = 0;
+        Mix_QuerySpec(&frequency, &format, &channels);
+        if (frequency != frequency_ || format != format_ || channels != channels_) {
+            for (auto& [clip, sound] : sounds_) {
+                Mix_FreeChunk(sound.chunk);
+            }
+            sounds_.clear();
+            frequency_ = frequency;
+            format_ = format;
+            channels_ = channels;
+        }
+        owner_.assign(
+            std::size_t(Mix_AllocateChannels(std::max(int(owner_.size()), kFirstChannels))), 0);
+        Mix_ChannelFinished(SoundEnded);
+        awake_ = true;
+        quietSince_.reset();
+        return true;
+    }
+
+    void Sleep() {
+        if (!awake_) {
+            return;
+        }
+        Mix_ChannelFinished(nullptr);
+        Mix_HaltChannel(-1);
+        Mix_CloseAudio();
+        voices_.clear();
+        std::fill(owner_.begin(), owner_.end(), 0);
+        awake_ = false;
+    }
+
     struct Sound {
         AudioClip clip;  // held, so its address is never reused for another clip
         std::vector<Uint8> bytes;
@@ -111,9 +191,6 @@ private:
     }
 
     Mix_Chunk* ChunkFor(const AudioClip& clip) {
-        if (!clip || clip->samples.empty() || clip->sampleRate <= 0) {
-            return nullptr;
-        }
         if (auto it = sounds_.find(clip.get()); it != sounds_.end()) {
             return it->second.chunk;
         }
@@ -141,9 +218,11 @@ private:
         return sounds_.emplace(clip.get(), std::move(sound)).first->second.chunk;
     }
 
+    bool awake_ = false, broken_ = false;
+    std::optional<double> quietSince_;
     int frequency_ = 0;
-    Uint16 format_ = AUDIO_S16SYS;
-    int channels_ = 2;
+    Uint16 format_ = 0;
+    int channels_ = 0;
     Voice nextVoice_ = 1;
     std::vector<Voice> owner_;  // the voice each channel last played, 0 for none
     std::map<Voice, int> voices_;
@@ -157,12 +236,11 @@ std::unique_ptr<AudioOut> OpenSdlAudio() {
         Log(std::string("no sound device, the game plays silent: ") + SDL_GetError());
         return std::make_unique<SilentAudioOut>();
     }
-    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
-        Log(std::string("no sound device, the game plays silent: ") + Mix_GetError());
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return std::make_unique<SilentAudioOut>();
-    }
     return std::make_unique<SdlAudioOut>();
+}
+
+std::optional<double> LetQuietSoundSleep(double quietSeconds) {
+    return live ? live->SleepWhenQuiet(quietSeconds) : std::nullopt;
 }
 
 }  // namespace zalvoria

@@ -1,13 +1,24 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
 #include "platform/audio/audio_out.h"
 
 namespace zalvoria {
 
-// The sound card through SDL_mixer. When no device opens (no sound card, as in CI) it writes
-// one line to the debug log and gives an output that plays nothing, so the game runs silent.
+// The sound card through SDL_mixer. The device is opened at the first sound, not before, and
+// closed again a moment after the last voice ends: an open device wakes its thread 43 times a
+// second even to play silence. The next sound opens it again (a few milliseconds, measured by
+// bench/sound_wake_bench). When no device opens (no sound card, as in CI) it writes one line
+// to the debug log and plays nothing from then on, so the game runs silent.
 std::unique_ptr<AudioOut> OpenSdlAudio();
+
+// Closes the open sound device once no voice has played for `quietSeconds`. Returns the
+// seconds until it should be asked again; nothing when there is no need (the device sleeps,
+// or a voice plays and its end wakes the frame loop). The window's loop calls it before it
+// waits.
+inline constexpr double kQuietSoundSeconds = 3.0;
+std::optional<double> LetQuietSoundSleep(double quietSeconds = kQuietSoundSeconds);
 
 }  // namespace zalvoria

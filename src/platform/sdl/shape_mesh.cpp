@@ -88,13 +88,33 @@ ShapeMesh::Ring ShapeMesh::Contour(Shape shape, Vec2 half, float radius, float i
 
 void ShapeMesh::Fan(const Place& at, const Ring& ring, Color color) {
     const std::size_t from = indices_.size();
-    const int centre = Vertex(at, {0, 0}, color);
-    for (Vec2 p : ring) {
-        Vertex(at, p, color);
-    }
     const int n = int(ring.size());
-    for (int i = 0; i < n; ++i) {
-        indices_.insert(indices_.end(), {centre, centre + 1 + i, centre + 1 + (i + 1) % n});
+    if (n < 3) {
+        return;
+    }
+    const int first = int(vertices_.size());
+    int top = first;
+    for (Vec2 p : ring) {
+        const int v = Vertex(at, p, color);
+        if (vertices_[std::size_t(v)].position.y < vertices_[std::size_t(top)].position.y) {
+            top = v;
+        }
+    }
+    // A strip from the top point down both sides at once: wide, flat triangles. The software
+    // renderer visits every pixel of a triangle's bounding box, and the long thin triangles of
+    // a fan around the centre would make it visit each pixel of a large shape many times.
+    auto around = [&](int k) { return first + ((top - first + k) % n + n) % n; };
+    std::vector<int> order;
+    order.reserve(std::size_t(n));
+    order.push_back(around(0));
+    for (int step = 1; int(order.size()) < n; ++step) {
+        order.push_back(around(step));
+        if (int(order.size()) < n) {
+            order.push_back(around(-step));
+        }
+    }
+    for (std::size_t i = 0; i + 2 < order.size(); ++i) {
+        indices_.insert(indices_.end(), {order[i], order[i + 1], order[i + 2]});
     }
     EndRun(from, color.a < 1.0f);
 }

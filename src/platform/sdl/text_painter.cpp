@@ -4,15 +4,16 @@
 #include <cmath>
 
 #include "platform/sdl/cache_trim.h"
+#include "platform/sdl/pixel_rect.h"
 #include "platform/sdl/sdl_color.h"
 
 namespace zalvoria {
 
 namespace {
 
-// Fonts (with their glyphs) kept however long ago they were used, and how many frames an
+// Sizes (with their glyphs) kept however long ago they were used, and how many frames an
 // extra one may go unused before it is let go.
-constexpr std::size_t kFontsKept = 6;
+constexpr std::size_t kSizesKept = 6;
 constexpr std::uint64_t kUnusedFrames = 120;
 
 // UTF-8 to code points; a broken sequence reads as U+FFFD.
@@ -40,31 +41,40 @@ TextPainter::TextPainter(SDL_Renderer* renderer, RenderAssets assets)
     : renderer_(renderer), assets_(std::move(assets)), ttfReady_(TTF_Init() == 0) {}
 
 TextPainter::~TextPainter() {
-    for (auto& [key, font] : fonts_) {
-        Release(font);
+    for (auto& [key, size] : sizes_) {
+        Release(size);
     }
-    fonts_.clear();
+    sizes_.clear();
+    for (Face& face : faces_) {
+        if (face.font) {
+            TTF_CloseFont(face.font);
+        }
+    }
     if (ttfReady_) {
         TTF_Quit();
     }
 }
 
-void TextPainter::Release(Font& font) {
-    for (auto& [ch, glyph] : font.glyphs) {
+void TextPainter::Release(Size& size) {
+    for (auto& [ch, glyph] : size.glyphs) {
         if (glyph.texture) {
             SDL_DestroyTexture(glyph.texture);
         }
     }
-    font.glyphs.clear();
-    if (font.font) {
-        TTF_CloseFont(font.font);
-    }
-    font.font = nullptr;
+    size.glyphs.clear();
 }
 
-TextPainter::Font* TextPainter::OpenFont(bool bold, int pixels, std::string& error) {
+TTF_Font* TextPainter::Use(const Size& size) {
+    Face& face = faces_[size.bold ? 1 : 0];
+    if (face.pixels != size.pixels && TTF_SetFontSize(face.font, size.pixels) == 0) {
+        face.pixels = size.pixels;
+    }
+    return face.font;
+}
+
+TextPainter::Size* TextPainter::SizeFor(bool bold, int pixels, std::string& error) {
     const auto key = std::make_tuple(bold, pixels);
-    if (auto it = fonts_.find(key); it != fonts_.end()) {
+    if (auto it = sizes_.find(key); it != sizes_.end()) {
         it->second.lastUsed = frame_;
         return &it->second;
     }
@@ -72,31 +82,39 @@ TextPainter::Font* TextPainter::OpenFont(bool bold, int pixels, std::string& err
         error = std::string("the font library did not start: ") + TTF_GetError();
         return nullptr;
     }
-    const std::filesystem::path& file = bold ? assets_.boldFont : assets_.regularFont;
-    TTF_Font* font = TTF_OpenFont(file.c_str(), pixels);
-    if (!font) {
-        error = "cannot open the font " + file.string() + ": " + TTF_GetError();
-        return nullptr;
+    Face& face = faces_[bold ? 1 : 0];
+    if (!face.font) {
+        const std::filesystem::path& file = bold ? assets_.boldFont : assets_.regularFont;
+        face.font = TTF_OpenFont(file.c_str(), pixels);
+        if (!face.font) {
+            error = "cannot open the font " + file.string() + ": " + TTF_GetError();
+            return nullptr;
+        }
+        face.pixels = pixels;
     }
-    Font& entry = fonts_[key];
-    entry.font = font;
-    entry.lastUsed = frame_;
-    return &entry;
+    Size& size = sizes_[key];
+    size.bold = bold;
+    size.pixels = pixels;
+    size.lastUsed = frame_;
+    TTF_Font* font = Use(size);
+    size.lineSkip = float(TTF_FontLineSkip(font));
+    size.height = float(TTF_FontHeight(font));
+    return &size;
 }
 
-const TextPainter::Glyph& TextPainter::GlyphOf(Font& font, char32_t ch) {
-    if (auto it = font.glyphs.find(ch); it != font.glyphs.end()) {
+const TextPainter::Glyph& TextPainter::GlyphOf(Size& size, char32_t ch) {
+    if (auto it = size.glyphs.find(ch); it != size.glyphs.end()) {
         return it->second;
     }
+    TTF_Font* font = Use(size);
     Glyph glyph;
     int minX = 0, maxX = 0, minY = 0, maxY = 0;
-    if (TTF_GlyphMetrics32(font.font, Uint32(ch), &minX, &maxX, &minY, &maxY, &glyph.advance) ==
-        0) {
+    if (TTF_GlyphMetrics32(font, Uint32(ch), &minX, &maxX, &minY, &maxY, &glyph.advance) == 0) {
         // A glyph reaching left of its pen position is rendered shifted right by as much.
         glyph.left = std::min(minX, 0);
     }
     if (SDL_Surface* s =
-            TTF_RenderGlyph32_Blended(font.font, Uint32(ch), SDL_Color{255, 255, 255, 255})) {
+            TTF_RenderGlyph32_Blended(font, Uint32(ch), SDL_Color{255, 255, 255, 255})) {
         glyph.texture = SDL_CreateTextureFromSurface(renderer_, s);
         glyph.width = s->w;
         glyph.height = s->h;
@@ -106,23 +124,23 @@ const TextPainter::Glyph& TextPainter::GlyphOf(Font& font, char32_t ch) {
             SDL_SetTextureScaleMode(glyph.texture, SDL_ScaleModeLinear);  // smooth when turned
         }
     }
-    return font.glyphs.emplace(ch, glyph).first->second;
+    return size.glyphs.emplace(ch, glyph).first->second;
 }
 
-float TextPainter::Advance(Font& font, char32_t previous, char32_t ch, float spacing) {
+float TextPainter::Advance(const Size& size, char32_t previous, char32_t ch, float spacing) {
     if (previous == 0) {
         return 0.0f;
     }
-    return spacing + float(TTF_GetFontKerningSizeGlyphs32(font.font, Uint32(previous), Uint32(ch)));
+    return spacing + float(TTF_GetFontKerningSizeGlyphs32(Use(size), Uint32(previous), Uint32(ch)));
 }
 
-std::vector<TextPainter::Line> TextPainter::Lines(Font& font, const std::u32string& text,
+std::vector<TextPainter::Line> TextPainter::Lines(Size& size, const std::u32string& text,
                                                   float spacing, float maxWidth) {
     auto measure = [&](const std::vector<char32_t>& line) {
         float x = 0;
         char32_t previous = 0;
         for (char32_t ch : line) {
-            x += Advance(font, previous, ch, spacing) + float(GlyphOf(font, ch).advance);
+            x += Advance(size, previous, ch, spacing) + float(GlyphOf(size, ch).advance);
             previous = ch;
         }
         return x;
@@ -163,54 +181,83 @@ std::vector<TextPainter::Line> TextPainter::Lines(Font& font, const std::u32stri
     return lines;
 }
 
-bool TextPainter::Draw(const DrawCommand& c, const CanvasView& view, std::string& error) {
+bool TextPainter::Place(const DrawCommand& c, const CanvasView& view, std::vector<Placed>& glyphs,
+                        std::string& error) {
+    glyphs.clear();
     const int pixels = int(std::lround(c.fontSize * view.scale));
     if (pixels < 1 || c.color.a <= 0) {
         return true;
     }
-    Font* font = OpenFont(c.bold, pixels, error);
-    if (!font) {
+    Size* size = SizeFor(c.bold, pixels, error);
+    if (!size) {
         return false;
     }
     const float spacing = c.characterSpacing / 100.0f * float(pixels);
     const float areaWidth = c.size.x * view.scale;
-    const std::vector<Line> lines = Lines(*font, Decode(c.text), spacing, areaWidth);
+    const std::vector<Line> lines = Lines(*size, Decode(c.text), spacing, areaWidth);
 
     const Vec2 centre = view.ToPixels(c.center);
-    const float skip = float(TTF_FontLineSkip(font->font));
-    const float height = float(TTF_FontHeight(font->font));
-    float y = centre.y - (skip * float(lines.size() - 1) + height) / 2;
+    float y = centre.y - (size->lineSkip * float(lines.size() - 1) + size->height) / 2;
     for (const Line& line : lines) {
         float x = c.alignment == TextAlign::left    ? centre.x - areaWidth / 2
                   : c.alignment == TextAlign::right ? centre.x + areaWidth / 2 - line.width
                                                     : centre.x - line.width / 2;
         char32_t previous = 0;
         for (char32_t ch : line.text) {
-            x += Advance(*font, previous, ch, spacing);
+            x += Advance(*size, previous, ch, spacing);
             previous = ch;
-            const Glyph& g = GlyphOf(*font, ch);
+            const Glyph& g = GlyphOf(*size, ch);
             if (g.texture) {
-                TintTexture(g.texture, c.color);
-                const SDL_Rect to{int(std::lround(x)) + g.left, int(std::lround(y)), g.width,
-                                  g.height};
-                if (c.rotation == 0.0f) {
-                    SDL_RenderCopy(renderer_, g.texture, nullptr, &to);
-                } else {
-                    const SDL_Point pivot{int(std::lround(centre.x)) - to.x,
-                                          int(std::lround(centre.y)) - to.y};
-                    SDL_RenderCopyEx(renderer_, g.texture, nullptr, &to, double(c.rotation), &pivot,
-                                     SDL_FLIP_NONE);
-                }
+                glyphs.push_back({&g, SDL_Rect{int(std::lround(x)) + g.left, int(std::lround(y)),
+                                               g.width, g.height}});
             }
             x += float(g.advance);
         }
-        y += skip;
+        y += size->lineSkip;
     }
     return true;
 }
 
+bool TextPainter::Draw(const DrawCommand& c, const CanvasView& view, std::string& error) {
+    std::vector<Placed> glyphs;
+    if (!Place(c, view, glyphs, error)) {
+        return false;
+    }
+    const Vec2 centre = view.ToPixels(c.center);
+    for (const Placed& p : glyphs) {
+        TintTexture(p.glyph->texture, c.color);
+        if (c.rotation == 0.0f) {
+            SDL_RenderCopy(renderer_, p.glyph->texture, nullptr, &p.to);
+        } else {
+            const SDL_Point pivot{int(std::lround(centre.x)) - p.to.x,
+                                  int(std::lround(centre.y)) - p.to.y};
+            SDL_RenderCopyEx(renderer_, p.glyph->texture, nullptr, &p.to, double(c.rotation),
+                             &pivot, SDL_FLIP_NONE);
+        }
+    }
+    return true;
+}
+
+SDL_Rect TextPainter::Bounds(const DrawCommand& c, const CanvasView& view) {
+    std::vector<Placed> glyphs;
+    std::string error;
+    PixelRect box;
+    if (!Place(c, view, glyphs, error)) {
+        return box.ToSdl();
+    }
+    for (const Placed& p : glyphs) {
+        box = box.Union(PixelRect::Of(p.to));
+    }
+    if (c.rotation != 0.0f && !box.Empty()) {
+        const Vec2 centre = view.ToPixels(c.center);
+        const Vec2 pivot{std::round(centre.x), std::round(centre.y)};
+        box = box.TurnedAbout(pivot, c.rotation);
+    }
+    return box.ToSdl();
+}
+
 void TextPainter::EndFrame() {
-    TrimUnused(fonts_, kFontsKept, ++frame_, kUnusedFrames, [this](Font& f) { Release(f); });
+    TrimUnused(sizes_, kSizesKept, ++frame_, kUnusedFrames, [this](Size& s) { Release(s); });
 }
 
 }  // namespace zalvoria

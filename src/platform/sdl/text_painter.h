@@ -22,7 +22,9 @@ namespace zalvoria {
 //   width (or around the centre when the area has no width). "\n" breaks a line; a line wider
 //   than the area wraps at its spaces.
 // - Glyph textures are white and take the command's colour and alpha when drawn.
-// - A font that cannot be opened is an error naming the file; nothing is drawn for it.
+// - Each face (regular, bold) is opened once, the first time it is needed; sizes are set on
+//   the open face. A font that cannot be opened is an error naming the file; nothing is drawn
+//   for it.
 class TextPainter {
 public:
     TextPainter(SDL_Renderer* renderer, RenderAssets assets);
@@ -31,7 +33,10 @@ public:
     TextPainter& operator=(const TextPainter&) = delete;
 
     bool Draw(const DrawCommand& text, const CanvasView& view, std::string& error);
-    // Lets go of fonts and glyphs no frame has used lately (sizes seen only while something
+    // The target pixels the command's glyphs cover (turned with the text when it is turned);
+    // empty when it draws nothing.
+    SDL_Rect Bounds(const DrawCommand& text, const CanvasView& view);
+    // Lets go of the glyphs of sizes no frame has used lately (sizes seen only while something
     // was scaling); call once a frame.
     void EndFrame();
 
@@ -42,27 +47,44 @@ private:
         int left = 0;  // where the glyph's pen position lies in its texture, negated
         int advance = 0;
     };
-    struct Font {
-        TTF_Font* font = nullptr;
+    // One size of one face: its glyphs and line measures.
+    struct Size {
+        bool bold = false;
+        int pixels = 0;
+        float lineSkip = 0, height = 0;
         std::uint64_t lastUsed = 0;
         std::map<char32_t, Glyph> glyphs;
+    };
+    struct Face {
+        TTF_Font* font = nullptr;
+        int pixels = 0;  // the size the face is set to now
     };
     struct Line {
         std::vector<char32_t> text;
         float width = 0;
     };
+    // A glyph where a command puts it, in target pixels.
+    struct Placed {
+        const Glyph* glyph;
+        SDL_Rect to;
+    };
 
-    Font* OpenFont(bool bold, int pixels, std::string& error);
-    const Glyph& GlyphOf(Font& font, char32_t ch);
-    float Advance(Font& font, char32_t previous, char32_t ch, float spacing);
-    std::vector<Line> Lines(Font& font, const std::u32string& text, float spacing, float maxWidth);
-    void Release(Font& font);
+    Size* SizeFor(bool bold, int pixels, std::string& error);
+    TTF_Font* Use(const Size& size);
+    const Glyph& GlyphOf(Size& size, char32_t ch);
+    float Advance(const Size& size, char32_t previous, char32_t ch, float spacing);
+    std::vector<Line> Lines(Size& size, const std::u32string& text, float spacing, float maxWidth);
+    // Lays the command out; false (with `error`) when its font cannot be had.
+    bool Place(const DrawCommand& c, const CanvasView& view, std::vector<Placed>& glyphs,
+               std::string& error);
+    void Release(Size& size);
 
     SDL_Renderer* renderer_;
     RenderAssets assets_;
     bool ttfReady_ = false;
     std::uint64_t frame_ = 1;
-    std::map<std::tuple<bool, int>, Font> fonts_;
+    Face faces_[2];  // regular, bold
+    std::map<std::tuple<bool, int>, Size> sizes_;
 };
 
 }  // namespace zalvoria

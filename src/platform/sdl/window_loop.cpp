@@ -3,29 +3,45 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <atomic>
 #include <iostream>
 #include <map>
 #include <memory>
 #include <set>
 
 #include "platform/engine/engine.h"
-#include "platform/sdl/canvas_renderer.h"
+#include "platform/sdl/frame_pacing.h"
 #include "platform/sdl/key_names.h"
+#include "platform/sdl/renderer_probe.h"
+#include "platform/sdl/sdl_audio_out.h"
+#include "platform/sdl/window_screen.h"
+#include "platform/sdl/window_size.h"
 #include "platform/services/debug_log.h"
+#include "platform/services/frame_wake.h"
 
 namespace zalvoria {
 
 namespace {
 
-constexpr int kStartWidth = 540, kStartHeight = 960;
-constexpr double kFrameSeconds = 1.0 / 60.0;
-// How long an idle screen sleeps between looks at the game, and the longest step of game
-// time one frame may take (a stall does not make everything jump).
-constexpr int kIdleWaitMs = 250;
-constexpr double kLongestStep = 0.1;
+// The smallest window the player may make, before the display's own limit.
+constexpr WindowSize kSmallestWindow{kPreferredWindowSize.width / 2,
+                                     kPreferredWindowSize.height / 2};
 
 Color Darker(Color c, float by) {
     return {c.r * by, c.g * by, c.b * by, 1.0f};
+}
+
+// WakeFrameLoop() in a window: an event of our own kind, one at a time in the queue.
+std::atomic<Uint32> wakeEventType{0};
+std::atomic<bool> wakeQueued{false};
+
+void PushWake() {
+    if (wakeQueued.exchange(true)) {
+        return;
+    }
+    SDL_Event e{};
+    e.type = wakeEventType.load();
+    SDL_PushEvent(&e);
 }
 
 // Turns SDL's events into the engine's input, in canvas units.
@@ -36,17 +52,29 @@ public:
 
     void SetView(CanvasView view) { view_ = view; }
     bool quit = false;
-    bool redraw = false;  // the window was resized or uncovered
+    bool resized = false;       // the window has a new size: its pixels are new
+    bool uncovered = false;     // the window's pixels were hidden and show again
+    bool texturesLost = false;  // the card dropped what it held
 
     void Handle(const SDL_Event& e) {
+        if (e.type == wakeEventType.load()) {
+            wakeQueued.store(false);  // the frame that follows picks up the news
+            return;
+        }
         switch (e.type) {
             case SDL_QUIT:
                 quit = true;
                 break;
             case SDL_WINDOWEVENT:
-                redraw = redraw || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
-                         e.window.event == SDL_WINDOWEVENT_EXPOSED ||
-                         e.window.event == SDL_WINDOWEVENT_RESTORED;
+                resized = resized || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED;
+                uncovered = uncovered || e.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                            e.window.event == SDL_WINDOWEVENT_RESTORED;
+                break;
+            case SDL_RENDER_TARGETS_RESET:
+                resized = true;
+                break;
+            case SDL_RENDER_DEVICE_RESET:
+                texturesLost = true;
                 break;
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP:
@@ -144,9 +172,138 @@ void NoWindow(const char* what) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
+RendererKind PickRenderer(const WindowOptions& options) {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const GraphicsSigns signs = ReadGraphicsSigns(driver ? driver : "", std::getenv);
+    const std::filesystem::path cache =
+        options.settingsFolder.empty() ? "" : options.settingsFolder / "renderer.txt";
+    std::function<std::optional<RendererKind>()> probe;
+    if (!options.program.empty()) {
+        probe = [&options] { return ProbeRendererInChild(options.program); };
+    } else {
+        probe = [] { return std::optional<RendererKind>(RendererKind::gpu); };
+    }
+    return ChooseRenderer(options.renderer, signs, cache, probe);
+}
+
+// The window's size, opened to fit the display and kept when the player changes it.
+class SizeKeeper {
+public:
+    explicit SizeKeeper(const std::filesystem::path& folder)
+        : file_(folder.empty() ? "" : folder / "window-size.txt") {}
+
+    WindowSize Opening(SDL_Rect& usable) const {
+        if (SDL_GetDisplayUsableBounds(0, &usable) != 0) {
+            usable = SDL_Rect{0, 0, kPreferredWindowSize.width, kPreferredWindowSize.height * 2};
+        }
+        std::optional<WindowSize> remembered;
+        if (!file_.empty()) {
+            remembered = LoadWindowSize(file_);
+        }
+        return OpeningWindowSize({usable.w, usable.h}, remembered);
+    }
+
+    void Changed(SDL_Window* window) {
+        if (SDL_GetWindowFlags(window) &
+            (SDL_WINDOW_MAXIMIZED | SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP)) {
+            return;  // the player's own size is the one the window comes back to
+        }
+        WindowSize now;
+        SDL_GetWindowSize(window, &now.width, &now.height);
+        unsaved_ = now;
+    }
+
+    void Save() {
+        if (unsaved_ && !file_.empty()) {
+            SaveWindowSize(file_, *unsaved_);
+        }
+        unsaved_.reset();
+    }
+
+private:
+    std::filesystem::path file_;
+    std::optional<WindowSize> unsaved_;
+};
+
+int RunFrames(Engine& engine, SDL_Window* window, WindowScreen& screen, SizeKeeper& size) {
+    EventPump events(window, screen.renderer(), engine.input());
+    DrawList latest, shown;
+    bool drawn = false, changed = true;
+    engine.SetPresenter([&latest](const DrawList& frame) { latest = frame; });
+    std::set<std::string> reported;
+    const double tick = 1.0 / double(SDL_GetPerformanceFrequency());
+    Uint64 last = SDL_GetPerformanceCounter();
+
+    while (!events.quit && !engine.quitRequested()) {
+        events.SetView(screen.View());
+        const std::optional<double> due = engine.SecondsUntilDue();
+        const bool moving = changed || (due && *due <= 0.0);
+        std::optional<double> look = due;
+        if (const std::optional<double> sound = LetQuietSoundSleep()) {
+            look = look ? std::min(*look, *sound) : *sound;
+        }
+        const double since = double(SDL_GetPerformanceCounter() - last) * tick;
+        const int wait = FramePacing::WaitMilliseconds(moving, look, since);
+        if (wait < 0) {
+            size.Save();  // about to sleep: a good moment to write
+        }
+        SDL_Event e;
+        const bool got = wait < 0 ? SDL_WaitEvent(&e) == 1 : SDL_WaitEventTimeout(&e, wait) == 1;
+
+        const Uint64 now = SDL_GetPerformanceCounter();
+        const FramePacing::Steps steps = FramePacing::After(double(now - last) * tick, moving, due);
+        last = now;
+        if (steps.catchUp > 0) {
+            engine.Tick(float(steps.catchUp));
+        }
+        if (got) {
+            events.Handle(e);
+            while (SDL_PollEvent(&e)) {
+                events.Handle(e);
+            }
+        }
+        if (events.quit) {
+            break;
+        }
+        if (events.resized) {
+            size.Changed(window);
+        }
+        if (events.resized || events.texturesLost) {
+            screen.Lost(events.texturesLost);
+            events.SetView(screen.View());
+            drawn = false;
+        }
+        events.resized = events.texturesLost = false;
+        engine.Tick(float(steps.step));
+
+        changed = !drawn || !(latest == shown);
+        if (changed) {
+            for (std::string& problem :
+                 screen.Show(latest, engine.background, Darker(engine.background, 0.88f))) {
+                if (reported.insert(problem).second) {
+                    Log("cannot draw: " + problem);
+                }
+            }
+            if (!drawn) {
+                SDL_ShowWindow(window);  // shown with its first frame already drawn
+                screen.ShowAgain();
+            }
+            shown = latest;
+            drawn = true;
+        } else if (events.uncovered && !screen.ShowAgain()) {
+            drawn = false;
+            changed = true;
+        }
+        events.uncovered = false;
+    }
+    engine.SetPresenter(nullptr);
+    size.Save();
+    return 0;
+}
+
 }  // namespace
 
-int RunWindow(Engine& engine, const std::string& title) {
+int RunWindow(Engine& engine, const WindowOptions& options) {
     // Touches are read as touches; SDL should not also report them as a mouse, nor the mouse
     // as touches.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
@@ -156,89 +313,47 @@ int RunWindow(Engine& engine, const std::string& title) {
                   << "); run the game with --headless\n";
         return 1;
     }
+    if (wakeEventType.load() == 0) {
+        wakeEventType.store(SDL_RegisterEvents(1));
+    }
+    const RendererKind kind = PickRenderer(options);
+    SizeKeeper size(options.settingsFolder);
+    SDL_Rect usable{};
+    const WindowSize opening = size.Opening(usable);
     std::unique_ptr<SDL_Window, decltype(&SDL_DestroyWindow)> window(
-        SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kStartWidth,
-                         kStartHeight, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI),
+        SDL_CreateWindow(options.title.c_str(), usable.x + (usable.w - opening.width) / 2,
+                         usable.y + std::max(0, (usable.h - opening.height) / 2), opening.width,
+                         opening.height,
+                         SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN |
+                             WindowScreen::WindowFlags(kind)),
         SDL_DestroyWindow);
     if (!window) {
         NoWindow("cannot open a window");
         return 1;
     }
-    SDL_SetWindowMinimumSize(window.get(), kStartWidth / 2, kStartHeight / 2);
-    SDL_Renderer* raw =
-        SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (!raw) {
-        raw = SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_SOFTWARE);
-    }
-    std::unique_ptr<SDL_Renderer, decltype(&SDL_DestroyRenderer)> renderer(raw,
-                                                                           SDL_DestroyRenderer);
-    if (!renderer) {
-        window.reset();
-        NoWindow("cannot draw in the window");
-        return 1;
-    }
-
+    SDL_SetWindowMinimumSize(window.get(), std::min(kSmallestWindow.width, opening.width),
+                             std::min(kSmallestWindow.height, opening.height));
+    int status = 0;
     {
-        CanvasRenderer canvas(renderer.get());
-        EventPump events(window.get(), renderer.get(), engine.input());
-        DrawList latest, shown;
-        bool drawn = false, changed = true;
-        engine.SetPresenter([&latest](const DrawList& frame) { latest = frame; });
-        std::set<std::string> reported;
-        Uint64 last = SDL_GetPerformanceCounter();
-        const double tick = 1.0 / double(SDL_GetPerformanceFrequency());
-        auto fit = [&renderer] {
-            int width = 0, height = 0;
-            SDL_GetRendererOutputSize(renderer.get(), &width, &height);
-            return FitCanvas(width, height);
-        };
-
-        while (!events.quit && !engine.quitRequested()) {
-            events.SetView(fit());
-            // Sleep until an event comes, or until the next frame is due while anything moves.
-            const bool moving = engine.Busy() || changed;
-            const double since = double(SDL_GetPerformanceCounter() - last) * tick;
-            const int wait =
-                moving ? std::max(0, int((kFrameSeconds - since) * 1000.0)) : kIdleWaitMs;
-            SDL_Event e;
-            if (SDL_WaitEventTimeout(&e, wait)) {
-                events.Handle(e);
-                while (SDL_PollEvent(&e)) {
-                    events.Handle(e);
-                }
-            }
-            if (events.quit) {
-                break;
-            }
-
-            const Uint64 now = SDL_GetPerformanceCounter();
-            const double elapsed = double(now - last) * tick;
-            last = now;
-            // After an idle sleep the first step is one frame long, so what starts now starts
-            // from its beginning.
-            engine.Tick(float(std::clamp(elapsed, 0.0, moving ? kLongestStep : kFrameSeconds)));
-
-            changed = !drawn || events.redraw || !(latest == shown);
-            if (!changed) {
-                continue;
-            }
-            for (std::string& problem :
-                 canvas.Draw(latest, engine.background, fit(), Darker(engine.background, 0.88f))) {
-                if (reported.insert(problem).second) {
-                    Log("cannot draw: " + problem);
-                }
-            }
-            SDL_RenderPresent(renderer.get());
-            shown = latest;
-            drawn = true;
-            events.redraw = false;
+        WindowScreen screen(window.get(), kind);
+        if (!screen) {
+            window.reset();
+            NoWindow("cannot draw in the window");
+            return 1;
         }
-        engine.SetPresenter(nullptr);
+        SetFrameLoopWaker(PushWake);
+        status = RunFrames(engine, window.get(), screen, size);
+        SetFrameLoopWaker(nullptr);
     }
-    renderer.reset();
     window.reset();
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-    return 0;
+    return status;
+}
+
+int RunWindow(Engine& engine, const std::string& title) {
+    WindowOptions options;
+    options.title = title;
+    return RunWindow(engine, options);
 }
 
 }  // namespace zalvoria

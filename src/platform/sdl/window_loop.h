@@ -1,16 +1,40 @@
 #pragma once
 
+#include <filesystem>
+#include <optional>
 #include <string>
+
+#include "platform/sdl/renderer_choice.h"
 
 namespace zalvoria {
 
 class Engine;
 
-// Opens the resizable portrait window, scales the reference canvas to fit it, and runs the
-// engine's frames until the window closes or the game quits. Pointer (mouse, touch) and the
-// keyboard's digits, ".", Backspace, Return and Escape reach the engine's input. A frame is
-// drawn only when something changed or animates. Returns the process exit status; prints one
-// line and returns 1 when no window can be opened.
+struct WindowOptions {
+    std::string title = "Zalvoria";
+    // How to draw; chosen by what the machine has when not given (see ChooseRenderer).
+    std::optional<RendererKind> renderer;
+    // Where the window keeps the size the player gave it and what the renderer probe found;
+    // nothing is kept when empty.
+    std::filesystem::path settingsFolder;
+    // The game's own program, started once with --probe-renderer to ask OpenGL what it runs
+    // on; without it a card device is taken at its word.
+    std::filesystem::path program;
+};
+
+// Opens the resizable portrait window (once: it is never made again), scales the reference
+// canvas to fit it, and runs the engine's frames until the window closes or the game quits.
+//
+// - The window opens at the size the player last gave it, or at a portrait size that fits the
+//   display's usable area.
+// - Pointer (mouse, touch) and the keyboard's digits, ".", Backspace, Return and Escape reach
+//   the engine's input.
+// - A frame is drawn only when something changed, and then only where it changed. While
+//   nothing moves the loop sleeps until an event, the first due timer or a WakeFrameLoop().
+//
+// Returns the process exit status; prints one line and returns 1 when no window can be opened.
+int RunWindow(Engine& engine, const WindowOptions& options = {});
+// The same with only a title of its own (the samples' windows).
 int RunWindow(Engine& engine, const std::string& title);
 
 }  // namespace zalvoria

@@ -1,0 +1,192 @@
+#include "leaderboard/player_info.h"
+
+#include <memory>
+
+#include "leaderboard/display_name_rule.h"
+#include "leaderboard/playfab_manager.h"
+#include "platform/core/game_object.h"
+#include "platform/core/guarded_step.h"
+#include "platform/engine/services.h"
+#include "shell/play_audio.h"
+
+namespace zalvoria {
+
+namespace {
+
+// The gems a name change costs (negative: given back). The gem balance belongs to the
+// progression's gem manager; until the game has one, the balance is read and written here under
+// its key. False, and nothing taken, when the balance is too small.
+constexpr const char* kTotalGemKey = "Total Gem";
+bool PayForName(int gems) {
+    PreferenceStore& store = preferences();
+    const int balance = store.GetInt(kTotalGemKey);
+    if (gems > 0 && balance < gems) {
+        return false;
+    }
+    store.SetInt(kTotalGemKey, balance - gems);
+    store.Save();
+    return true;
+}
+
+// Puts `name` back under `key` (or removes the key when there was none), unless the player
+// chose yet another name meanwhile.
+void PutNameBack(const std::string& key, const std::string& refused, const std::string& old) {
+    PreferenceStore& store = preferences();
+    if (store.GetString(key) != refused) {
+        return;
+    }
+    if (old.empty()) {
+        store.DeleteKey(key);
+    } else {
+        store.SetString(key, old);
+    }
+}
+
+}  // namespace
+
+void PlayerInfo::Awake() {
+    TakeInstanceSlot();
+}
+
+void PlayerInfo::Start() {
+    GuardedStep([this] { AssignUsername(); });
+}
+
+void PlayerInfo::Update() {
+    if (textUsername) {
+        textUsername->text = userName;
+    }
+}
+
+PlayerInfo* PlayerInfo::Live() {
+    return instance && instance->attached() ? instance.get() : nullptr;
+}
+
+std::string PlayerInfo::StoredName() const {
+    return preferences().GetString(playerPrefName);
+}
+
+int PlayerInfo::GetHighScore() const {
+    return preferences().GetInt(PlayfabManager::kHighScoreKey);
+}
+
+void PlayerInfo::AssignUsername() {
+    if (!preferences().HasKey(playerPrefName)) {
+        panelUsername->SetActive(true);
+        return;
+    }
+    userName = StoredName();
+    if (goInputFieldName) {
+        goInputFieldName->SetText(userName);
+    }
+    if (goInputFieldNewUsername) {
+        goInputFieldNewUsername->SetText(userName);
+    }
+}
+
+void PlayerInfo::Adopt(const std::string& name) {
+    preferences().SetString(playerPrefName, name);
+    userName = name;
+    AssignUsername();
+}
+
+void PlayerInfo::Submit(const std::string& name, std::function<void()> onTaken) {
+    PlayfabManager* manager = playfabManager ? playfabManager.get() : nullptr;
+    if (!manager) {
+        return;
+    }
+    try {
+        PlayfabManager::NameAnswer answer;
+        answer.taken = std::move(onTaken);
+        manager->SubmitPlayerName(name, answer);
+        manager->SendLeaderboard(GetHighScore());
+    } catch (const NotLoggedInError&) {
+        // The name is stored and goes out after the next login; the high score waits in the
+        // outbox.
+    }
+}
+
+void PlayerInfo::EnterUserName() {
+    if (!goInputFieldName) {
+        return;
+    }
+    const std::string old = preferences().HasKey(playerPrefName) ? StoredName() : "";
+    const std::string name = ApplyDisplayNameRule(CleanTypedName(goInputFieldName->text), random());
+    Adopt(name);
+    if (textUsernameMessage) {
+        textUsernameMessage->text.clear();
+    }
+    std::weak_ptr<PlayerInfo> self = std::static_pointer_cast<PlayerInfo>(shared_from_this());
+    const std::string key = playerPrefName;
+    Submit(name, [self, key, name, old] {
+        PutNameBack(key, name, old);
+        auto info = self.lock();
+        if (!info || !info->attached()) {
+            return;
+        }
+        info->userName = old;
+        if (info->panelUsername) {
+            info->panelUsername->SetActive(true);
+        }
+        if (info->textUsernameMessage) {
+            info->textUsernameMessage->text = kNameTakenText;
+        }
+    });
+}
+
+void PlayerInfo::ChangeUsername() {
+    if (!goInputFieldNewUsername) {
+        return;
+    }
+    const std::string typed = CleanTypedName(goInputFieldNewUsername->text);
+    if (typed == userName) {
+        return;
+    }
+    const std::string name = ApplyDisplayNameRule(typed, random());
+    if (!PayForName(1)) {
+        return;
+    }
+    PlayAudio::PlayIfLive(clipGemSpend);
+    const std::string old = userName;
+    Adopt(name);
+    if (textChangeUsernameMessage) {
+        textChangeUsernameMessage->text.clear();
+    }
+    std::weak_ptr<PlayerInfo> self = std::static_pointer_cast<PlayerInfo>(shared_from_this());
+    const std::string key = playerPrefName;
+    Submit(name, [self, key, name, old, typed] {
+        // Refused: the gem comes back and the old name stays.
+        PayForName(-1);
+        PutNameBack(key, name, old);
+        auto info = self.lock();
+        if (!info || !info->attached()) {
+            return;
+        }
+        if (info->userName == name) {
+            info->userName = old;
+            info->AssignUsername();
+        }
+        if (info->panelChangeUsername) {
+            info->panelChangeUsername->SetActive(true);
+        }
+        if (info->goInputFieldNewUsername) {
+            info->goInputFieldNewUsername->SetText(typed);
+        }
+        if (info->textChangeUsernameMessage) {
+            info->textChangeUsernameMessage->text = kNameTakenText;
+        }
+    });
+    if (panelChangeUsername) {
+        panelChangeUsername->SetActive(false);
+    }
+}
+
+void PlayerInfo::SetUsername(const std::string& username) {
+    if (username == userName) {
+        return;
+    }
+    Adopt(ApplyDisplayNameRule(username, random()));
+    Submit(userName, {});
+}
+
+}  // namespace zalvoria

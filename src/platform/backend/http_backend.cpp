@@ -1,0 +1,411 @@
+#include "platform/backend/http_backend.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <cctype>
+#include <nlohmann/json.hpp>
+#include <stdexcept>
+#include <vector>
+
+#include "platform/services/debug_log.h"
+#include "platform/services/frame_wake.h"
+
+namespace zalvoria {
+
+namespace {
+
+using nlohmann::json;
+
+// A reply bigger than this is no answer of the service; the transfer is cut off.
+constexpr std::size_t kLongestReply = 1 << 20;
+// How long the worker sleeps at most between looks at its transfers when nothing happens.
+constexpr int kWorkerPollMs = 1000;
+// Connections kept open to the service at most; further calls wait for one of them. A game
+// needs few, and a small server gives each open connection a thread.
+constexpr long kMostConnections = 4;
+constexpr const char* kSdkHeader = "X-PlayFabSDK: ZalvoriaGame-1.0";
+
+void StartLibcurl() {
+    static const bool started = [] {
+        if (curl_global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) {
+            throw std::runtime_error("libcurl cannot start");
+        }
+        return true;
+    }();
+    (void)started;
+}
+
+bool StartsWithNoCase(const std::string& text, const char* prefix) {
+    for (std::size_t i = 0; prefix[i] != '\0'; ++i) {
+        if (i >= text.size() || std::tolower(static_cast<unsigned char>(text[i])) !=
+                                    std::tolower(static_cast<unsigned char>(prefix[i]))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string Trimmed(std::string text) {
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) {
+        text.pop_back();
+    }
+    std::size_t start = 0;
+    while (start < text.size() && std::isspace(static_cast<unsigned char>(text[start]))) {
+        ++start;
+    }
+    return text.substr(start);
+}
+
+}  // namespace
+
+// One call on the wire: the request, what came back so far, and libcurl's lists that must live
+// as long as the transfer.
+struct HttpBackend::Transfer {
+    Job job;
+    std::string url;
+    RawReply reply;
+    curl_slist* headers = nullptr;
+    CURL* easy = nullptr;
+    char errorText[CURL_ERROR_SIZE] = {};
+    bool tooLong = false;
+
+    ~Transfer() {
+        if (easy) {
+            curl_easy_cleanup(easy);
+        }
+        curl_slist_free_all(headers);
+    }
+
+    static std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* self) {
+        auto& t = *static_cast<Transfer*>(self);
+        const std::size_t bytes = size * count;
+        if (t.reply.body.size() + bytes > kLongestReply) {
+            t.tooLong = true;
+            return 0;
+        }
+        t.reply.body.append(data, bytes);
+        return bytes;
+    }
+
+    static std::size_t OnHeader(char* data, std::size_t size, std::size_t count, void* self) {
+        auto& t = *static_cast<Transfer*>(self);
+        const std::size_t bytes = size * count;
+        const std::string line(data, bytes);
+        if (StartsWithNoCase(line, "HTTP/")) {
+            // A new answer starts (after an interim one): forget what the last one said.
+            t.reply.requestId.clear();
+            t.reply.retryAfterHeader = 0;
+        } else if (StartsWithNoCase(line, "X-RequestId:")) {
+            t.reply.requestId = Trimmed(line.substr(12)).substr(0, 128);
+        } else if (StartsWithNoCase(line, "Retry-After:")) {
+            const std::string value = Trimmed(line.substr(12));
+            if (!value.empty() && value.size() < 7 &&
+                std::all_of(value.begin(), value.end(),
+                            [](char c) { return std::isdigit(static_cast<unsigned char>(c)); })) {
+                t.reply.retryAfterHeader = std::stoi(value);
+            }
+        }
+        return bytes;
+    }
+};
+
+HttpBackend::HttpBackend(HttpBackendSettings settings) : settings_(std::move(settings)) {
+    StartLibcurl();
+    multi_ = curl_multi_init();
+    if (!multi_) {
+        throw std::runtime_error("libcurl cannot make its transfer set");
+    }
+    curl_multi_setopt(static_cast<CURLM*>(multi_), CURLMOPT_MAX_HOST_CONNECTIONS, kMostConnections);
+    curl_multi_setopt(static_cast<CURLM*>(multi_), CURLMOPT_MAX_TOTAL_CONNECTIONS,
+                      kMostConnections);
+    worker_ = std::thread([this] { WorkerLoop(); });
+}
+
+HttpBackend::~HttpBackend() {
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    curl_multi_wakeup(static_cast<CURLM*>(multi_));
+    worker_.join();
+    curl_multi_cleanup(static_cast<CURLM*>(multi_));
+}
+
+void HttpBackend::RequireLogin() const {
+    if (!IsLoggedIn()) {
+        throw NotLoggedInError();
+    }
+}
+
+void HttpBackend::LoginWithCustomId(const std::string& customId, bool createAccount,
+                                    std::function<void(const LoginResult&)> onSuccess,
+                                    ErrorHandler onError) {
+    json body = {
+        {"TitleId", settings_.titleId},
+        {"CustomId", customId},
+        {"CreateAccount", createAccount},
+        {"InfoRequestParameters",
+         {{"GetPlayerProfile", true}, {"ProfileConstraints", {{"ShowDisplayName", true}}}}}};
+    Handlers h;
+    h.call = BackendCall::login;
+    h.login = std::move(onSuccess);
+    h.error = std::move(onError);
+    Submit(BackendCall::login, body.dump(), std::move(h));
+}
+
+void HttpBackend::UpdateDisplayName(const std::string& displayName,
+                                    std::function<void(const std::string&)> onSuccess,
+                                    ErrorHandler onError) {
+    RequireLogin();
+    // Names are typed by children: any bytes that are not UTF-8 are sent as U+FFFD rather than
+    // making the whole call fail to encode.
+    json body = {{"DisplayName", displayName}};
+    Handlers h;
+    h.call = BackendCall::displayName;
+    h.name = std::move(onSuccess);
+    h.error = std::move(onError);
+    h.requestedName = displayName;
+    Submit(BackendCall::displayName, body.dump(-1, ' ', false, json::error_handler_t::replace),
+           std::move(h));
+}
+
+void HttpBackend::UpdateStatistic(const std::string& statistic, int value,
+                                  std::function<void()> onSuccess, ErrorHandler onError) {
+    RequireLogin();
+    json body = {{"Statistics", json::array({{{"StatisticName", statistic}, {"Value", value}}})}};
+    Handlers h;
+    h.call = BackendCall::statistics;
+    h.done = std::move(onSuccess);
+    h.error = std::move(onError);
+    Submit(BackendCall::statistics, body.dump(), std::move(h));
+}
+
+void HttpBackend::GetLeaderboard(const std::string& statistic, int startPosition, int maxResults,
+                                 PageHandler onSuccess, ErrorHandler onError) {
+    RequireLogin();
+    json body = {{"StatisticName", statistic},
+                 {"StartPosition", startPosition},
+                 {"MaxResultsCount", maxResults},
+                 {"ProfileConstraints", {{"ShowDisplayName", true}}}};
+    Handlers h;
+    h.call = BackendCall::leaderboard;
+    h.page = std::move(onSuccess);
+    h.error = std::move(onError);
+    Submit(BackendCall::leaderboard, body.dump(), std::move(h));
+}
+
+void HttpBackend::GetLeaderboardAroundPlayer(const std::string& statistic, int maxResults,
+                                             PageHandler onSuccess, ErrorHandler onError) {
+    RequireLogin();
+    json body = {{"StatisticName", statistic},
+                 {"MaxResultsCount", maxResults},
+                 {"ProfileConstraints", {{"ShowDisplayName", true}}}};
+    Handlers h;
+    h.call = BackendCall::aroundPlayer;
+    h.page = std::move(onSuccess);
+    h.error = std::move(onError);
+    Submit(BackendCall::aroundPlayer, body.dump(), std::move(h));
+}
+
+void HttpBackend::Submit(BackendCall call, std::string body, Handlers handlers) {
+    Job job;
+    job.id = nextId_++;
+    job.call = call;
+    job.body = std::move(body);
+    if (call != BackendCall::login) {
+        job.ticket = ticket_;
+    }
+    handlers_.emplace(job.id, std::move(handlers));
+    {
+        std::lock_guard lock(mutex_);
+        queued_.push_back(std::move(job));
+        ++unfinished_;
+    }
+    curl_multi_wakeup(static_cast<CURLM*>(multi_));
+}
+
+void HttpBackend::Deliver() {
+    std::deque<Finished> ready;
+    {
+        std::lock_guard lock(mutex_);
+        ready.swap(finished_);
+    }
+    for (Finished& f : ready) {
+        auto found = handlers_.find(f.id);
+        if (found == handlers_.end()) {
+            continue;
+        }
+        Handlers handlers = std::move(found->second);
+        handlers_.erase(found);
+        try {
+            Run(handlers, f.reply);
+        } catch (const std::exception& e) {
+            Log(std::string("A leaderboard reply could not be handled: ") + e.what());
+        }
+    }
+}
+
+void HttpBackend::Run(const Handlers& h, DecodedReply& reply) {
+    if (reply.error) {
+        if (reply.error->kind == BackendError::Kind::loginAgain) {
+            ticket_.clear();
+        }
+        if (h.error) {
+            h.error(*reply.error);
+        }
+        return;
+    }
+    switch (h.call) {
+        case BackendCall::login:
+            ticket_ = reply.sessionTicket;
+            if (h.login) {
+                h.login(reply.login);
+            }
+            break;
+        case BackendCall::displayName:
+            if (h.name) {
+                h.name(reply.displayName.empty() ? h.requestedName : reply.displayName);
+            }
+            break;
+        case BackendCall::statistics:
+            if (h.done) {
+                h.done();
+            }
+            break;
+        case BackendCall::leaderboard:
+        case BackendCall::aroundPlayer:
+            if (h.page) {
+                h.page(reply.entries);
+            }
+            break;
+    }
+}
+
+bool HttpBackend::Pending() const {
+    // The frame loop may sleep while calls are on the wire: the worker wakes it when a reply
+    // is ready.
+    std::lock_guard lock(mutex_);
+    return !finished_.empty();
+}
+
+bool HttpBackend::AwaitReplies(std::chrono::milliseconds limit) {
+    std::unique_lock lock(mutex_);
+    return settled_.wait_for(lock, limit, [this] { return unfinished_ == 0; });
+}
+
+void HttpBackend::StartTransfer(void* multi, std::unique_ptr<Transfer> t,
+                                std::unordered_map<void*, std::unique_ptr<Transfer>>& running) {
+    t->url = settings_.baseUrl + "/Client/" + CallPath(t->job.call);
+    t->easy = curl_easy_init();
+    CURL* e = t->easy;
+    t->headers = curl_slist_append(t->headers, "Content-Type: application/json; charset=utf-8");
+    t->headers = curl_slist_append(t->headers, "Accept: application/json");
+    t->headers = curl_slist_append(t->headers, kSdkHeader);
+    // No "100 continue" round trip before the body.
+    t->headers = curl_slist_append(t->headers, "Expect:");
+    if (!t->job.ticket.empty()) {
+        t->headers = curl_slist_append(t->headers, ("X-Authorization: " + t->job.ticket).c_str());
+    }
+    curl_easy_setopt(e, CURLOPT_URL, t->url.c_str());
+    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L);
+    curl_easy_setopt(e, CURLOPT_POST, 1L);
+    curl_easy_setopt(e, CURLOPT_POSTFIELDS, t->job.body.c_str());
+    curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE, static_cast<long>(t->job.body.size()));
+    curl_easy_setopt(e, CURLOPT_HTTPHEADER, t->headers);
+    curl_easy_setopt(e, CURLOPT_USERAGENT, "Zalvoria");
+    curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS,
+                     static_cast<long>(settings_.connectTimeout.count()));
+    curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(settings_.totalTimeout.count()));
+    curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!settings_.caFile.empty()) {
+        curl_easy_setopt(e, CURLOPT_CAINFO, settings_.caFile.c_str());
+    }
+    curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t->errorText);
+    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &Transfer::OnBody);
+    curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get());
+    curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, &Transfer::OnHeader);
+    curl_easy_setopt(e, CURLOPT_HEADERDATA, t.get());
+    curl_multi_add_handle(static_cast<CURLM*>(multi), e);
+    running.emplace(e, std::move(t));
+}
+
+void HttpBackend::WorkerLoop() {
+    auto* multi = static_cast<CURLM*>(multi_);
+    std::unordered_map<void*, std::unique_ptr<Transfer>> running;
+    for (;;) {
+        std::deque<Job> starting;
+        {
+            std::lock_guard lock(mutex_);
+            if (stopping_) {
+                break;
+            }
+            starting.swap(queued_);
+        }
+        for (Job& job : starting) {
+            auto t = std::make_unique<Transfer>();
+            t->job = std::move(job);
+            StartTransfer(multi, std::move(t), running);
+        }
+
+        int stillRunning = 0;
+        curl_multi_perform(multi, &stillRunning);
+        std::vector<Finished> done;
+        int left = 0;
+        while (CURLMsg* message = curl_multi_info_read(multi, &left)) {
+            if (message->msg != CURLMSG_DONE) {
+                continue;
+            }
+            auto found = running.find(message->easy_handle);
+            if (found == running.end()) {
+                continue;
+            }
+            Transfer& t = *found->second;
+            const CURLcode result = message->data.result;
+            if (result == CURLE_OK) {
+                long status = 0;
+                curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
+                t.reply.answered = true;
+                t.reply.httpStatus = static_cast<int>(status);
+            } else {
+                t.reply.answered = false;
+                t.reply.timedOut = result == CURLE_OPERATION_TIMEDOUT;
+                t.reply.failure = t.tooLong             ? std::string("the reply was too long")
+                                  : t.errorText[0] != 0 ? std::string(t.errorText)
+                                                        : std::string(curl_easy_strerror(result));
+            }
+            Finished f;
+            f.id = t.job.id;
+            f.reply = DecodeReply(t.job.call, t.reply);
+            done.push_back(std::move(f));
+            curl_multi_remove_handle(multi, t.easy);
+            running.erase(found);
+        }
+        if (!done.empty()) {
+            {
+                std::lock_guard lock(mutex_);
+                for (Finished& f : done) {
+                    finished_.push_back(std::move(f));
+                }
+            }
+            zalvoria::WakeFrameLoop();
+            // Counted as settled only after the wake-up, so whoever waits for the replies
+            // also sees the frame loop woken.
+            {
+                std::lock_guard lock(mutex_);
+                unfinished_ -= done.size();
+            }
+            settled_.notify_all();
+        }
+        curl_multi_poll(multi, nullptr, 0, kWorkerPollMs, nullptr);
+    }
+    for (auto& [easy, t] : running) {
+        curl_multi_remove_handle(multi, t->easy);
+    }
+    running.clear();
+}
+
+}  // namespace zalvoria

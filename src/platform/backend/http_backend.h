@@ -1,0 +1,121 @@
+#pragma once
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <unordered_map>
+
+#include "platform/backend/backend_client.h"
+#include "platform/backend/reply_envelope.h"
+
+namespace zalvoria {
+
+// Where the leaderboard service is and how long the game gives it.
+struct HttpBackendSettings {
+    // "http://127.0.0.1:8787" for our own server, "https://<title>.<hosted service>" for a
+    // hosted title. Calls go to `baseUrl` + "/Client/" + the call's name.
+    std::string baseUrl = "http://127.0.0.1:8787";
+    std::string titleId = "ZALV1";
+    // A call that has no connection by `connectTimeout`, or no whole answer by `totalTimeout`,
+    // fails as a network fault.
+    std::chrono::milliseconds connectTimeout{4000};
+    std::chrono::milliseconds totalTimeout{10000};
+    // Certificates to trust for https; empty means the system's own store. Certificates and
+    // host names are always checked.
+    std::string caFile;
+};
+
+// The leaderboard client over HTTP (libcurl), for our own zalvoria-server and for a hosted
+// title alike.
+//
+// One worker thread runs every call at once on one libcurl multi handle; the frame loop's
+// thread only queues calls and, in Deliver(), hands finished replies to their handlers. So a
+// slow or silent service never holds up a frame: the worst a call costs the frame loop is
+// taking a lock to queue it.
+//
+// Rules and pitfalls:
+// - Logged in means a session ticket is held. The ticket comes with a successful login and
+//   goes when the service says it is no good any more (the handler then sees a loginAgain
+//   error and IsLoggedIn() is already false).
+// - A handler that throws is stopped there with one debug line; the other replies are still
+//   handed out.
+// - Replies that have not been delivered when the client is destroyed are dropped, and so are
+//   calls still on the wire (the worker stops at once, it does not wait for the time-outs).
+// - The session ticket never reaches the debug log.
+class HttpBackend final : public BackendClient {
+public:
+    explicit HttpBackend(HttpBackendSettings settings);
+    ~HttpBackend() override;
+    HttpBackend(const HttpBackend&) = delete;
+    HttpBackend& operator=(const HttpBackend&) = delete;
+
+    const HttpBackendSettings& settings() const { return settings_; }
+
+    bool IsLoggedIn() const override { return !ticket_.empty(); }
+    void LoginWithCustomId(const std::string& customId, bool createAccount,
+                           std::function<void(const LoginResult&)> onSuccess,
+                           ErrorHandler onError) override;
+    void UpdateDisplayName(const std::string& displayName,
+                           std::function<void(const std::string&)> onSuccess,
+                           ErrorHandler onError) override;
+    void UpdateStatistic(const std::string& statistic, int value, std::function<void()> onSuccess,
+                         ErrorHandler onError) override;
+    void GetLeaderboard(const std::string& statistic, int startPosition, int maxResults,
+                        PageHandler onSuccess, ErrorHandler onError) override;
+    void GetLeaderboardAroundPlayer(const std::string& statistic, int maxResults,
+                                    PageHandler onSuccess, ErrorHandler onError) override;
+    void Deliver() override;
+    bool Pending() const override;
+    bool AwaitReplies(std::chrono::milliseconds limit) override;
+
+private:
+    struct Handlers {
+        BackendCall call = BackendCall::statistics;
+        std::function<void(const LoginResult&)> login;
+        std::function<void(const std::string&)> name;
+        std::function<void()> done;
+        PageHandler page;
+        ErrorHandler error;
+        std::string requestedName;
+    };
+    struct Job {
+        std::uint64_t id = 0;
+        BackendCall call = BackendCall::statistics;
+        std::string body;
+        std::string ticket;
+    };
+    struct Finished {
+        std::uint64_t id = 0;
+        DecodedReply reply;
+    };
+    struct Transfer;
+
+    void RequireLogin() const;
+    void Submit(BackendCall call, std::string body, Handlers handlers);
+    void Run(const Handlers& handlers, DecodedReply& reply);
+    void WorkerLoop();
+    void StartTransfer(void* multi, std::unique_ptr<Transfer> transfer,
+                       std::unordered_map<void*, std::unique_ptr<Transfer>>& running);
+
+    HttpBackendSettings settings_;
+    std::string ticket_;  // frame loop's thread only
+    std::uint64_t nextId_ = 1;
+    std::unordered_map<std::uint64_t, Handlers> handlers_;  // frame loop's thread only
+
+    mutable std::mutex mutex_;
+    std::condition_variable settled_;
+    std::deque<Job> queued_;
+    std::deque<Finished> finished_;
+    std::size_t unfinished_ = 0;  // queued or on the wire
+    bool stopping_ = false;
+    void* multi_ = nullptr;  // the worker's CURLM, kept opaque here
+    std::thread worker_;
+};
+
+}  // namespace zalvoria

@@ -1,0 +1,271 @@
+#include "platform/backend/reply_envelope.h"
+
+#include <limits>
+#include <nlohmann/json.hpp>
+#include <stdexcept>
+
+namespace zalvoria {
+
+namespace {
+
+using nlohmann::json;
+
+// Error codes that mean the session ticket is no good any more: log in again.
+bool MeansLogInAgain(int errorCode) {
+    return errorCode == 1074 || errorCode == 1100 || errorCode == 1153 || errorCode == 1326;
+}
+
+// A field missing or of the wrong type; the decoder turns it into a "cannot read" fault.
+struct Unreadable : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+const json& Field(const json& object, const char* name) {
+    auto found = object.find(name);
+    if (found == object.end()) {
+        throw Unreadable(std::string(name) + " is missing");
+    }
+    return *found;
+}
+
+std::string Text(const json& object, const char* name) {
+    const json& value = Field(object, name);
+    if (!value.is_string()) {
+        throw Unreadable(std::string(name) + " is no text");
+    }
+    return value.get<std::string>();
+}
+
+std::optional<std::string> OptionalText(const json& object, const char* name) {
+    auto found = object.find(name);
+    if (found == object.end() || found->is_null()) {
+        return std::nullopt;
+    }
+    if (!found->is_string()) {
+        throw Unreadable(std::string(name) + " is no text");
+    }
+    return found->get<std::string>();
+}
+
+int Whole(const json& object, const char* name) {
+    const json& value = Field(object, name);
+    if (!value.is_number_integer()) {
+        throw Unreadable(std::string(name) + " is no whole number");
+    }
+    const auto n = value.get<std::int64_t>();
+    if (n < std::numeric_limits<int>::min() || n > std::numeric_limits<int>::max()) {
+        throw Unreadable(std::string(name) + " is out of range");
+    }
+    return static_cast<int>(n);
+}
+
+BackendError NetworkFault(std::string report, const std::string& requestId) {
+    BackendError error;
+    error.kind = BackendError::Kind::network;
+    error.report = ReadableReport(report, {}, requestId);
+    return error;
+}
+
+LeaderboardEntry Entry(const json& row) {
+    LeaderboardEntry entry;
+    entry.playerId = Text(row, "PlayFabId");
+    entry.position = Whole(row, "Position");
+    entry.value = Whole(row, "StatValue");
+    entry.displayName = OptionalText(row, "DisplayName");
+    if (!entry.displayName) {
+        auto profile = row.find("Profile");
+        if (profile != row.end() && profile->is_object()) {
+            entry.displayName = OptionalText(*profile, "DisplayName");
+        }
+    }
+    return entry;
+}
+
+void DecodeData(BackendCall call, const json& data, DecodedReply& out) {
+    switch (call) {
+        case BackendCall::login: {
+            out.login.playerId = Text(data, "PlayFabId");
+            out.sessionTicket = Text(data, "SessionTicket");
+            auto created = data.find("NewlyCreated");
+            out.login.newlyCreated =
+                created != data.end() && created->is_boolean() && created->get<bool>();
+            auto payload = data.find("InfoResultPayload");
+            if (payload != data.end() && payload->is_object()) {
+                auto profile = payload->find("PlayerProfile");
+                if (profile != payload->end() && profile->is_object()) {
+                    out.login.hasProfile = true;
+                    out.login.displayName = OptionalText(*profile, "DisplayName");
+                }
+            }
+            break;
+        }
+        case BackendCall::displayName:
+            out.displayName = OptionalText(data, "DisplayName").value_or("");
+            break;
+        case BackendCall::statistics:
+            break;
+        case BackendCall::leaderboard:
+        case BackendCall::aroundPlayer: {
+            const json& rows = Field(data, "Leaderboard");
+            if (!rows.is_array()) {
+                throw Unreadable("Leaderboard is no list");
+            }
+            for (const json& row : rows) {
+                out.entries.push_back(Entry(row));
+            }
+            break;
+        }
+    }
+}
+
+BackendError ServiceError(const json& body, int httpStatus, const RawReply& reply) {
+    BackendError error;
+    error.httpStatus = httpStatus;
+    auto code = body.find("code");
+    const int status =
+        code != body.end() && code->is_number_integer() ? code->get<int>() : httpStatus;
+    if (auto name = body.find("error"); name != body.end() && name->is_string()) {
+        error.error = name->get<std::string>();
+    }
+    if (auto number = body.find("errorCode"); number != body.end() && number->is_number_integer()) {
+        error.errorCode = number->get<int>();
+    }
+    if (MeansLogInAgain(error.errorCode)) {
+        error.kind = BackendError::Kind::loginAgain;
+    } else if (status == 429 || error.errorCode == 1199) {
+        error.kind = BackendError::Kind::throttled;
+        auto after = body.find("retryAfterSeconds");
+        error.retryAfterSeconds = after != body.end() && after->is_number_integer()
+                                      ? after->get<int>()
+                                      : reply.retryAfterHeader;
+    } else if (status >= 500) {
+        error.kind = BackendError::Kind::server;
+    } else {
+        error.kind = BackendError::Kind::final;
+    }
+
+    std::string message;
+    if (auto text = body.find("errorMessage"); text != body.end() && text->is_string()) {
+        message = text->get<std::string>();
+    } else if (!error.error.empty()) {
+        message = error.error;
+    } else {
+        message = "The leaderboard service refused the call (HTTP " + std::to_string(status) + ")";
+    }
+    std::vector<std::pair<std::string, std::vector<std::string>>> details;
+    if (auto found = body.find("errorDetails"); found != body.end() && found->is_object()) {
+        for (const auto& [field, messages] : found->items()) {
+            std::vector<std::string> lines;
+            if (messages.is_array()) {
+                for (const json& m : messages) {
+                    lines.push_back(m.is_string() ? m.get<std::string>() : m.dump());
+                }
+            } else {
+                lines.push_back(messages.is_string() ? messages.get<std::string>()
+                                                     : messages.dump());
+            }
+            details.emplace_back(field, std::move(lines));
+        }
+    }
+    error.report = ReadableReport(message, details, reply.requestId);
+    return error;
+}
+
+// A body that is no JSON object: only the HTTP status can tell what happened.
+BackendError StatusOnly(const RawReply& reply) {
+    BackendError error;
+    error.httpStatus = reply.httpStatus;
+    if (reply.httpStatus == 429) {
+        error.kind = BackendError::Kind::throttled;
+        error.retryAfterSeconds = reply.retryAfterHeader;
+    } else if (reply.httpStatus >= 500) {
+        error.kind = BackendError::Kind::server;
+    } else if (reply.httpStatus >= 400) {
+        error.kind = BackendError::Kind::final;
+    } else {
+        error.kind = BackendError::Kind::network;
+    }
+    error.report =
+        ReadableReport("The leaderboard service answered HTTP " + std::to_string(reply.httpStatus) +
+                           " with something that is not one of its replies",
+                       {}, reply.requestId);
+    return error;
+}
+
+}  // namespace
+
+const char* CallPath(BackendCall call) {
+    switch (call) {
+        case BackendCall::login:
+            return "LoginWithCustomID";
+        case BackendCall::displayName:
+            return "UpdateUserTitleDisplayName";
+        case BackendCall::statistics:
+            return "UpdatePlayerStatistics";
+        case BackendCall::leaderboard:
+            return "GetLeaderboard";
+        case BackendCall::aroundPlayer:
+            return "GetLeaderboardAroundPlayer";
+    }
+    return "";
+}
+
+std::string ReadableReport(
+    const std::string& message,
+    const std::vector<std::pair<std::string, std::vector<std::string>>>& details,
+    const std::string& requestId) {
+    std::string report = message;
+    for (const auto& [field, messages] : details) {
+        report += "\n" + field + ":";
+        for (std::size_t i = 0; i < messages.size(); ++i) {
+            report += (i == 0 ? " " : ", ") + messages[i];
+        }
+    }
+    if (!requestId.empty()) {
+        report += "\nRequestId: " + requestId;
+    }
+    return report;
+}
+
+DecodedReply DecodeReply(BackendCall call, const RawReply& reply) {
+    DecodedReply out;
+    if (!reply.answered) {
+        out.error = NetworkFault(
+            reply.timedOut
+                ? "The leaderboard service did not answer in time (" + reply.failure + ")"
+                : "Cannot reach the leaderboard service (" + reply.failure + ")",
+            "");
+        return out;
+    }
+    const json body = json::parse(reply.body, nullptr, false);
+    if (!body.is_object()) {
+        out.error = StatusOnly(reply);
+        return out;
+    }
+    auto code = body.find("code");
+    auto data = body.find("data");
+    const bool success = code != body.end() && code->is_number_integer() &&
+                         code->get<int>() == 200 && data != body.end() && data->is_object();
+    if (!success) {
+        const bool looksLikeError =
+            body.contains("error") || body.contains("errorCode") ||
+            (code != body.end() && code->is_number_integer() && code->get<int>() != 200);
+        out.error = looksLikeError
+                        ? ServiceError(body, reply.httpStatus, reply)
+                        : NetworkFault("The leaderboard service sent an answer without its data",
+                                       reply.requestId);
+        return out;
+    }
+    try {
+        DecodeData(call, *data, out);
+    } catch (const Unreadable& e) {
+        out = DecodedReply{};
+        out.error = NetworkFault(
+            std::string("The leaderboard service sent an answer the game cannot read (") +
+                e.what() + ")",
+            reply.requestId);
+    }
+    return out;
+}
+
+}  // namespace zalvoria

@@ -1,0 +1,53 @@
+#include "platform/sdl/window_size.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <string>
+
+#include "platform/sdl/whole_file.h"
+
+namespace zalvoria {
+
+namespace {
+
+// Room left for the title bar and the window's borders, which the usable area still counts.
+constexpr int kTitleBar = 48, kBorders = 16;
+constexpr int kSmallest = 120, kLargest = 16384;
+
+bool Plausible(WindowSize s) {
+    return s.width >= kSmallest && s.height >= kSmallest && s.width <= kLargest &&
+           s.height <= kLargest;
+}
+
+}  // namespace
+
+WindowSize OpeningWindowSize(WindowSize usable, std::optional<WindowSize> remembered) {
+    const int roomWidth = std::max(usable.width - kBorders, kSmallest);
+    const int roomHeight = std::max(usable.height - kTitleBar, kSmallest);
+    if (remembered && Plausible(*remembered) && remembered->width <= roomWidth &&
+        remembered->height <= roomHeight) {
+        return *remembered;
+    }
+    const double shrink = std::min({1.0, double(roomWidth) / kPreferredWindowSize.width,
+                                    double(roomHeight) / kPreferredWindowSize.height});
+    return {int(std::floor(kPreferredWindowSize.width * shrink)),
+            int(std::floor(kPreferredWindowSize.height * shrink))};
+}
+
+std::optional<WindowSize> LoadWindowSize(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    WindowSize size;
+    std::string rest;
+    if (!(in >> size.width >> size.height) || (in >> rest) || !Plausible(size)) {
+        return std::nullopt;
+    }
+    return size;
+}
+
+bool SaveWindowSize(const std::filesystem::path& file, WindowSize size) {
+    return WriteWholeFile(file,
+                          std::to_string(size.width) + " " + std::to_string(size.height) + "\n");
+}
+
+}  // namespace zalvoria

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+
+namespace zalvoria {
+
+// How big the game's window opens, and the size the player last gave it.
+struct WindowSize {
+    int width = 0, height = 0;
+    bool operator==(const WindowSize&) const = default;
+};
+
+// The window's own size when the screen has room: half the portrait canvas.
+inline constexpr WindowSize kPreferredWindowSize{540, 960};
+
+// The size to open at on a display whose usable area (without panels and docks) is `usable`:
+// the player's `remembered` size when it fits there with the title bar, else the preferred
+// portrait size, shrunk (keeping its shape) until it fits.
+WindowSize OpeningWindowSize(WindowSize usable, std::optional<WindowSize> remembered);
+
+// The remembered size kept in a small file of the data folder ("540 960"); nothing when the
+// file is missing or does not hold a plausible size. Saving writes the file whole, so a cut-off
+// write leaves the old size; false when it cannot be written.
+std::optional<WindowSize> LoadWindowSize(const std::filesystem::path& file);
+bool SaveWindowSize(const std::filesystem::path& file, WindowSize size);
+
+}  // namespace zalvoria

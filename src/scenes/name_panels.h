@@ -1,0 +1,27 @@
+#pragma once
+
+#include "scenes/kit/theme.h"
+
+namespace zalvoria {
+
+class GameObject;
+class PlayerInfo;
+class World;
+
+// The player-name panels over any screen that carries a PlayerInfo: the first-time panel
+// ("Canvas/Name Panel": field, message, OK) and the change-name panel ("Canvas/Change Name
+// Panel": field, message, Change for one gem, Cancel). Both start hidden; PlayerInfo opens the
+// first one when no name is stored, and OpenChangeName() brings the second in.
+void BuildNamePanels(World& world, GameObject& canvas, PlayerInfo& info);
+
+// The look of the panels' and the leaderboard screen's quieter buttons (Cancel, Load more):
+// white, with the digit keys' blue caption.
+inline constexpr kit::KeyLook kQuietButton{
+    {kit::colour::card, kit::colour::keyEdge, kit::kEdge, kit::radius::key},
+    kit::colour::digitKey,
+    52};
+
+// Shows the change-name panel with the current name in its field.
+void OpenChangeName(PlayerInfo& info);
+
+}  // namespace zalvoria

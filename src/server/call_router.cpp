@@ -1,0 +1,186 @@
+#include "server/call_router.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+
+#include "server/secure_random.h"
+
+namespace zalvoria {
+namespace {
+
+enum class Call {
+    None,
+    Login,
+    Rename,
+    UpdateStatistics,
+    Page,
+    AroundPlayer,
+};
+
+Call CallNamed(std::string_view name) {
+    if (name == "LoginWithCustomID") {
+        return Call::Login;
+    }
+    if (name == "UpdateUserTitleDisplayName") {
+        return Call::Rename;
+    }
+    if (name == "UpdatePlayerStatistics") {
+        return Call::UpdateStatistics;
+    }
+    if (name == "GetLeaderboard") {
+        return Call::Page;
+    }
+    if (name == "GetLeaderboardAroundPlayer") {
+        return Call::AroundPlayer;
+    }
+    return Call::None;
+}
+
+constexpr std::string_view kClientPrefix = "/Client/";
+
+// The path of a request target, without its query string.
+std::string_view PathOf(std::string_view target) {
+    return target.substr(0, target.find('?'));
+}
+
+// The call of a POST to /Client/{CallName}; None for anything else.
+Call CallOf(const CallRequest& request) {
+    std::string_view path = PathOf(request.target);
+    if (request.method != "POST" || path.substr(0, kClientPrefix.size()) != kClientPrefix) {
+        return Call::None;
+    }
+    return CallNamed(path.substr(kClientPrefix.size()));
+}
+
+std::string_view Trimmed(std::string_view text) {
+    size_t first = text.find_first_not_of(" \t");
+    if (first == std::string_view::npos) {
+        return {};
+    }
+    size_t last = text.find_last_not_of(" \t");
+    return text.substr(first, last - first + 1);
+}
+
+bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+// "application/json", with any parameters after a ';' (charset=utf-8) allowed.
+bool IsJsonContentType(std::string_view header) {
+    return EqualsIgnoringCase(Trimmed(header.substr(0, header.find(';'))), "application/json");
+}
+
+std::string JsonText(const nlohmann::json& value) {
+    return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+}  // namespace
+
+CallRouter::CallRouter(Leaderboard& leaderboard, CallCounter& playerLimit,
+                       CallCounter& addressLimit, Clock clock)
+    : leaderboard_(leaderboard),
+      playerLimit_(playerLimit),
+      addressLimit_(addressLimit),
+      clock_(std::move(clock)),
+      requestIdPrefix_(HexUpper(SecureRandomBytes(4))) {}
+
+std::string CallRouter::NextRequestId() {
+    char counter[17];
+    std::snprintf(counter, sizeof counter, "%016llX",
+                  static_cast<unsigned long long>(requests_.fetch_add(1)) + 1);
+    return requestIdPrefix_ + "-" + counter;
+}
+
+void CallRouter::Fail(CallAnswer& answer, const ApiError& failure) const {
+    answer.httpStatus = failure.httpStatus;
+    answer.retryAfterSeconds = failure.retryAfterSeconds;
+    answer.body = JsonText(ErrorBody(failure));
+    answer.commit = nullptr;
+}
+
+CallAnswer CallRouter::Refusal(const ApiError& failure) {
+    CallAnswer answer;
+    answer.requestId = NextRequestId();
+    Fail(answer, failure);
+    return answer;
+}
+
+void CallRouter::CommitFailed(CallAnswer& answer) {
+    Fail(answer, InternalServerError());
+}
+
+CallResult CallRouter::Run(const CallRequest& request) {
+    Call call = CallOf(request);
+    if (call == Call::None) {
+        throw UnknownCall();
+    }
+    auto now = clock_();
+    if (int wait = addressLimit_.Take(request.clientAddress, now)) {
+        throw RateLimitExceeded(wait);
+    }
+    if (!IsJsonContentType(request.contentType)) {
+        throw InvalidContentType();
+    }
+    if (request.unreadable) {
+        throw *request.unreadable;
+    }
+    nlohmann::json body = nlohmann::json::parse(request.body, nullptr, false);
+    if (body.is_discarded() || !body.is_object()) {
+        throw InvalidRequest("The request body is not a JSON object");
+    }
+    if (call == Call::Login) {
+        return leaderboard_.LoginWithCustomID(body, request.clientAddress);
+    }
+    uint64_t player = leaderboard_.Authenticate(std::string(request.authorization));
+    char playerKey[17];
+    std::snprintf(playerKey, sizeof playerKey, "%016llX", static_cast<unsigned long long>(player));
+    if (int wait = playerLimit_.Take(playerKey, now)) {
+        throw RateLimitExceeded(wait);
+    }
+    switch (call) {
+        case Call::Rename:
+            return leaderboard_.UpdateUserTitleDisplayName(player, body);
+        case Call::UpdateStatistics:
+            return leaderboard_.UpdatePlayerStatistics(player, body);
+        case Call::Page:
+            return leaderboard_.GetLeaderboard(player, body);
+        case Call::AroundPlayer:
+            return leaderboard_.GetLeaderboardAroundPlayer(player, body);
+        default:
+            throw UnknownCall();
+    }
+}
+
+CallAnswer CallRouter::Handle(const CallRequest& request) {
+    CallAnswer answer;
+    answer.requestId = NextRequestId();
+    answer.reportErrorAsSuccess = EqualsIgnoringCase(Trimmed(request.reportErrorAsSuccess), "true");
+    if (request.method == "OPTIONS" &&
+        PathOf(request.target).substr(0, kClientPrefix.size()) == kClientPrefix) {
+        answer.preflight = true;
+        answer.httpStatus = 204;
+        return answer;
+    }
+    try {
+        CallResult result = Run(request);
+        answer.body.reserve(result.data.size() + 40);
+        answer.body.append(R"({"code":200,"status":"OK","data":)");
+        answer.body.append(result.data.empty() ? "{}" : result.data);
+        answer.body.push_back('}');
+        answer.commit = std::move(result.commit);
+    } catch (const ApiError& failure) {
+        Fail(answer, failure);
+    } catch (const std::exception& fault) {
+        // The client hears only that something went wrong; the reason stays in the log.
+        std::fprintf(stderr, "%.*s failed: %s\n", static_cast<int>(request.target.size()),
+                     request.target.data(), fault.what());
+        Fail(answer, InternalServerError());
+    }
+    return answer;
+}
+
+}  // namespace zalvoria

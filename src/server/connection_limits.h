@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstddef>
+#include <mutex>
+#include <string>
+#include <unordered_map>
+
+namespace zalvoria {
+
+// Caps the connections open at once: overall, and from any one address, so that a few
+// machines cannot hold every socket of the server. Checked as a connection is accepted,
+// before a byte of it is read. Thread-safe.
+class ConnectionLimits {
+public:
+    enum class Verdict { Open, TooManyOverall, TooManyFromAddress };
+
+    // 0 lifts a cap.
+    ConnectionLimits(size_t overall, size_t perAddress);
+
+    // Counts the connection in when it fits. An `unlimited` address (the trusted proxy, which
+    // speaks for many clients) counts only towards the overall cap.
+    Verdict TryOpen(const std::string& address, bool unlimited);
+    // Counts out a connection that TryOpen let in.
+    void Close(const std::string& address, bool unlimited);
+
+    size_t Open() const;
+
+private:
+    size_t overall_;
+    size_t perAddress_;
+    mutable std::mutex mutex_;
+    size_t open_ = 0;
+    std::unordered_map<std::string, size_t> byAddress_;
+};
+
+}  // namespace zalvoria

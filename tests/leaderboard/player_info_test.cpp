@@ -1,0 +1,126 @@
+// The player's name: the first-time panel, the change for one gem, names the service holds.
+
+#include "leaderboard/player_info.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "leaderboard/recording_boards.h"
+
+namespace zalvoria {
+namespace {
+
+using testing::RecordingBoardsTest;
+
+class PlayerInfoTest : public RecordingBoardsTest {
+protected:
+    PlayerInfo& OpenWithName(const std::string& stored, int gems) {
+        if (!stored.empty()) {
+            preferences().SetString("Player Username", stored);
+        }
+        preferences().SetInt("Total Gem", gems);
+        preferences().SetInt("High Score", 70);
+        Open();
+        return PlayerInfo::Instance();
+    }
+    // The names and statistics sent since request `from`.
+    std::vector<std::string> Sent(std::size_t from) {
+        std::vector<std::string> sent;
+        for (std::size_t i = from; i < backend().requests().size(); ++i) {
+            const auto& r = backend().requests()[i];
+            if (r.call == "UpdateUserTitleDisplayName") {
+                sent.push_back("name " + r.displayName);
+            } else if (r.call == "UpdatePlayerStatistics") {
+                sent.push_back(r.statistic + " " + std::to_string(r.value));
+            }
+        }
+        return sent;
+    }
+};
+
+TEST_F(PlayerInfoTest, WithoutAStoredNameTheFirstTimePanelOpensAndWithOneBothFieldsHoldIt) {
+    PlayerInfo& none = OpenWithName("", 0);
+    EXPECT_TRUE(none.panelUsername->activeSelf());
+    EXPECT_EQ(none.userName, "");
+
+    PlayerInfo& named = OpenWithName("Ayu", 0);
+    EXPECT_FALSE(named.panelUsername->activeSelf());
+    EXPECT_EQ(named.goInputFieldName->text, "Ayu");
+    EXPECT_EQ(named.goInputFieldNewUsername->text, "Ayu");
+    engine.Advance(1);
+    EXPECT_EQ(named.textUsername->text, "Ayu");
+}
+
+TEST_F(PlayerInfoTest, EnteringANameStoresItAfterTheRuleAndSubmitsItWithTheHighScore) {
+    PlayerInfo& info = OpenWithName("", 0);
+    const std::size_t from = backend().requests().size();
+    info.goInputFieldName->SetText("\xE2\x80\x8B Jo");
+    info.EnterUserName();
+    EXPECT_EQ(preferences().GetString("Player Username"), " Jo");
+    EXPECT_EQ(info.userName, " Jo");
+    EXPECT_EQ(Sent(from), (std::vector<std::string>{"name  Jo", "CompetitionHighScore 70"}));
+}
+
+TEST_F(PlayerInfoTest, ChangingTheNameCostsOneGemUnlessNothingChangesOrNoGemIsLeft) {
+    struct Case {
+        const char* what;
+        const char* current;
+        const char* typed;
+        int gems;
+        int gemsAfter;
+        const char* stored;  // a regular expression
+        bool submitted;
+        bool panelOpen;
+    };
+    const Case cases[] = {
+        {"a new name", "Ayu", "Bo Bo", 2, 1, "Bo Bo", true, false},
+        {"the same name", "Ayu", "Ayu", 2, 2, "Ayu", false, true},
+        {"the two letters of a padded name", "Al  ", "Al", 2, 1, "Al  ", true, false},
+        {"an empty field", "Ayu", "", 1, 0, "Player[0-9]+", true, false},
+        {"no gem", "Ayu", "Bo Bo", 0, 0, "Ayu", false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PlayerInfo& info = OpenWithName(c.current, c.gems);
+        info.panelChangeUsername->SetActive(true);
+        info.goInputFieldNewUsername->SetText(c.typed);
+        const std::size_t from = backend().requests().size();
+        info.ChangeUsername();
+        EXPECT_EQ(preferences().GetInt("Total Gem"), c.gemsAfter);
+        const std::string stored = preferences().GetString("Player Username");
+        EXPECT_THAT(stored, ::testing::MatchesRegex(c.stored));
+        EXPECT_EQ(info.userName, stored);
+        EXPECT_EQ(Sent(from).size(), c.submitted ? 2u : 0u);
+        EXPECT_EQ(info.panelChangeUsername->activeSelf(), c.panelOpen);
+    }
+}
+
+TEST_F(PlayerInfoTest, ChangingTheNameWhileNotLoggedInStillClosesThePanel) {
+    PlayerInfo& info = OpenWithName("Ayu", 1);
+    backend().SetLoggedIn(false);
+    info.panelChangeUsername->SetActive(true);
+    info.goInputFieldNewUsername->SetText("Bo Bo");
+    EXPECT_NO_THROW(info.ChangeUsername());
+    EXPECT_FALSE(info.panelChangeUsername->activeSelf());
+    EXPECT_EQ(preferences().GetString("Player Username"), "Bo Bo");
+    EXPECT_EQ(preferences().GetInt("Total Gem"), 0);
+    // The name goes out at the next login, the high score waits in the outbox.
+    EXPECT_TRUE(preferences().HasKey(PlayfabManager::kUnsentNameKey));
+    EXPECT_EQ(preferences().GetInt("Leaderboard Outbox CompetitionHighScore"), 70);
+}
+
+TEST_F(PlayerInfoTest, TakingOverTheServiceNameStoresShowsAndSubmitsItUnlessItIsTheSame) {
+    PlayerInfo& info = OpenWithName("Ayu", 0);
+    std::size_t from = backend().requests().size();
+    info.SetUsername("Ayu");
+    EXPECT_TRUE(Sent(from).empty());
+    info.SetUsername("Bo");
+    EXPECT_EQ(preferences().GetString("Player Username"), "Bo  ");
+    EXPECT_EQ(info.goInputFieldNewUsername->text, "Bo  ");
+    engine.Advance(1);
+    EXPECT_EQ(info.textUsername->text, "Bo  ");
+    EXPECT_EQ(Sent(from), (std::vector<std::string>{"name Bo  ", "CompetitionHighScore 70"}));
+}
+
+}  // namespace
+}  // namespace zalvoria

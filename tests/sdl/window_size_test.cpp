@@ -1,0 +1,48 @@
+#include "platform/sdl/window_size.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "platform/temp_folder.h"
+
+namespace zalvoria {
+namespace {
+
+TEST(WindowSizeTest, TheWindowOpensAtAPortraitSizeThatFitsTheUsableArea) {
+    struct Case {
+        const char* screen;
+        WindowSize usable;
+        std::optional<WindowSize> remembered;
+        WindowSize expected;
+    } const cases[] = {
+        {"a 1080p desktop", {1920, 1040}, std::nullopt, {540, 960}},
+        {"a 900-pixel laptop with a panel", {1600, 870}, std::nullopt, {462, 822}},
+        {"a 768-pixel netbook", {1366, 740}, std::nullopt, {389, 692}},
+        {"a portrait tablet narrower than the window", {500, 1200}, std::nullopt, {484, 860}},
+        {"the player's own size, which fits", {1920, 1040}, WindowSize{700, 900}, {700, 900}},
+        {"the player's size from a bigger screen", {1600, 870}, WindowSize{540, 960}, {462, 822}},
+        {"a remembered size that makes no sense", {1920, 1040}, WindowSize{0, -5}, {540, 960}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.screen);
+        EXPECT_EQ(OpeningWindowSize(c.usable, c.remembered), c.expected);
+    }
+}
+
+TEST(WindowSizeTest, TheSizeIsKeptInAFileAndANonsenseFileIsIgnored) {
+    testing::TempFolder folder;
+    const auto file = folder.path / "window-size.txt";
+    EXPECT_EQ(LoadWindowSize(file), std::nullopt);
+    ASSERT_TRUE(SaveWindowSize(file, {612, 1088}));
+    EXPECT_EQ(LoadWindowSize(file), (WindowSize{612, 1088}));
+    for (const char* text : {"", "612", "612 x 1088", "612 1088 7", "-3 1088", "99999 1088"}) {
+        SCOPED_TRACE(text);
+        std::ofstream(file) << text;
+        EXPECT_EQ(LoadWindowSize(file), std::nullopt);
+    }
+    EXPECT_FALSE(SaveWindowSize(folder.path / "no-such-folder" / "window-size.txt", {612, 1088}));
+}
+
+}  // namespace
+}  // namespace zalvoria
