@@ -2,8 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <random>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace zalvoria {
 namespace {
@@ -163,6 +169,53 @@ TEST(NumberText, DecimalsParseWithAPointAndNothingElse) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(ParseDouble(c.text), c.value);
+    }
+}
+
+// Whatever the formatter writes reads back to a value it writes the same way again: values of
+// every size a set or a score can have, and double bit patterns of every kind, from one seed.
+TEST(NumberText, EveryWrittenNumberReadsBackToItself) {
+    std::mt19937_64 draw(408);
+    std::vector<double> values = {0.0,
+                                  -0.0,
+                                  0.1 + 0.2,
+                                  1.0 / 3,
+                                  2.5,
+                                  1e15,
+                                  1e21,
+                                  5e-324,
+                                  std::numeric_limits<double>::max(),
+                                  -std::numeric_limits<double>::max(),
+                                  std::numeric_limits<double>::min()};
+    for (int i = 0; i < 2000; ++i) {
+        // A few digits at a random place, as sets and scores hold them...
+        const double mantissa = double(draw() % 100000) / 100;
+        values.push_back(mantissa * std::pow(10.0, int(draw() % 41) - 20) * (i % 2 ? -1 : 1));
+        // ...and any bit pattern that is a finite double.
+        const double any = std::bit_cast<double>(draw());
+        if (std::isfinite(any)) {
+            values.push_back(any);
+        }
+    }
+    for (const double v : values) {
+        SCOPED_TRACE(testing::Message() << std::hexfloat << v);
+        const std::string general = FormatGeneral(v);
+        const auto back = ParseDouble(general);
+        ASSERT_TRUE(back.has_value()) << general;
+        EXPECT_EQ(FormatGeneral(*back), general);
+        for (int places = 0; places <= 15; ++places) {
+            if (!std::isfinite(RoundHalfEven(v, places))) {
+                continue;  // written as "Infinity", which is no number's text
+            }
+            const std::string fixed = FormatFixed(v, places);
+            const auto fixedBack = ParseDouble(fixed);
+            ASSERT_TRUE(fixedBack.has_value()) << fixed;
+            EXPECT_EQ(FormatFixed(*fixedBack, places), fixed);
+        }
+    }
+    for (const std::int32_t n : {std::numeric_limits<std::int32_t>::min(), -1, 0, 408,
+                                 std::numeric_limits<std::int32_t>::max()}) {
+        EXPECT_EQ(ParseInt32(FormatInt(n)), n);
     }
 }
 

@@ -336,6 +336,13 @@ std::unique_ptr<PreferenceStore> PreferenceStore::Open(const std::filesystem::pa
         }
         std::string salvageError;
         const auto saved = SalvagePreferences(file, salvage, salvageError);
+        if (!saved) {
+            // Nothing can be written now (a full disk, a folder that takes no writes): the
+            // damaged file stays where it is, so the next start salvages it.
+            say(name + " was damaged (" + failure.message + "); its keys cannot be saved now (" +
+                salvageError + "), so it is left in place for the next start");
+            return nullptr;
+        }
         std::string error;
         const auto aside = SetAside(file, error);
         if (!aside) {
@@ -343,19 +350,15 @@ std::unique_ptr<PreferenceStore> PreferenceStore::Open(const std::filesystem::pa
             say("cannot read " + name + " (" + failure.message + ") nor move it aside: " + error);
             return nullptr;
         }
-        std::string outcome;
-        if (!saved) {
-            outcome = "its keys could not be saved (" + salvageError + "), starting afresh";
-        } else if (std::filesystem::rename(salvage, file, ec); ec) {
-            outcome =
-                "its keys could not be moved into place (" + ec.message() + "), starting afresh";
-            std::filesystem::remove(salvage, ec);
-        } else {
-            outcome = std::to_string(*saved) + (*saved == 1 ? " key" : " keys") +
-                      " saved into a fresh store";
+        if (std::filesystem::rename(salvage, file, ec); ec) {
+            // The salvage is the store now; the next start moves it into place.
+            say(name + " was damaged (" + failure.message + "); kept as " + aside->string() +
+                ", its keys saved but not yet moved into place (" + ec.message() + ")");
+            return nullptr;
         }
         say(name + " was damaged (" + failure.message + "); kept as " + aside->string() + ", " +
-            outcome);
+            std::to_string(*saved) + (*saved == 1 ? " key" : " keys") +
+            " saved into a fresh store");
         database = Database::Open(name, inMemory, failure);
     }
     if (database == nullptr) {
