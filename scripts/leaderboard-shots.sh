@@ -11,7 +11,7 @@ work=$(mktemp -d)
 server_pid=""
 trap '[[ -n "$server_pid" ]] && kill "$server_pid" 2>/dev/null; rm -rf "$work"' EXIT
 
-"$bin/zalvoria-server" --port 0 --db "$work/board.sqlite" --player-limit 0 --address-limit 0 \
+"$bin/zalvoria-server" --port 0 --db "$work/board.sqlite" --player-limit 0 --address-limit 0 --account-limit 0 \
   >"$work/server.out" &
 server_pid=$!
 for _ in $(seq 100); do

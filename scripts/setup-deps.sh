@@ -10,7 +10,7 @@ packages=(
   nlohmann-json3-dev libssl-dev
   libboost1.81-dev libicu-dev libhiredis-dev redis-server
   libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-dejavu-core ca-certificates
+  fonts-dejavu-core ca-certificates curl
   xvfb libx11-dev libxext-dev libxtst-dev
   clang-format clang-tidy
   clang libclang-rt-dev

@@ -13,6 +13,7 @@
 
 #include <charconv>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <iostream>
 #include <optional>
@@ -38,7 +39,9 @@ constexpr const char* kUsage =
     "                       [--tickets-per-player N]\n"
     "Rate limits are calls per window (0 lifts the limit); defaults 120 per player and\n"
     "3000 per address every 60 seconds; new accounts 60 per address a minute.\n"
-    "--threads 0 (the default) is one per core.\n";
+    "--threads 0 (the default) is one per core.\n"
+    "With --store, the Redis password (if it asks for one) is read from the environment\n"
+    "variable ZALVORIA_STORE_PASSWORD.\n";
 
 std::chrono::milliseconds Seconds(long long seconds) {
     return std::chrono::milliseconds(seconds * 1000);
@@ -121,6 +124,11 @@ bool ParseFlags(int argc, char** argv, zalvoria::ServerOptions& options) {
             options.service.ticketsPerPlayer = static_cast<size_t>(*number);
         } else if (flag == "--trusted-proxy" && IsAddress(value)) {
             options.trustedProxy = value;
+        } else if (flag == "--store" && value.find('@') != std::string::npos) {
+            // Said without echoing the value: it holds a password.
+            std::cerr << "--store takes no password: give redis://HOST:PORT and set "
+                         "ZALVORIA_STORE_PASSWORD\n";
+            return false;
         } else if (flag == "--store" && zalvoria::ParseRedisUrl(value)) {
             options.store = value;
         } else if (flag == "--store-connections" && (number = Number(value, 1, 1024))) {
@@ -148,6 +156,9 @@ int main(int argc, char** argv) {
     zalvoria::ServerOptions options;
     if (!ParseFlags(argc, argv, options)) {
         return 2;
+    }
+    if (const char* password = std::getenv("ZALVORIA_STORE_PASSWORD")) {
+        options.storePassword = password;
     }
 
     // SIGINT and SIGTERM are taken by one watcher thread; every other thread (the HTTP

@@ -23,15 +23,20 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/services.h"
 #include "platform/headless/recording_audio_out.h"
+#include "platform/headless/recording_link_opener.h"
+#include "platform/headless/recording_share_sheet.h"
 #include "platform/headless/script_driver.h"
 #include "platform/physics/physics_world_2d.h"
 #include "platform/sdl/png_shot.h"
 #include "platform/sdl/renderer_probe.h"
 #include "platform/sdl/sdl_audio_out.h"
+#include "platform/sdl/sdl_clipboard.h"
+#include "platform/sdl/sdl_link_opener.h"
 #include "platform/sdl/window_loop.h"
 #include "platform/services/assets.h"
 #include "platform/services/data_folders.h"
 #include "platform/services/debug_log.h"
+#include "platform/services/desktop_share_sheet.h"
 #include "platform/services/number_text.h"
 #include "platform/services/random.h"
 #include "practice/question_set_file.h"
@@ -335,8 +340,13 @@ int main(int argc, char** argv) {
         // A window has no driver printing the debug log; it goes to the error stream.
         debugLog().SetListener([](const std::string& line) { std::cerr << line << "\n"; });
         services.audio = OpenSdlAudio();
+        services.shareSheet =
+            std::make_unique<DesktopShareSheet>(PicturesFolder(), &SdlSetClipboardText);
+        services.links = std::make_unique<SdlLinkOpener>();
     } else {
         services.audio = std::make_unique<RecordingAudioOut>();
+        services.shareSheet = std::make_unique<RecordingShareSheet>();
+        services.links = std::make_unique<RecordingLinkOpener>();
     }
     ServicesScope scope(services);
     // The leaderboard service: the command line, else the stored setting, else the local server.
@@ -353,6 +363,10 @@ int main(int argc, char** argv) {
         engine.awaitBackendReplies =
             std::chrono::duration_cast<std::chrono::milliseconds>(replyWait);
     }
+    // The picture a share takes: the frame as drawn, by the same renderer as a --shot.
+    services.captureScreen = [&engine](const std::filesystem::path& file, std::string& error) {
+        return WritePngShot(engine.CurrentFrame(), engine.background, file, error);
+    };
     PhysicsWorld2D physics(engine);
     RegisterGameScenes(engine.scenes(), options.game);
 

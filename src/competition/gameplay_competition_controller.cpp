@@ -22,6 +22,7 @@
 #include "platform/services/debug_log.h"
 #include "platform/services/number_text.h"
 #include "practice/question_line.h"
+#include "practice/typing_direction.h"
 #include "shell/play_audio.h"
 
 namespace zalvoria {
@@ -100,75 +101,98 @@ void GameplayCompetitionController::GenerateNewWave() {
 }
 
 Routine GameplayCompetitionController::IEGenerateNewWave(float waitingtime) {
-    if (!CurrentWave()) {
+    if (!PrepareWave()) {
         co_return;
     }
-    expressions = SplitSetText(CurrentWave()->textAssetQuestion);
-    {
-        Wave& w = *CurrentWave();
-        const auto n = std::size_t(std::max(0, w.totalEnemy));
-        w.expression.assign(n, {});
-        w.question.assign(n, {});
-        w.answer.assign(n, {});
-        w.isSolvable.assign(n, false);
-        w.ids.assign(n, 0);
-    }
     for (int i = 0; CurrentWave() && i < CurrentWave()->totalEnemy; ++i) {
-        Wave& w = *CurrentWave();
-        const int r = random().Range(w.minQuestionIndex, w.maxQuestionIndex);
-        if (r < 0 || r >= int(expressions.size())) {
-            Log("wave " + FormatInt(currentWaveNo) + ": no line " + FormatInt(r) +
-                " in its set; no more enemies in this wave");
+        if (!DrawEnemy(i)) {
             co_return;
         }
-        const auto at = std::size_t(i);
-        w.expression[at] = expressions[std::size_t(r)];
-        w.questionInArray = SplitQuestionLine(w.expression[at]);
-        w.ids[at] = i;
-        // Everything before "=" and the answer, each token followed by one blank.
-        const std::size_t c = w.questionInArray.size();
-        std::string text;
-        for (std::size_t k = 0; k + 2 < c; ++k) {
-            text += w.questionInArray[k] + " ";
-        }
-        w.answer[at] = c > 0 ? w.questionInArray[c - 1] : std::string();
-        w.question[at] = text;
-
-        const float additionalTime = float(w.totalEnemy) / 10.0f;
+        const float additionalTime = float(CurrentWave()->totalEnemy) / 10.0f;
         Log("additionalTime = " + FormatGeneral(additionalTime));
         co_await WaitForSeconds{waitingtime + additionalTime};
 
         // A run that is over sends no more enemies.
-        if (flagGameOver || !CurrentWave() || !parentQuestionHorizontal) {
+        if (flagGameOver || !SpawnEnemy(i)) {
             co_return;
         }
-        Wave& now = *CurrentWave();
-        const std::vector<Template>& templates =
-            now.isLongExpression ? prefabEnemyWaveLongs : prefabEnemyWaves;
-        if (templates.empty()) {
-            Log("wave " + FormatInt(currentWaveNo) + " has no enemy figures");
-            co_return;
-        }
-        const Template& figure = templates[std::size_t(random().Range(0, int(templates.size())))];
-        GameObject& enemy = figure.Instantiate(
-            &*parentQuestionHorizontal, figure.root().localPosition, gameObject().rotation());
-        auto* move = enemy.GetComponent<CompetitionMove>();
-        TextLabel* label =
-            enemy.childCount() > 2 ? enemy.GetChild(2).GetComponent<TextLabel>() : nullptr;
-        if (!move || !label) {
-            Log("an enemy figure lacks its mover or its question text");
-            enemy.world().Destroy(enemy);
-            co_return;
-        }
-        move->id = i;
-        enemy.SetAsFirstSibling();
-        label->characterSpacing = 0;
-        label->text = now.question[at];
-        enemy.localPosition = {float(random().Range(-kSpawnHalfWidth, kSpawnHalfWidth)),
-                               kSpawnHeight};
-        const Vec2 from = ToWorld(enemy.position());
-        MoveInWorld(enemy, {from.x, 0.0f}, kEnemySpeed, kEnemyTweenId);
     }
+}
+
+bool GameplayCompetitionController::PrepareWave() {
+    Wave* w = CurrentWave();
+    if (!w) {
+        return false;
+    }
+    expressions = SplitSetText(w->textAssetQuestion);
+    const auto n = std::size_t(std::max(0, w->totalEnemy));
+    w->expression.assign(n, {});
+    w->question.assign(n, {});
+    w->answer.assign(n, {});
+    w->isSolvable.assign(n, false);
+    w->ids.assign(n, 0);
+    return true;
+}
+
+bool GameplayCompetitionController::DrawEnemy(int i) {
+    Wave* w = CurrentWave();
+    const auto at = std::size_t(i);
+    if (!w || at >= w->expression.size()) {
+        return false;
+    }
+    const int r = random().Range(w->minQuestionIndex, w->maxQuestionIndex);
+    if (r < 0 || r >= int(expressions.size())) {
+        Log("wave " + FormatInt(currentWaveNo) + ": no line " + FormatInt(r) +
+            " in its set; no more enemies in this wave");
+        return false;
+    }
+    w->expression[at] = expressions[std::size_t(r)];
+    w->questionInArray = SplitQuestionLine(w->expression[at]);
+    w->ids[at] = i;
+    // Everything before "=" and the answer, each token followed by one blank.
+    const std::size_t c = w->questionInArray.size();
+    std::string text;
+    for (std::size_t k = 0; k + 2 < c; ++k) {
+        text += w->questionInArray[k] + " ";
+    }
+    w->answer[at] = c > 0 ? w->questionInArray[c - 1] : std::string();
+    w->question[at] = text;
+    return true;
+}
+
+GameObject* GameplayCompetitionController::SpawnEnemy(int i) {
+    Wave* w = CurrentWave();
+    const auto at = std::size_t(i);
+    if (!w || at >= w->question.size() || !parentQuestionHorizontal) {
+        return nullptr;
+    }
+    const std::vector<Template>& templates =
+        w->isLongExpression ? prefabEnemyWaveLongs : prefabEnemyWaves;
+    if (templates.empty()) {
+        Log("wave " + FormatInt(currentWaveNo) + " has no enemy figures");
+        return nullptr;
+    }
+    const Template& figure = templates[std::size_t(random().Range(0, int(templates.size())))];
+    GameObject& enemy = figure.Instantiate(&*parentQuestionHorizontal, figure.root().localPosition,
+                                           gameObject().rotation());
+    auto* move = enemy.GetComponent<CompetitionMove>();
+    TextLabel* label =
+        enemy.childCount() > 2 ? enemy.GetChild(2).GetComponent<TextLabel>() : nullptr;
+    if (!move || !label) {
+        Log("an enemy figure lacks its mover or its question text");
+        enemy.world().Destroy(enemy);
+        return nullptr;
+    }
+    move->id = i;
+    // Named by its number in the wave, so a driver's script can find it.
+    enemy.name = "Enemy " + FormatInt(i);
+    enemy.SetAsFirstSibling();
+    label->characterSpacing = 0;
+    label->text = w->question[at];
+    enemy.localPosition = {float(random().Range(-kSpawnHalfWidth, kSpawnHalfWidth)), kSpawnHeight};
+    const Vec2 from = ToWorld(enemy.position());
+    MoveInWorld(enemy, {from.x, 0.0f}, kEnemySpeed, kEnemyTweenId);
+    return &enemy;
 }
 
 Routine GameplayCompetitionController::IENextWave(float time) {
@@ -245,22 +269,12 @@ void GameplayCompetitionController::EnterNumber(const std::string& value) {
 
 void GameplayCompetitionController::SetBackwardTyping() {
     backward = true;
-    if (btnBackwardTyping) {
-        btnBackwardTyping->selectable = false;
-    }
-    if (btnForwardTyping) {
-        btnForwardTyping->selectable = true;
-    }
+    ShowTypingDirection(backward, btnBackwardTyping, btnForwardTyping);
 }
 
 void GameplayCompetitionController::SetForwardTyping() {
     backward = false;
-    if (btnBackwardTyping) {
-        btnBackwardTyping->selectable = true;
-    }
-    if (btnForwardTyping) {
-        btnForwardTyping->selectable = false;
-    }
+    ShowTypingDirection(backward, btnBackwardTyping, btnForwardTyping);
 }
 
 void GameplayCompetitionController::Erase() {

@@ -118,6 +118,12 @@ public:
     void GameOver();
     void DestroyAllChild();
     Routine IEGenerateNewWave(float waitingtime);
+    // The spawning routine's steps, each on the wave at `currentWave`: its per-enemy entries
+    // made afresh; enemy `i`'s question drawn and entered; enemy `i` sent out carrying it (its
+    // figure, or nullptr when the scene gives it none).
+    bool PrepareWave();
+    bool DrawEnemy(int i);
+    GameObject* SpawnEnemy(int i);
     Routine IENextWave(float time);
     Routine IEShowPanelComplete();
 

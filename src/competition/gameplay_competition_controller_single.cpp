@@ -11,6 +11,7 @@
 #include "platform/services/number_text.h"
 #include "practice/question_layout.h"
 #include "practice/question_line.h"
+#include "practice/result_mark.h"
 #include "shell/play_audio.h"
 
 namespace zalvoria {
@@ -212,17 +213,9 @@ void GameplayCompetitionController::GiveVerdict(const std::optional<Number>& typ
 }
 
 void GameplayCompetitionController::ShowMark(int mark) {
-    if (!svgResult) {
-        return;
+    if (svgResult) {
+        ShowResultMark(*svgResult, svgResults, svgResultsColors, mark);
     }
-    const auto at = std::size_t(mark);
-    svgResult->image = at < svgResults.size() ? svgResults[at] : std::string();
-    if (at < svgResultsColors.size()) {
-        svgResult->color = svgResultsColors[at];
-    }
-    GameObject& markObject = svgResult->gameObject();
-    markObject.SetActive(true);
-    Appear(markObject);
 }
 
 void GameplayCompetitionController::CorrectAnswer() {

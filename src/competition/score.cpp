@@ -6,6 +6,7 @@
 #include "competition/run_gems.h"
 #include "leaderboard/display_name_rule.h"
 #include "leaderboard/playfab_manager.h"
+#include "leaderboard/statistic_outbox.h"
 #include "platform/core/game_object.h"
 #include "platform/core/guarded_step.h"
 #include "platform/engine/services.h"
@@ -124,9 +125,23 @@ void Score::EnterHighScoreName() {
     GuardedStep([&] {
         playfabManager->SubmitPlayerName(name);
         playfabManager->SendLeaderboard(GetHighScore());
-        playfabManager->GetLeaderboardCurrentPosition();
+        StartCoroutine(IEAskRankOnceSent());
     });
     AssignHighScore();
+}
+
+Routine Score::IEAskRankOnceSent() {
+    // The service answers calls side by side: a place asked for together with the new high
+    // score could be the place from before it. So the place is asked for once the score is in;
+    // if it could not be sent (it waits in the outbox then) there is no new place to show.
+    const std::string statistic = PlayfabManager::kHighScoreStatistic;
+    const StatisticOutbox& outbox = StatisticOutbox::Run();
+    while (!outbox.Idle(statistic) && !outbox.Pending(statistic)) {
+        co_await NextFrame{};
+    }
+    if (outbox.Idle(statistic) && playfabManager) {
+        GuardedStep([this] { playfabManager->GetLeaderboardCurrentPosition(); });
+    }
 }
 
 void Score::SetCurrentChangeUsername() {

@@ -26,8 +26,9 @@ class PlayfabManager;
 // - A run earns one gem for each wave it completes, five at most; each is credited the moment
 //   its wave is done, so a run that is left half-way keeps what it earned.
 // - The leaderboard calls of the name entry are one guarded step: the name is stored and the
-//   label refreshed whatever the service does. The change of name costs one gem, even for the
-//   same name, and does nothing without one.
+//   label refreshed whatever the service does. The player's place is asked for only once the
+//   service has taken the high score. The change of name costs one gem, even for the same
+//   name, and does nothing without one.
 class Score final : public Behaviour, public InstanceSlot<Score> {
 public:
     static constexpr const char* kHighScoreKey = "High Score";
@@ -88,6 +89,7 @@ public:
 
 private:
     void SetScore(std::int64_t value);
+    Routine IEAskRankOnceSent();
 };
 
 }  // namespace zalvoria

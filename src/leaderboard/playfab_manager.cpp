@@ -9,7 +9,6 @@
 #include "platform/core/game_object.h"
 #include "platform/engine/services.h"
 #include "platform/services/debug_log.h"
-#include "platform/storage/install_id.h"
 
 namespace zalvoria {
 
@@ -73,7 +72,7 @@ void PlayfabManager::Login() {
     auto self = Self();
     loginInFlight_ = true;
     backend().LoginWithCustomId(
-        InstallId(preferences()), true,
+        services().InstallId(), true,
         [self](const LoginResult& result) {
             if (auto m = self.lock()) {
                 m->loginInFlight_ = false;

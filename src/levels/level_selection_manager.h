@@ -1,26 +1,61 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "platform/core/behaviour.h"
 #include "platform/core/instance_slot.h"
+#include "platform/core/ref.h"
+#include "platform/ui/widgets.h"
 
 namespace zalvoria {
 
-// What the practice scene reads from the level selection of a set: the chosen set's text, how
-// its questions are drawn, its name and the scene to go back to. The slot outlives the level
-// selection's scene, so the practice reads it after that scene has closed.
+class GameObject;
+
+enum class QuestionSet { set1 = 0, set2 = 1, set3 = 2, set4 = 3 };
+
+// A set's level selection: which set it is, how far the player got in it, and the scenes to go
+// to. The slot outlives the screen: the practice reads the set's text, how its questions are
+// drawn, its name and the scene to go back to after the level selection has closed.
 //
-// For now this is a stand-in with the fields alone: the practice scenes fill it from the
-// command line's set (or a shipped one) until the level selection screen exists.
+// Rules and pitfalls:
+// - The start step counts the solved questions (the unlock store's list), shows
+//   "Total Solve : n / buttons" and stores the count under the set's solved-count key, then
+//   records this scene's name as the way back (unless one was authored).
+// - UpdateTotalSolve is also called by the practice after a correct answer; the screen's
+//   container and label are gone then, so only the count is stored (with a debug line).
+// - The count goes to the setter of the first difficulty flag set (easy, intermediate, hard)
+//   and `questionSet`; with no flag, or an easy or intermediate set4, nothing is stored.
 class LevelSelectionManager final : public Behaviour, public InstanceSlot<LevelSelectionManager> {
 public:
-    std::string textAssetQuestion;
+    // ---- Authored with the scene.
+    std::string textAssetQuestion;  // the set's question text
+    std::string gameplaySceneName;  // the practice scene a level button opens
+    std::string gameplaySetName;    // the set's name as the practice shows it
+    std::string levelSceneName;     // the way back; this scene's name when left empty
     bool questionIsHorizontalDisplay = false;
-    std::string gameplaySetName;
-    std::string levelSceneName;
+    bool isLevelSelectionEasy = false;
+    bool isLevelSelectionIntermediate = false;
+    bool isLevelSelectionHard = false;
+    QuestionSet questionSet = QuestionSet::set1;
+    Ref<GameObject> goParentLevelSelection;
+    int groupCountPerTab = 100;
+    Ref<TextLabel> textCurrentSolve;  // optional
+
+    // ---- Computed.
+    std::int32_t currentQuestion = 0;  // solved questions of the set
+    std::int32_t totalQuestion = 0;    // level buttons
 
     void Awake() override { TakeInstanceSlot(); }
+    void Start() override;
+
+    void UpdateTotalSolve();
+    void UpdateLevelSelectionPref();
+    // Whether the solved count has been taken since the object was made.
+    bool counted() const { return counted_; }
+
+private:
+    bool counted_ = false;
 };
 
 }  // namespace zalvoria

@@ -11,6 +11,8 @@
 #include "practice/playable_answer.h"
 #include "practice/question_layout.h"
 #include "practice/question_line.h"
+#include "practice/result_mark.h"
+#include "practice/typing_direction.h"
 #include "shell/play_audio.h"
 
 namespace zalvoria {
@@ -130,22 +132,12 @@ void GameplayController::EnterNumber(const std::string& value) {
 
 void GameplayController::SetBackwardTyping() {
     backward = true;
-    if (btnBackwardTyping) {
-        btnBackwardTyping->selectable = false;
-    }
-    if (btnForwardTyping) {
-        btnForwardTyping->selectable = true;
-    }
+    ShowTypingDirection(backward, btnBackwardTyping, btnForwardTyping);
 }
 
 void GameplayController::SetForwardTyping() {
     backward = false;
-    if (btnBackwardTyping) {
-        btnBackwardTyping->selectable = true;
-    }
-    if (btnForwardTyping) {
-        btnForwardTyping->selectable = false;
-    }
+    ShowTypingDirection(backward, btnBackwardTyping, btnForwardTyping);
 }
 
 void GameplayController::EraseOne() {
@@ -214,14 +206,7 @@ void GameplayController::GiveVerdict(Verdict verdict) {
 }
 
 void GameplayController::ShowMark(int mark) {
-    const auto at = std::size_t(mark);
-    svgResult->image = at < svgResults.size() ? svgResults[at] : std::string();
-    if (at < svgResultsColors.size()) {
-        svgResult->color = svgResultsColors[at];
-    }
-    GameObject& markObject = svgResult->gameObject();
-    markObject.SetActive(true);
-    engine().tweens().Restart(markObject, "appear");
+    ShowResultMark(*svgResult, svgResults, svgResultsColors, mark);
 }
 
 void GameplayController::CorrectAnswer() {
@@ -233,8 +218,7 @@ void GameplayController::CorrectAnswer() {
     ShowMark(0);
     PlayAudio::PlayIfLive(clipCorrect);
     RevealAnswer();
-    // Experience, the solved list, the solved count and the leaderboard join here, before the
-    // completion panel.
+    PayRewards();
     StartCoroutine(IEShowPanelComplete());
 }
 
@@ -244,7 +228,7 @@ void GameplayController::RevealAnswer() {
         // reveals the line itself when it makes the cell.
         if (parentQuestionHorizontal && parentQuestionHorizontal->childCount() > 0) {
             if (auto* label = parentQuestionHorizontal->GetChild(0).GetComponent<TextLabel>()) {
-                label->text = questionFull;
+                label->text = BrokenLine(questionFull);
             }
         }
     } else if (cloneAns) {
@@ -325,6 +309,7 @@ Routine GameplayController::IEShowPanelComplete() {
         panelComplete->SetActive(true);
         engine().tweens().Restart(*panelComplete, "move in");
     }
+    ShowCompliment();
     PlayAudio::PlayIfLive(clipSolve);
     if (!autoplayTesting) {
         co_return;

@@ -68,6 +68,13 @@ public:
     AudioClip clipSolve;
     Ref<GameObject> panelComplete;
     Ref<GameObject> panelAutoPlayTesting;
+    // The rewards of a correct answer, on the completion panel.
+    Ref<TextLabel> textExpGet;          // "Exp +" and the points just earned
+    Ref<TextLabel> textFirstTimeSolve;  // shown for a first solve only
+    Ref<TextLabel> textCongratulation;  // a compliment naming the player
+    std::vector<std::string> complimentWords{"Great job"};
+    // Asks whether to reveal the answer for gems; its button calls SolveQuestionUsingDiamond.
+    Ref<GameObject> panelSolve;
     Ref<TextLabel> textAutoPlayTesting;  // what the self-checking run stopped on
     Ref<GameObject> panelCannotPlay;     // "This question cannot be played", with Next
     Ref<GameObject> panelSetProblem;     // shows setProblem
@@ -85,7 +92,9 @@ public:
     Template prefabTextOperand;
     Template prefabTextOperandLeftAlignment;
     Template prefabTextOperandRightAlignment;
-    Template prefabTextOperator;  // the sign's label is its first child
+    // The sign's label is its first child; its text, when the scene gives one, is the sign drawn
+    // (else the operation's plain "+", "-", "x", "÷").
+    Template prefabTextOperator;
     Template prefabGoOperatorDivide;
     Template prefabTextAnswer;
     Template prefabTextAnswerLeftAlignment;
@@ -98,6 +107,12 @@ public:
     GlyphWidths glyphs;
     float signGap = 36.0f;
     float ruleOverhang = 24.0f;
+    // A line on one line shrinks to fit its cell, but not below this size: a longer line goes on
+    // two lines (0: it only shrinks).
+    float oneLineMinFontSize = 0.0f;
+    // The room the column drawing must stay within, scale and all (0: no limit): a hand-made
+    // line with more operands than the placements cover is scaled down to fit it.
+    Vec2 columnRoom{};
 
     // ---- State.
     std::vector<std::string> expressions;
@@ -130,6 +145,12 @@ public:
     void CheckAnswerWholeNumber();
     void CheckAnswerDecimals();
     void SolveQuestion();
+    // Reveals the answer for `value` gems: a correct verdict with the full reward. With too few
+    // gems nothing changes, not even the panel; the gem counter shakes so the child sees why.
+    // A question already answered in this showing is not charged again.
+    void SolveQuestionUsingDiamond(int value);
+    // Back to the level selection the set was picked on.
+    void LoadLevelSelection();
     // Moves on after `time` seconds; a second press while a move is under way is ignored, so a
     // double tap does not skip a question.
     void NextQuestion(float time);
@@ -167,6 +188,9 @@ private:
     Routine IEDrawOperands(ColumnDrawing& drawing);
     Routine IEDrawSignAndAnswer(ColumnDrawing& drawing);
     Routine IEDrawDivision(ColumnDrawing& drawing);
+    void FitOneLine(TextLabel& cell, Vec2 area, const std::vector<std::string>& tokens);
+    // The one-line text with its line break, when the drawing chose one.
+    std::string BrokenLine(std::string text) const;
 
     void GiveVerdict(Verdict verdict);
     void ShowMark(int mark);
@@ -177,6 +201,8 @@ private:
     void SelfCheckDone(std::optional<std::string> finding);
     void TestAnswer();
     void FoldForTest(const std::string& token, int position);
+    void PayRewards();
+    void ShowCompliment();
 
     std::string questionIndexKey_;
     std::optional<std::string> lineProblem_;
@@ -186,6 +212,7 @@ private:
     bool solved_ = false;
     bool movingOn_ = false;
     RoutineId layoutRoutine_ = 0;
+    std::size_t oneLineBreak_ = std::string::npos;  // where the one-line text goes on a new line
 };
 
 }  // namespace zalvoria

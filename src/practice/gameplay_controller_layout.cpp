@@ -38,6 +38,12 @@ GameObject& MakeTextCell(const Template& t, GameObject& parent, const std::strin
     return cell;
 }
 
+// The sign the scene draws: its sign template's own text, else the plain one of the operation.
+std::string DrawnSignOf(const Template& sign, Operators operators) {
+    const TextLabel* label = sign ? LabelOf(sign.root()) : nullptr;
+    return label && !label->text.empty() ? label->text : std::string(SignText(operators));
+}
+
 void Appear(GameObject& o) {
     engine().tweens().Restart(o, "appear");
 }
@@ -80,9 +86,7 @@ void GameplayController::PlanColumn(ColumnDrawing& d) {
     d.n = int(d.tokens.size());
     d.divide = operators == Operators::divide;
     d.spacing = ColumnSpacing(LongestTokenLength(d.tokens));
-    const ExpressionPlacement placement = PlacementForTokens(d.n);
-    parentExpression->localPosition.y = -placement.height;
-    parentExpression->localScale = {placement.scale, placement.scale};
+    ExpressionPlacement placement = PlacementForTokens(d.n);
 
     std::vector<std::string_view> numbers;
     for (int p = 0; p + 1 < d.n; ++p) {
@@ -96,12 +100,22 @@ void GameplayController::PlanColumn(ColumnDrawing& d) {
     const float fontSize = FontSizeOf(prefabTextOperand, 100.0f);
     const float s = d.spacing;
     d.alignment = AlignColumn(numbers, fontSize, s, glyphs);
-    d.signWidth =
-        TextWidth(SignText(operators), FontSizeOf(prefabTextOperator, fontSize), 0, glyphs);
+    d.signWidth = TextWidth(DrawnSignOf(prefabTextOperator, operators),
+                            FontSizeOf(prefabTextOperator, fontSize), 0, glyphs);
     d.totalWidth = d.alignment.width + signGap + d.signWidth;
     const float rowHeight = prefabTextOperand ? prefabTextOperand.root().size.y : 120.0f;
     const float ruleHeight = prefabEqualLine ? prefabEqualLine.root().size.y : 24.0f;
-    d.rowTop = -(float(d.operandCount + 1) * rowHeight + 2 * ruleHeight) / 2.0f;
+    const float height = float(d.operandCount + 1) * rowHeight + 2 * ruleHeight;
+    d.rowTop = -height / 2.0f;
+    // More operands (or longer ones) than the placements were made for: scaled to the room.
+    if (columnRoom.y > 0 && height * placement.scale > columnRoom.y) {
+        placement.scale = columnRoom.y / height;
+    }
+    if (columnRoom.x > 0 && d.totalWidth * placement.scale > columnRoom.x) {
+        placement.scale = columnRoom.x / d.totalWidth;
+    }
+    parentExpression->localPosition.y = -placement.height;
+    parentExpression->localScale = {placement.scale, placement.scale};
 
     if (d.divide && d.operandCount >= 2 && prefabTextOperandLeftAlignment &&
         prefabTextOperandRightAlignment) {
@@ -192,7 +206,7 @@ Routine GameplayController::IEDrawSignAndAnswer(ColumnDrawing& d) {
     GameObject& sign = prefabTextOperator.Instantiate(parentOperator.get());
     sign.SetPosition(lastOperand.position());
     if (auto* label = LabelOf(sign)) {
-        label->text = std::string(SignText(operators));
+        label->text = DrawnSignOf(prefabTextOperator, operators);
         GameObject& text = label->gameObject();
         const float lastShift = d.alignment.shiftLeft[std::size_t(lastIndex)];
         text.localPosition.x = lastOperand.size.x / 2.0f + lastShift - d.alignment.width - signGap -
@@ -265,6 +279,67 @@ Routine GameplayController::IEDrawDivision(ColumnDrawing& d) {
     co_await WaitForSeconds{kStep};
 }
 
+// The whole line must fit its cell, answer and all: it shrinks to fit, but not below
+// `oneLineMinFontSize`; a line still too long there goes on a second line, from the operator that
+// halves it best, at the size both halves fit (which may be below the floor only as a last
+// resort, for a line no two lines hold).
+void GameplayController::FitOneLine(TextLabel& cell, Vec2 area,
+                                    const std::vector<std::string>& tokens) {
+    const int n = int(tokens.size());
+    const float h = cell.characterSpacing;
+    // (A little room is kept for kerning, which the estimate leaves out.)
+    const float room = area.x * 0.95f;
+    auto widest = [&](const std::string& growing, const std::string& full) {
+        return std::max(TextWidth(growing + "?", cell.fontSize, h, glyphs),
+                        TextWidth(full, cell.fontSize, h, glyphs));
+    };
+    std::string all;
+    for (int p = 0; p + 1 < n; ++p) {
+        all += tokens[std::size_t(p)] + " ";
+    }
+    const float longest = widest(all, questionFull);
+    if (longest <= room) {
+        return;
+    }
+    const float authored = cell.fontSize;
+    if (authored * room / longest >= oneLineMinFontSize) {
+        cell.fontSize = authored * room / longest;
+        return;
+    }
+    // Two lines: break before the operator that leaves the longer half shortest.
+    std::size_t bestAt = std::string::npos;
+    float bestWidth = 0;
+    std::size_t at = 0;
+    for (int p = 0; p + 1 < n; ++p) {
+        const std::string& token = tokens[std::size_t(p)];
+        if (p > 0 && IsSignToken(token, operators) && token != "=") {
+            const std::string first = questionFull.substr(0, at - 1);
+            const float width = std::max(TextWidth(first, cell.fontSize, h, glyphs),
+                                         widest(all.substr(at), questionFull.substr(at)));
+            if (bestAt == std::string::npos || width < bestWidth) {
+                bestAt = at - 1;
+                bestWidth = width;
+            }
+        }
+        at += token.size() + 1;
+    }
+    if (bestAt == std::string::npos) {
+        cell.fontSize = authored * room / longest;
+        return;
+    }
+    oneLineBreak_ = bestAt;
+    // Two lines of text stand in the cell's height too.
+    constexpr float kLinesPerSize = 2.4f;
+    cell.fontSize = std::min({authored, authored * room / bestWidth, area.y / kLinesPerSize});
+}
+
+std::string GameplayController::BrokenLine(std::string text) const {
+    if (oneLineBreak_ < text.size() && text[oneLineBreak_] == ' ') {
+        text[oneLineBreak_] = '\n';
+    }
+    return text;
+}
+
 Routine GameplayController::IEShowNewQuestionHorizontal(int index) {
     (void)index;
     const std::vector<std::string> tokens = question;
@@ -275,29 +350,19 @@ Routine GameplayController::IEShowNewQuestionHorizontal(int index) {
     co_await WaitForSeconds{kStep};
 
     const float h = OneLineSpacing(LongestTokenLength(tokens));
-    std::string t;
-    for (int p = 0; p + 1 < n; ++p) {
-        t += tokens[std::size_t(p)] + " ";
-    }
     GameObject& cellObject =
         prefabTextExpressionHorizontal.Instantiate(parentQuestionHorizontal.get());
     Ref<TextLabel> cell(LabelOf(cellObject));
+    oneLineBreak_ = std::string::npos;
     if (cell) {
         cell->characterSpacing = h;
-        // The whole line must fit its cell, answer and all.
-        const float longest = std::max(TextWidth(t + "?", cell->fontSize, h, glyphs),
-                                       TextWidth(questionFull, cell->fontSize, h, glyphs));
-        // (A little room is kept for kerning, which the estimate leaves out.)
-        const float room = cellObject.size.x * 0.95f;
-        if (longest > room) {
-            cell->fontSize *= room / longest;
-        }
+        FitOneLine(*cell, cellObject.size, tokens);
     }
-    t.clear();
+    std::string t;
     // Solved early, the line shows its answer from the start and keeps it.
     auto show = [&](const std::string& text) {
         if (cell) {
-            cell->text = solved_ ? questionFull : text;
+            cell->text = BrokenLine(solved_ ? questionFull : text);
         }
     };
     show(t);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/ui/widgets.h"
+
 namespace zalvoria {
 
 namespace {
@@ -29,17 +31,18 @@ float GlyphWidth(std::string_view ch, const GlyphWidths& g) {
                 return g.other;
         }
     }
-    return ch == "\u00f7" ? g.wide : g.other;
+    // The drawn signs "÷", "−" and "×" are as wide as the plus.
+    return ch == "\u00f7" || ch == "\u2212" || ch == "\u00d7" ? g.wide : g.other;
 }
 
 // Fractional digits and whether there is a point at all.
-struct Shape {
+struct NumberShape {
     int wholeDigits = 0;
     int decimals = 0;
     bool point = false;
 };
-Shape ShapeOf(std::string_view number) {
-    Shape s;
+NumberShape ShapeOf(std::string_view number) {
+    NumberShape s;
     const auto dot = number.find('.');
     s.point = dot != std::string_view::npos;
     s.wholeDigits = int(s.point ? dot : number.size());
@@ -61,7 +64,7 @@ float TextWidth(std::string_view text, float fontSize, float spacing, const Glyp
         i += n;
     }
     if (count > 1) {
-        em += float(count - 1) * spacing / 100.0f;
+        em += float(count - 1) * spacing * kCharacterSpacingUnit;
     }
     return em * fontSize;
 }
@@ -71,16 +74,16 @@ ColumnAlignment AlignColumn(const std::vector<std::string_view>& numbers, float 
     int decimals = 0;
     bool anyPoint = false;
     for (auto n : numbers) {
-        const Shape s = ShapeOf(n);
+        const NumberShape s = ShapeOf(n);
         decimals = std::max(decimals, s.decimals);
         anyPoint = anyPoint || s.point;
     }
-    const float extra = spacing / 100.0f;
+    const float extra = spacing * kCharacterSpacingUnit;
     const float digitSlot = (glyphs.digit + extra) * fontSize;
     const float pointSlot = (glyphs.point + extra) * fontSize;
     ColumnAlignment out;
     for (auto n : numbers) {
-        const Shape s = ShapeOf(n);
+        const NumberShape s = ShapeOf(n);
         float shift = float(decimals - s.decimals) * digitSlot;
         if (anyPoint && !s.point) {
             shift += pointSlot;
@@ -93,7 +96,7 @@ ColumnAlignment AlignColumn(const std::vector<std::string_view>& numbers, float 
 
 float UnitsShiftRight(std::string_view number, std::string_view under, float fontSize,
                       float spacing, const GlyphWidths& glyphs) {
-    const float digitSlot = (glyphs.digit + spacing / 100.0f) * fontSize;
+    const float digitSlot = (glyphs.digit + spacing * kCharacterSpacingUnit) * fontSize;
     return float(ShapeOf(under).wholeDigits - ShapeOf(number).wholeDigits) * digitSlot;
 }
 

@@ -69,6 +69,16 @@ constexpr Vec2 kProjectileSize{72, 72};
 constexpr Box kPopUp{{0, 0}, {260, 80}};
 constexpr float kPopUpRise = 0.5f;  // world units over the pop-up's half second
 
+// ---- The single question's cells, in canvas units. Its column stands where its placement
+// height puts it: 150 (a question of 6 or 7 tokens) is the play card's middle.
+constexpr Vec2 kExpressionAnchor{540, 755 - 150};
+constexpr Box kColumnCell{{0, 0}, {600, 110}};
+constexpr Vec2 kSignCell{120, 110};
+constexpr Vec2 kRule{600, 20};
+constexpr Vec2 kOneLineCell{900, 140};
+constexpr kit::TextStyle kDigits{kit::type::digits, kit::colour::ink, TextAlign::right};
+constexpr kit::TextStyle kAnswerDigits{kit::type::digits, kit::colour::answer, TextAlign::right};
+
 // ---- The panels' pieces, in the panels' units.
 constexpr Box kPanelHeading{{0, -330}, {900, 100}};
 constexpr Box kPanelPicture{{0, -200}, {150, 150}};
@@ -111,11 +121,6 @@ struct Monster {
 constexpr Monster kMonsters[] = {{"enemy", kit::scenery::violet},
                                  {"enemy_green", kit::scenery::green},
                                  {"enemy_orange", kit::colour::coral}};
-
-kit::KeyLook WithArt(kit::KeyLook look, const char* art) {
-    look.art = art;
-    return look;
-}
 
 // An object under the play area whose own units are canvas units again (y down), so pictures
 // and cards keep their canvas sizes there.
@@ -201,54 +206,53 @@ GameObject& BuildPlayArea(World& w, GameObject& canvas, GameplayCompetitionContr
     return play;
 }
 
-// The single-question display's containers: a run never fills them.
+// The single-question display: a column sum over the play card, or one line among the
+// enemies. A run never shows it.
 void BuildSingleQuestion(World& w, GameObject& canvas, GameplayCompetitionController& c) {
-    GameObject& expression = kit::Place(w, &canvas, "Expression", kPlayCard.at);
+    GameObject& anchor = kit::Place(w, &canvas, "Expression Anchor", kExpressionAnchor);
+    GameObject& expression = kit::Place(w, &anchor, "Expression", kit::kOrigin);
     c.parentExpression = Ref<GameObject>(expression);
-    c.parentQuestion = Ref<GameObject>(kit::Place(w, &expression, "Question", kit::kOrigin));
+    GameObject& column = kit::Place(w, &expression, "Question", kit::kOrigin);
+    column.AddComponent<LayoutGroup>();
+    c.parentQuestion = Ref<GameObject>(column);
     c.parentOperator = Ref<GameObject>(kit::Place(w, &expression, "Operator", kit::kOrigin));
     expression.SetActive(false);
     GameObject& horizontal = kit::Place(w, &canvas, "Expression Horizontal", kPlayCard.at);
     c.parentExpressionHorizontal = Ref<GameObject>(horizontal);
     horizontal.SetActive(false);
+
+    c.prefabTextOperand = kit::MakeTextCellTemplate(w, "Operand", kColumnCell, kDigits);
+    c.prefabTextAnswer = kit::MakeTextCellTemplate(w, "Answer", kColumnCell, kAnswerDigits);
+    {
+        Template sign = Template::Make(w, "Sign");
+        kit::AddAppear(sign.root());
+        kit::MakeLabel(w, &sign.root(), "Text", {{0, 0}, kSignCell}, "", kit::kSignStyle);
+        c.prefabTextOperator = sign;
+    }
+    {
+        Template rule = Template::Make(w, "Rule");
+        rule.root().size = kRule;
+        auto& bar = rule.root().AddComponent<SpriteRenderer>();
+        bar.color = kit::colour::ink;
+        bar.cornerRadius = kRule.y / 4;
+        kit::AddAppear(rule.root());
+        c.prefabEqualLine = rule;
+    }
+    c.prefabEmpty = Template::Make(w, "Spacer");
+    {
+        // Among the enemies, halfway down, at canvas size.
+        Template line = Template::Make(w, "Line");
+        line.root().size = kOneLineCell;
+        line.root().localPosition = {0, GameplayCompetitionController::kSpawnHeight / 2};
+        line.root().localScale = {1.0f / kHeightUnit, -1.0f / kHeightUnit};
+        kit::AddLabel(line.root(), "", {kit::type::line, kit::colour::ink});
+        c.prefabTextExpressionHorizontal = line;
+    }
 }
 
 void BuildKeypad(World& w, GameObject& canvas, GameplayCompetitionController& c) {
-    std::vector<kit::KeySpec> keys;
-    const char* digitRows[3][3] = {{"7", "8", "9"}, {"4", "5", "6"}, {"1", "2", "3"}};
-    for (int r = 0; r < 3; ++r) {
-        for (int k = 0; k < 3; ++k) {
-            const std::string d = digitRows[r][k];
-            keys.push_back(
-                {"Key " + d, d, d, k, r, 1, 1, kit::look::digitKey, [&c, d] { c.EnterNumber(d); }});
-        }
-    }
-    keys.push_back(
-        {"Key 0", "0", "0", 0, 3, 2, 1, kit::look::digitKey, [&c] { c.EnterNumber("0"); }});
-    keys.push_back(
-        {"Key .", ".", ".", 2, 3, 1, 1, kit::look::digitKey, [&c] { c.EnterNumber("."); }});
-    keys.push_back({"Erase One", "\u232b", "Backspace", 3, 0, 1, 1,
-                    WithArt(kit::look::eraseKey, "erase"), [&c] { c.EraseOne(); }});
-    keys.push_back(
-        {"Erase All", "C", "Delete", 3, 1, 1, 1, kit::look::clearKey, [&c] { c.Erase(); }});
-    keys.push_back({"Backward Typing", "\u2190", "Left", 3, 2, 1, 1,
-                    WithArt(kit::look::digitKey, "arrow_left"), [&c] { c.SetBackwardTyping(); }});
-    keys.push_back({"Forward Typing", "\u2192", "Right", 3, 3, 1, 1,
-                    WithArt(kit::look::digitKey, "arrow_right"), [&c] { c.SetForwardTyping(); }});
-    kit::KeyLook check = kit::look::goKey;
-    check.fontSize = kit::type::bigKey;
-    keys.push_back({"Check", "\u2713", "Return", 4, 0, 1, 4, check, [&c] { c.CheckAnswer(); }});
-    GameObject& keypad = kit::MakeKeypad(w, &canvas, "Keypad", kKeys, std::move(keys));
-
-    Button& backwardKey = kit::KeyOf(keypad, "Backward Typing");
-    Button& forwardKey = kit::KeyOf(keypad, "Forward Typing");
-    // The active direction's key cannot be pressed; it shows lit up rather than greyed.
-    for (Button* b : {&backwardKey, &forwardKey}) {
-        b->disabledColor = kit::colour::litKey;
-    }
-    forwardKey.selectable = false;
-    c.btnBackwardTyping = Ref<Button>(backwardKey);
-    c.btnForwardTyping = Ref<Button>(forwardKey);
+    constexpr kit::AnswerKeyPlaces kPlaces{{0, 0}, {3, 2}, {3, 3}, {3, 0}, {3, 1}, {4, 0}, 4};
+    kit::MakeAnswerKeypadFor(w, &canvas, kKeys, kPlaces, c);
 }
 
 // The typed answer, the answer reveal (one gem) and the skill with its rising price.

@@ -6,6 +6,7 @@
 #include "platform/core/world.h"
 #include "practice/gameplay_controller.h"
 #include "scenes/kit/kit.h"
+#include "scenes/practice_reward_parts.h"
 #include "shell/game_sounds.h"
 #include "shell/play_audio.h"
 
@@ -43,14 +44,20 @@ constexpr Vec2 kSignCell{120, kRowHeight};
 constexpr Vec2 kRule{600, kRuleHeight};
 constexpr float kBracketWidth = 16;
 constexpr Vec2 kOneLineCell{920, 200};
+// Below this a line is hard to read at arm's length: a longer one-line question goes on two
+// lines, and the typed answer shows its end.
+constexpr float kLegibleFloor = 56;
+// The column drawing keeps clear of the board's rim, however many operands a line has.
+constexpr Vec2 kColumnRoom{kBoard.size.x - 80, kBoard.size.y - 80};
 
 constexpr kit::TextStyle kDigits{kit::type::digits, kit::colour::ink, TextAlign::right};
 constexpr kit::TextStyle kAnswerDigits{kit::type::digits, kit::colour::answer, TextAlign::right};
 
 // The completion panel's pieces, in the panel's units.
-constexpr Box kStar{{0, -200}, {180, 180}};
-constexpr Box kWellDone{{0, -50}, {900, 100}};
-constexpr Box kNext{{0, 170}, {560, 160}};
+// The middle of the completion panel holds the rewards (practice_reward_parts).
+constexpr Box kStar{{0, -272}, {96, 96}};
+constexpr Box kWellDone{{0, -175}, {900, 90}};
+constexpr Box kNext{{0, 252}, {560, 130}};
 // The self-checking run's report, and the notes of a slot or a set that cannot be played.
 constexpr Box kCheckTitle{{0, -180}, {960, 90}};
 constexpr Box kCheckReport{{0, 40}, {960, 200}};
@@ -62,11 +69,6 @@ constexpr kit::CardLook kCompleteLook{kit::colour::card, kit::colour::go, kit::k
                                       kit::radius::board};
 constexpr kit::CardLook kSelfCheckLook{kit::colour::note, kit::colour::sign, kit::kPanelEdge,
                                        kit::radius::board};
-
-kit::KeyLook WithArt(kit::KeyLook look, const char* art) {
-    look.art = art;
-    return look;
-}
 
 // The question board and the templates of the cells the controller draws in it.
 void BuildBoard(World& w, GameObject& canvas, GameplayController& c) {
@@ -98,7 +100,7 @@ void BuildBoard(World& w, GameObject& canvas, GameplayController& c) {
         Template sign = Template::Make(w, "Sign");
         sign.root().alpha = 0.0f;
         kit::AddAppear(sign.root());
-        kit::MakeLabel(w, &sign.root(), "Text", {{0, 0}, kSignCell}, "", kit::kSignStyle);
+        kit::MakeOperationSign(w, &sign.root(), "Text", {{0, 0}, kSignCell}, c.operators);
         c.prefabTextOperator = sign;
     }
     {
@@ -121,6 +123,8 @@ void BuildBoard(World& w, GameObject& canvas, GameplayController& c) {
         c.prefabEqualLine = rule;
     }
     c.prefabEmpty = Template::Make(w, "Spacer");
+    c.oneLineMinFontSize = kLegibleFloor;
+    c.columnRoom = kColumnRoom;
     {
         Template line = Template::Make(w, "Line");
         line.root().size = kOneLineCell;
@@ -131,42 +135,8 @@ void BuildBoard(World& w, GameObject& canvas, GameplayController& c) {
 
 // The keypad: digits, the typing direction, erasing, and the tall check key on the right.
 void BuildKeypad(World& w, GameObject& canvas, GameplayController& c) {
-    std::vector<kit::KeySpec> keys;
-    const char* digitRows[3][3] = {{"7", "8", "9"}, {"4", "5", "6"}, {"1", "2", "3"}};
-    for (int r = 0; r < 3; ++r) {
-        for (int k = 0; k < 3; ++k) {
-            const std::string d = digitRows[r][k];
-            keys.push_back({"Key " + d, d, d, k, r + 1, 1, 1, kit::look::digitKey,
-                            [&c, d] { c.EnterNumber(d); }});
-        }
-    }
-    keys.push_back(
-        {"Key 0", "0", "0", 0, 4, 2, 1, kit::look::digitKey, [&c] { c.EnterNumber("0"); }});
-    keys.push_back(
-        {"Key .", ".", ".", 2, 4, 1, 1, kit::look::digitKey, [&c] { c.EnterNumber("."); }});
-    // Right to left puts each digit in front, as a column sum is written units first.
-    keys.push_back({"Backward Typing", "\u2190", "Left", 0, 0, 1, 1,
-                    WithArt(kit::look::digitKey, "arrow_left"), [&c] { c.SetBackwardTyping(); }});
-    keys.push_back({"Forward Typing", "\u2192", "Right", 1, 0, 1, 1,
-                    WithArt(kit::look::digitKey, "arrow_right"), [&c] { c.SetForwardTyping(); }});
-    keys.push_back({"Erase One", "\u232b", "Backspace", 2, 0, 1, 1,
-                    WithArt(kit::look::eraseKey, "erase"), [&c] { c.EraseOne(); }});
-    keys.push_back(
-        {"Erase All", "C", "Delete", 3, 0, 1, 1, kit::look::clearKey, [&c] { c.Erase(); }});
-    kit::KeyLook check = kit::look::goKey;
-    check.fontSize = kit::type::bigKey;
-    keys.push_back({"Check", "\u2713", "Return", 3, 1, 1, 4, check, [&c] { c.CheckAnswer(); }});
-    GameObject& keypad = kit::MakeKeypad(w, &canvas, "Keypad", kKeys, std::move(keys));
-
-    Button& backwardKey = kit::KeyOf(keypad, "Backward Typing");
-    Button& forwardKey = kit::KeyOf(keypad, "Forward Typing");
-    // The active direction's key cannot be pressed; it shows lit up rather than greyed.
-    for (Button* b : {&backwardKey, &forwardKey}) {
-        b->disabledColor = kit::colour::litKey;
-    }
-    forwardKey.selectable = false;  // typing starts left to right
-    c.btnBackwardTyping = Ref<Button>(backwardKey);
-    c.btnForwardTyping = Ref<Button>(forwardKey);
+    constexpr kit::AnswerKeyPlaces kPlaces{{0, 1}, {0, 0}, {1, 0}, {2, 0}, {3, 0}, {3, 1}, 4};
+    kit::MakeAnswerKeypadFor(w, &canvas, kKeys, kPlaces, c);
 }
 
 void BuildPanels(World& w, GameObject& canvas, GameplayController& c) {
@@ -235,11 +205,7 @@ std::optional<Operators> PracticeSceneOperation(const std::string& sceneName) {
 
 void BuildPracticeScene(World& w, const PracticeSceneSettings& settings) {
     // The level selection's part comes first, so it holds its slots before the practice wakes.
-    PracticeSetChoice choice = settings.set;
-    if (choice.operationFolder.empty()) {
-        choice.operationFolder = OperationFolder(settings.operators);
-    }
-    const std::optional<std::string> setProblem = OpenPracticeSet(w, choice, settings.operators);
+    const std::optional<std::string> setProblem = OpenChosenSet(w, settings);
 
     GameObject& canvas = kit::MakeCanvas(w);
     GameObject& gameplay = kit::Place(w, &canvas, "Gameplay", kit::kCentre);
@@ -273,6 +239,7 @@ void BuildPracticeScene(World& w, const PracticeSceneSettings& settings) {
     GameObject& answerBox = kit::MakeCard(w, &canvas, "Answer Box", kAnswerBox, kAnswerBoxLook);
     c.textAnswer = Ref<TextLabel>(kit::MakeLabel(w, &answerBox, "Answer", {{0, 0}, kTypedSize}, "",
                                                  {kit::type::line, kit::colour::ink}));
+    c.textAnswer->fitFloor = kLegibleFloor;
     GameObject& mark = kit::Place(w, &canvas, "Result Mark", kResultMark);
     c.svgResult = Ref<VectorImage>(mark.AddComponent<VectorImage>());
     // The tick and the cross carry their own colours (and differ by shape); white keeps them.
@@ -282,6 +249,8 @@ void BuildPracticeScene(World& w, const PracticeSceneSettings& settings) {
 
     BuildKeypad(w, canvas, c);
     BuildPanels(w, canvas, c);
+
+    AddPracticeRewardParts(w, canvas, c);
 }
 
 }  // namespace zalvoria

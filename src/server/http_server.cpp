@@ -164,6 +164,7 @@ LeaderboardServer::LeaderboardServer(ServerOptions options) : options_(std::move
         if (!address) {
             throw StoreError("the store must be redis://HOST:PORT");
         }
+        address->password = options_.storePassword;
         redis_ = std::make_unique<RedisPool>(*address);
         leaderboard_ = std::make_unique<RedisLeaderboard>(*redis_, options_.service);
         std::string prefix = RedisLeaderboard::Prefix(options_.service.titleId);

@@ -47,6 +47,8 @@ struct ServerOptions {
     // "redis://HOST:PORT[/DB]": keep everything in that Redis, shared with other servers, in
     // place of the SQLite database. Empty: the database at databasePath.
     std::string store;
+    // The password of that Redis (AUTH); empty when it asks for none.
+    std::string storePassword;
     ServiceOptions service;
     // Calls allowed per player and per client address in each window; 0 lifts the limit.
     uint32_t playerLimit = 120;

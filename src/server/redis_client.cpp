@@ -39,6 +39,9 @@ std::optional<RedisAddress> ParseRedisUrl(const std::string& url) {
         return std::nullopt;
     }
     rest.remove_prefix(kScheme.size());
+    if (rest.find('@') != std::string_view::npos) {
+        return std::nullopt;
+    }
     RedisAddress address;
     size_t slash = rest.find('/');
     if (slash != std::string_view::npos) {
@@ -131,8 +134,20 @@ void RedisClient::Connect() {
                          std::to_string(address_.port) + ": " + why);
     }
     redisSetTimeout(context_, kCommandTimeout);
-    if (address_.database != 0) {
-        Send({"SELECT", std::to_string(address_.database)});
+    try {
+        if (!address_.password.empty()) {
+            Send({"AUTH", address_.password});
+        }
+        if (address_.database != 0) {
+            Send({"SELECT", std::to_string(address_.database)});
+        }
+    } catch (const StoreError&) {
+        // A connection half set up is not kept: the next command starts again.
+        if (context_ != nullptr) {
+            redisFree(context_);
+            context_ = nullptr;
+        }
+        throw;
     }
 }
 

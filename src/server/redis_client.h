@@ -18,8 +18,11 @@ struct RedisAddress {
     std::string host;
     int port = 6379;
     int database = 0;
+    // Sent with AUTH on every new connection when set. Never part of the URL, which shows in
+    // process lists and error messages.
+    std::string password;
 };
-// nullopt when `url` is not of that form.
+// nullopt when `url` is not of that form (also when it holds a "user:password@").
 std::optional<RedisAddress> ParseRedisUrl(const std::string& url);
 
 // A reply read from Redis: a view over hiredis's reply tree, owned by the root.

@@ -48,6 +48,10 @@ Store::Store(const std::string& path) {
         throw StoreError("cannot open " + path + ": " + message);
     }
     sqlite3_busy_timeout(db_, 5000);
+    // Small pages for a new database (an existing one keeps its own): each committed update
+    // writes its whole page to the log before the flush, and updates of different players
+    // rarely share a page, so the bytes flushed per group commit shrink with the page.
+    Execute("PRAGMA page_size=1024");
     Execute("PRAGMA journal_mode=WAL");
     Execute("PRAGMA synchronous=FULL");
     // The boards live in memory; the database is only written. A cache that holds its pages

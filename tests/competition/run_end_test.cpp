@@ -130,7 +130,14 @@ TEST_F(RunEnd, TheNameOfANewHighScoreIsStoredAndSentAndTheRankShown) {
     ASSERT_EQ(board().Calls("UpdatePlayerStatistics").size(), 1u);
     EXPECT_EQ(board().Calls("UpdatePlayerStatistics")[0].statistic, "CompetitionHighScore");
     EXPECT_EQ(board().Calls("UpdatePlayerStatistics")[0].value, 120);
-    // The place asked for after the name: the player is third.
+    // The place is asked for once the service has taken the high score: the player is third.
+    const std::size_t places = board().Calls("GetLeaderboardAroundPlayer").size();
+    Frames(3);
+    EXPECT_EQ(board().Calls("GetLeaderboardAroundPlayer").size(), places);
+    ASSERT_EQ(board().requests().back().call, "UpdatePlayerStatistics");
+    board().Succeed(board().requests().size() - 1);
+    Frames(2);
+    ASSERT_EQ(board().Calls("GetLeaderboardAroundPlayer").size(), places + 1);
     board().AnswerPage(board().requests().size() - 1, {{2, "Zoe", "PLAYER1", 120}});
     Frames(1);
     EXPECT_EQ(Text("Canvas/Panel Complete/Rank/Value"), "3");

@@ -130,6 +130,8 @@ public:
     GameRun(const std::filesystem::path& prefs, const std::string& serverUrl,
             std::chrono::milliseconds timeout = std::chrono::seconds(5)) {
         services_.preferences = PreferenceStore::Open(prefs);
+        // The install id lives beside the store, so the next run is the same player.
+        services_.folders.persistent = prefs.parent_path();
         HttpBackendSettings settings;
         settings.baseUrl = serverUrl;
         settings.totalTimeout = timeout;

@@ -4,7 +4,7 @@
 
 #include "leaderboard/recording_boards.h"
 #include "leaderboard/statistic_outbox.h"
-#include "platform/storage/install_id.h"
+#include "platform/engine/services.h"
 
 namespace zalvoria {
 namespace {
@@ -241,7 +241,7 @@ TEST_F(LeaderboardViews, ALoginTakesOverTheServiceNameUnlessTheChildChoseOneOffl
         PlayfabManager& m = Open();
         EXPECT_TRUE(debugLog().Contains("Player not login. Call login function"));
         const std::size_t login = Last("LoginWithCustomID");
-        EXPECT_EQ(backend().requests()[login].customId, InstallId(preferences()));
+        EXPECT_EQ(backend().requests()[login].customId, services().InstallId());
         EXPECT_TRUE(backend().requests()[login].createAccount);
         backend().Succeed(login, "ME", std::string("Bobo"));
         engine.Advance(1);

@@ -12,7 +12,6 @@
 #include "leaderboard/leaderboard_test_support.h"
 #include "leaderboard/player_info.h"
 #include "leaderboard/statistic_outbox.h"
-#include "platform/storage/install_id.h"
 #include "platform/temp_folder.h"
 
 namespace zalvoria {

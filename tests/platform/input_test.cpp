@@ -124,5 +124,32 @@ TEST_F(InputTest, BehavioursHearPointerEventsOnTheirArea) {
     EXPECT_EQ(calls, (std::vector<std::string>{"enter", "down", "up", "click", "exit"}));
 }
 
+// Writes where each drag event was, and what pressed it.
+struct DragRecorder final : Behaviour {
+    std::vector<std::string>* calls = nullptr;
+    void OnPointerDown(const PointerEvent& e) override {
+        calls->push_back("down " + std::to_string(int(e.position.x)));
+    }
+    void OnDrag(const PointerEvent& e) override {
+        calls->push_back("drag " + std::to_string(int(e.position.x)));
+    }
+};
+
+TEST_F(InputTest, AMovedPointerDragsWhatItPressedEvenOffItAndNothingElse) {
+    GameObject& handle = world().Create("handle");
+    handle.localPosition = {500, 500};
+    handle.size = {100, 100};
+    handle.raycastTarget = true;
+    handle.AddComponent<DragRecorder>().calls = &calls;
+    engine_.input().PointerMove({510, 500});  // hovering is no drag
+    engine_.input().PointerDown({510, 500});
+    engine_.input().PointerMove({530, 500});
+    engine_.input().PointerMove({900, 500});  // off the handle, still held
+    engine_.input().PointerUp({900, 500});
+    engine_.input().PointerMove({520, 500});
+    Frames(1);
+    EXPECT_EQ(calls, (std::vector<std::string>{"down 510", "drag 530", "drag 900"}));
+}
+
 }  // namespace
 }  // namespace zalvoria

@@ -220,6 +220,34 @@ TEST(PreferenceStore, DeleteAllLeavesNoKeyAndTheStoreGoesOn) {
     }
 }
 
+TEST(PreferenceStore, DeletingByPrefixTakesExactlyTheKeysThatBeginWithIt) {
+    for (Backing backing : kBackings) {
+        SCOPED_TRACE(NameOf(backing));
+        TempFolder folder;
+        LogLines log;
+        auto store = OpenOn(backing, folder, log);
+        ASSERT_NE(store, nullptr);
+        for (const char* key : {"add-easy-set1", "add-easy-set10 Result", "add-easy-set1%",
+                                "add-easy-set1_x", "\xc3\xa9t\xc3\xa9 1", "\xc3\xa9t\xc3\xa9"}) {
+            store->SetInt(key, 1);
+        }
+        for (const char* key : {"xadd-easy-set1", "add-easy-set", "ADD-EASY-SET1 1", "add%"}) {
+            store->SetInt(key, 2);
+        }
+        store->DeleteKeysStartingWith("add-easy-set1");
+        store->DeleteKeysStartingWith("\xc3\xa9t\xc3\xa9");
+        store->DeleteKeysStartingWith("");
+        for (const char* gone : {"add-easy-set1", "add-easy-set10 Result", "add-easy-set1%",
+                                 "add-easy-set1_x", "\xc3\xa9t\xc3\xa9 1"}) {
+            EXPECT_FALSE(store->HasKey(gone)) << gone;
+        }
+        for (const char* kept : {"xadd-easy-set1", "add-easy-set", "ADD-EASY-SET1 1", "add%"}) {
+            EXPECT_EQ(store->GetInt(kept), 2) << kept;
+        }
+        EXPECT_TRUE(log.lines.empty());
+    }
+}
+
 TEST(PreferenceStore, ValuesOutliveTheStoreWithoutAnExplicitSave) {
     TempFolder folder;
     LogLines log;

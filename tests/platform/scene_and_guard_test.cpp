@@ -30,6 +30,18 @@ TEST_F(SceneTest, ScenesLoadByNameOrBuildIndexAtTheStartOfTheNextFrame) {
     EXPECT_EQ(engine_.scenes().activeSceneName(), "Home");
 }
 
+TEST_F(SceneTest, WhatEverySceneHasIsBuiltFirstInEachScene) {
+    engine_.scenes().everyScene = [](World& w) { w.Create("Shared"); };
+    engine_.scenes().Register("Home", [](World& w) { w.Create("Home root"); });
+    engine_.scenes().Register("Play", [](World& w) { w.Create("Play root"); });
+    for (const char* scene : {"Home", "Play"}) {
+        SCOPED_TRACE(scene);
+        ASSERT_TRUE(engine_.scenes().LoadNow(scene));
+        ASSERT_EQ(world().roots().size(), 2u);
+        EXPECT_EQ(world().roots()[0]->name, "Shared");
+    }
+}
+
 class Ticker : public Behaviour {
 public:
     std::vector<std::string>* calls = nullptr;

@@ -59,13 +59,13 @@ TEST_F(QuestionTimeline, ThreeOperandsBringTheLastOneInAfterTheSign) {
         {0.30, "Operand 25 in", "", ""},
         {0.60, "Operand 25 in | Operand 7 in", "", ""},
         {0.88, "Operand 25 in | Operand 7 in", "", ""},
-        {0.90, "Operand 25 in | Operand 7 in | Operand 3 waiting", "Sign - in", ""},
-        {1.20, "Operand 25 in | Operand 7 in | Operand 3 in", "Sign - in", ""},
+        {0.90, "Operand 25 in | Operand 7 in | Operand 3 waiting", "Sign \u2212 in", ""},
+        {1.20, "Operand 25 in | Operand 7 in | Operand 3 in", "Sign \u2212 in", ""},
         {1.50, "Operand 25 in | Operand 7 in | Operand 3 in | Rule in | Answer 15 waiting",
-         "Sign - in", ""},
+         "Sign \u2212 in", ""},
         {1.80,
          "Operand 25 in | Operand 7 in | Operand 3 in | Rule in | Answer 15 waiting | Rule in",
-         "Sign - in", ""},
+         "Sign \u2212 in", ""},
     });
     EXPECT_EQ(PlayTimes("appear"), (std::vector<double>{1.5, 1.8}));
 }
@@ -163,7 +163,9 @@ TEST_F(PracticeTest, CellsTakeTheSpacingAndTheDrawingItsPlaceFromTheLineSize) {
         {"1 + 2 + 3 = 6", 70, 30, 150, 1},
         {"1 + 2 + 3 + 4 = 10", 70, 30, 160, 0.85f},
         {"1 + 2 + 3 + 4 + 5 = 15", 70, 30, 165, 0.75f},
-        {"1 + 2 + 3 + 4 + 5 + 6 = 21", 70, 30, 135, 1},
+        // Past the table the drawing keeps its height but is scaled to the board's room:
+        // seven rows of 118 and two rules of 24 in 640.
+        {"1 + 2 + 3 + 4 + 5 + 6 = 21", 70, 30, 135, 640.0f / 874.0f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
@@ -187,7 +189,67 @@ TEST_F(PracticeTest, CellsTakeTheSpacingAndTheDrawingItsPlaceFromTheLineSize) {
 TEST_F(PracticeTest, TheSignComesFromTheSceneNotFromTheLine) {
     GameplayController& g = OpenSet("2 + 3 = 6", {Operators::multiply});
     RunTo(1);
-    EXPECT_EQ(Cells(*g.parentOperator), "Sign x in");
+    EXPECT_EQ(Cells(*g.parentOperator), "Sign \u00d7 in");
+}
+
+// A long one-line question shrinks to fit its cell, but a child must still read it: past the
+// floor it goes on two lines, broken before an operator, and the revealed line keeps the break.
+TEST_F(PracticeTest, ALongOneLineQuestionShrinksToAFloorThenTakesTwoLines) {
+    struct Case {
+        const char* line;
+        bool twoLines;
+    } const cases[] = {
+        {"12 + 34 = 46", false},
+        {"12345 + 54321 = 66666", false},
+        {"1 + 2 + 3 + 4 + 5 + 6 + 7 + 8 + 9 + 10 + 11 + 12 = 78", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        GameplayController& g = OpenSet(c.line, {Operators::add, true});
+        RunTo(10);
+        const GameObject& cell = g.parentQuestionHorizontal->GetChild(0);
+        const TextLabel& label = *cell.GetComponent<TextLabel>();
+        const std::string shown = label.text;
+        const auto lineBreak = shown.find('\n');
+        ASSERT_EQ(lineBreak != std::string::npos, c.twoLines) << shown;
+        EXPECT_GE(label.fontSize, c.twoLines ? 50.0f : g.oneLineMinFontSize);
+        EXPECT_LE(label.fontSize,
+                  g.prefabTextExpressionHorizontal.root().GetComponent<TextLabel>()->fontSize);
+        // Each line fits the cell, with the answer in place of the "?" too.
+        const std::string revealed = std::string(c.line);
+        for (const std::string& text : {shown, revealed}) {
+            const auto at = c.twoLines ? lineBreak : text.size();
+            for (const std::string& part :
+                 {text.substr(0, at), text.substr(std::min(at + 1, text.size()))}) {
+                EXPECT_LE(TextWidth(part, label.fontSize, label.characterSpacing), cell.size.x)
+                    << part;
+            }
+        }
+        if (c.twoLines) {
+            EXPECT_EQ(shown.substr(lineBreak + 1, 2), "+ ");
+            Type("78");
+            Press("Return");
+            EXPECT_EQ(label.text.find('\n'), lineBreak);
+            EXPECT_EQ(label.text.substr(lineBreak + 1), "+ 8 + 9 + 10 + 11 + 12 = 78");
+        }
+    }
+}
+
+// A hand-made column of more operands than the placements cover stays on the board, clear of
+// the header above it and the keypad below.
+TEST_F(PracticeTest, AColumnOfTwelveOperandsIsScaledToStayOnTheBoard) {
+    GameplayController& g = OpenSet("1 + 2 + 3 + 4 + 5 + 6 + 7 + 8 + 9 + 10 + 11 + 12 = 78");
+    RunTo(10);
+    const GameObject& board = Find("Canvas/Board");
+    const float top = board.position().y - board.size.y / 2;
+    const float bottom = board.position().y + board.size.y / 2;
+    ASSERT_EQ(g.parentQuestion->childCount(), 15u);  // 12 operands, two rules, the answer
+    for (const auto& cell : g.parentQuestion->children()) {
+        const float half = cell->size.y * cell->lossyScale().y / 2;
+        EXPECT_GE(cell->position().y - half, top) << cell->name;
+        EXPECT_LE(cell->position().y + half, bottom) << cell->name;
+    }
+    EXPECT_LT(g.parentExpression->localScale.x, 0.75f);
 }
 
 TEST(PlaceValue, LinesUpUnitsAndDecimalPoints) {
@@ -203,7 +265,7 @@ TEST(PlaceValue, LinesUpUnitsAndDecimalPoints) {
     EXPECT_FLOAT_EQ(column.width, 4 * digit + point);
     // Spacing widens every character slot but the last.
     const auto spaced = AlignColumn({"1.5", "2.25"}, font, 50);
-    EXPECT_FLOAT_EQ(spaced.shiftLeft[0], (g.digit + 0.5f) * font);
+    EXPECT_FLOAT_EQ(spaced.shiftLeft[0], (g.digit + 50 * kCharacterSpacingUnit) * font);
     EXPECT_FLOAT_EQ(UnitsShiftRight("25", "100", font, 0), digit);
     EXPECT_FLOAT_EQ(UnitsShiftRight("6.815", "13.63", font, 0), digit);
 }
@@ -221,8 +283,8 @@ TEST_F(PracticeTest, DecimalColumnsStandWithTheirPointsUnderEachOther) {
     const float s = g.parentQuestion->GetChild(0).GetComponent<TextLabel>()->characterSpacing;
     const float font = g.parentQuestion->GetChild(0).GetComponent<TextLabel>()->fontSize;
     EXPECT_FLOAT_EQ(rightEdge(a), rightEdge(sum));
-    EXPECT_FLOAT_EQ(rightEdge(sum) - rightEdge(b),
-                    (g.glyphs.digit + g.glyphs.point + 2 * s / 100) * font);
+    EXPECT_NEAR(rightEdge(sum) - rightEdge(b),
+                (g.glyphs.digit + g.glyphs.point + 2 * s * kCharacterSpacingUnit) * font, 1e-3);
     // The sign stands left of the widest number.
     const GameObject& signText = g.parentOperator->GetChild(0).GetChild(0);
     EXPECT_LT(signText.position().x, rightEdge(sum) - TextWidth("13.5", font, s));

@@ -53,6 +53,22 @@ public:
         }
         return ink;
     }
+    // The runs of ink columns within a box, left to right: one for each glyph that stands apart.
+    std::vector<std::pair<int, int>> InkRuns(SDL_Rect box, Color paper) const {
+        std::vector<std::pair<int, int>> runs;
+        for (int x = box.x; x < box.x + box.w; ++x) {
+            const auto [from, to] = InkColumns({x, box.y, 1, box.h}, paper);
+            if (from < 0) {
+                continue;
+            }
+            if (!runs.empty() && runs.back().second == x - 1) {
+                runs.back().second = x;
+            } else {
+                runs.push_back({x, x});
+            }
+        }
+        return runs;
+    }
     static bool Near(SDL_Color p, Color c, int tolerance) {
         auto close = [&](Uint8 have, float want) {
             return std::abs(int(have) - int(std::lround(want * 255))) <= tolerance;
@@ -132,7 +148,7 @@ TEST_F(PngShotTest, LabelsPutInkWhereTheirAlignmentAndSpacingSay) {
         {"left", TextAlign::left, 0, 140, kNone, kNone, 170, 215},
         {"centred", TextAlign::center, 0, kNone, 540, kNone, 170, 215},
         {"right", TextAlign::right, 0, kNone, kNone, 940, 170, 215},
-        {"spaced by half the size", TextAlign::center, 50, kNone, 540, kNone, 290, 335},
+        {"spaced by half the size", TextAlign::center, 500, kNone, 540, kNone, 290, 335},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -156,6 +172,80 @@ TEST_F(PngShotTest, LabelsPutInkWhereTheirAlignmentAndSpacingSay) {
         EXPECT_GE(to - from, c.minWidth);
         EXPECT_LE(to - from, c.maxWidth);
     }
+}
+
+// The digits of one number sit visibly closer together than two numbers a blank apart: at the
+// widest spacing the question layout uses (70 in columns, 30 on one line), the gap between two
+// digits stays under half the gap a plain blank leaves between a number and its sign.
+TEST_F(PngShotTest, DigitsOfANumberStandCloserThanTheNumberToItsSign) {
+    auto gaps = [&](float spacing) {
+        DrawList frame;
+        DrawCommand label = Label("42 + 86", {540, 400}, {1000, 120}, TextAlign::center);
+        label.fontSize = 100;
+        label.characterSpacing = spacing;
+        frame.commands.push_back(label);
+        const Shot shot(Write(frame));
+        const auto runs = shot.InkRuns({0, 300, 1080, 200}, kPaper);
+        EXPECT_EQ(runs.size(), 5u);  // 4, 2, +, 8, 6
+        std::vector<int> out;
+        for (std::size_t i = 0; i + 1 < runs.size(); ++i) {
+            out.push_back(runs[i + 1].first - runs[i].second);
+        }
+        return out;
+    };
+    const std::vector<int> plain = gaps(0);
+    ASSERT_EQ(plain.size(), 4u);
+    const int blankGap = std::min(plain[1], plain[2]);
+    for (const float spacing : {70.0f, 30.0f}) {
+        SCOPED_TRACE(spacing);
+        const std::vector<int> spaced = gaps(spacing);
+        ASSERT_EQ(spaced.size(), 4u);
+        EXPECT_LT(2 * std::max(spaced[0], spaced[3]), blankGap);
+    }
+}
+
+// A label with a fit floor keeps to one line in its area: a text too wide shrinks to fit, and
+// past the floor its end (what was typed last) is what shows.
+TEST_F(PngShotTest, AFittedLabelShrinksToItsAreaThenShowsItsEnd) {
+    constexpr int kLeft = 540 - 380, kRight = 540 + 380;
+    struct Case {
+        const char* name;
+        std::string text;
+        int minWidth;
+    } const cases[] = {
+        {"fits as it is", "12345", 270},
+        {"shrinks", "12345678901234", 700},
+        {"past the floor", std::string(40, '0') + ".", 700},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DrawList frame;
+        DrawCommand label = Label(c.text, {540, 400}, {760, 150}, TextAlign::center);
+        label.fontSize = 96;
+        label.fitFloor = 56;
+        frame.commands.push_back(label);
+        const Shot shot(Write(frame));
+        ASSERT_TRUE(shot);
+        const auto runs = shot.InkRuns({0, 300, 1080, 200}, kPaper);
+        ASSERT_FALSE(runs.empty());
+        EXPECT_GE(runs.front().first, kLeft);
+        EXPECT_LE(runs.back().second, kRight);
+        EXPECT_GE(runs.back().second - runs.front().first, c.minWidth);
+        // Still one line: nothing above or below the middle line's ink band.
+        EXPECT_EQ(shot.InkColumns({0, 300, 1080, 40}, kPaper).first, -1);
+        EXPECT_EQ(shot.InkColumns({0, 460, 1080, 40}, kPaper).first, -1);
+    }
+    // The end shown ends in the point: the last run is a dot, far narrower than a digit.
+    DrawList frame;
+    DrawCommand label = Label(cases[2].text, {540, 400}, {760, 150}, TextAlign::center);
+    label.fontSize = 96;
+    label.fitFloor = 56;
+    frame.commands.push_back(label);
+    const Shot shot(Write(frame));
+    const auto runs = shot.InkRuns({0, 300, 1080, 200}, kPaper);
+    ASSERT_GE(runs.size(), 2u);
+    EXPECT_LT(runs.back().second - runs.back().first, 20);
+    EXPECT_GT(runs.front().second - runs.front().first, 25);
 }
 
 TEST_F(PngShotTest, ALabelTakesItsColourAndWrapsToItsArea) {

@@ -143,6 +143,34 @@ TEST(SqliteStore, KeepsCustomIdsAndTicketsOutOfTheDatabaseFile) {
     EXPECT_EQ(stored.find(session.ticket), std::string::npos);
 }
 
+// A Redis that asks for a password gets it on every connection; without the right one the
+// server does not start, and says why without repeating what it was given.
+TEST(RedisStore, APasswordIsSentAndAWrongOneStopsTheStartWithoutShowingIt) {
+    testing::TestRedis* redis = testing::TestRedis::GuardedByPassword();
+    if (redis == nullptr) {
+        GTEST_SKIP() << "redis-server is not installed or did not start on loopback";
+    }
+    EXPECT_FALSE(ParseRedisUrl("redis://user:horse@127.0.0.1:6379"));
+    ServerOptions options = testing::TestOptions();
+    options.store = redis->Url();
+    options.storePassword = testing::TestRedis::kPassword;
+    {
+        TestServer server(options);
+        EXPECT_FALSE(server.Login("device").ticket.empty());
+    }
+    for (const char* password : {"", "wrong horse"}) {
+        SCOPED_TRACE(password);
+        options.storePassword = password;
+        try {
+            TestServer server(options);
+            ADD_FAILURE() << "served without the right password";
+        } catch (const StoreError& failure) {
+            EXPECT_EQ(std::string(failure.what()).find("horse"), std::string::npos)
+                << failure.what();
+        }
+    }
+}
+
 TEST_P(LeaderboardService, DisplayNamesMustBeThreeToTwentyFiveCharacters) {
     TestServer server;
     Session session = server.Login("device");

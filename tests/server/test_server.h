@@ -129,7 +129,14 @@ class TestRedis {
 public:
     // nullptr when redis-server is not installed or does not start.
     static TestRedis* Get() {
-        static std::unique_ptr<TestRedis> redis = Start();
+        static std::unique_ptr<TestRedis> redis = Start({});
+        return redis.get();
+    }
+
+    // Another one, which asks every connection for kPassword.
+    static constexpr const char* kPassword = "correct horse battery staple";
+    static TestRedis* GuardedByPassword() {
+        static std::unique_ptr<TestRedis> redis = Start({"--requirepass", kPassword});
         return redis.get();
     }
 
@@ -159,7 +166,7 @@ public:
     }
 
 private:
-    static std::unique_ptr<TestRedis> Start() {
+    static std::unique_ptr<TestRedis> Start(const std::vector<std::string>& more) {
         auto redis = std::unique_ptr<TestRedis>(new TestRedis());
         redis->port_ = FreePort();
         std::vector<std::string> args = {"redis-server",
@@ -179,6 +186,7 @@ private:
                                          "4096",
                                          "--loglevel",
                                          "notice"};
+        args.insert(args.end(), more.begin(), more.end());
         // It says when it takes connections on its standard output; that is read until then
         // (for at most ten seconds) and closed after (Redis ignores a broken pipe).
         int output[2];

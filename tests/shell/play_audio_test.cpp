@@ -10,34 +10,21 @@
 #include "platform/engine/services.h"
 #include "platform/headless/recording_audio_out.h"
 #include "shell/game_sounds.h"
+#include "shell_test_support.h"
 
 namespace zalvoria {
 namespace {
 
-class PlayAudioTest : public ::testing::Test {
+class PlayAudioTest : public testing::ShellTest {
 protected:
     PlayAudioTest() {
-        auto out = std::make_unique<RecordingAudioOut>();
-        audio = out.get();
-        services.audio = std::move(out);
-        scope = std::make_unique<ServicesScope>(services);
-        GameObject& holder = engine.world().Create("Audio");
+        GameObject& holder = world().Create("Audio");
         holder.localPosition = {300, 400};
         player = &holder.AddComponent<PlayAudio>();
     }
 
-    int TempObjects() {
-        int n = 0;
-        for (auto& r : engine.world().roots()) {
-            n += r->name == "TempAudio";
-        }
-        return n;
-    }
+    int TempObjects() { return Named("TempAudio"); }
 
-    Services services;
-    RecordingAudioOut* audio = nullptr;
-    std::unique_ptr<ServicesScope> scope;
-    Engine engine;
     PlayAudio* player = nullptr;
 };
 

@@ -43,6 +43,8 @@ public:
     virtual void OnPointerEnter(const PointerEvent&) {}
     virtual void OnPointerExit(const PointerEvent&) {}
     virtual void OnPointerClick(const PointerEvent&) {}
+    // The pointer moved while pressed on this object (it may be off the object by now).
+    virtual void OnDrag(const PointerEvent&) {}
 
     virtual void OnTriggerEnter2D(Collider2D& /*other*/) {}
     virtual void OnTriggerExit2D(Collider2D& /*other*/) {}

@@ -75,7 +75,14 @@ bool SceneManager::LoadNow(std::string_view name) {
     }
     world_.BeginBuild();
     const std::string step = "the build of scene " + active_;
-    GuardedStep([&] { scenes_[std::size_t(*index)].builder(world_); }, StepName{step});
+    GuardedStep(
+        [&] {
+            if (everyScene) {
+                everyScene(world_);
+            }
+            scenes_[std::size_t(*index)].builder(world_);
+        },
+        StepName{step});
     world_.EndBuild();
     world_.RunPendingStarts();
     return true;

@@ -38,6 +38,9 @@ public:
     void ProcessPendingLoad();
     // Called after every load (the engine clears tweens of the old scene here).
     std::function<void()> onLoaded;
+    // Builds what every scene has (the sound settings), before the scene's own builder, so it
+    // is there whichever scene opens first.
+    Builder everyScene;
 
 private:
     struct Entry {

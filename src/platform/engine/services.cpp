@@ -2,9 +2,21 @@
 
 #include <stdexcept>
 
+#include "platform/storage/install_id.h"
+
 namespace zalvoria {
 namespace {
 Services* installed = nullptr;
+}
+
+const std::string& Services::InstallId() {
+    if (installId_.empty()) {
+        // A made-up folder that does not exist writes nothing, so the id stays in memory.
+        const auto folder =
+            folders.persistent.empty() ? std::filesystem::path("/nonexistent") : folders.persistent;
+        installId_ = zalvoria::InstallId(folder, preferences.get());
+    }
+    return installId_;
 }
 
 namespace {
@@ -23,6 +35,12 @@ ServicesScope::ServicesScope(Services& services) : previous_(installed) {
     }
     if (!services.backend) {
         services.backend = std::make_unique<OfflineBackend>();
+    }
+    if (!services.shareSheet) {
+        services.shareSheet = std::make_unique<NoShareSheet>();
+    }
+    if (!services.links) {
+        services.links = std::make_unique<NoLinkOpener>();
     }
     installed = &services;
     SetAudioOutFinder(&InstalledServicesAudio);
@@ -57,6 +75,12 @@ BackendClient& backend() {
 }
 Random& random() {
     return services().random;
+}
+ShareSheet& shareSheet() {
+    return *services().shareSheet;
+}
+LinkOpener& links() {
+    return *services().links;
 }
 
 }  // namespace zalvoria

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -10,7 +12,9 @@
 #include "platform/backend/backend_client.h"
 #include "platform/services/assets.h"
 #include "platform/services/data_folders.h"
+#include "platform/services/link_opener.h"
 #include "platform/services/random.h"
+#include "platform/services/share_sheet.h"
 #include "platform/storage/preference_store.h"
 
 namespace zalvoria {
@@ -22,9 +26,22 @@ struct Services {
     std::unique_ptr<PreferenceStore> preferences;  // ":memory:" when none is given
     std::unique_ptr<AudioOut> audio;               // silent when none is given
     std::unique_ptr<BackendClient> backend;        // offline when none is given
+    std::unique_ptr<ShareSheet> shareSheet;        // shares nothing when none is given
+    std::unique_ptr<LinkOpener> links;             // opens nothing when none is given
+    // Writes a PNG of the screen as it is now drawn; false with a reason when it cannot. Unset:
+    // there is no screen to take.
+    std::function<bool(const std::filesystem::path&, std::string& error)> captureScreen;
     Random random;
     DataFolders folders;
     Assets assets;  // none given: every asset reads as missing
+
+    // This install's id, kept in a file of the persistent folder outside the preference store
+    // (see InstallId), made on the first call. Without a persistent folder (tests) it is made
+    // once and lasts as long as these services.
+    const std::string& InstallId();
+
+private:
+    std::string installId_;
 };
 
 // An output that plays nothing: every voice has already ended.
@@ -57,6 +74,8 @@ AudioOut& audioOut();
 // The leaderboard service client; its replies are delivered by the frame loop.
 BackendClient& backend();
 Random& random();
+ShareSheet& shareSheet();
+LinkOpener& links();
 // The installed services' assets; without services, a folder-less one (every asset missing).
 const Assets& assets();
 

@@ -95,6 +95,8 @@ int ScriptDriver::Run(std::istream& script) {
         if (const int status = RunLine(line)) {
             return status;
         }
+        // A script fed line by line from another program sees each command's answer at once.
+        out_.flush();
         if (engine_.quitRequested()) {
             break;
         }
@@ -148,6 +150,40 @@ int ScriptDriver::RunLine(const std::string& raw) {
             return Fail("no shown object at '" + arg + "'");
         }
         engine_.input().TapLater(o->id());
+        engine_.Advance(1);
+        return 0;
+    }
+    if (command == "drag") {
+        // "drag PATH DX DY": the path may hold blanks, so the two numbers are read from the end.
+        const auto lastBlank = arg.rfind(' ');
+        const auto firstBlank = lastBlank == std::string::npos || lastBlank == 0
+                                    ? std::string::npos
+                                    : arg.rfind(' ', lastBlank - 1);
+        auto number = [](const std::string& text, float& out) {
+            const auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+            return ec == std::errc{} && p == text.data() + text.size();
+        };
+        Vec2 by{};
+        if (firstBlank == std::string::npos ||
+            !number(arg.substr(firstBlank + 1, lastBlank - firstBlank - 1), by.x) ||
+            !number(arg.substr(lastBlank + 1), by.y)) {
+            return Fail("drag needs PATH DX DY, not '" + arg + "'");
+        }
+        const std::string path = Trim(arg.substr(0, firstBlank));
+        GameObject* o = world.Find(path);
+        if (!o || !o->activeInHierarchy()) {
+            return Fail("no shown object at '" + path + "'");
+        }
+        // A finger's drag: down on the object, ten moves a frame apart, up where it ended.
+        constexpr int kSteps = 10;
+        const Vec2 from = o->position();
+        engine_.input().PointerDown(from);
+        engine_.Advance(1);
+        for (int i = 1; i <= kSteps; ++i) {
+            engine_.input().PointerMove(from + by * (float(i) / kSteps));
+            engine_.Advance(1);
+        }
+        engine_.input().PointerUp(from + by);
         engine_.Advance(1);
         return 0;
     }

@@ -22,6 +22,8 @@ struct DriverHooks {
 //   scene NAME      load a scene          scenes          list the scene names
 //   wait SECONDS    advance game time in 1/60 s frames (0 to 86400)
 //   tap PATH        press and release on the shown object at PATH (names from a root, "/")
+//   drag PATH DX DY press on the shown object at PATH, move by (DX, DY) canvas units over ten
+//                   frames, let go
 //   key NAME        press a key ("7", ".", "Backspace", "Delete", "Left", "Right", "Return",
 //                   "Escape")
 //   type TEXT       tap, for each character, the on-screen key that types it

@@ -35,6 +35,10 @@ std::u32string Decode(const std::string& utf8) {
     return out;
 }
 
+float SpacingAt(const DrawCommand& c, int pixels) {
+    return c.characterSpacing * kCharacterSpacingUnit * float(pixels);
+}
+
 }  // namespace
 
 TextPainter::TextPainter(SDL_Renderer* renderer, RenderAssets assets)
@@ -181,6 +185,32 @@ std::vector<TextPainter::Line> TextPainter::Lines(Size& size, const std::u32stri
     return lines;
 }
 
+TextPainter::Size* TextPainter::FitOneLine(const DrawCommand& c, float areaWidth, float scale,
+                                           std::u32string& text, Size* size, std::string& error) {
+    auto width = [&] {
+        float widest = 0;
+        for (const Line& line : Lines(*size, text, SpacingAt(c, size->pixels), 0)) {
+            widest = std::max(widest, line.width);
+        }
+        return widest;
+    };
+    const int floor = std::max(1, int(std::lround(c.fitFloor * scale)));
+    for (float w = width(); w > areaWidth && size->pixels > floor; w = width()) {
+        // Glyph widths do not scale exactly with the size, so step down until it fits.
+        const int pixels = size->pixels;
+        size = SizeFor(c.bold,
+                       std::max(floor, std::min(pixels - 1, int(float(pixels) * areaWidth / w))),
+                       error);
+        if (!size) {
+            return nullptr;
+        }
+    }
+    while (text.size() > 1 && width() > areaWidth) {
+        text.erase(0, 1);
+    }
+    return size;
+}
+
 bool TextPainter::Place(const DrawCommand& c, const CanvasView& view, std::vector<Placed>& glyphs,
                         std::string& error) {
     glyphs.clear();
@@ -192,9 +222,17 @@ bool TextPainter::Place(const DrawCommand& c, const CanvasView& view, std::vecto
     if (!size) {
         return false;
     }
-    const float spacing = c.characterSpacing / 100.0f * float(pixels);
     const float areaWidth = c.size.x * view.scale;
-    const std::vector<Line> lines = Lines(*size, Decode(c.text), spacing, areaWidth);
+    std::u32string text = Decode(c.text);
+    const bool oneLine = c.fitFloor > 0 && areaWidth > 0;
+    if (oneLine) {
+        size = FitOneLine(c, areaWidth, view.scale, text, size, error);
+        if (!size) {
+            return false;
+        }
+    }
+    const float spacing = SpacingAt(c, size->pixels);
+    const std::vector<Line> lines = Lines(*size, text, spacing, oneLine ? 0 : areaWidth);
 
     const Vec2 centre = view.ToPixels(c.center);
     float y = centre.y - (size->lineSkip * float(lines.size() - 1) + size->height) / 2;

@@ -21,6 +21,8 @@ namespace zalvoria {
 // - The text is centred on its area's middle line; alignment places each line in the area's
 //   width (or around the centre when the area has no width). "\n" breaks a line; a line wider
 //   than the area wraps at its spaces.
+// - A command with a fit floor stays on one line: too wide for its area, it is drawn smaller,
+//   down to the floor, and past that only its end is drawn (the last characters that fit).
 // - Glyph textures are white and take the command's colour and alpha when drawn.
 // - Each face (regular, bold) is opened once, the first time it is needed; sizes are set on
 //   the open face. A font that cannot be opened is an error naming the file; nothing is drawn
@@ -74,6 +76,11 @@ private:
     const Glyph& GlyphOf(Size& size, char32_t ch);
     float Advance(const Size& size, char32_t previous, char32_t ch, float spacing);
     std::vector<Line> Lines(Size& size, const std::u32string& text, float spacing, float maxWidth);
+    // The size at which `text` fits `areaWidth` on one line, not below the command's floor;
+    // past the floor `text` loses characters from its front until it fits. Null (with
+    // `error`) when a font cannot be had.
+    Size* FitOneLine(const DrawCommand& c, float areaWidth, float scale, std::u32string& text,
+                     Size* size, std::string& error);
     // Lays the command out; false (with `error`) when its font cannot be had.
     bool Place(const DrawCommand& c, const CanvasView& view, std::vector<Placed>& glyphs,
                std::string& error);

@@ -1,7 +1,11 @@
 #include "platform/storage/install_id.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdint>
+#include <fstream>
 #include <random>
 
 namespace zalvoria {
@@ -11,12 +15,6 @@ constexpr std::size_t kHexDigits = 32;
 
 // Each draw must give 32 full bits, so that four draws make the 128.
 static_assert(std::random_device::min() == 0 && std::random_device::max() == 0xffffffffu);
-
-bool IsInstallId(const std::string& text) {
-    return text.size() == kHexDigits && std::all_of(text.begin(), text.end(), [](char c) {
-               return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
-           });
-}
 
 std::string MakeInstallId() {
     static constexpr char kDigits[] = "0123456789abcdef";
@@ -32,13 +30,50 @@ std::string MakeInstallId() {
     return id;
 }
 
+std::string ReadId(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    std::string id;
+    std::getline(in, id);
+    return id;
+}
+
+// Writes a temporary file beside the real one, flushes it to disk and renames it over the real
+// one, so the file holds the old id or the new one, never half of one.
+bool WriteId(const std::filesystem::path& file, const std::string& id) {
+    const std::filesystem::path temporary = file.string() + ".new";
+    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        return false;
+    }
+    const std::string line = id + "\n";
+    const bool written =
+        ::write(fd, line.data(), line.size()) == ssize_t(line.size()) && ::fsync(fd) == 0;
+    const bool closed = ::close(fd) == 0;
+    if (!written || !closed || ::rename(temporary.c_str(), file.c_str()) != 0) {
+        ::unlink(temporary.c_str());
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
-std::string InstallId(PreferenceStore& store) {
-    std::string id = store.GetString(kInstallIdKey);
-    if (!IsInstallId(id)) {
-        id = MakeInstallId();
-        store.SetString(kInstallIdKey, id);
+bool IsInstallId(const std::string& text) {
+    return text.size() == kHexDigits && std::all_of(text.begin(), text.end(), [](char c) {
+               return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
+           });
+}
+
+std::string InstallId(const std::filesystem::path& folder, PreferenceStore* earlier) {
+    const std::filesystem::path file = folder / kInstallIdFile;
+    std::string id = ReadId(file);
+    if (IsInstallId(id)) {
+        return id;
+    }
+    const std::string kept = earlier ? earlier->GetString(kInstallIdKey) : std::string();
+    id = IsInstallId(kept) ? kept : MakeInstallId();
+    if (WriteId(file, id) && earlier && earlier->HasKey(kInstallIdKey)) {
+        earlier->DeleteKey(kInstallIdKey);
     }
     return id;
 }

@@ -197,6 +197,7 @@ struct PreferenceStore::Database {
     Statement write;
     Statement remove;
     Statement removeAll;
+    Statement removeStartingWith;
     Logger log;
 
     // Opens `name` and readies the table and statements; on failure returns nothing and fills
@@ -273,6 +274,7 @@ std::unique_ptr<PreferenceStore::Database> PreferenceStore::Database::Open(const
          "INSERT OR REPLACE INTO preferences (key, type, value) VALUES (?1, ?2, ?3)"},
         {&database->remove, "DELETE FROM preferences WHERE key = ?1"},
         {&database->removeAll, "DELETE FROM preferences"},
+        {&database->removeStartingWith, "DELETE FROM preferences WHERE instr(key, ?1) = 1"},
     };
     for (const auto& [statement, sql] : statements) {
         sqlite3_stmt* prepared = nullptr;
@@ -436,6 +438,17 @@ void PreferenceStore::DeleteAll() {
     const StatementUse use(database->removeAll);
     if (sqlite3_step(use.statement) != SQLITE_DONE) {
         database->Report("delete every key");
+    }
+}
+
+void PreferenceStore::DeleteKeysStartingWith(const std::string& prefix) {
+    if (prefix.empty()) {
+        return;
+    }
+    const StatementUse use(database->removeStartingWith);
+    if (BindText(use.statement, 1, prefix) != SQLITE_OK ||
+        sqlite3_step(use.statement) != SQLITE_DONE) {
+        database->Report("delete the keys starting with \"" + prefix + "\"");
     }
 }
 

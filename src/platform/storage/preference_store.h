@@ -52,6 +52,9 @@ public:
     bool HasKey(const std::string& key) const;
     void DeleteKey(const std::string& key);
     void DeleteAll();
+    // Deletes every key that begins with `prefix` (a set's per-question keys, say), all in one
+    // write. An empty prefix deletes nothing.
+    void DeleteKeysStartingWith(const std::string& prefix);
     void Save();
 
 private:

@@ -91,6 +91,7 @@ private:
                 c.characterSpacing = t->characterSpacing;
                 c.alignment = t->alignment;
                 c.bold = t->bold;
+                c.fitFloor = t->fitFloor * std::abs(p.scale.y);
                 c.color = Faded(t->color, p.alpha);
                 out_.commands.push_back(std::move(c));
             } else if (auto* l = dynamic_cast<const LineRenderer*>(comp.get())) {

@@ -32,6 +32,7 @@ struct DrawCommand {
     float characterSpacing = 0.0f;
     TextAlign alignment = TextAlign::center;
     bool bold = false;
+    float fitFloor = 0.0f;  // see TextLabel
     // image
     std::string image;
     // line (world points)

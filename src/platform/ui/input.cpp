@@ -240,6 +240,14 @@ void Input::DispatchOne(World& world, const Event& e) {
                 return;
             }
             SetSliderFrom(*pressed, e.position);
+            {
+                const ObjectId pressedId = pressed->id();
+                ForBehaviours(*pressed, [&](Behaviour& b) { b.OnDrag(pe); });
+                pressed = Objects().Find(pressedId);
+                if (!pressed) {
+                    return;
+                }
+            }
             // Dragging inside a scroll view scrolls it.
             const float dy = e.position.y - lastPosition_[e.pointer].y;
             lastPosition_[e.pointer] = e.position;

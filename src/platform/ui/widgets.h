@@ -16,13 +16,21 @@ class GameObject;
 
 enum class TextAlign { left, center, right };
 
+// Character spacing counts thousandths of the font size (the typesetter's unit of tracking):
+// 70 adds 0.07 of the size after each character, so the digits of one number stay closer
+// together than the blank between two numbers.
+inline constexpr float kCharacterSpacingUnit = 0.001f;
+
 struct TextLabel : Component {
     std::string text;
     float fontSize = 64.0f;         // canvas units (cap height is about 0.7 of it)
-    float characterSpacing = 0.0f;  // extra space between characters, in 1/100 of fontSize
+    float characterSpacing = 0.0f;  // extra space between characters, kCharacterSpacingUnit
     Color color = colors::black;
     TextAlign alignment = TextAlign::center;
     bool bold = false;
+    // Above 0: the text stays on one line inside its area. Too wide, it shrinks to fit, down to
+    // this size; still too wide there, it shows its end (what was typed last).
+    float fitFloor = 0.0f;
 };
 
 enum class Shape { rectangle, roundedRectangle, circle };

@@ -23,6 +23,7 @@
 //                         [] { LoadScene::Load("practice-add"); }, {"Return"});
 //     }
 
+#include "scenes/kit/answer_keypad.h"
 #include "scenes/kit/button_grid.h"
 #include "scenes/kit/buttons.h"
 #include "scenes/kit/counter.h"

@@ -9,24 +9,27 @@ namespace zalvoria::kit {
 // screen takes its colours and sizes from here, so the game reads as one and a change of look is
 // made in one place.
 
-// ---- Colours: bright and calm, dark ink on cream paper and white cards.
+// ---- Colours: bright and calm, dark ink on cream paper and white cards. Every text colour
+// says its WCAG contrast ratio on the backgrounds it is used on (kTextPairs below; a test works
+// them out again). AA asks 4.5 for text, 3 for large text (24 px and more, 48 canvas units at the
+// window's usual half size).
 namespace colour {
 inline constexpr Color paper = Color::Hex(0xfff8e7);  // the screen behind everything
 inline constexpr Color card = colors::white;
 inline constexpr Color cardEdge = Color::Hex(0xdfe7f5);
-inline constexpr Color ink = Color::Hex(0x2b3a67);       // digits and text
-inline constexpr Color softInk = Color::Hex(0x7a86a8);   // quiet labels
-inline constexpr Color sign = Color::Hex(0xff7a59);      // operation signs, warnings
-inline constexpr Color answer = Color::Hex(0x22a45d);    // the revealed answer, praise
-inline constexpr Color digitKey = Color::Hex(0x2f7de1);  // digit keys' labels
+inline constexpr Color ink = Color::Hex(0x2b3a67);       // 11.0 on card, 10.4 on paper
+inline constexpr Color softInk = Color::Hex(0x5a6785);   // 5.3 on paper, 5.7 on card
+inline constexpr Color sign = Color::Hex(0xc2410c);      // 5.2 on card, 4.6 on note
+inline constexpr Color answer = Color::Hex(0x15803d);    // 5.0 on card
+inline constexpr Color digitKey = Color::Hex(0x1c6dd0);  // 5.1 on card, 3.4 lit (large)
 inline constexpr Color keyEdge = Color::Hex(0xbcdcff);
 inline constexpr Color litKey = Color::Hex(0xb3d8ff);  // a key that is on
 inline constexpr Color eraseKey = Color::Hex(0xffeadd);
 inline constexpr Color eraseEdge = Color::Hex(0xffc3a3);
 inline constexpr Color clearKey = Color::Hex(0xffe3ea);
-inline constexpr Color clearText = Color::Hex(0xf0587c);
-inline constexpr Color go = Color::Hex(0x3fc07f);  // check, next: the keys that move on
-inline constexpr Color goEdge = Color::Hex(0x2ea56a);
+inline constexpr Color clearText = Color::Hex(0xb8264f);  // 5.1 on clearKey
+inline constexpr Color go = Color::Hex(0x15803d);         // check, next: white on it 5.0
+inline constexpr Color goEdge = Color::Hex(0x0f6b32);
 inline constexpr Color note = Color::Hex(0xfff1d6);  // a report or a notice
 // Friendly extras for pictures and toys.
 inline constexpr Color sky = Color::Hex(0x4aa3ff);
@@ -74,6 +77,32 @@ inline constexpr float small = 40;     // names, quiet notes
 inline constexpr float large = 48;
 }  // namespace type
 
+// ---- The text colours on the backgrounds they are drawn on, with their contrast ratio and the
+// smallest size they are used at (the ratio AA asks follows from it).
+struct TextPair {
+    const char* use;
+    Color text;
+    Color background;
+    float smallestSize;
+    float ratio;  // as stated here; the theme test works it out again
+};
+inline constexpr TextPair kTextPairs[] = {
+    {"digits, titles and reports on a card", colour::ink, colour::card, type::small, 11.03f},
+    {"titles on the paper", colour::ink, colour::paper, type::small, 10.42f},
+    {"reports on a notice", colour::ink, colour::note, type::body, 9.88f},
+    {"quiet labels and the verdict on the paper", colour::softInk, colour::paper, type::small,
+     5.34f},
+    {"quiet labels on a card", colour::softInk, colour::card, type::small, 5.66f},
+    {"operation signs on a card", colour::sign, colour::card, type::sign, 5.18f},
+    {"a notice's title", colour::sign, colour::note, type::subtitle, 4.64f},
+    {"the revealed answer and praise on a card", colour::answer, colour::card, type::heading,
+     5.02f},
+    {"digit keys", colour::digitKey, colour::card, type::key, 5.06f},
+    {"a lit key or tab", colour::digitKey, colour::litKey, type::large, 3.42f},
+    {"the erase-all key", colour::clearText, colour::clearKey, type::key, 5.08f},
+    {"check and next", colors::white, colour::go, type::button, 5.02f},
+};
+
 // ---- Corner radii and edges.
 namespace radius {
 inline constexpr float board = 56;  // big boards and panels
@@ -112,15 +141,9 @@ inline constexpr KeyLook clearKey{
 // A wide button that moves on ("Next", "Play").
 inline constexpr KeyLook goButton{
     {colour::go, colour::go, 0, radius::card}, colors::white, type::button};
-// A round-ended bright button of `height`: its colour, a darker rim, a white caption.
-constexpr KeyLook Pill(Color fill, float height) {
-    constexpr float kRimShade = 0.8f;
-    constexpr float kCaptionShare = 0.45f;
-    return {
-        {fill, {fill.r * kRimShade, fill.g * kRimShade, fill.b * kRimShade, 1.0f}, 8, height / 2},
-        colors::white,
-        height * kCaptionShare};
-}
+// A round-ended bright button of `height`: its colour, a darker rim, and a caption in white or
+// ink, whichever stands out more on that colour.
+KeyLook Pill(Color fill, float height);
 }  // namespace look
 
 }  // namespace zalvoria::kit

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <string>
+
+#include "platform/core/behaviour.h"
+#include "platform/core/ref.h"
+#include "platform/services/device_platform.h"
+
+namespace zalvoria {
+
+struct ShareOutcome;
+struct TextLabel;
+
+// Shares a picture of the screen or an invitation to the game through the platform's share
+// sheet. Each share waits for the end of the frame, so the picture shows the screen as drawn.
+//
+// The picture is written to "shared img.png" in the temporary folder, replacing the one before.
+// When the sheet closes, one debug line says how it went ("Share result: Shared, selected app:
+// Clipboard") and `textShareResult`, when there is one, tells the player where the share went.
+class ShareScreen final : public Behaviour {
+public:
+    std::string urlGameAndroid;  // the store links sent with the invitation
+    std::string urlGameIOS;
+    std::string subject = "Zalvoria";
+    std::string descriptions =
+        "Banyaknya soalan Hasil Tolak untuk dijadikan latihan. Jom download aplikasi ini untuk "
+        "anak-anak di ";
+    Ref<TextLabel> textShareResult;  // optional
+    DevicePlatform platform = RunningPlatform();
+
+    void ShareScreenshot();
+    void ShareThisGame();
+
+    // The invitation's link on this device: the iPhone store's on an iPhone, else Android's.
+    const std::string& GameLink() const;
+
+private:
+    Routine TakeScreenshotAndShare();
+    Routine IEShareThisGame();
+};
+
+}  // namespace zalvoria

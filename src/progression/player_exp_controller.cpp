@@ -1,0 +1,55 @@
+#include "progression/player_exp_controller.h"
+
+#include <algorithm>
+
+#include "platform/core/game_object.h"
+#include "platform/services/number_text.h"
+#include "progression/player_exp_manager.h"
+
+namespace zalvoria {
+
+void PlayerExpController::Update() {
+    const PlayerExpManager& manager = PlayerExpManager::Instance();
+    if (textLevel) {
+        textLevel->text = "Level " + FormatInt(manager.playerLevel);
+    }
+    if (textRank) {
+        textRank->text = manager.playerExpLevelName;
+    }
+    if (textTotalExp) {
+        textTotalExp->text = FormatInt(manager.playerExp);
+    }
+    if (sliderExp) {
+        CalculateSliderExpValue();
+    }
+    if (fillExp && fillExp->parent() != nullptr) {
+        // The fill never gets narrower than its own round ends, so a small start still shows.
+        const Vec2 track = fillExp->parent()->size;
+        const float t = Progress(manager);
+        const float width = t > 0 ? std::max(track.y, track.x * t) : 0.0f;
+        fillExp->size = {width, track.y};
+        fillExp->localPosition = {-track.x / 2 + width / 2, 0};
+        fillExp->SetActive(t > 0);
+    }
+}
+
+float PlayerExpController::Progress(const PlayerExpManager& manager) {
+    const double span = double(manager.nextMilestone) - manager.currentMilestone;
+    if (span <= 0) {
+        return 1.0f;
+    }
+    const double t = (double(manager.playerExp) - manager.currentMilestone) / span;
+    return float(std::min(std::max(t, 0.0), 1.0));
+}
+
+void PlayerExpController::CalculateSliderExpValue() {
+    const PlayerExpManager& manager = PlayerExpManager::Instance();
+    Slider& slider = *sliderExp;
+    // Set directly: the bar is a view and tells no listener. A slider holds its value within
+    // its range, so a total past the last floor shows a full bar.
+    slider.maxValue = float(manager.nextMilestone);
+    slider.minValue = float(manager.currentMilestone);
+    slider.value = std::min(std::max(float(manager.playerExp), slider.minValue), slider.maxValue);
+}
+
+}  // namespace zalvoria

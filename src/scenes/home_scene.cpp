@@ -1,0 +1,112 @@
+#include "scenes/home_scene.h"
+
+#include "scenes/kit/kit.h"
+#include "scenes/progress_parts.h"
+#include "scenes/screen_shell.h"
+#include "scenes/set_catalogue.h"
+#include "shell/back_button.h"
+#include "shell/home_manager.h"
+#include "shell/load_scene.h"
+
+namespace zalvoria {
+
+namespace {
+
+using kit::Box;
+
+constexpr Box kTitle = kit::Across(140, {640, 120});
+constexpr Box kGems{{925, 140}, {210, 90}};
+constexpr Box kTagline = kit::Across(225, {900, 60});
+constexpr Box kExperience = kit::Across(370, {1000, 190});
+// The operations, two by two, and under them the ways to the rest of the game.
+constexpr kit::Grid kOperationCards{{40, 500}, {490, 380}, {20, 20}};
+constexpr kit::Grid kMore{{40, 1320}, {490, 150}, {20, 20}};
+
+// Inside an operation's card, from its centre.
+constexpr Box kSign{{0, -95}, {300, 160}};
+constexpr Box kOperationName{{0, 40}, {470, 70}};
+constexpr Box kSolved{{0, 120}, {470, 60}};
+
+// Inside one of the ways on: its picture left of its caption.
+constexpr float kMoreIcon = 96;
+
+constexpr kit::KeyLook kOperationLook{
+    {kit::colour::card, kit::colour::keyEdge, kit::kEdge, kit::radius::board}, kit::colour::ink};
+constexpr kit::KeyLook kMoreLook{
+    {kit::colour::card, kit::colour::keyEdge, kit::kEdge, kit::radius::card},
+    kit::colour::ink,
+    kit::type::large};
+
+struct Way {
+    const char* name;   // the button's name
+    const char* scene;  // the scene it opens
+    const char* caption;
+    const char* icon;
+};
+constexpr Way kWays[] = {
+    {"Competition", "competition", "Competition", "enemy"},
+    {"Leaderboard", "leaderboard", "Leaderboard", "trophy"},
+    {"Toys", "toys", "Toys", "star"},
+    {"Settings", "settings", "Settings", "gear"},
+};
+
+void Go(const std::string& scene) {
+    LoadScene::Instance().LoadLevel(scene);
+}
+
+void MakeOperation(World& w, GameObject& holder, Operators op, const Box& box) {
+    Button& button = kit::MakeButton(w, &holder, OperationTitle(op), box, "", kOperationLook,
+                                     [op] { Go(OperationMenuSceneName(op)); });
+    GameObject& card = button.gameObject();
+    kit::MakeOperationSign(w, &card, "Sign", kSign, op);
+    kit::MakeLabel(w, &card, "Name", kOperationName, OperationTitle(op),
+                   {kit::type::large, kit::colour::ink});
+    // Its own solved counts, under the operation's own keys.
+    auto& home = card.AddComponent<HomeManager>();
+    home.playerprefManager = Ref<PlayerprefManager>(AddSolvedCounts(card, op));
+    home.textAllTotalSolve = Ref<TextLabel>(
+        kit::MakeLabel(w, &card, "Solved", kSolved, "", {kit::type::body, kit::colour::ink}));
+}
+
+void MakeWay(World& w, GameObject& holder, const Way& way, const Box& box) {
+    const std::string scene = way.scene;
+    Button& button =
+        kit::MakeButton(w, &holder, way.name, box, way.caption, kMoreLook, [scene] { Go(scene); });
+    GameObject& card = button.gameObject();
+    const float left = -box.size.x / 2 + kit::kEdge * 4;
+    kit::MakePicture(w, &card, "Icon", {{left + kMoreIcon / 2, 0}, {kMoreIcon, kMoreIcon}},
+                     way.icon);
+    GameObject& caption = *card.Find("Label");
+    caption.localPosition.x = kMoreIcon / 2;
+    caption.size.x = box.size.x - kMoreIcon;
+}
+
+}  // namespace
+
+void BuildHomeScene(World& w, const std::function<bool(const std::string&)>& hasScene) {
+    GameObject& canvas = kit::MakeCanvas(w);
+    GameObject& shell = MakeScreenShell(w, canvas);
+    shell.AddComponent<BackButton>().quitApplication = true;
+
+    kit::MakeLabel(w, &canvas, "Title", kTitle, "Zalvoria", {kit::type::title, kit::colour::ink});
+    MakeGemCounter(w, &canvas, "Gems", kGems);
+    kit::MakeLabel(w, &canvas, "Tagline", kTagline, "Sums, step by step",
+                   {kit::type::body, kit::colour::ink});
+    MakeExperienceCard(w, &canvas, "Experience", kExperience);
+
+    GameObject& operations = kit::Place(w, &canvas, "Operations", kit::kOrigin);
+    for (int i = 0; i < 4; ++i) {
+        MakeOperation(w, operations, kOperations[i], kOperationCards.Cell(i % 2, i / 2));
+    }
+    GameObject& more = kit::Place(w, &canvas, "More", kit::kOrigin);
+    for (int i = 0; i < 4; ++i) {
+        const Way& way = kWays[i];
+        MakeWay(w, more, way, kMore.Cell(i % 2, i / 2));
+        // Filled in as the game grows: a way whose scene is not there yet stays out of sight.
+        if (!hasScene(way.scene)) {
+            more.GetChild(i).SetActive(false);
+        }
+    }
+}
+
+}  // namespace zalvoria

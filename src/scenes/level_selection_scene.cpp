@@ -1,0 +1,123 @@
+#include "scenes/level_selection_scene.h"
+
+#include "levels/level_selection_tab_controller.h"
+#include "levels/level_selection_unlock.h"
+#include "levels/question_index.h"
+#include "levels/scroll_culling.h"
+#include "levels/set_text_child_number.h"
+#include "scenes/kit/kit.h"
+#include "scenes/screen_shell.h"
+#include "shell/load_scene.h"
+
+namespace zalvoria {
+
+namespace {
+
+using kit::Box;
+
+constexpr int kPerTab = LevelSelectionUnlock::kButtonsPerTab;
+constexpr int kTabs = LevelSelectionUnlock::kTabCount;
+static_assert(kPerTab * kTabs == kLevelButtons);
+
+constexpr Box kSubtitle = kit::Across(225, {900, 60});
+constexpr Box kTotal = kit::Across(290, {900, 60});
+constexpr kit::Grid kTabRow{{40, 340}, {235, 110}, {20, 0}};
+// Eleven rows show at once, so the first 51 buttons of a tab are all seen from its top.
+constexpr Box kView = kit::Across(1170, {1000, 1420});
+
+// The buttons of a tab, five across; each tab's buttons take the same places.
+constexpr int kColumns = 5;
+constexpr Vec2 kCell{170, 110};
+constexpr Vec2 kGap{30, 16};
+constexpr int kRows = (kPerTab + kColumns - 1) / kColumns;
+// The scroll to the next open question k puts the view 1 - k/250 of the way down: with one spare
+// row under the last, every button it scrolls to lies wholly in view.
+constexpr float kContentHeight = float(kRows + 1) * kCell.y + float(kRows + 2) * kGap.y;
+constexpr kit::Grid kButtons =
+    kit::CentredGrid({{0, -kContentHeight / 2 + kGap.y}, {kView.size.x, 0}}, kColumns, kCell, kGap);
+// A button's solved star sits on its top-right corner, its result marker on the bottom-left.
+constexpr Box kSolvedStar{{kCell.x / 2 - 24, -kCell.y / 2 + 24}, {48, 48}};
+constexpr Box kMarker{{-kCell.x / 2 + 20, kCell.y / 2 - 20}, {36, 36}};
+
+// Locked buttons are the plain card, greyed while they cannot be pressed.
+constexpr kit::KeyLook kLevelLook{{kit::colour::card, kit::colour::keyEdge, 4, kit::radius::key},
+                                  kit::colour::ink,
+                                  kit::type::body + 12};
+constexpr Color kSolvedColour = kit::colour::grass;
+constexpr Color kNextColour = kit::colour::sun;
+
+std::string TabCaption(int tab) {
+    return std::to_string(tab * kPerTab + 1) + "\u2013" + std::to_string((tab + 1) * kPerTab);
+}
+
+}  // namespace
+
+void BuildLevelSelectionScene(World& w, const SetRecord& record) {
+    GameObject& canvas = kit::MakeCanvas(w);
+    MakeScreenShell(w, canvas);
+
+    const std::string menu = OperationMenuSceneName(record.operators);
+    kit::MakeHeader(w, canvas, "Set " + std::to_string(record.set),
+                    [menu] { LoadScene::Instance().LoadLevel(menu); });
+    const std::string difficulty =
+        record.difficulty ? DifficultyFolderName(*record.difficulty) : "";
+    kit::MakeLabel(w, &canvas, "Subtitle", kSubtitle,
+                   OperationTitle(record.operators) + ", " + difficulty,
+                   {kit::type::body, kit::colour::ink});
+    TextLabel& total =
+        kit::MakeLabel(w, &canvas, "Total", kTotal, "", {kit::type::body, kit::colour::ink});
+
+    // The scroll view over one container of every button, child i for question i.
+    GameObject& view = kit::Place(w, &canvas, "Levels", kView);
+    view.raycastTarget = true;
+    GameObject& buttons =
+        kit::Place(w, &view, "Buttons", kit::kOrigin, {kView.size.x, kContentHeight});
+    auto& scroll = view.AddComponent<ScrollView>();
+    scroll.content = Ref<GameObject>(buttons);
+    view.AddComponent<ScrollCulling>();
+
+    // The set's records come before the buttons' bindings, which reach its unlock store.
+    GameObject& holder = w.Create("Level Selection");
+    LevelSelectionManager& manager = AddSetRecord(holder, record);
+    auto& unlock = *holder.GetComponent<LevelSelectionUnlock>();
+    manager.goParentLevelSelection = Ref<GameObject>(buttons);
+    manager.groupCountPerTab = kPerTab;
+    manager.textCurrentSolve = Ref<TextLabel>(total);
+    unlock.goParentLevelSelection = Ref<GameObject>(buttons);
+    unlock.flagUsingColor = true;
+    unlock.svgColor = {kSolvedColour, kNextColour};
+    unlock.scrollRectTab1 = Ref<ScrollView>(scroll);
+    holder.AddComponent<SetTextChildNumber>().goParentLevelSelection = Ref<GameObject>(buttons);
+
+    for (int i = 0; i < kLevelButtons; ++i) {
+        const int inTab = i % kPerTab;
+        const Box cell = kButtons.Cell(inTab % kColumns, inTab / kColumns);
+        Button& button = kit::MakeButton(w, &buttons, "Level " + std::to_string(i + 1), cell, "",
+                                         kLevelLook, {});
+        GameObject& b = button.gameObject();
+        button.AddListener([&unlock, &b] {
+            unlock.SetQuestionIndex(b);
+            unlock.LoadLevelBasedOnLevelSelected(b);
+        });
+        // Locked until the unlock store opens it.
+        button.interactable = false;
+        b.AddComponent<QuestionIndex>();
+        kit::MakePicture(w, &b, "Solved", kSolvedStar, "star").gameObject().SetActive(false);
+        kit::MakePicture(w, &b, "Marker", kMarker, "tick").gameObject().SetActive(false);
+    }
+
+    auto& tabs = holder.AddComponent<LevelSelectionTabController>();
+    GameObject& tabRow = kit::Place(w, &canvas, "Tabs", kit::kOrigin);
+    for (int t = 0; t < kTabs; ++t) {
+        Button& tab =
+            kit::MakeButton(w, &tabRow, "Tab " + std::to_string(t + 1), kTabRow.Cell(t, 0),
+                            TabCaption(t), kit::look::digitKey, [t, &scroll] {
+                                LevelSelectionTabController::Instance().ShowTab(t);
+                                scroll.SetNormalizedPosition(1.0f);
+                            });
+        tab.gameObject().Find("Label")->GetComponent<TextLabel>()->fontSize = kit::type::small;
+        tabs.goTabs.emplace_back(tab.gameObject());
+    }
+}
+
+}  // namespace zalvoria

@@ -1,0 +1,70 @@
+#include "scenes/shell_scene_parts.h"
+#include "scenes/toy_scenes.h"
+#include "shell/game_sounds.h"
+#include "shell/play_audio.h"
+#include "toys/memory_match_2d.h"
+
+namespace zalvoria {
+
+namespace {
+
+using kit::Box;
+
+// Twelve cards, three across and four down, under the header.
+constexpr kit::Grid kCards{{105, 290}, {270, 270}, {30, 30}};
+constexpr int kColumns = 3;
+constexpr Box kMatchText = kit::Across(1540, {960, 110});
+constexpr Box kShuffle = kit::Across(1720, {560, 140});
+
+// The pictures, two cards each; a pair shares a value.
+constexpr const char* kPictures[] = {"apple", "cat", "fish", "sun", "flower", "car"};
+constexpr const char* kBack = "card_back";
+constexpr const char* kPrompt = "Find the pairs!";
+// A card's picture nearly fills it: the back is a whole card's face.
+constexpr float kPictureShare = 0.92f;
+
+constexpr kit::KeyLook kCardLook{
+    {kit::colour::card, kit::colour::keyEdge, kit::kEdge, kit::radius::card},
+    kit::colour::ink,
+    kit::type::key,
+    kBack};
+
+}  // namespace
+
+void BuildMemoryScene(World& w) {
+    GameObject& canvas = kit::MakeCanvas(w);
+    AddEffectPlayer(w, canvas);
+    kit::MakeHeader(w, canvas, "Memory", [] { GoToScene("toys"); });
+
+    GameObject& table = kit::Place(w, &canvas, "Cards", kit::kOrigin);
+    auto& game = table.AddComponent<MemoryMatch2D>();
+    game.cardBackImage = kBack;
+    MemoryMatch2D* held = &game;
+    const AudioClip flip = GameSound("flip");
+    const int count = 2 * int(std::size(kPictures));
+    for (int i = 0; i < count; ++i) {
+        Button& card = kit::MakeButton(w, &table, "Card " + std::to_string(i + 1),
+                                       kCards.Cell(i % kColumns, i / kColumns), "", kCardLook,
+                                       [held, flip, i] {
+                                           PlayAudio::PlayIfLive(flip);
+                                           held->OnCardClick(i);
+                                       },
+                                       {"", false});
+        GameObject& picture = *card.gameObject().Find("Picture");
+        picture.size = kCards.cell * kPictureShare;
+        game.cards.push_back(Ref<GameObject>(card.gameObject()));
+        game.cardButtons.push_back(Ref<VectorImage>(picture.GetComponent<VectorImage>()));
+        game.cardImages.push_back(kPictures[i / 2]);
+        game.cardValues.push_back(i / 2);
+    }
+    game.matchText = Ref<TextLabel>(kit::MakeLabel(w, &canvas, "Match Text", kMatchText, kPrompt,
+                                                   {kit::type::heading, kit::colour::ink}));
+    kit::MakeButton(w, &canvas, "Shuffle", kShuffle, "Shuffle", kit::look::goButton, [held] {
+        held->Restart();
+        held->matchText->text = kPrompt;
+    });
+    // The cards are dealt shuffled.
+    game.Restart();
+}
+
+}  // namespace zalvoria

@@ -1,0 +1,136 @@
+#include "scenes/practice_reward_parts.h"
+
+#include "levels/level_selection_manager.h"
+#include "levels/practice_set_choice.h"
+#include "platform/engine/engine.h"
+#include "practice/gameplay_controller.h"
+#include "progression/gem_manager.h"
+#include "progression/player_exp_manager.h"
+#include "scenes/kit/back_key.h"
+#include "scenes/kit/kit.h"
+#include "scenes/progress_parts.h"
+#include "scenes/rank_ladder.h"
+#include "scenes/set_catalogue.h"
+#include "shell/load_scene.h"
+
+namespace zalvoria {
+
+namespace {
+
+using kit::Box;
+
+// What showing an answer costs.
+constexpr int kRevealPrice = 2;
+
+// Beside the header: the way back on the left; the help and the gems on the set name's row.
+constexpr Box kBack{{100, 110}, {120, 104}};
+constexpr Box kReveal{{150, 212}, {240, 76}};
+constexpr Box kGems{{945, 212}, {170, 70}};
+// Inside the help button: its caption, then the price beside a gem.
+constexpr Box kRevealCaption{{-40, 0}, {150, 76}};
+constexpr Box kRevealPriceBox{{72, 0}, {84, 44}};
+
+// The question: over the board.
+constexpr Box kAsk = kit::Across(640, {900, 560});
+constexpr Box kAskTitle{{0, -170}, {820, 90}};
+constexpr Box kAskCost{{0, -70}, {820, 70}};
+constexpr kit::Grid kAskButtons{{-400, 60}, {380, 150}, {40, 0}};
+
+// The completion panel's middle, between "Well done!" and Next.
+constexpr Box kCompliment{{0, -102}, {980, 60}};
+constexpr Box kExpGet{{-230, -28}, {440, 70}};
+constexpr Box kFirstTime{{230, -28}, {360, 70}};
+constexpr Box kExperience{{0, 100}, {960, 150}};
+
+constexpr kit::KeyLook kRevealLook{
+    {kit::colour::note, kit::colour::sun, kit::kEdge, kit::radius::key},
+    kit::colour::ink,
+    kit::type::small};
+constexpr kit::KeyLook kNoLook{
+    {kit::colour::clearKey, kit::colour::clearText, kit::kEdge, kit::radius::card},
+    kit::colour::ink,
+    kit::type::button};
+constexpr kit::CardLook kAskLook{kit::colour::card, kit::colour::sun, kit::kPanelEdge,
+                                 kit::radius::board};
+constexpr kit::KeyLook kBackLook{kit::look::digitKey.card, kit::colour::digitKey, kit::type::key,
+                                 "back"};
+constexpr kit::CardLook kBadgeLook{kit::colour::sun, kit::colour::sun, 0, kit::radius::key};
+
+}  // namespace
+
+std::optional<std::string> OpenChosenSet(World& w, const PracticeSceneSettings& settings) {
+    const std::string here = HasEngine() ? engine().scenes().activeSceneName() : std::string();
+    const auto& picked = LevelSelectionManager::instance;
+    if (picked && !picked->gameplaySceneName.empty() && picked->gameplaySceneName == here) {
+        if (picked->textAssetQuestion.empty()) {
+            return "cannot read the question set " + picked->gameplaySetName;
+        }
+        return std::nullopt;
+    }
+    if (settings.set.setFile || settings.set.setText) {
+        PracticeSetChoice choice = settings.set;
+        if (choice.operationFolder.empty()) {
+            choice.operationFolder = OperationFolder(settings.operators);
+        }
+        if (choice.backSceneName.empty()) {
+            choice.backSceneName = OperationMenuSceneName(settings.operators);
+        }
+        return OpenPracticeSet(w, choice, settings.operators);
+    }
+    SetRecord record = ShippedSet(settings.operators, Difficulty::easy, 1);
+    if (record.setText.empty()) {
+        return "cannot read the question set " +
+               DefaultPracticeSet(OperationFolder(settings.operators));
+    }
+    record.horizontalDisplay = settings.set.horizontalDisplay;
+    AddSetRecord(w.Create("Level Selection"), record);
+    return std::nullopt;
+}
+
+void AddPracticeRewardParts(World& w, GameObject& canvas, GameplayController& c) {
+    // The managers stay on a holder that is always shown, so they wake with the scene.
+    GameObject& progress = kit::Place(w, &canvas, "Progress", kit::kOrigin);
+    progress.AddComponent<PlayerExpManager>().levelExp = RankLadder();
+    progress.AddComponent<LoadScene>();
+
+    Button& back = kit::MakeButton(w, &canvas, "Back", kBack, "\u2190", kBackLook,
+                                   [&c] { c.LoadLevelSelection(); });
+    back.gameObject().AddComponent<kit::BackKey>();
+    MakeGemCounter(w, &canvas, "Gems", kGems);
+
+    // Showing the answer for gems: the help button asks first.
+    GameObject& ask = kit::MakePanel(w, &canvas, "Panel Solve", kAsk, kAskLook);
+    kit::MakeLabel(w, &ask, "Title", kAskTitle, "Show the answer?",
+                   {kit::type::subtitle, kit::colour::ink});
+    kit::MakeLabel(w, &ask, "Cost", kAskCost, "It costs " + std::to_string(kRevealPrice) + " gems.",
+                   {kit::type::body, kit::colour::ink});
+    kit::MakeButton(w, &ask, "Yes", kAskButtons.Cell(0, 0), "Yes", kit::look::goButton,
+                    [&c] { c.SolveQuestionUsingDiamond(kRevealPrice); });
+    kit::MakeButton(w, &ask, "No", kAskButtons.Cell(1, 0), "No", kNoLook,
+                    [&ask] { ask.SetActive(false); });
+    c.panelSolve = Ref<GameObject>(ask);
+    Button& reveal = kit::MakeButton(w, &canvas, "Reveal", kReveal, "Help", kRevealLook, [&ask] {
+        ask.SetActive(true);
+        engine().tweens().Restart(ask, "move in");
+    });
+    GameObject& help = reveal.gameObject();
+    GameObject& caption = *help.Find("Label");
+    caption.localPosition = kRevealCaption.at;
+    caption.size = kRevealCaption.size;
+    kit::MakeCounter(w, &help, "Price", kRevealPriceBox, "gem", std::to_string(kRevealPrice),
+                     {kit::type::small, kit::colour::ink, TextAlign::left});
+
+    // The completion panel's rewards: the compliment, the points earned and the bar they fill.
+    GameObject& panel = *c.panelComplete;
+    c.textCongratulation = Ref<TextLabel>(kit::MakeLabel(w, &panel, "Congratulation", kCompliment,
+                                                         "", {kit::type::body, kit::colour::ink}));
+    c.complimentWords = {"Great job", "Brilliant", "Super", "Fantastic", "Well done"};
+    c.textExpGet = Ref<TextLabel>(kit::MakeLabel(w, &panel, "Exp", kExpGet, "",
+                                                 {kit::type::subtitle, kit::colour::digitKey}));
+    GameObject& badge = kit::MakeCard(w, &panel, "First Time", kFirstTime, kBadgeLook);
+    c.textFirstTimeSolve =
+        Ref<TextLabel>(kit::AddLabel(badge, "First solve!", {kit::type::large, kit::colour::ink}));
+    MakeExperienceCard(w, &panel, "Experience", kExperience, /*withManager=*/false);
+}
+
+}  // namespace zalvoria

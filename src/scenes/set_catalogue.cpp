@@ -1,0 +1,100 @@
+#include "scenes/set_catalogue.h"
+
+#include "levels/level_selection_unlock.h"
+#include "levels/practice_set_choice.h"
+#include "platform/core/game_object.h"
+#include "platform/core/guarded_step.h"
+#include "platform/engine/services.h"
+#include "scenes/practice_scene.h"
+
+namespace zalvoria {
+
+std::string DifficultyFolderName(Difficulty difficulty) {
+    switch (difficulty) {
+        case Difficulty::easy:
+            return "easy";
+        case Difficulty::intermediate:
+            return "intermediate";
+        case Difficulty::hard:
+            break;
+    }
+    return "hard";
+}
+
+std::string DifficultyTitle(Difficulty difficulty) {
+    std::string title = DifficultyFolderName(difficulty);
+    title[0] = char(title[0] - 'a' + 'A');
+    return title;
+}
+
+std::string OperationTitle(Operators operators) {
+    switch (operators) {
+        case Operators::add:
+            return "Addition";
+        case Operators::minus:
+            return "Subtraction";
+        case Operators::multiply:
+            return "Multiplication";
+        case Operators::divide:
+            break;
+    }
+    return "Division";
+}
+
+std::string OperationMenuSceneName(Operators operators) {
+    return "menu-" + OperationFolder(operators);
+}
+
+std::string LevelSelectionSceneName(Operators operators, Difficulty difficulty, int set) {
+    return "levels-" + OperationFolder(operators) + "-" + DifficultyFolderName(difficulty) + "-" +
+           std::to_string(set);
+}
+
+SetRecord ShippedSet(Operators operators, Difficulty difficulty, int set) {
+    const std::string op = OperationFolder(operators);
+    SetRecord r;
+    r.operators = operators;
+    r.difficulty = difficulty;
+    r.set = set;
+    const std::string asset = ShippedSetAsset(op, DifficultyFolderName(difficulty), set);
+    GuardedStep([&] { r.setText = assets().Read(asset); },
+                StepName{"reading the question set " + asset});
+    r.setName = OperationTitle(operators) + ", " + DifficultyFolderName(difficulty) + " set " +
+                std::to_string(set);
+    r.fileName = ShippedSetProgressName(op, DifficultyFolderName(difficulty), set);
+    r.questionIndexKey = r.fileName + " Question Index";
+    r.levelSceneName = LevelSelectionSceneName(operators, difficulty, set);
+    r.gameplaySceneName = PracticeSceneName(operators);
+    return r;
+}
+
+PlayerprefManager& AddSolvedCounts(GameObject& holder, Operators operators) {
+    const std::string prefix = OperationFolder(operators) + " Total Solve ";
+    auto& counts = holder.AddComponent<PlayerprefManager>();
+    counts.prefNameTotalSolveLevelSelectionEasy = prefix + "Easy";
+    counts.prefNameTotalSolveLevelSelectionIntermediate = prefix + "Intermediate";
+    counts.prefNameTotalSolveLevelSelectionHard = prefix + "Hard";
+    return counts;
+}
+
+LevelSelectionManager& AddSetRecord(GameObject& holder, const SetRecord& record) {
+    AddSolvedCounts(holder, record.operators);
+    auto& manager = holder.AddComponent<LevelSelectionManager>();
+    manager.textAssetQuestion = record.setText;
+    manager.gameplaySceneName = record.gameplaySceneName;
+    manager.gameplaySetName = record.setName;
+    manager.levelSceneName = record.levelSceneName;
+    manager.questionIsHorizontalDisplay = record.horizontalDisplay;
+    if (record.difficulty) {
+        manager.isLevelSelectionEasy = *record.difficulty == Difficulty::easy;
+        manager.isLevelSelectionIntermediate = *record.difficulty == Difficulty::intermediate;
+        manager.isLevelSelectionHard = *record.difficulty == Difficulty::hard;
+    }
+    manager.questionSet = static_cast<QuestionSet>(record.set - 1);
+    auto& unlock = holder.AddComponent<LevelSelectionUnlock>();
+    unlock.fileName = record.fileName;
+    unlock.playerPrefName = record.questionIndexKey;
+    return manager;
+}
+
+}  // namespace zalvoria

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "levels/level_selection_manager.h"
+#include "levels/playerpref_manager.h"
+#include "practice/operators.h"
+
+namespace zalvoria {
+
+class GameObject;
+class World;
+
+// The game's shipped sets and every name their progress is kept under. This is where scene
+// configuration settles the keys, so that no two sets ever meet:
+//
+//   solved list file   "<op>-<difficulty>-set<n>"            e.g. "add-easy-set1" (+ ".dat")
+//   question index     "<op>-<difficulty>-set<n> Question Index"
+//   solved counts      "<op> Total Solve <Difficulty>" (+ " Set n"), e.g. "add Total Solve Easy"
+//
+// with <op> one of add, minus, multiply, divide. A set given with --set FILE keeps its progress
+// under names of its own (SetFileProgressName), which start with "set-" and so meet none of
+// these.
+
+inline constexpr Operators kOperations[] = {Operators::add, Operators::minus, Operators::multiply,
+                                            Operators::divide};
+inline constexpr Difficulty kDifficulties[] = {Difficulty::easy, Difficulty::intermediate,
+                                               Difficulty::hard};
+
+// "easy", "intermediate", "hard", as in the shipped sets' file names.
+std::string DifficultyFolderName(Difficulty difficulty);
+// "Easy", "Intermediate", "Hard".
+std::string DifficultyTitle(Difficulty difficulty);
+// "Addition", "Subtraction", "Multiplication", "Division".
+std::string OperationTitle(Operators operators);
+
+// Scene names.
+inline constexpr const char* kHomeSceneName = "home";
+std::string OperationMenuSceneName(Operators operators);  // "menu-add"
+std::string LevelSelectionSceneName(Operators operators, Difficulty difficulty,
+                                    int set);  // "levels-add-easy-1"
+
+// What a set's level selection records for the practice and its progress stores.
+struct SetRecord {
+    Operators operators = Operators::add;
+    std::optional<Difficulty> difficulty;  // none for a set given on the command line
+    int set = 1;
+    std::string setText;
+    std::string setName;  // as the practice shows it
+    std::string fileName;
+    std::string questionIndexKey;
+    std::string levelSceneName;
+    std::string gameplaySceneName;
+    bool horizontalDisplay = false;
+};
+
+// A shipped set, with its text read from the assets (empty, with a debug line, when missing).
+SetRecord ShippedSet(Operators operators, Difficulty difficulty, int set);
+
+// The solved-count store of an operation, on `holder`.
+PlayerprefManager& AddSolvedCounts(GameObject& holder, Operators operators);
+
+// The three records of a set on `holder`: its solved counts, its level selection manager and
+// its unlock store (without the screen's parts; a level selection scene adds those).
+LevelSelectionManager& AddSetRecord(GameObject& holder, const SetRecord& record);
+
+}  // namespace zalvoria

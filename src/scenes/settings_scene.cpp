@@ -1,0 +1,186 @@
+#include "scenes/settings_scene.h"
+
+#include "outreach/open_url_link.h"
+#include "outreach/outreach_links.h"
+#include "outreach/parent_gate.h"
+#include "outreach/share_screen.h"
+#include "platform/engine/services.h"
+#include "scenes/leaderboard_scene.h"
+#include "scenes/shell_scene_parts.h"
+#include "shell/leaderboard_server_setting.h"
+#include "shell/reset_progress.h"
+#include "shell/sound_settings.h"
+
+namespace zalvoria {
+
+namespace {
+
+using kit::Box;
+
+// Where everything stands, top to bottom, in canvas units; each card's pieces in its own units.
+constexpr Box kSoundCard = kit::Across(440, {1000, 470});
+constexpr Box kSoundTitle{{0, -175}, {900, 80}};
+constexpr Box kMusicLabel{{-335, -65}, {250, 80}};
+constexpr Box kMusicSlider{{125, -65}, {620, 70}};
+constexpr Box kEffectsLabel{{-335, 55}, {250, 80}};
+constexpr Box kEffectsSlider{{125, 55}, {620, 70}};
+constexpr Box kMusicSwitch{{0, 170}, {520, 100}};
+
+constexpr Box kNameCard = kit::Across(820, {1000, 210});
+constexpr Box kNameTitle{{0, -45}, {900, 70}};
+constexpr Box kName{{-150, 45}, {640, 90}};
+constexpr Box kNameChange{{330, 40}, {260, 100}};
+
+constexpr Box kServerCard = kit::Across(1150, {1000, 370});
+constexpr Box kServerTitle{{0, -125}, {900, 80}};
+constexpr Box kServerField{{-120, -10}, {700, 110}};
+constexpr Vec2 kServerText{660, 110};
+constexpr Box kServerSave{{360, -10}, {220, 110}};
+constexpr Box kServerStatus{{0, 115}, {920, 90}};
+
+constexpr Box kReset = kit::Across(1480, {720, 140});
+constexpr Box kInvite{{290, 1680}, {460, 130}};
+constexpr Box kParents{{790, 1680}, {460, 130}};
+
+constexpr Box kConfirmCard = kit::Across(960, {960, 720});
+constexpr Box kConfirmTitle{{0, -250}, {860, 100}};
+constexpr Box kConfirmText{{0, -60}, {860, 260}};
+constexpr kit::Grid kConfirmButtons = kit::Row({-420, 180}, {400, 140}, 40);
+
+constexpr kit::TextStyle kCardTitle{kit::type::subtitle, kit::colour::ink, TextAlign::left};
+constexpr kit::TextStyle kRowLabel{kit::type::large, kit::colour::ink, TextAlign::left};
+constexpr kit::TextStyle kQuiet{kit::type::body, kit::colour::ink};
+constexpr kit::KeyLook kWarningButton{
+    {kit::colour::clearKey, kit::colour::clearText, kit::kEdge, kit::radius::key},
+    kit::colour::ink,
+    kit::type::large};
+
+void BuildSound(World& w, GameObject& canvas) {
+    GameObject& card = kit::MakeCard(w, &canvas, "Sound", kSoundCard, kit::look::board);
+    auto& sound = card.AddComponent<SoundSettings>();
+    kit::MakeLabel(w, &card, "Title", kSoundTitle, "Sound", kCardTitle);
+    kit::MakeLabel(w, &card, "Music Label", kMusicLabel, "Music", kRowLabel);
+    sound.sliderMusic = Ref<Slider>(kit::MakeSlider(w, &card, "Music Slider", kMusicSlider, 0, {}));
+    kit::MakeLabel(w, &card, "Effects Label", kEffectsLabel, "Effects", kRowLabel);
+    sound.sliderSfx =
+        Ref<Slider>(kit::MakeSlider(w, &card, "Effects Slider", kEffectsSlider, 0, {}));
+    SoundSettings* held = &sound;
+    Button& toggle = kit::MakeButton(w, &card, "Music Switch", kMusicSwitch, "Music: on",
+                                     kPlainButton, [held] { held->ToggleMusic(); });
+    sound.textMusicSwitch =
+        Ref<TextLabel>(toggle.gameObject().Find("Label")->GetComponent<TextLabel>());
+}
+
+void BuildName(World& w, GameObject& canvas) {
+    GameObject& card = kit::MakeCard(w, &canvas, "Player", kNameCard, kit::look::board);
+    kit::MakeLabel(w, &card, "Title", kNameTitle, "Your name", kCardTitle);
+    const std::string name =
+        HasServices() ? preferences().GetString("Player Username") : std::string();
+    kit::MakeLabel(w, &card, "Name", kName, name.empty() ? "No name yet" : name,
+                   {kit::type::button, kit::colour::ink});
+    // The name is chosen and changed (for a gem) where it is shown to others: the leaderboard.
+    kit::MakeButton(w, &card, "Change", kNameChange, "Change", kPlainButton,
+                    [] { GoToScene(kLeaderboardSceneName); });
+}
+
+void BuildServer(World& w, GameObject& canvas) {
+    GameObject& card = kit::MakeCard(w, &canvas, "Server", kServerCard, kit::look::board);
+    auto& setting = card.AddComponent<LeaderboardServerSetting>();
+    kit::MakeLabel(w, &card, "Title", kServerTitle, "Leaderboard server", kCardTitle);
+    GameObject& field =
+        kit::MakeCard(w, &card, "Field", kServerField,
+                      {kit::colour::card, kit::colour::digitKey, kit::kEdge, kit::radius::key});
+    field.raycastTarget = true;
+    GameObject& text = kit::Place(w, &field, "Text", kit::kOrigin, kServerText);
+    text.raycastTarget = true;
+    auto& input = text.AddComponent<InputField>();
+    input.placeholder = "http://127.0.0.1:8787";
+    input.fontSize = kit::type::large;
+    input.color = kit::colour::ink;
+    setting.inputServer = Ref<InputField>(input);
+    LeaderboardServerSetting* held = &setting;
+    kit::MakeButton(w, &card, "Save", kServerSave, "Save", kGoButtonLargeText,
+                    [held] { held->Save(); });
+    setting.textStatus = Ref<TextLabel>(
+        kit::MakeLabel(w, &card, "Status", kServerStatus, "Empty: the usual server.", kQuiet));
+}
+
+// The reset button; its panels are wired in once they are made, over everything else.
+ResetProgress& BuildResetButton(World& w, GameObject& canvas) {
+    auto& reset = kit::Place(w, &canvas, "Reset", kReset).AddComponent<ResetProgress>();
+    ResetProgress* held = &reset;
+    kit::MakeButton(w, &reset.gameObject(), "Reset Progress", {kit::kOrigin, kReset.size},
+                    "Reset progress", kWarningButton, [held] { held->AskToReset(); });
+    return reset;
+}
+
+void BuildResetPanels(World& w, GameObject& canvas, ResetProgress& reset) {
+    ResetProgress* held = &reset;
+    Overlay confirm = MakeOverlay(w, canvas, "Confirm Reset", kConfirmCard);
+    kit::MakeLabel(w, &confirm.card, "Title", kConfirmTitle, "Start again?",
+                   {kit::type::heading, kit::colour::ink});
+    kit::MakeLabel(w, &confirm.card, "Text", kConfirmText,
+                   "This clears the solved questions, the experience, the gems and the high "
+                   "score. The name and the sounds stay.",
+                   {kit::type::large, kit::colour::ink});
+    kit::MakeButton(w, &confirm.card, "Yes", kConfirmButtons.Cell(0, 0), "Yes, reset",
+                    kWarningButton, [held] { held->Confirm(); });
+    kit::MakeButton(w, &confirm.card, "No", kConfirmButtons.Cell(1, 0), "No", kit::look::goButton,
+                    [held] { held->Cancel(); });
+    Overlay done = MakeNotice(w, canvas, "Progress Cleared", "All clear",
+                              "The game starts again from the first question, with 10 gems.");
+    reset.panelConfirm = Ref<GameObject>(confirm.root);
+    reset.panelDone = Ref<GameObject>(done.root);
+}
+
+// The ways out of the game, on a build that has somewhere to lead: a button without a link is
+// not made. Returns the parents' link, for the gate to be wired to; nullptr when there is none.
+OpenUrlLink* BuildOutreach(World& w, GameObject& canvas) {
+    const OutreachLinks& links = BuiltOutreachLinks();
+    auto& share = kit::Place(w, &canvas, "Invite", kInvite).AddComponent<ShareScreen>();
+    share.urlGameAndroid = links.playStore;
+    share.urlGameIOS = links.appStore;
+    if (!share.GameLink().empty()) {
+        ShareScreen* held = &share;
+        kit::MakeButton(w, &share.gameObject(), "Invite a Friend", {kit::kOrigin, kInvite.size},
+                        "Invite a friend", kPlainButton, [held] { held->ShareThisGame(); });
+    }
+    if (links.parents.empty()) {
+        return nullptr;
+    }
+    auto& open = kit::Place(w, &canvas, "Parents", kParents).AddComponent<OpenUrlLink>();
+    OpenUrlLink* held = &open;
+    const std::string url = links.parents;
+    kit::MakeButton(w, &open.gameObject(), "For Parents", {kit::kOrigin, kParents.size},
+                    "For parents", kPlainButton, [held, url] { held->OpenURL(url); });
+    return &open;
+}
+
+}  // namespace
+
+void BuildSettingsScene(World& w) {
+    GameObject& canvas = kit::MakeCanvas(w);
+    AddEffectPlayer(w, canvas);
+    kit::MakeHeader(w, canvas, "Settings", [] { GoToScene("home"); });
+    BuildSound(w, canvas);
+    BuildName(w, canvas);
+    BuildServer(w, canvas);
+    ResetProgress& reset = BuildResetButton(w, canvas);
+    OpenUrlLink* parents = BuildOutreach(w, canvas);
+
+    // The panels come last, so they lie over everything else.
+    BuildResetPanels(w, canvas, reset);
+    ParentGate& gate = MakeParentGate(w, canvas);
+    Overlay wrong = MakeNotice(w, canvas, "Wrong Answer", "Not quite",
+                               "That was not the right answer. Ask a grown-up to help.");
+    reset.gate = Ref<ParentGate>(gate);
+    reset.panelWrongAnswer = Ref<GameObject>(wrong.root);
+    if (parents) {
+        parents->gate = Ref<ParentGate>(gate);
+        parents->panelParentGate = Ref<GameObject>(gate.gameObject());
+        parents->panelParentGuardWrongAnswer = Ref<GameObject>(wrong.card);
+        parents->backdropParentGate = Ref<GameObject>(wrong.root);
+    }
+}
+
+}  // namespace zalvoria

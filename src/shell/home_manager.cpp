@@ -1,0 +1,59 @@
+#include "shell/home_manager.h"
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+
+#include "platform/services/number_text.h"
+
+namespace zalvoria {
+
+namespace {
+void Write(Ref<TextLabel>& label, std::int64_t count, const char* after) {
+    if (label) {
+        label->text = FormatInt(count) + after;
+    }
+}
+}  // namespace
+
+Ref<TextLabel>& HomeManager::Label(Difficulty difficulty, int set) {
+    Ref<TextLabel>* easy[] = {&textEasyTotalSolve, &textEasyLevel1TotalSolve,
+                              &textEasyLevel2TotalSolve, &textEasyLevel3TotalSolve};
+    Ref<TextLabel>* intermediate[] = {
+        &textIntermediateTotalSolve, &textIntermediateLevel1TotalSolve,
+        &textIntermediateLevel2TotalSolve, &textIntermediateLevel3TotalSolve};
+    Ref<TextLabel>* hard[] = {&textHardTotalSolve, &textHardLevel1TotalSolve,
+                              &textHardLevel2TotalSolve, &textHardLevel3TotalSolve,
+                              &textHardLevel4TotalSolve};
+    if (set < 0 || set > PlayerprefManager::SetCount(difficulty)) {
+        throw std::out_of_range("no counter for set " + std::to_string(set));
+    }
+    switch (difficulty) {
+        case Difficulty::easy:
+            return *easy[set];
+        case Difficulty::intermediate:
+            return *intermediate[set];
+        case Difficulty::hard:
+            break;
+    }
+    return *hard[set];
+}
+
+void HomeManager::Start() {
+    const PlayerprefManager& store =
+        playerprefManager ? *playerprefManager : PlayerprefManager::Instance();
+    std::int64_t all = 0;
+    // In the order of the labels: each difficulty's total, then its sets.
+    for (const Difficulty d : {Difficulty::easy, Difficulty::intermediate, Difficulty::hard}) {
+        const int sets = PlayerprefManager::SetCount(d);
+        const std::int32_t total = store.GetTotalSolveAll(d);
+        all += total;
+        Write(Label(d, 0), total, sets == 4 ? " / 4000" : " / 3000");
+        for (int set = 1; set <= sets; ++set) {
+            Write(Label(d, set), store.GetTotalSolve(d, set), " / 1000");
+        }
+    }
+    Write(textAllTotalSolve, all, " / 10000");
+}
+
+}  // namespace zalvoria

@@ -1,0 +1,69 @@
+#include "shell/player_progress.h"
+
+#include <system_error>
+
+#include "platform/storage/preference_store.h"
+
+namespace zalvoria {
+
+ProgressNames GameProgressNames() {
+    ProgressNames names;
+    names.keys = {"player exp", "High Score", "High Score Name"};
+    for (const char* operation : {"add", "minus", "multiply", "divide"}) {
+        const std::string op = operation;
+        // A set's solved list "<op>-<difficulty>-set<n>", its results (the list's name, the
+        // question and a suffix) and its question index "<op> <difficulty>-set<n> ...".
+        names.solvedListPrefixes.push_back(op + "-");
+        names.keyPrefixes.push_back(op + "-");
+        for (const char* difficulty : {"easy", "intermediate", "hard"}) {
+            names.keyPrefixes.push_back(op + " " + difficulty + "-set");
+        }
+        names.keyPrefixes.push_back(op + " Total Solve ");
+    }
+    // The practice's own names while it opens sets without a level selection: "easy-set1
+    // Question Index" and the like.
+    for (const char* difficulty : {"easy-set", "intermediate-set", "hard-set"}) {
+        names.keyPrefixes.push_back(difficulty);
+    }
+    // Sets given with --set FILE keep their progress under names that begin "set-".
+    names.keyPrefixes.push_back("set-");
+    names.solvedListPrefixes.push_back("set-");
+    return names;
+}
+
+int ResetPlayerProgress(PreferenceStore& store, const std::filesystem::path& folder,
+                        const ProgressNames& names) {
+    for (const std::string& key : names.keys) {
+        store.DeleteKey(key);
+    }
+    for (const std::string& prefix : names.keyPrefixes) {
+        store.DeleteKeysStartingWith(prefix);
+    }
+    store.SetInt("Total Gem", kFirstStartGems);
+
+    int removed = 0;
+    if (folder.empty()) {
+        return removed;
+    }
+    // Collected first: a folder changed while it is read may or may not show the change.
+    std::vector<std::filesystem::path> doomed;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+        const std::string name = entry.path().filename().string();
+        if (entry.path().extension() != ".dat" || !entry.is_regular_file(error)) {
+            continue;
+        }
+        for (const std::string& prefix : names.solvedListPrefixes) {
+            if (!prefix.empty() && name.rfind(prefix, 0) == 0) {
+                doomed.push_back(entry.path());
+                break;
+            }
+        }
+    }
+    for (const auto& file : doomed) {
+        removed += std::filesystem::remove(file, error) ? 1 : 0;
+    }
+    return removed;
+}
+
+}  // namespace zalvoria

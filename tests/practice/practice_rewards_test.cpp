@@ -1,0 +1,216 @@
+// The practice's rewards: experience, the solved list and count, the experience board, the
+// completion panel's compliment, the reveal for gems and the way back.
+#include <gtest/gtest.h>
+
+#include "leaderboard/experience_reports.h"
+#include "levels/level_selection_unlock.h"
+#include "platform/backend/recording_backend.h"
+#include "platform/storage/int_list_file.h"
+#include "platform/temp_folder.h"
+#include "practice/gameplay_controller.h"
+#include "practice_test_support.h"
+#include "progression/gem_manager.h"
+#include "progression/player_exp_manager.h"
+
+namespace zalvoria {
+namespace {
+
+// A set of `n` questions, each answered 2.
+std::string Set(int n) {
+    std::string text;
+    for (int i = 0; i < n; ++i) {
+        text += (i ? "\n" : "") + std::string("1 + 1 = 2");
+    }
+    return text;
+}
+
+class RewardsTest : public testing::PracticeTest {
+protected:
+    RewardsTest() { installed.services.folders.persistent = folder.path; }
+
+    // Opens the set at question `number` (from 1) and answers it by typing.
+    GameplayController& SolveQuestion(int number, int questions = 300) {
+        prefs().SetInt(kIndexKey, number - 1);
+        GameplayController& g = OpenSet(Set(questions));
+        debugLog().Clear();
+        Type("2");
+        Press("Return");
+        return g;
+    }
+    std::vector<std::int32_t> StoredList() {
+        return ReadIntList(folder.path / "test set.dat").values;
+    }
+    int Exp() { return prefs().GetInt("player exp"); }
+    std::string Text(const std::string& path) { return LabelText(path); }
+    bool FirstTimeShown() { return Find("Canvas/Panel Complete/First Time").activeSelf(); }
+
+    testing::TempFolder folder;
+};
+
+TEST_F(RewardsTest, AFirstSolveEarnsTheQuestionsNumberAndARepeatOnePoint) {
+    struct Case {
+        int question;
+        int points;
+        bool first;
+        std::vector<std::int32_t> list;  // the solved list afterwards
+    };
+    const Case cases[] = {
+        {1, 1, true, {0}},
+        {250, 250, true, {0, 249}},
+        {1, 1, false, {0, 249}},  // a later visit to a solved question
+        {2, 2, true, {0, 249, 1}},
+    };
+    int total = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.question);
+        GameplayController& g = SolveQuestion(c.question);
+        total += c.points;
+        EXPECT_EQ(Exp(), total) << "stored when the answer is checked";
+        EXPECT_EQ(Text("Canvas/Panel Complete/Exp"), "Exp +" + std::to_string(c.points));
+        EXPECT_EQ(FirstTimeShown(), c.first);
+        EXPECT_EQ(StoredList(), c.list) << "the solve is on the disk at once";
+        EXPECT_EQ(PlayerExpManager::Instance().playerExp, total);
+        EXPECT_FALSE(g.panelComplete->activeSelf());
+        RunTo(Now() + 0.5);
+        EXPECT_TRUE(g.panelComplete->activeSelf());
+    }
+}
+
+TEST_F(RewardsTest, CheckingASolvedQuestionAgainPaysNothingMore) {
+    GameplayController& g = SolveQuestion(5);
+    EXPECT_EQ(Exp(), 5);
+    g.CheckAnswer();
+    Press("Return");
+    RunTo(Now() + 1.0);
+    EXPECT_EQ(Exp(), 5);
+    EXPECT_EQ(StoredList(), (std::vector<std::int32_t>{4}));
+    // Moving on and coming back to it later is a repeat: one point.
+    Press("Return");
+    RunTo(Now() + 2.0);
+    g.currentQuestionIndex = 3;
+    g.NextQuestion(0);
+    RunTo(Now() + 1.0);
+    Type("2");
+    Press("Return");
+    EXPECT_EQ(Exp(), 6);
+}
+
+TEST_F(RewardsTest, TheComplimentNamesThePlayerAndKeepsItsBlankWithoutAName) {
+    struct Case {
+        const char* name;  // nullptr: never stored
+        const char* line;
+    };
+    const Case cases[] = {
+        {nullptr, "Great job , your answer is correct!"},
+        {"Ana", "Great job Ana, your answer is correct!"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        prefs().DeleteAll();
+        if (c.name) {
+            prefs().SetString(kPlayerNameKey, c.name);
+        }
+        GameplayController& g = OpenSet(Set(3));
+        g.complimentWords = {"Great job"};
+        Type("2");
+        Press("Return");
+        RunTo(Now() + 0.6);
+        EXPECT_EQ(Text("Canvas/Panel Complete/Congratulation"), c.line);
+    }
+}
+
+TEST_F(RewardsTest, TheComplimentIsOneOfTheAuthoredWords) {
+    GameplayController& g = SolveQuestion(1);
+    RunTo(Now() + 0.6);
+    const std::string line = Text("Canvas/Panel Complete/Congratulation");
+    bool known = false;
+    for (const auto& word : g.complimentWords) {
+        known = known || line == word + " , your answer is correct!";
+    }
+    EXPECT_TRUE(known) << line;
+}
+
+TEST_F(RewardsTest, ARevealWithJustEnoughGemsLeavesNoneAndPaysTheFullReward) {
+    prefs().SetInt("Total Gem", 2);
+    prefs().SetInt(kIndexKey, 9);
+    GameplayController& g = OpenSet(Set(20));
+    g.panelSolve->SetActive(true);
+    g.SolveQuestionUsingDiamond(2);
+    EXPECT_EQ(GemManager::Instance().GetTotalGem(), 0);
+    EXPECT_EQ(prefs().GetInt("Total Gem"), 0);
+    EXPECT_EQ(Mark(), "tick");
+    EXPECT_EQ(Exp(), 10) << "a first solve, bonus included";
+    EXPECT_FALSE(g.panelSolve->activeSelf());
+    // Asking again for the same question costs nothing more.
+    prefs().SetInt("Total Gem", 5);
+    GemManager::Instance().IncreaseGem(5);
+    g.SolveQuestionUsingDiamond(2);
+    EXPECT_EQ(GemManager::Instance().GetTotalGem(), 5);
+}
+
+TEST_F(RewardsTest, ARevealWithTooFewGemsChangesNothingButShakesTheCounter) {
+    prefs().SetInt("Total Gem", 1);
+    GameplayController& g = OpenSet(Set(3));
+    g.panelSolve->SetActive(true);
+    debugLog().Clear();
+    GameObject& counter = Find("Canvas/Gems");
+    const Vec2 rest = counter.localPosition;
+    g.SolveQuestionUsingDiamond(2);
+    EXPECT_TRUE(LogHas("not enough gem/diamond"));
+    EXPECT_EQ(GemManager::Instance().GetTotalGem(), 1);
+    EXPECT_EQ(prefs().GetInt("Total Gem"), 1);
+    EXPECT_EQ(Mark(), "hidden");
+    EXPECT_EQ(Exp(), 0);
+    EXPECT_TRUE(g.panelSolve->activeSelf()) << "the panel stays as it was";
+    bool shook = false;
+    for (int f = 0; f < 10; ++f) {
+        Frames(1);
+        shook = shook || counter.localPosition.x != rest.x;
+    }
+    EXPECT_TRUE(shook);
+    Frames(30);
+    EXPECT_EQ(counter.localPosition, rest);
+}
+
+TEST_F(RewardsTest, TheBoardGetsTheNameAndThePointsJustEarned) {
+    auto board = std::make_unique<RecordingBackend>(/*loggedIn=*/true);
+    RecordingBackend& recorded = *board;
+    installed.services.backend = std::move(board);
+    prefs().SetString(kPlayerNameKey, "Ana");
+    SolveQuestion(7);
+    ASSERT_EQ(recorded.requests().size(), 2u);
+    EXPECT_EQ(recorded.requests()[0].call, "UpdateUserTitleDisplayName");
+    EXPECT_EQ(recorded.requests()[0].displayName, "Ana");
+    EXPECT_EQ(recorded.requests()[1].call, "UpdatePlayerStatistics");
+    EXPECT_EQ(recorded.requests()[1].statistic, "ExperienceTotalScore");
+    EXPECT_EQ(recorded.requests()[1].value, 7) << "the amount earned, not the total";
+    recorded.Succeed(0);
+    recorded.Succeed(1);
+    Frames(1);
+}
+
+TEST_F(RewardsTest, OfflineTheRewardTheSolveAndThePanelStillFollow) {
+    GameplayController& g = SolveQuestion(3);  // the default client is offline
+    EXPECT_EQ(Exp(), 3);
+    EXPECT_EQ(StoredList(), (std::vector<std::int32_t>{2}));
+    RunTo(Now() + 0.6);
+    EXPECT_TRUE(g.panelComplete->activeSelf());
+}
+
+TEST_F(RewardsTest, TheWayBackLeadsToWhereTheSetWasPicked) {
+    engine.scenes().Register("menu-add", [](World& w) { w.Create("Menu"); });
+    for (const char* how : {"button", "back key"}) {
+        SCOPED_TRACE(how);
+        OpenSet(Set(3));
+        if (std::string(how) == "button") {
+            ASSERT_TRUE(Input::Tap(Find("Canvas/Back")));
+        } else {
+            engine.input().Key("Escape");
+        }
+        Frames(2);
+        EXPECT_EQ(engine.scenes().activeSceneName(), "menu-add");
+    }
+}
+
+}  // namespace
+}  // namespace zalvoria

@@ -1,0 +1,87 @@
+#include "scenes/home_scene.h"
+
+#include <gtest/gtest.h>
+
+#include "game_scenes_test_support.h"
+#include "platform/core/scene_manager.h"
+
+namespace zalvoria {
+namespace {
+
+using testing::GameScenesTest;
+
+TEST_F(GameScenesTest, TheGameOpensAtHome) {
+    EXPECT_EQ(FirstSceneName(), "home");
+}
+
+TEST_F(GameScenesTest, HomeShowsEachOperationsOwnCountsAndItsRankAndGems) {
+    prefs().SetInt("add Total Solve Easy", 12);
+    prefs().SetInt("add Total Solve Hard", 3);
+    prefs().SetInt("divide Total Solve Intermediate", 7);
+    prefs().SetInt("player exp", 35);
+    Register();
+    Open("home");
+    EXPECT_EQ(Text("Canvas/Operations/Addition/Solved"), "15 / 10000");
+    EXPECT_EQ(Text("Canvas/Operations/Subtraction/Solved"), "0 / 10000");
+    EXPECT_EQ(Text("Canvas/Operations/Division/Solved"), "7 / 10000");
+    EXPECT_EQ(Text("Canvas/Experience/Level"), "Level 3");
+    EXPECT_EQ(Text("Canvas/Experience/Rank"), "Digit Explorer");
+    EXPECT_EQ(Text("Canvas/Experience/Total/Value"), "35");
+    EXPECT_EQ(Text("Canvas/Gems/Value"), "10");
+    Tap("Canvas/Operations/Multiplication");
+    EXPECT_EQ(Active(), "menu-multiply");
+}
+
+TEST_F(GameScenesTest, TheWaysToTheRestOfTheGameShowOnlyWhenTheirScenesExist) {
+    // Home alone with one more scene: only that scene's way shows, and it leads there.
+    SceneManager& scenes = engine.scenes();
+    scenes.Register("home", [&scenes](World& w) {
+        BuildHomeScene(w, [&scenes](const std::string& name) { return scenes.Has(name); });
+    });
+    scenes.Register("leaderboard", [](World& w) { w.Create("Board"); });
+    Open("home");
+    for (const char* way : {"Competition", "Toys", "Settings"}) {
+        EXPECT_FALSE(Find(std::string("Canvas/More/") + way).activeSelf()) << way;
+    }
+    ASSERT_TRUE(Find("Canvas/More/Leaderboard").activeSelf());
+    Tap("Canvas/More/Leaderboard");
+    EXPECT_EQ(Active(), "leaderboard");
+}
+
+TEST_F(GameScenesTest, TheGameHasEveryWayHomeShows) {
+    Register();
+    Open("home");
+    for (const char* way : {"Competition", "Leaderboard", "Toys", "Settings"}) {
+        EXPECT_TRUE(Find(std::string("Canvas/More/") + way).activeSelf()) << way;
+    }
+}
+
+TEST_F(GameScenesTest, TheBackKeyAtHomeQuits) {
+    Register();
+    Open("home");
+    engine.input().Key("Escape");
+    engine.Advance(1);
+    EXPECT_TRUE(engine.quitRequested());
+}
+
+TEST_F(GameScenesTest, AnOperationsMenuCountsItsTenSetsAndOpensEach) {
+    prefs().SetInt("minus Total Solve Hard Set 4", 2);
+    prefs().SetInt("minus Total Solve Hard", 2);
+    prefs().SetInt("minus Total Solve Easy Set 1", 5);
+    prefs().SetInt("minus Total Solve Easy", 5);
+    prefs().SetInt("add Total Solve Easy Set 1", 99);  // another operation's
+    Register();
+    Open("menu-minus");
+    EXPECT_EQ(Text("Canvas/Header/Title"), "Subtraction");
+    EXPECT_EQ(Text("Canvas/Solved/Value"), "7 / 10000");
+    EXPECT_EQ(Text("Canvas/Easy/Total"), "5 / 3000");
+    EXPECT_EQ(Text("Canvas/Easy/Set 1/Solved"), "5 / 1000");
+    EXPECT_EQ(Text("Canvas/Intermediate/Set 3/Solved"), "0 / 1000");
+    EXPECT_EQ(Text("Canvas/Hard/Total"), "2 / 4000");
+    EXPECT_EQ(Text("Canvas/Hard/Set 4/Solved"), "2 / 1000");
+    Tap("Canvas/Hard/Set 4");
+    EXPECT_EQ(Active(), "levels-minus-hard-4");
+}
+
+}  // namespace
+}  // namespace zalvoria

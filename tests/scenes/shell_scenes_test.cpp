@@ -1,0 +1,166 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "outreach/parent_gate.h"
+#include "platform/audio/audio_source.h"
+#include "platform/physics/physics_world_2d.h"
+#include "platform/physics/rigidbody_2d.h"
+#include "platform/ui/input.h"
+#include "platform/ui/widgets.h"
+#include "scenes/game_scenes.h"
+#include "shell/button_scaling.h"
+#include "shell/shell_test_support.h"
+#include "shell/sound_controller.h"
+#include "toys/memory_match_2d.h"
+
+namespace zalvoria {
+namespace {
+
+// The game's scenes as the game registers them, headless.
+class ShellScenesTest : public testing::ShellTest {
+protected:
+    ShellScenesTest() { RegisterGameScenes(engine.scenes(), GameOptions{}); }
+
+    GameObject& Find(const std::string& path) {
+        GameObject* o = world().Find(path);
+        if (!o) {
+            throw std::runtime_error("no object " + path);
+        }
+        return *o;
+    }
+    void Tap(const std::string& path) {
+        ASSERT_TRUE(Input::Tap(Find(path))) << path << " is hidden";
+        Frames(1);
+    }
+    bool Shown(const std::string& path) { return Find(path).activeInHierarchy(); }
+    void Load(const char* scene) {
+        ASSERT_TRUE(engine.scenes().LoadNow(scene));
+        Frames(1);
+    }
+
+    PhysicsWorld2D physics{engine};
+};
+
+TEST_F(ShellScenesTest, EveryNewScreenHasAWayBackAndEveryButtonShowsItsPress) {
+    struct Case {
+        const char* scene;
+        const char* back;  // where its back button leads
+    };
+    const Case cases[] = {
+        {"settings", "home"},
+        {"toys", "home"},
+        {"toy-lato", "toys"},
+        {"toy-memory", "toys"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.scene);
+        Load(c.scene);
+        int buttons = 0;
+        std::function<void(GameObject&)> visit = [&](GameObject& o) {
+            if (o.GetComponent<Button>()) {
+                ++buttons;
+                EXPECT_NE(o.GetComponent<ButtonScaling>(), nullptr) << o.Path();
+            }
+            for (auto& child : o.children()) {
+                visit(*child);
+            }
+        };
+        visit(Find("Canvas"));
+        EXPECT_GT(buttons, 1);
+        engine.input().Key("Escape");
+        Frames(2);
+        EXPECT_EQ(engine.scenes().activeSceneName(), c.back);
+    }
+    EXPECT_EQ(Named("Sound Controller"), 1) << "one sound controller through every scene";
+}
+
+TEST_F(ShellScenesTest, TheSettingsResetClearsProgressOnlyAfterYesAndTheGatesRightAnswer) {
+    preferences().SetInt("player exp", 500);
+    preferences().SetString("Player Username", "Aisyah");
+    Load("settings");
+    EXPECT_EQ(Find("Canvas/Player/Name").GetComponent<TextLabel>()->text, "Aisyah");
+    Tap("Canvas/Reset/Reset Progress");
+    ASSERT_TRUE(Shown("Canvas/Confirm Reset"));
+    Tap("Canvas/Confirm Reset/Card/No");
+    EXPECT_FALSE(Shown("Canvas/Confirm Reset"));
+
+    Tap("Canvas/Reset/Reset Progress");
+    Tap("Canvas/Confirm Reset/Card/Yes");
+    ASSERT_TRUE(Shown("Canvas/Parent Gate"));
+    auto* gate = Find("Canvas/Parent Gate").GetComponent<ParentGate>();
+    const int wrong = (gate->correctIndex() + 1) % 4;
+    Tap("Canvas/Parent Gate/Card/Answer " + std::to_string(wrong + 1));
+    EXPECT_TRUE(Shown("Canvas/Wrong Answer"));
+    EXPECT_EQ(preferences().GetInt("player exp"), 500);
+    Tap("Canvas/Wrong Answer/Card/OK");
+
+    Tap("Canvas/Reset/Reset Progress");
+    Tap("Canvas/Confirm Reset/Card/Yes");
+    Tap("Canvas/Parent Gate/Card/Answer " + std::to_string(gate->correctIndex() + 1));
+    EXPECT_TRUE(Shown("Canvas/Progress Cleared"));
+    EXPECT_FALSE(preferences().HasKey("player exp"));
+    EXPECT_EQ(preferences().GetInt("Total Gem"), 10);
+    EXPECT_EQ(preferences().GetString("Player Username"), "Aisyah");
+
+    Tap("Canvas/Progress Cleared/Card/OK");
+    Tap("Canvas/Player/Change");
+    Frames(1);
+    EXPECT_EQ(engine.scenes().activeSceneName(), "leaderboard") << "the name is changed there";
+}
+
+TEST_F(ShellScenesTest, TheSettingsSlidersAndSwitchDriveTheMusicThatPlaysOn) {
+    Load("toys");
+    Load("settings");
+    auto& music = *Find("Canvas/Sound/Music Slider").GetComponent<Slider>();
+    EXPECT_FLOAT_EQ(music.value, 0.4f);
+    music.SetValue(0.1f);
+    SoundController& sound = *SoundController::Live();
+    EXPECT_FLOAT_EQ(sound.audioSourceMusic->volume, 0.1f);
+    Tap("Canvas/Sound/Music Switch");
+    EXPECT_FALSE(sound.audioSourceMusic->isPlaying());
+    EXPECT_EQ(Find("Canvas/Sound/Music Switch/Label").GetComponent<TextLabel>()->text,
+              "Music: off");
+    EXPECT_EQ(preferences().GetInt("Music Status"), 0);
+    Load("toys");
+    EXPECT_FALSE(SoundController::Live()->audioSourceMusic->isPlaying()) << "it stays off";
+}
+
+TEST_F(ShellScenesTest, TheToysChooserOpensEachToyAndBothToysPlay) {
+    Load("toys");
+    Tap("Canvas/Memory match");
+    Frames(1);
+    ASSERT_EQ(engine.scenes().activeSceneName(), "toy-memory");
+    auto* game = Find("Canvas/Cards").GetComponent<MemoryMatch2D>();
+    int first = 0;
+    int partner = 1;
+    while (game->cardValues[std::size_t(partner)] != game->cardValues[0]) {
+        ++partner;
+    }
+    Tap("Canvas/Cards/Card " + std::to_string(first + 1));
+    Tap("Canvas/Cards/Card " + std::to_string(partner + 1));
+    EXPECT_EQ(Find("Canvas/Match Text").GetComponent<TextLabel>()->text, "Match!");
+    EXPECT_FALSE(Shown("Canvas/Cards/Card 1"));
+    Tap("Canvas/Shuffle");
+    EXPECT_TRUE(Shown("Canvas/Cards/Card 1"));
+    EXPECT_EQ(Find("Canvas/Match Text").GetComponent<TextLabel>()->text, "Find the pairs!");
+
+    Load("toys");
+    Tap("Canvas/Lato-lato");
+    Frames(1);
+    ASSERT_EQ(engine.scenes().activeSceneName(), "toy-lato");
+    Frames(60);
+    const Vec2 restingBall = Find("Canvas/Ball Left").position();
+    EXPECT_GT(restingBall.y, Find("Canvas/Handle").position().y + 300) << "hangs on its string";
+    engine.input().PointerDown(Find("Canvas/Handle").position());
+    for (int i = 1; i <= 10; ++i) {
+        engine.input().PointerMove(Find("Canvas/Handle").position() + Vec2{0, -30});
+        Frames(1);
+    }
+    engine.input().PointerUp(Find("Canvas/Handle").position());
+    Frames(1);
+    EXPECT_LT(Find("Canvas/Handle").position().y, 520 - 250) << "the handle followed the finger";
+}
+
+}  // namespace
+}  // namespace zalvoria
