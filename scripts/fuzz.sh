@@ -47,7 +47,8 @@ for name in "${names[@]}"; do
   fi
   if [[ $keep -eq 1 && $status -eq 0 ]]; then
     mkdir -p "tests/fuzz/corpus/$name"
-    "$program" -merge=1 "tests/fuzz/corpus/$name" "$explore" >>"$log" 2>&1
+    # Only inputs that reach code none before reached, so the replay stays quick.
+    "$program" -merge=1 -use_counters=0 "tests/fuzz/corpus/$name" "$explore" >>"$log" 2>&1
   fi
 done
 printf '%s\n' "${summary[@]}"

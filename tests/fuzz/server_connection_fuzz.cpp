@@ -48,7 +48,8 @@ Exchange Send(int port, const std::string& bytes) {
     sockaddr_in from{};
     from.sin_family = AF_INET;
     from.sin_addr.s_addr = htonl(0x7f010000u + (next++ % 0xfffeu) + 1);
-    ::bind(fd, reinterpret_cast<sockaddr*>(&from), sizeof from);
+    fuzz::Check(::bind(fd, reinterpret_cast<sockaddr*>(&from), sizeof from) == 0,
+                "a connection can come from any loopback address");
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_port = htons(std::uint16_t(port));
