@@ -401,7 +401,8 @@ int main(int argc, char** argv) {
     }
 
     if (options.headless) {
-        if (!options.scene.empty() && !LoadScene(engine, options.scene)) {
+        // A script starts where the window would: on the named scene, else the first one.
+        if (!LoadScene(engine, options.scene.empty() ? FirstSceneName() : options.scene)) {
             return 2;
         }
         DriverHooks hooks;

@@ -2,7 +2,8 @@
 // for a first solve, 1 for a repeat), the solve recorded in the set's solved list and count,
 // the report to the experience board, the completion panel's compliment; and the reveal of an
 // answer for gems and the way back.
-#include "leaderboard/experience_reports.h"
+#include "leaderboard/playfab_manager.h"
+#include "leaderboard/stored_player_name.h"
 #include "levels/level_selection_manager.h"
 #include "levels/level_selection_unlock.h"
 #include "platform/core/game_object.h"
@@ -31,10 +32,12 @@ void GameplayController::PayRewards() {
     if (textFirstTimeSolve) {
         textFirstTimeSolve->gameObject().SetActive(firstSolve);
     }
-    // Without a login or a network this step ends here; the rest still follows.
+    // Without a login or a network this step ends here (the points wait in the board's
+    // outbox); the rest still follows.
     GuardedStep([&] {
-        SubmitPlayerName(StoredPlayerName());
-        SubmitExperience(points);
+        PlayfabManager& board = PlayfabManager::Instance();
+        board.SubmitPlayerName(StoredPlayerName());
+        board.SendLeaderboardToughestPlayer(points);
     });
     GuardedStep([&] { LevelSelectionUnlock::Instance().AddLevelUnlockData(shownIndex_); });
     GuardedStep([&] { LevelSelectionManager::Instance().UpdateTotalSolve(); });

@@ -2,6 +2,7 @@
 
 #include "scenes/kit/kit.h"
 #include "scenes/progress_parts.h"
+#include "scenes/review_request.h"
 #include "scenes/screen_shell.h"
 #include "scenes/set_catalogue.h"
 #include "shell/back_button.h"
@@ -107,6 +108,8 @@ void BuildHomeScene(World& w, const std::function<bool(const std::string&)>& has
             more.GetChild(i).SetActive(false);
         }
     }
+    // Each visit home counts towards the review request; its panel lies over everything.
+    BuildReviewRequest(w, canvas);
 }
 
 }  // namespace zalvoria

@@ -1,5 +1,6 @@
 #include "scenes/practice_reward_parts.h"
 
+#include "leaderboard/playfab_manager.h"
 #include "levels/level_selection_manager.h"
 #include "levels/practice_set_choice.h"
 #include "platform/engine/engine.h"
@@ -24,11 +25,11 @@ constexpr int kRevealPrice = 2;
 
 // Beside the header: the way back on the left; the help and the gems on the set name's row.
 constexpr Box kBack{{100, 110}, {120, 104}};
-constexpr Box kReveal{{150, 212}, {240, 76}};
+constexpr Box kReveal{{158, 212}, {256, 76}};
 constexpr Box kGems{{945, 212}, {170, 70}};
 // Inside the help button: its caption, then the price beside a gem.
 constexpr Box kRevealCaption{{-40, 0}, {150, 76}};
-constexpr Box kRevealPriceBox{{72, 0}, {84, 44}};
+constexpr Box kRevealPriceBox{{78, 0}, {84, 44}};
 
 // The question: over the board.
 constexpr Box kAsk = kit::Across(640, {900, 560});
@@ -92,6 +93,8 @@ void AddPracticeRewardParts(World& w, GameObject& canvas, GameplayController& c)
     GameObject& progress = kit::Place(w, &canvas, "Progress", kit::kOrigin);
     progress.AddComponent<PlayerExpManager>().levelExp = RankLadder();
     progress.AddComponent<LoadScene>();
+    // The experience board's client: it logs in, and sends what waited when it can.
+    progress.AddComponent<PlayfabManager>();
 
     Button& back = kit::MakeButton(w, &canvas, "Back", kBack, "\u2190", kBackLook,
                                    [&c] { c.LoadLevelSelection(); });

@@ -19,11 +19,11 @@ class World;
 // operation) makes no stand-ins: the reason comes back for the practice to show.
 std::optional<std::string> OpenChosenSet(World& world, const PracticeSceneSettings& settings);
 
-// The practice scene's rewards and ways out: the experience and gem managers, the gem counter,
-// the completion panel's rewards, compliment and experience bar, the help that shows the answer
-// for gems, and the back button (the back key presses it).
-// Objects: "Canvas/Back", "Canvas/Gems", "Canvas/Reveal", "Canvas/Panel Solve/Yes" and "/No",
-// "Canvas/Panel Complete/Congratulation", ".../Exp", ".../First Time", ".../Experience".
+// The practice scene's rewards and ways out: the experience, gem and leaderboard managers, the gem
+// counter, the completion panel's rewards, compliment and experience bar, the help that shows the
+// answer for gems, and the back button (the back key presses it). Objects: "Canvas/Back",
+// "Canvas/Gems", "Canvas/Reveal", "Canvas/Panel Solve/Yes" and "/No", "Canvas/Panel
+// Complete/Congratulation", ".../Exp", ".../First Time", ".../Experience".
 void AddPracticeRewardParts(World& world, GameObject& canvas, GameplayController& controller);
 
 }  // namespace zalvoria

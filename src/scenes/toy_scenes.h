@@ -4,7 +4,7 @@ namespace zalvoria {
 
 class World;
 
-// "toys": the chooser of the two toys (and, on a build with a store page, the review request).
+// "toys": the chooser of the two toys.
 void BuildToysScene(World& world);
 // "toy-lato": the lato-lato, two balls on strings from a handle that the player drags.
 void BuildLatoScene(World& world);

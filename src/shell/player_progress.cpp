@@ -3,6 +3,7 @@
 #include <system_error>
 
 #include "platform/storage/preference_store.h"
+#include "progression/gem_manager.h"
 
 namespace zalvoria {
 
@@ -11,19 +12,12 @@ ProgressNames GameProgressNames() {
     names.keys = {"player exp", "High Score", "High Score Name"};
     for (const char* operation : {"add", "minus", "multiply", "divide"}) {
         const std::string op = operation;
-        // A set's solved list "<op>-<difficulty>-set<n>", its results (the list's name, the
-        // question and a suffix) and its question index "<op> <difficulty>-set<n> ...".
+        // A shipped set's progress name "<op>-<difficulty>-set<n>" begins its solved list, its
+        // per-question results and its question index; the operation's solved counts are
+        // "<op> Total Solve <Difficulty>" with " Set <n>" after it.
         names.solvedListPrefixes.push_back(op + "-");
         names.keyPrefixes.push_back(op + "-");
-        for (const char* difficulty : {"easy", "intermediate", "hard"}) {
-            names.keyPrefixes.push_back(op + " " + difficulty + "-set");
-        }
         names.keyPrefixes.push_back(op + " Total Solve ");
-    }
-    // The practice's own names while it opens sets without a level selection: "easy-set1
-    // Question Index" and the like.
-    for (const char* difficulty : {"easy-set", "intermediate-set", "hard-set"}) {
-        names.keyPrefixes.push_back(difficulty);
     }
     // Sets given with --set FILE keep their progress under names that begin "set-".
     names.keyPrefixes.push_back("set-");
@@ -39,7 +33,7 @@ int ResetPlayerProgress(PreferenceStore& store, const std::filesystem::path& fol
     for (const std::string& prefix : names.keyPrefixes) {
         store.DeleteKeysStartingWith(prefix);
     }
-    store.SetInt("Total Gem", kFirstStartGems);
+    store.SetInt(GemManager::PREF_TOTAL_GEM_NAME, kFirstStartGems);
 
     int removed = 0;
     if (folder.empty()) {

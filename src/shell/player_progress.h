@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "progression/gem_manager.h"
+
 namespace zalvoria {
 
 class PreferenceStore;
@@ -30,7 +32,7 @@ struct ProgressNames {
 ProgressNames GameProgressNames();
 
 // The gem balance a player starts with, and again after a reset.
-inline constexpr int kFirstStartGems = 10;
+inline constexpr int kFirstStartGems = GemManager::kStartingGems;
 
 // Clears the progress `names` list from `store` and `folder`, and puts the gems back to 10.
 // Returns the number of solved-list files removed.

@@ -1,7 +1,8 @@
 #!/bin/sh
 # Bad input to the game is refused out loud: one "error: ..." line naming what is wrong, exit
 # status 2, and no file left half-written. The driver's commands and the set given with --set
-# alike; the last case shows a sound set choosing its own scene.
+# alike; the last cases show a sound set choosing its own scene, and a script with no scene
+# starting on the first one.
 #   refusals.sh ZALVORIA WORK SETS_FOLDER
 set -eu
 game=$1 work=$2 sets=$3
@@ -57,5 +58,12 @@ printf 'wait 2\nprint Canvas/Board/Expression Anchor/Expression/Operator/Divisio
 "$game" --headless --data-dir "$work/data" --set "$division" --script "$work/script" \
     >/dev/null || { echo "FAIL the division set did not open the division practice" >&2;
                     failures=$((failures + 1)); }
+
+# A script with neither --scene nor --set starts where the window does, on the first scene.
+printf 'print Canvas/Title\n' > "$work/script"
+first=$("$game" --headless --data-dir "$work/data" --script "$work/script" | grep -v '^log: ')
+[ "$first" = 'Canvas/Title = Zalvoria' ] ||
+    { echo "FAIL a script without --scene did not start on home: $first" >&2;
+      failures=$((failures + 1)); }
 
 [ "$failures" -eq 0 ]

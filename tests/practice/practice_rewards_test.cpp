@@ -2,7 +2,8 @@
 // completion panel's compliment, the reveal for gems and the way back.
 #include <gtest/gtest.h>
 
-#include "leaderboard/experience_reports.h"
+#include "leaderboard/statistic_outbox.h"
+#include "leaderboard/stored_player_name.h"
 #include "levels/level_selection_unlock.h"
 #include "platform/backend/recording_backend.h"
 #include "platform/storage/int_list_file.h"
@@ -178,23 +179,23 @@ TEST_F(RewardsTest, TheBoardGetsTheNameAndThePointsJustEarned) {
     installed.services.backend = std::move(board);
     prefs().SetString(kPlayerNameKey, "Ana");
     SolveQuestion(7);
-    ASSERT_EQ(recorded.requests().size(), 2u);
-    EXPECT_EQ(recorded.requests()[0].call, "UpdateUserTitleDisplayName");
-    EXPECT_EQ(recorded.requests()[0].displayName, "Ana");
-    EXPECT_EQ(recorded.requests()[1].call, "UpdatePlayerStatistics");
-    EXPECT_EQ(recorded.requests()[1].statistic, "ExperienceTotalScore");
-    EXPECT_EQ(recorded.requests()[1].value, 7) << "the amount earned, not the total";
-    recorded.Succeed(0);
-    recorded.Succeed(1);
-    Frames(1);
+    const auto names = recorded.Calls("UpdateUserTitleDisplayName");
+    ASSERT_EQ(names.size(), 1u);
+    EXPECT_EQ(names[0].displayName, "Ana");
+    const auto sent = recorded.Calls("UpdatePlayerStatistics");
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].statistic, "ExperienceTotalScore");
+    EXPECT_EQ(sent[0].value, 7) << "the amount earned, not the total";
 }
 
-TEST_F(RewardsTest, OfflineTheRewardTheSolveAndThePanelStillFollow) {
+TEST_F(RewardsTest, OfflineTheRewardTheSolveAndThePanelStillFollowAndThePointsWait) {
     GameplayController& g = SolveQuestion(3);  // the default client is offline
     EXPECT_EQ(Exp(), 3);
     EXPECT_EQ(StoredList(), (std::vector<std::int32_t>{2}));
     RunTo(Now() + 0.6);
     EXPECT_TRUE(g.panelComplete->activeSelf());
+    // The points wait for the next login rather than being lost.
+    EXPECT_EQ(StatisticOutbox::Run().Pending("ExperienceTotalScore"), 3);
 }
 
 TEST_F(RewardsTest, TheWayBackLeadsToWhereTheSetWasPicked) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include "outreach/parent_gate.h"
 #include "platform/audio/audio_source.h"
@@ -73,6 +74,23 @@ TEST_F(ShellScenesTest, EveryNewScreenHasAWayBackAndEveryButtonShowsItsPress) {
         EXPECT_EQ(engine.scenes().activeSceneName(), c.back);
     }
     EXPECT_EQ(Named("Sound Controller"), 1) << "one sound controller through every scene";
+}
+
+TEST_F(ShellScenesTest, HomeLeadsToTheSettingsAndTheToysAndEachVisitHomeCountsForTheReview) {
+    Load("home");
+    EXPECT_EQ(preferences().GetInt("Review Counter"), 1);
+    const std::pair<const char*, const char*> ways[] = {{"Settings", "settings"}, {"Toys", "toys"}};
+    for (const auto& [button, scene] : ways) {
+        SCOPED_TRACE(scene);
+        Tap(std::string("Canvas/More/") + button);
+        Frames(1);
+        EXPECT_EQ(engine.scenes().activeSceneName(), scene);
+        engine.input().Key("Escape");
+        Frames(2);
+        EXPECT_EQ(engine.scenes().activeSceneName(), "home");
+    }
+    EXPECT_EQ(preferences().GetInt("Review Counter"), 3) << "only the visits home count";
+    EXPECT_EQ(world().Find("Canvas/Panel Review"), nullptr) << "no store page on this build";
 }
 
 TEST_F(ShellScenesTest, TheSettingsResetClearsProgressOnlyAfterYesAndTheGatesRightAnswer) {

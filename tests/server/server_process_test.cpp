@@ -263,12 +263,6 @@ TEST_P(ServerKill, ASigkillDuringWritesLosesNoAcknowledgedWrite) {
 
 ZALVORIA_BOTH_STORES(ServerKill);
 
-}  // namespace
-}  // namespace zalvoria
-
-namespace zalvoria {
-namespace {
-
 // Eight connections at a time pour header lines into the server, round after round. Each is cut
 // off at the header limit; the program's memory stays near where it started.
 TEST(ServerProcess, HeaderFloodsAreCutOffAndMemoryStaysBounded) {

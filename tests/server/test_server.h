@@ -166,40 +166,47 @@ public:
     }
 
 private:
+    // A few tries: the free port may be taken by another test program before Redis binds it.
     static std::unique_ptr<TestRedis> Start(const std::vector<std::string>& more) {
-        auto redis = std::unique_ptr<TestRedis>(new TestRedis());
-        redis->port_ = FreePort();
-        std::vector<std::string> args = {"redis-server",
-                                         "--port",
-                                         std::to_string(redis->port_),
-                                         "--bind",
-                                         "127.0.0.1",
-                                         "--dir",
-                                         redis->folder().string(),
-                                         "--save",
-                                         "",
-                                         "--appendonly",
-                                         "yes",
-                                         "--appendfsync",
-                                         "always",
-                                         "--databases",
-                                         "4096",
-                                         "--loglevel",
-                                         "notice"};
-        args.insert(args.end(), more.begin(), more.end());
-        // It says when it takes connections on its standard output; that is read until then
-        // (for at most ten seconds) and closed after (Redis ignores a broken pipe).
-        int output[2];
-        if (pipe2(output, O_CLOEXEC) != 0) {
-            return nullptr;
-        }
-        redis->pid_ = Spawn(args, output[1]);
-        close(output[1]);
-        bool ready = redis->pid_ >= 0 &&
-                     ReadUntil(output[0], "Ready to accept connections", std::chrono::seconds(10));
-        close(output[0]);
-        if (ready) {
-            return redis;
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            auto redis = std::unique_ptr<TestRedis>(new TestRedis());
+            redis->port_ = FreePort();
+            std::vector<std::string> args = {"redis-server",
+                                             "--port",
+                                             std::to_string(redis->port_),
+                                             "--bind",
+                                             "127.0.0.1",
+                                             "--dir",
+                                             redis->folder().string(),
+                                             "--save",
+                                             "",
+                                             "--appendonly",
+                                             "yes",
+                                             "--appendfsync",
+                                             "always",
+                                             "--databases",
+                                             "4096",
+                                             "--loglevel",
+                                             "notice"};
+            args.insert(args.end(), more.begin(), more.end());
+            // It says when it takes connections on its standard output; that is read until
+            // then (for at most ten seconds) and closed after (Redis ignores a broken pipe).
+            int output[2];
+            if (pipe2(output, O_CLOEXEC) != 0) {
+                return nullptr;
+            }
+            redis->pid_ = Spawn(args, output[1]);
+            close(output[1]);
+            if (redis->pid_ < 0) {
+                close(output[0]);
+                return nullptr;
+            }
+            bool ready =
+                ReadUntil(output[0], "Ready to accept connections", std::chrono::seconds(10));
+            close(output[0]);
+            if (ready) {
+                return redis;
+            }
         }
         return nullptr;
     }

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <string>
+#include <vector>
 
+#include "levels/practice_set_choice.h"
 #include "outreach/parent_gate.h"
 #include "platform/storage/install_id.h"
 #include "platform/temp_folder.h"
@@ -39,6 +42,14 @@ public:
         StoreAPlayedGame();
     }
 
+    // Progress names as the game makes them: a shipped set's and a set file's.
+    static std::string AddEasy1() { return ShippedSetProgressName("add", "easy", 1); }
+    static std::string SetFile() { return SetFileProgressName("/home/ayu/my-sums.txt"); }
+    static std::vector<std::string> SolvedLists() {
+        return {AddEasy1() + ".dat", ShippedSetProgressName("divide", "hard", 4) + ".dat",
+                SetFile() + ".dat"};
+    }
+
     // What a player has after a while: progress, and the things that are not progress.
     void StoreAPlayedGame() {
         PreferenceStore& p = preferences();
@@ -49,11 +60,10 @@ public:
         p.SetInt("add Total Solve Easy", 12);
         p.SetInt("add Total Solve Easy Set 1", 12);
         p.SetInt("divide Total Solve Hard Set 4", 3);
-        p.SetInt("add easy-set1 Question Index", 12);
-        p.SetInt("minus hard-set4 Question Index", 7);
-        p.SetString("add-easy-set112 Result", "correct");
-        p.SetInt("easy-set1 Question Index", 5);
-        p.SetInt("set-my-sums Question Index", 2);
+        p.SetInt(AddEasy1() + " Question Index", 12);
+        p.SetInt(ShippedSetProgressName("minus", "hard", 4) + " Question Index", 7);
+        p.SetString(AddEasy1() + "12 Result", "correct");
+        p.SetInt(SetFile() + " Question Index", 2);
         p.SetString("Player Username", "Aisyah");
         p.SetInt("First Time", 1);
         p.SetFloat("Music Volume", 0.2f);
@@ -62,7 +72,7 @@ public:
         p.SetString(kServerSettingKey, "http://10.0.0.5:8787");
         p.SetInt("Review Counter", 4);
         p.SetString("Playfab Id", "ABC123");
-        for (const char* file : {"add-easy-set1.dat", "divide-hard-set4.dat", "set-my-sums.dat"}) {
+        for (const std::string& file : SolvedLists()) {
             std::ofstream(folder.path / file) << "solved";
         }
         std::ofstream(folder.path / "notes.dat") << "not a solved list";
@@ -121,11 +131,12 @@ TEST_F(ResetProgressTest, OnlyTheGatesRightAnswerAfterAYesClearsTheProgress) {
 TEST_F(ResetProgressTest, AResetClearsWhatWasEarnedAndKeepsTheNameSoundsServerAndInstall) {
     EXPECT_EQ(ResetPlayerProgress(preferences(), folder.path), 3);
     PreferenceStore& p = preferences();
-    for (const char* gone :
-         {"player exp", "High Score", "High Score Name", "add Total Solve Easy",
-          "add Total Solve Easy Set 1", "divide Total Solve Hard Set 4",
-          "add easy-set1 Question Index", "minus hard-set4 Question Index",
-          "add-easy-set112 Result", "easy-set1 Question Index", "set-my-sums Question Index"}) {
+    for (const std::string& gone :
+         {std::string("player exp"), std::string("High Score"), std::string("High Score Name"),
+          std::string("add Total Solve Easy"), std::string("add Total Solve Easy Set 1"),
+          std::string("divide Total Solve Hard Set 4"), AddEasy1() + " Question Index",
+          ShippedSetProgressName("minus", "hard", 4) + " Question Index", AddEasy1() + "12 Result",
+          SetFile() + " Question Index"}) {
         EXPECT_FALSE(p.HasKey(gone)) << gone;
     }
     EXPECT_EQ(p.GetInt("Total Gem"), 10) << "back to the first-start gems";
@@ -138,7 +149,7 @@ TEST_F(ResetProgressTest, AResetClearsWhatWasEarnedAndKeepsTheNameSoundsServerAn
     EXPECT_EQ(p.GetInt("Review Counter"), 4);
     EXPECT_EQ(p.GetString("Playfab Id"), "ABC123");
     EXPECT_EQ(InstallId(folder.path, &p), installId) << "the same account on the board";
-    for (const char* file : {"add-easy-set1.dat", "divide-hard-set4.dat", "set-my-sums.dat"}) {
+    for (const std::string& file : SolvedLists()) {
         EXPECT_FALSE(std::filesystem::exists(folder.path / file)) << file;
     }
     EXPECT_TRUE(std::filesystem::exists(folder.path / "notes.dat"));
