@@ -44,9 +44,6 @@ constexpr Vec2 kSignCell{120, kRowHeight};
 constexpr Vec2 kRule{600, kRuleHeight};
 constexpr float kBracketWidth = 16;
 constexpr Vec2 kOneLineCell{920, 200};
-// Below this a line is hard to read at arm's length: a longer one-line question goes on two
-// lines, and the typed answer shows its end.
-constexpr float kLegibleFloor = 56;
 // The column drawing keeps clear of the board's rim, however many operands a line has.
 constexpr Vec2 kColumnRoom{kBoard.size.x - 80, kBoard.size.y - 80};
 
@@ -123,7 +120,7 @@ void BuildBoard(World& w, GameObject& canvas, GameplayController& c) {
         c.prefabEqualLine = rule;
     }
     c.prefabEmpty = Template::Make(w, "Spacer");
-    c.oneLineMinFontSize = kLegibleFloor;
+    c.oneLineMinFontSize = kit::type::legible;
     c.columnRoom = kColumnRoom;
     {
         Template line = Template::Make(w, "Line");
@@ -239,7 +236,7 @@ void BuildPracticeScene(World& w, const PracticeSceneSettings& settings) {
     GameObject& answerBox = kit::MakeCard(w, &canvas, "Answer Box", kAnswerBox, kAnswerBoxLook);
     c.textAnswer = Ref<TextLabel>(kit::MakeLabel(w, &answerBox, "Answer", {{0, 0}, kTypedSize}, "",
                                                  {kit::type::line, kit::colour::ink}));
-    c.textAnswer->fitFloor = kLegibleFloor;
+    c.textAnswer->fitFloor = kit::type::legible;
     GameObject& mark = kit::Place(w, &canvas, "Result Mark", kResultMark);
     c.svgResult = Ref<VectorImage>(mark.AddComponent<VectorImage>());
     // The tick and the cross carry their own colours (and differ by shape); white keeps them.

@@ -75,6 +75,9 @@ inline constexpr float body = 44;      // verdicts, reports
 inline constexpr float small = 40;     // names, quiet notes
 // WCAG counts text of 24 px and more as large; at the window's usual half size that is 48 here.
 inline constexpr float large = 48;
+// The smallest a text that shrinks to fit may get and still be read at arm's length (a typed
+// answer, a long question); past it the text shows its end or takes a second line.
+inline constexpr float legible = 56;
 }  // namespace type
 
 // ---- The text colours on the backgrounds they are drawn on, with their contrast ratio and the
