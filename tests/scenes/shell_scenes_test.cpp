@@ -2,6 +2,7 @@
 
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "outreach/parent_gate.h"
 #include "platform/audio/audio_source.h"
@@ -10,6 +11,8 @@
 #include "platform/ui/input.h"
 #include "platform/ui/widgets.h"
 #include "scenes/game_scenes.h"
+#include "scenes/kit/kit.h"
+#include "scenes/review_request.h"
 #include "shell/button_scaling.h"
 #include "shell/shell_test_support.h"
 #include "shell/sound_controller.h"
@@ -91,6 +94,35 @@ TEST_F(ShellScenesTest, HomeLeadsToTheSettingsAndTheToysAndEachVisitHomeCountsFo
     }
     EXPECT_EQ(preferences().GetInt("Review Counter"), 3) << "only the visits home count";
     EXPECT_EQ(world().Find("Canvas/Panel Review"), nullptr) << "no store page on this build";
+}
+
+TEST_F(ShellScenesTest, AStoreBuildsReviewRequestCountsAsFollowedOnlyOnceTheGateOpenedTheStore) {
+    const std::string store = "https://store.example/zalvoria";
+    engine.scenes().Register("with-store", [store](World& w) {
+        BuildReviewRequest(w, kit::MakeCanvas(w), OutreachLinks{store, store, ""});
+    });
+    auto answerGate = [&](bool right) {
+        auto* gate = Find("Canvas/Parent Gate").GetComponent<ParentGate>();
+        const int answer = right ? gate->correctIndex() : (gate->correctIndex() + 1) % 4;
+        Tap("Canvas/Parent Gate/Card/Answer " + std::to_string(answer + 1));
+    };
+    preferences().SetInt("Review Counter", 10);
+    Load("with-store");
+    ASSERT_TRUE(Shown("Canvas/Panel Review")) << "the 11th visit";
+    Tap("Canvas/Panel Review/Card/Rate");
+    EXPECT_FALSE(Shown("Canvas/Panel Review"));
+    answerGate(false);
+    EXPECT_TRUE(Shown("Canvas/Wrong Answer"));
+    EXPECT_TRUE(links->opened().empty());
+    EXPECT_FALSE(preferences().HasKey("Review Clicked")) << "a child's tap asks again later";
+
+    preferences().SetInt("Review Counter", 20);
+    Load("with-store");
+    ASSERT_TRUE(Shown("Canvas/Panel Review")) << "the 21st visit after that";
+    Tap("Canvas/Panel Review/Card/Rate");
+    answerGate(true);
+    EXPECT_EQ(links->opened(), std::vector<std::string>{store});
+    EXPECT_EQ(preferences().GetString("Review Clicked"), "Done");
 }
 
 TEST_F(ShellScenesTest, TheSettingsResetClearsProgressOnlyAfterYesAndTheGatesRightAnswer) {
