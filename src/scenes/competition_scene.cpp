@@ -15,6 +15,7 @@
 #include "platform/engine/services.h"
 #include "platform/physics/box_collider_2d.h"
 #include "platform/physics/rigidbody_2d.h"
+#include "platform/services/number_text.h"
 #include "progression/gem_manager.h"
 #include "scenes/competition_waves.h"
 #include "scenes/game_scenes.h"
@@ -37,10 +38,13 @@ constexpr Box kGemCounter{{890, 250}, {260, 70}};
 constexpr Box kPlayCard = kit::Across(755, {1040, 910});
 constexpr Box kBanner = kit::Across(345, {900, 90});
 constexpr Box kWaveTitle = kit::Across(405, {900, 44});
-constexpr Box kAnswerBox{{298, 1290}, {524, 124}};
-constexpr Vec2 kTypedSize{500, 124};
-constexpr Box kRevealButton{{670, 1290}, {180, 124}};
-constexpr Box kSkillButton{{907, 1290}, {274, 124}};
+constexpr Box kAnswerBox{{268, 1290}, {464, 124}};
+constexpr Vec2 kTypedSize{440, 124};
+constexpr Box kRevealButton{{641, 1290}, {258, 124}};
+// Inside the help button: its caption, then its price beside a gem.
+constexpr Box kRevealCaption{{-44, 0}, {150, 124}};
+constexpr Box kRevealPrice{{76, 0}, {84, 50}};
+constexpr Box kSkillButton{{913, 1290}, {262, 124}};
 constexpr float kSkillInset = 18;
 constexpr float kSkillPriceWidth = 100;
 // The keypad: digits on the left, erasing and the typing direction beside them, the tall
@@ -266,13 +270,19 @@ void BuildAnswerRow(World& w, GameObject& canvas, GameplayCompetitionController&
                                                  {kit::type::line, kit::colour::ink}));
     c.textAnswer->fitFloor = kit::type::legible;  // a long answer shows its end
 
-    Button& reveal = kit::MakeButton(w, &canvas, "Reveal", kRevealButton, "?",
+    // "Help" and its price, as the practice's help shows it.
+    Button& reveal = kit::MakeButton(w, &canvas, "Reveal", kRevealButton, "Help",
                                      kit::look::Pill(kit::colour::digitKey, kRevealButton.size.y),
                                      [&solvePanel] {
                                          solvePanel.SetActive(true);
                                          engine().tweens().Restart(solvePanel, "move in");
                                      });
-    (void)reveal;
+    GameObject& help = reveal.gameObject();
+    GameObject& caption = *help.Find("Label");
+    caption.localPosition = kRevealCaption.at;
+    caption.size = kRevealCaption.size;
+    kit::MakeCounter(w, &help, "Price", kRevealPrice, "gem", FormatInt(c.revealPrice),
+                     {kit::type::small, kit::colour::card, TextAlign::left});
 
     Button& skill = kit::MakeButton(w, &canvas, "Skill", kSkillButton, "",
                                     kit::look::Pill(kit::colour::sun, kSkillButton.size.y),
