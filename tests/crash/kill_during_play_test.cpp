@@ -100,9 +100,10 @@ std::optional<int> Printed(const std::string& line, const std::string& key) {
     return std::stoi(line.substr(key.size() + 3));
 }
 
-// Scripted practice, killed at random moments a great many times over and started again
-// each time: whatever the game had shown as stored before a kill (the experience, the
-// outbox, the place in the set, the solved list) is there after it, and no file is damaged.
+// Scripted practice (typed answers, and gems spent on reveals), killed at random moments a
+// great many times over and started again each time: whatever the game had shown as stored before a
+// kill (the experience, the outbox, the place in the set, the solved list) is there after it, and
+// no file is damaged.
 TEST(KillDuringPlay, NothingShownAsStoredIsLostAndNoFileIsDamaged) {
     TempFolder folder;
     const auto data = folder.path / "data";
@@ -129,7 +130,11 @@ TEST(KillDuringPlay, NothingShownAsStoredIsLostAndNoFileIsDamaged) {
         };
         prints();
         for (int q = 0; q < kQuestionsPerRun; ++q) {
-            s << "wait 0.2\ntype 2\ntap Canvas/Keypad/Check\nwait 0.6\n";
+            // Every third question the gems reveal the answer (while there are gems to spend).
+            s << (q % 3 == 2 ? "wait 0.2\ntap Canvas/Reveal\nwait 0.5\ntap Canvas/Panel Solve/Yes\n"
+                               "type 2\ntap Canvas/Keypad/Check\n"
+                             : "wait 0.2\ntype 2\ntap Canvas/Keypad/Check\n")
+              << "wait 0.6\n";
             prints();
             s << "key Return\nwait 1\n";
             prints();
