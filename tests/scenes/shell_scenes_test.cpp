@@ -13,6 +13,7 @@
 #include "scenes/game_scenes.h"
 #include "scenes/kit/kit.h"
 #include "scenes/review_request.h"
+#include "scenes/settings_scene.h"
 #include "shell/button_scaling.h"
 #include "shell/shell_test_support.h"
 #include "shell/sound_controller.h"
@@ -157,6 +158,25 @@ TEST_F(ShellScenesTest, TheSettingsResetClearsProgressOnlyAfterYesAndTheGatesRig
     Tap("Canvas/Player/Change");
     Frames(1);
     EXPECT_EQ(engine.scenes().activeSceneName(), "leaderboard") << "the name is changed there";
+}
+
+TEST_F(ShellScenesTest, StoreSettingsInviteWithTheStoreLinkAndOpenTheParentsPageBehindTheGate) {
+    const OutreachLinks pages{"https://store.example/zalvoria", "https://apps.example/zalvoria",
+                              "https://zalvoria.example/parents"};
+    engine.scenes().Register("store-settings", [pages](World& w) { BuildSettingsScene(w, pages); });
+    Load("store-settings");
+    Tap("Canvas/Invite/Invite a Friend");
+    Frames(1);
+    ASSERT_EQ(shares->requests().size(), 1u);
+    EXPECT_EQ(shares->requests()[0].link, pages.playStore);
+    EXPECT_TRUE(shares->requests()[0].file.empty()) << "an invitation carries no picture";
+
+    Tap("Canvas/Parents/For Parents");
+    ASSERT_TRUE(Shown("Canvas/Parent Gate"));
+    EXPECT_TRUE(links->opened().empty()) << "nothing opens before the gate is answered";
+    auto* gate = Find("Canvas/Parent Gate").GetComponent<ParentGate>();
+    Tap("Canvas/Parent Gate/Card/Answer " + std::to_string(gate->correctIndex() + 1));
+    EXPECT_EQ(links->opened(), std::vector<std::string>{pages.parents});
 }
 
 TEST_F(ShellScenesTest, TheSettingsSlidersAndSwitchDriveTheMusicThatPlaysOn) {
