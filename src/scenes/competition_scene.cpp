@@ -104,7 +104,7 @@ constexpr Box kSolveText{{0, -100}, {860, 150}};
 constexpr Box kSolveYes{{-200, 120}, {380, 130}};
 constexpr Box kSolveNo{{200, 120}, {380, 130}};
 
-constexpr kit::CardLook kPlayLook{kit::scenery::daySky, kit::colour::keyEdge, kit::kEdge,
+constexpr kit::CardLook kPlayLook{kit::scenery::daySky, kit::colour::softEdge, kit::kEdge,
                                   kit::radius::board};
 constexpr kit::CardLook kAnswerBoxLook{kit::colour::card, kit::colour::digitKey, kit::kEdge,
                                        kit::radius::key};
@@ -174,7 +174,7 @@ GameObject& BuildPlayArea(World& w, GameObject& canvas, GameplayCompetitionContr
     GameObject& line = CanvasSized(w, play, "Line", {0, kLineHeight}, kLineSize, kWorldUnit);
     line.tag = CompetitionMove::kLineTag;
     auto& bar = line.AddComponent<SpriteRenderer>();
-    bar.color = kit::colour::coral;
+    bar.color = kit::colour::warning;
     bar.cornerRadius = kLineSize.y / 2;
     line.AddComponent<BoxCollider2D>().isTrigger = true;
 
@@ -316,6 +316,7 @@ InputField& MakeNameField(World& w, GameObject& panel) {
     input.characterLimit = 20;
     input.fontSize = kit::type::subtitle;
     input.color = kit::colour::ink;
+    input.placeholderColor = kit::colour::softInk;
     return input;
 }
 

@@ -55,6 +55,7 @@ NameEntry MakeNameEntry(World& w, GameObject& canvas, const std::string& name,
     field.characterLimit = kLongestName;
     field.fontSize = kit::type::subtitle;
     field.color = kit::colour::ink;
+    field.placeholderColor = kit::colour::softInk;
     TextLabel& message =
         kit::MakeLabel(w, &panel, "Message", kMessage, "", {kit::type::body, kit::colour::ink});
     return {panel, field, message};

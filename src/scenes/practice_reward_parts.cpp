@@ -44,7 +44,7 @@ constexpr Box kFirstTime{{230, -28}, {360, 70}};
 constexpr Box kExperience{{0, 100}, {960, 150}};
 
 constexpr kit::KeyLook kRevealLook{
-    {kit::colour::note, kit::colour::sun, kit::kEdge, kit::radius::key},
+    {kit::colour::note, kit::colour::sunEdge, kit::kEdge, kit::radius::key},
     kit::colour::ink,
     kit::type::small};
 constexpr kit::KeyLook kNoLook{

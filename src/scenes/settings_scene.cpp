@@ -97,6 +97,7 @@ void BuildServer(World& w, GameObject& canvas) {
     input.placeholder = "http://127.0.0.1:8787";
     input.fontSize = kit::type::large;
     input.color = kit::colour::ink;
+    input.placeholderColor = kit::colour::softInk;
     setting.inputServer = Ref<InputField>(input);
     LeaderboardServerSetting* held = &setting;
     kit::MakeButton(w, &card, "Save", kServerSave, "Save", kGoButtonLargeText,

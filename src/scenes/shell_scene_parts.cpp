@@ -23,7 +23,7 @@ constexpr Box kGateQuestion{{0, -320}, {900, 200}};
 constexpr kit::Grid kGateAnswers = kit::Column({-410, -190}, {820, 120}, 26);
 constexpr Box kGateCancel{{0, 470}, {460, 120}};
 constexpr kit::KeyLook kQuietLook{
-    {kit::colour::card, kit::colour::cardEdge, kit::kEdge, kit::radius::key},
+    {kit::colour::card, kit::colour::keyEdge, kit::kEdge, kit::radius::key},
     kit::colour::softInk,
     kit::type::large};
 

@@ -1,6 +1,7 @@
 #include "shell/button_scaling.h"
 
 #include "platform/core/game_object.h"
+#include "platform/ui/widgets.h"
 
 namespace zalvoria {
 
@@ -11,6 +12,13 @@ void ButtonScaling::OnPointerDown(const PointerEvent&) {
     GameObject& button = gameObject();
     restingScale_ = button.localScale;
     button.localScale = {restingScale_.x + scaleOffset, restingScale_.y + scaleOffset};
+    if (auto* fill = button.GetComponent<SpriteRenderer>()) {
+        restingFill_ = fill->color;
+        const float keep = 1.0f - pressShade;
+        pressedFill_ = {restingFill_.r * keep, restingFill_.g * keep, restingFill_.b * keep,
+                        restingFill_.a};
+        fill->color = pressedFill_;
+    }
     pressed_ = true;
 }
 
@@ -29,6 +37,10 @@ void ButtonScaling::Restore() {
     pressed_ = false;
     if (attached()) {
         gameObject().localScale = restingScale_;
+        if (auto* fill = gameObject().GetComponent<SpriteRenderer>();
+            fill != nullptr && fill->color == pressedFill_) {
+            fill->color = restingFill_;
+        }
     }
 }
 

@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <regex>
+#include <set>
 #include <string>
+#include <string_view>
 
 #include "platform/core/game_object.h"
 #include "platform/core/scene_manager.h"
@@ -69,6 +73,34 @@ TEST(Contrast, APillCaptionTakesWhicheverOfWhiteAndInkStandsOutMore) {
     }
 }
 
+// WCAG asks 3:1 of what a sign or a control's bounds is told by.
+constexpr double kNonTextRatio = 3.0;
+
+// The strokes a result mark is drawn with, without its thin shine: each is seen against where
+// the mark stands (the paper beside the answer, a card in the lists).
+TEST(Contrast, TheResultMarksStandOutFromThePaperAndACard) {
+    const Assets assets = testing::TestAssets();
+    const std::regex stroke(R"re(stroke="#([0-9a-f]{6})" stroke-width="([0-9.]+)")re");
+    for (const char* mark : {"tick", "cross"}) {
+        const std::string svg = assets.Read(std::string("art/") + mark + ".svg");
+        int strokes = 0;
+        for (std::sregex_iterator it(svg.begin(), svg.end(), stroke), end; it != end; ++it) {
+            constexpr double kShine = 10;
+            if (std::stod((*it)[2]) < kShine) {
+                continue;
+            }
+            ++strokes;
+            const Color colour = Color::Hex(unsigned(std::stoul((*it)[1], nullptr, 16)));
+            for (const Color behind : {kit::colour::paper, kit::colour::card}) {
+                EXPECT_GE(kit::ContrastRatio(colour, behind), kNonTextRatio)
+                    << mark << " #" << std::string((*it)[1]) << " on #" << std::hex
+                    << HexOf(behind);
+            }
+        }
+        EXPECT_GT(strokes, 0) << mark;
+    }
+}
+
 // The colour behind a text: the last opaque shape drawn before it under its centre, else the
 // screen's own background.
 Color BehindText(const DrawList& list, std::size_t text) {
@@ -84,8 +116,42 @@ Color BehindText(const DrawList& list, std::size_t text) {
     return list.background;
 }
 
+// A translucent colour as it shows over `behind`.
+Color Over(Color c, Color behind) {
+    const auto mix = [&](float a, float b) { return a * c.a + b * (1 - c.a); };
+    return {mix(c.r, behind.r), mix(c.g, behind.g), mix(c.b, behind.b), 1};
+}
+
+// The paths of every button in the shown world that takes taps (a locked one, drawn greyed, is
+// not asked to stand out).
+std::set<std::string> ButtonPaths(World& world) {
+    std::set<std::string> paths;
+    for (const auto& root : world.roots()) {
+        WalkTree(*root, [&](GameObject& o) {
+            if (const auto* button = o.GetComponent<Button>(); button && button->Clickable()) {
+                paths.insert(o.Path());
+            }
+        });
+    }
+    return paths;
+}
+
+// Drawn marks that tell the child something and so must stand out as a sign does.
+constexpr const char* kSigns[] = {"Play Area/Line"};
+
+bool IsSign(const std::string& path) {
+    for (const char* sign : kSigns) {
+        const std::string_view s(sign);
+        if (path.size() >= s.size() && path.compare(path.size() - s.size(), s.size(), s) == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
 // Every game scene as drawn, with its question on the board and every hidden panel brought
-// out: each text that is fully shown stands out enough from what is behind it.
+// out: each text that is shown (a placeholder too) stands out enough from what is behind it, a
+// sign stands out as a sign, and a button's bounds are told by its edge or its fill.
 TEST(Contrast, EveryTextOfEveryGameSceneMeetsAaWhereItIsDrawn) {
     Services services;
     services.assets = testing::TestAssets();
@@ -104,17 +170,31 @@ TEST(Contrast, EveryTextOfEveryGameSceneMeetsAaWhereItIsDrawn) {
         }
         engine.Advance(1);
         const DrawList list = BuildDrawList(engine.world(), kit::colour::paper, true);
+        const std::set<std::string> buttons = ButtonPaths(engine.world());
         int texts = 0;
         for (std::size_t i = 0; i < list.commands.size(); ++i) {
             const DrawCommand& c = list.commands[i];
-            if (c.kind != DrawCommand::Kind::text || c.color.a < 0.99f) {
+            if (c.color.a <= 0.0f) {
                 continue;
             }
-            ++texts;
             const Color behind = BehindText(list, i);
-            EXPECT_GE(kit::ContrastRatio(c.color, behind), AskedRatio(c.fontSize))
-                << c.path << " \"" << c.text << "\" #" << std::hex << HexOf(c.color) << " on #"
-                << HexOf(behind);
+            const Color shown = Over(c.color, behind);
+            if (c.kind == DrawCommand::Kind::text) {
+                ++texts;
+                EXPECT_GE(kit::ContrastRatio(shown, behind), AskedRatio(c.fontSize))
+                    << c.path << " \"" << c.text << "\" #" << std::hex << HexOf(shown) << " on #"
+                    << HexOf(behind);
+            } else if (c.kind == DrawCommand::Kind::shape && IsSign(c.path)) {
+                EXPECT_GE(kit::ContrastRatio(shown, behind), kNonTextRatio)
+                    << c.path << " #" << std::hex << HexOf(shown) << " on #" << HexOf(behind);
+            } else if (c.kind == DrawCommand::Kind::shape && buttons.contains(c.path)) {
+                const Color edge = c.outlineWidth > 0 ? Over(c.outlineColor, behind) : behind;
+                EXPECT_GE(
+                    std::max(kit::ContrastRatio(edge, behind), kit::ContrastRatio(shown, behind)),
+                    kNonTextRatio)
+                    << c.path << " edge #" << std::hex << HexOf(edge) << ", fill #" << HexOf(shown)
+                    << " on #" << HexOf(behind);
+            }
         }
         EXPECT_GT(texts, 0);
     }

@@ -85,6 +85,29 @@ TEST_F(ButtonScalingTest, AButtonHiddenWhilePressedComesBackAtItsFullSize) {
     EXPECT_FLOAT_EQ(key.localScale.x, 0.95f);
 }
 
+TEST_F(ButtonScalingTest, APressDarkensTheFillUntilTheReleaseOrTheHiding) {
+    auto& fill = key.AddComponent<SpriteRenderer>();
+    fill.color = Color::Hex(0xffffff);
+    Down();
+    EXPECT_LT(fill.color.r, 0.85f);
+    EXPECT_FLOAT_EQ(fill.color.r, fill.color.b);  // darker, not another colour
+    EXPECT_FLOAT_EQ(fill.color.a, 1.0f);
+    Up();
+    EXPECT_EQ(fill.color, Color::Hex(0xffffff));
+    Down();
+    key.SetActive(false);
+    EXPECT_EQ(fill.color, Color::Hex(0xffffff));
+}
+
+TEST_F(ButtonScalingTest, AFillTheClickChangedIsKeptOnRelease) {
+    auto& fill = key.AddComponent<SpriteRenderer>();
+    fill.color = Color::Hex(0xffffff);
+    key.GetComponent<Button>()->AddListener([&fill] { fill.color = Color::Hex(0xb3d8ff); });
+    Down();
+    Up();
+    EXPECT_EQ(fill.color, Color::Hex(0xb3d8ff));
+}
+
 TEST_F(ButtonScalingTest, AKeyOrADriverTapPressesAndReleasesWithinTheFrame) {
     key.GetComponent<Button>()->keyText = "7";
     engine.input().Key("7");

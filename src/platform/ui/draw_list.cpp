@@ -118,7 +118,7 @@ private:
                     continue;
                 }
                 c.fontSize = in->fontSize * std::abs(p.scale.y);
-                c.color = Faded(empty ? in->color.WithAlpha(0.45f) : in->color, p.alpha);
+                c.color = Faded(empty ? in->placeholderColor : in->color, p.alpha);
                 out_.commands.push_back(std::move(c));
             }
         }

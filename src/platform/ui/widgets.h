@@ -113,6 +113,7 @@ struct InputField : Component {
     bool focused = false;
     float fontSize = 56.0f;
     Color color = colors::black;
+    Color placeholderColor = Color::Hex(0x767676);  // a grey that still reads on white
     std::vector<std::function<void(const std::string&)>> onValueChanged;
     std::vector<std::function<void(const std::string&)>> onEndEdit;
 

@@ -12,21 +12,23 @@ namespace zalvoria::kit {
 // ---- Colours: bright and calm, dark ink on cream paper and white cards. Every text colour
 // says its WCAG contrast ratio on the backgrounds it is used on (kTextPairs below; a test works
 // them out again). AA asks 4.5 for text, 3 for large text (24 px and more, 48 canvas units at the
-// window's usual half size).
+// window's usual half size), and 3 for a sign and for the edge that shows where a key is.
 namespace colour {
 inline constexpr Color paper = Color::Hex(0xfff8e7);  // the screen behind everything
 inline constexpr Color card = colors::white;
 inline constexpr Color cardEdge = Color::Hex(0xdfe7f5);
+inline constexpr Color softEdge = Color::Hex(0xbcdcff);  // a blue card that takes no taps
 inline constexpr Color ink = Color::Hex(0x2b3a67);       // 11.0 on card, 10.4 on paper
 inline constexpr Color softInk = Color::Hex(0x5a6785);   // 5.3 on paper, 5.7 on card
 inline constexpr Color sign = Color::Hex(0xc2410c);      // 5.2 on card, 4.6 on note
 inline constexpr Color answer = Color::Hex(0x15803d);    // 5.0 on card
 inline constexpr Color digitKey = Color::Hex(0x1c6dd0);  // 5.1 on card, 3.4 lit (large)
-inline constexpr Color keyEdge = Color::Hex(0xbcdcff);
-inline constexpr Color litKey = Color::Hex(0xb3d8ff);  // a key that is on
+inline constexpr Color keyEdge = Color::Hex(0x5f8fd0);   // 3.1 on paper: a key's bounds
+inline constexpr Color litKey = Color::Hex(0xb3d8ff);    // a key that is on
 inline constexpr Color eraseKey = Color::Hex(0xffeadd);
-inline constexpr Color eraseEdge = Color::Hex(0xffc3a3);
+inline constexpr Color eraseEdge = Color::Hex(0xd9622b);  // 3.5 on paper
 inline constexpr Color clearKey = Color::Hex(0xffe3ea);
+inline constexpr Color clearEdge = Color::Hex(0xd0607f);  // 3.5 on paper
 inline constexpr Color clearText = Color::Hex(0xb8264f);  // 5.1 on clearKey
 inline constexpr Color go = Color::Hex(0x15803d);         // check, next: white on it 5.0
 inline constexpr Color goEdge = Color::Hex(0x0f6b32);
@@ -35,8 +37,10 @@ inline constexpr Color note = Color::Hex(0xfff1d6);  // a report or a notice
 inline constexpr Color sky = Color::Hex(0x4aa3ff);
 inline constexpr Color grass = Color::Hex(0x8fd694);
 inline constexpr Color sun = Color::Hex(0xffd23f);
+inline constexpr Color sunEdge = Color::Hex(0xb07d00);  // 3.4 on paper: a sunny key's bounds
 inline constexpr Color coral = Color::Hex(0xff8a5b);
-inline constexpr Color track = Color::Hex(0xd9e3f0);  // slider and progress bar tracks
+inline constexpr Color warning = Color::Hex(0xe8590c);  // a line not to cross: 3.2 on the day sky
+inline constexpr Color track = Color::Hex(0xd9e3f0);    // slider and progress bar tracks
 }  // namespace colour
 
 // ---- Scenery: skies, hills and toys behind the text (never text colours themselves).
@@ -139,13 +143,13 @@ inline constexpr KeyLook digitKey{{colour::card, colour::keyEdge, kEdge, radius:
 inline constexpr KeyLook goKey{{colour::go, colour::goEdge, kEdge, radius::key}, colors::white};
 inline constexpr KeyLook eraseKey{{colour::eraseKey, colour::eraseEdge, kEdge, radius::key},
                                   colour::sign};
-inline constexpr KeyLook clearKey{
-    {colour::clearKey, colour::clearText.WithAlpha(0.35f), kEdge, radius::key}, colour::clearText};
+inline constexpr KeyLook clearKey{{colour::clearKey, colour::clearEdge, kEdge, radius::key},
+                                  colour::clearText};
 // A wide button that moves on ("Next", "Play").
 inline constexpr KeyLook goButton{
     {colour::go, colour::go, 0, radius::card}, colors::white, type::button};
-// A round-ended bright button of `height`: its colour, a darker rim, and a caption in white or
-// ink, whichever stands out more on that colour.
+// A round-ended bright button of `height`: its colour, a darker rim (dark enough to show its
+// bounds on the paper), and a caption in white or ink, whichever stands out more on that colour.
 KeyLook Pill(Color fill, float height);
 }  // namespace look
 
