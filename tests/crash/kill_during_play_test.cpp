@@ -100,9 +100,10 @@ std::optional<int> Printed(const std::string& line, const std::string& key) {
     return std::stoi(line.substr(key.size() + 3));
 }
 
-// Scripted practice, killed at random moments a great many times over and started again
-// each time: whatever the game had shown as stored before a kill (the experience, the
-// outbox, the place in the set, the solved list) is there after it, and no file is damaged.
+// Scripted practice (typed answers, and gems spent on reveals), killed at random moments a
+// great many times over and started again each time: whatever the game had shown as stored before a
+// kill (the experience, the outbox, the place in the set, the solved list) is there after it, and
+// no file is damaged.
 TEST(KillDuringPlay, NothingShownAsStoredIsLostAndNoFileIsDamaged) {
     TempFolder folder;
     const auto data = folder.path / "data";
@@ -129,7 +130,11 @@ TEST(KillDuringPlay, NothingShownAsStoredIsLostAndNoFileIsDamaged) {
         };
         prints();
         for (int q = 0; q < kQuestionsPerRun; ++q) {
-            s << "wait 0.2\ntype 2\ntap Canvas/Keypad/Check\nwait 0.6\n";
+            // Every third question the gems reveal the answer (while there are gems to spend).
+            s << (q % 3 == 2 ? "wait 0.2\ntap Canvas/Reveal\nwait 0.5\ntap Canvas/Panel Solve/Yes\n"
+                               "type 2\ntap Canvas/Keypad/Check\n"
+                             : "wait 0.2\ntype 2\ntap Canvas/Keypad/Check\n")
+              << "wait 0.6\n";
             prints();
             s << "key Return\nwait 1\n";
             prints();
@@ -188,6 +193,58 @@ TEST(KillDuringPlay, NothingShownAsStoredIsLostAndNoFileIsDamaged) {
     EXPECT_GE(kills, ZALVORIA_KILLS * 9 / 10);
     EXPECT_GT(acknowledged["player exp"], 0);
     EXPECT_GT(acknowledged[indexKey], ZALVORIA_KILLS / 2) << "the play got on between kills";
+}
+
+// Damaged files where the game keeps its progress: each start of the game plays on, says in
+// its log what it set aside, and keeps the damaged file beside the fresh one.
+TEST(DamagedFiles, TheGameStartsOnEachAndSaysWhatItSetAside) {
+    struct Case {
+        const char* what;
+        const char* file;  // "prefs" or "solved list"
+        std::string bytes;
+        const char* said;  // what the log says
+    };
+    const Case cases[] = {
+        {"a zero-length store", "prefs", "", nullptr},
+        {"a garbage store", "prefs", std::string(3000, '\x5a'), "was damaged"},
+        {"a truncated store", "prefs", "SQLite format 3", "was damaged"},
+        {"a garbage solved list", "solved list", "not a list at all", "is damaged"},
+        {"a truncated solved list", "solved list", "ZVIL\x01", "is damaged"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder folder;
+        const auto data = folder.path / "data";
+        const auto set = folder.path / "twos.txt";
+        std::ofstream(set) << "1 + 1 = 2\n2 + 0 = 2";
+        const auto script = folder.path / "play.script";
+        std::ofstream(script) << "wait 0.2\ntype 2\ntap Canvas/Keypad/Check\nwait 0.6\n"
+                                 "pref player exp\n";
+        // A first run makes the files; then one of them is damaged.
+        ASSERT_FALSE(Play(data, set, script, -1).killed);
+        std::filesystem::path target = data / "prefs.sqlite";
+        for (const auto& entry : std::filesystem::directory_iterator(data)) {
+            if (std::string(c.file) == "solved list" && entry.path().extension() == ".dat") {
+                target = entry.path();
+            }
+        }
+        for (const char* companion : {"-wal", "-shm"}) {
+            std::filesystem::remove(target.string() + companion);
+        }
+        std::ofstream(target, std::ios::binary | std::ios::trunc) << c.bytes;
+
+        const GameRun run = Play(data, set, script, -1);
+        std::string all;
+        for (const std::string& line : run.lines) {
+            all += line + "\n";
+        }
+        EXPECT_NE(all.find("log: correct answer"), std::string::npos) << all;
+        EXPECT_NE(all.find("player exp = "), std::string::npos) << all;
+        if (c.said != nullptr) {
+            EXPECT_NE(all.find(c.said), std::string::npos) << all;
+            EXPECT_TRUE(std::filesystem::exists(target.string() + ".corrupt-1"));
+        }
+    }
 }
 
 }  // namespace
