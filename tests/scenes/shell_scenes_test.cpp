@@ -235,8 +235,7 @@ TEST_F(ShellScenesTest, TheToysChooserOpensEachToyAndBothToysPlay) {
         Tap(card(value, 0));
         Tap(card(value, 1));
     }
-    EXPECT_EQ(Find("Canvas/Match Text").GetComponent<TextLabel>()->text,
-              "You found them all!");
+    EXPECT_EQ(Find("Canvas/Match Text").GetComponent<TextLabel>()->text, "You found them all!");
     EXPECT_EQ(Find("Canvas/Shuffle/Label").GetComponent<TextLabel>()->text, "Play again");
     Tap("Canvas/Shuffle");
     EXPECT_TRUE(Shown("Canvas/Cards/Card 1"));
