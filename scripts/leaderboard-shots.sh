@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Remakes the leaderboard screenshots under docs/shots/: a local zalvoria-server with forty
 # children on its boards, the player "Sam" among them, and the game's leaderboard screen shot
-# headless (both boards, the two name panels, and the screen without a network).
+# headless (both boards, the first start's name panel at home, the change-name panel, and the
+# screen without a network).
 # Needs the release build, curl and sqlite3.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -47,10 +48,10 @@ for i in "${!kids[@]}"; do
 done
 
 game() { "$bin/zalvoria" --data-dir "$work/data" --server "$url" --seed 1 "$@"; }
-# The first start: an account for this install, and the first-time name panel.
-printf 'scene leaderboard\nwait 1\nshot %s\n' "$out/leaderboard-first-name.png" |
+# The first start, at home: an account for this install, and the first-time name panel.
+printf 'scene home\nwait 1\nshot %s\n' "$out/leaderboard-first-name.png" |
   game --headless --script - >/dev/null
-install=$(printf 'pref Install Id\n' | game --headless --script - | sed -n 's/^Install Id = //p')
+install=$(tr -d '[:space:]' <"$work/data/install-id")
 # Sam is sixth of the top scorers and in the middle of the toughest players.
 ticket=$(login "$install")
 name "$ticket" Sam

@@ -16,7 +16,8 @@
 //   window_bench [--rounds N] [--idle-seconds S] [--peers] [--game GAME] [--before GAME]
 //                [google benchmark flags]
 //
-// --peers adds Debian's TuxMath (/usr/games/tuxmath) in a window and full screen; --before
+// --peers adds Debian's TuxMath (/usr/games/tuxmath) in a window and full screen, and GCompris
+// (gcompris-qt) in a window where it is installed; --before
 // adds another build of the game (an older one, to compare with); --game measures another
 // program than this build's game.
 #include <X11/Xlib.h>
@@ -531,6 +532,12 @@ int main(int argc, char** argv) {
     if (peers) {
         programs.push_back({"tuxmath-window", {"/usr/games/tuxmath", "--windowed"}, false});
         programs.push_back({"tuxmath-fullscreen", {"/usr/games/tuxmath", "--fullscreen"}, false});
+        for (const char* gcompris : {"/usr/games/gcompris-qt", "/usr/bin/gcompris-qt"}) {
+            if (std::filesystem::exists(gcompris)) {
+                programs.push_back({"gcompris", {gcompris, "--window"}, false});
+                break;
+            }
+        }
     }
     for (int round = 1; round <= rounds; ++round) {
         for (const Program& p : programs) {

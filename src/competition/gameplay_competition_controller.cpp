@@ -7,7 +7,6 @@
 
 #include "competition/competition_move.h"
 #include "competition/play_particle_effect.h"
-#include "competition/run_gems.h"
 #include "competition/score.h"
 #include "leaderboard/playfab_manager.h"
 #include "levels/level_selection_manager.h"
@@ -23,6 +22,8 @@
 #include "platform/services/number_text.h"
 #include "practice/question_line.h"
 #include "practice/typing_direction.h"
+#include "progression/gem_manager.h"
+#include "shell/load_scene.h"
 #include "shell/play_audio.h"
 
 namespace zalvoria {
@@ -58,9 +59,6 @@ void GameplayCompetitionController::Update() {
     if (textdiamondUsedForShuriken) {
         textdiamondUsedForShuriken->text = "x" + FormatInt(diamondUsedForShuriken);
     }
-    if (textGem) {
-        textGem->text = FormatInt(run_gems::GetTotalGem());
-    }
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -81,7 +79,7 @@ void GameplayCompetitionController::GameStart() {
 }
 
 void GameplayCompetitionController::LoadLevelSelection() {
-    engine().scenes().Load(homeSceneName);
+    LoadScene::Instance().LoadLevel(homeSceneName);
 }
 
 void GameplayCompetitionController::GenerateNewWave() {
@@ -192,6 +190,7 @@ GameObject* GameplayCompetitionController::SpawnEnemy(int i) {
     enemy.localPosition = {float(random().Range(-kSpawnHalfWidth, kSpawnHalfWidth)), kSpawnHeight};
     const Vec2 from = ToWorld(enemy.position());
     MoveInWorld(enemy, {from.x, 0.0f}, kEnemySpeed, kEnemyTweenId);
+    Log(enemy.name + " of wave " + FormatInt(currentWaveNo) + " carries " + label->text);
     return &enemy;
 }
 
@@ -334,11 +333,13 @@ void GameplayCompetitionController::SolveQuestionUsingDiamond(int value) {
         Log("no enemy in vision to reveal");
         return;
     }
-    if (run_gems::GetTotalGem() < value) {
+    GemManager& gems = GemManager::Instance();
+    if (gems.GetTotalGem() < value) {
         Log("not enough gem/diamond");
+        gems.ShakeCounter();
         return;
     }
-    run_gems::DecreaseGem(value);
+    gems.DecreaseGem(value);
     playerAnswer = CurrentWave()->answer[std::size_t(p)];
     CheckAnswerWave();
     if (panelSolve) {
@@ -507,10 +508,13 @@ void GameplayCompetitionController::LaunchSkill() {
     if (flagGameOver) {
         return;
     }
-    if (run_gems::GetTotalGem() < diamondUsedForShuriken) {
+    GemManager& gems = GemManager::Instance();
+    if (gems.GetTotalGem() < diamondUsedForShuriken) {
+        // Nothing changes; the gem counter shakes, so the child sees why.
+        gems.ShakeCounter();
         return;
     }
-    run_gems::DecreaseGem(diamondUsedForShuriken);
+    gems.DecreaseGem(diamondUsedForShuriken);
     if (Wave* w = CurrentWave()) {
         for (int p = 0; p < w->totalEnemy && p < int(w->isSolvable.size()); ++p) {
             if (!w->isSolvable[std::size_t(p)]) {

@@ -84,7 +84,6 @@ public:
     Ref<GameObject> goPlayer;
     Template prefabShuriken;
     Ref<TextLabel> textdiamondUsedForShuriken;
-    Ref<TextLabel> textGem;  // optional: the gem balance
     // Gems the answer reveal costs.
     int revealPrice = 1;
     // Where the way back leads.

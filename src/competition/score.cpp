@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <limits>
 
-#include "competition/run_gems.h"
 #include "leaderboard/display_name_rule.h"
 #include "leaderboard/playfab_manager.h"
 #include "leaderboard/statistic_outbox.h"
@@ -13,6 +12,7 @@
 #include "platform/services/debug_log.h"
 #include "platform/services/number_text.h"
 #include "platform/services/random.h"
+#include "progression/gem_manager.h"
 #include "shell/play_audio.h"
 
 namespace zalvoria {
@@ -87,8 +87,13 @@ void Score::CheckHighScore() {
     if (panelNewHighScore) {
         panelNewHighScore->SetActive(true);
     }
+    if (textNewHighScore) {
+        textNewHighScore->text = FormatInt(s);
+    }
     if (goInputFieldName) {
         goInputFieldName->SetText(preferences().GetString(kPlayerNameKey));
+        // Typing goes straight into the name: nothing else takes text at the end of a run.
+        goInputFieldName->focused = true;
     }
 }
 
@@ -96,14 +101,14 @@ void Score::SetScoreGemReceive(std::int32_t gemReceive) {
     if (textScoreCoinReceive) {
         textScoreCoinReceive->text = FormatInt(gemReceive);
     }
-    run_gems::IncreaseGem(gemReceive);
+    GemManager::Instance().IncreaseGem(gemReceive);
 }
 
 void Score::SetBonusCoinReceive(std::int32_t gemReceive) {
     if (textBonusCoinReceive) {
         textBonusCoinReceive->text = FormatInt(gemReceive);
     }
-    run_gems::IncreaseGem(gemReceive);
+    GemManager::Instance().IncreaseGem(gemReceive);
 }
 
 void Score::CreditWaveGem() {
@@ -111,7 +116,7 @@ void Score::CreditWaveGem() {
         return;
     }
     gemsReceived += 1;
-    run_gems::IncreaseGem(1);
+    GemManager::Instance().IncreaseGem(1);
     if (textScoreCoinReceive) {
         textScoreCoinReceive->text = FormatInt(gemsReceived);
     }
@@ -151,10 +156,10 @@ void Score::SetCurrentChangeUsername() {
 }
 
 void Score::ChangeUsername() {
-    if (run_gems::GetTotalGem() <= 0) {
+    if (GemManager::Instance().GetTotalGem() <= 0) {
         return;
     }
-    run_gems::DecreaseGem(1);
+    GemManager::Instance().DecreaseGem(1);
     PlayAudio::PlayIfLive(clipGemSpend);
     const std::string name = ApplyDisplayNameRule(
         CleanTypedName(goInputFieldNewUsername ? goInputFieldNewUsername->text : ""), random());

@@ -44,6 +44,7 @@ public:
     Ref<TextLabel> textScoreCoinReceive;
     Ref<TextLabel> textBonusCoinReceive;  // optional
     Ref<GameObject> panelNewHighScore;
+    Ref<TextLabel> textNewHighScore;  // optional: the new high score on its panel
     Ref<InputField> goInputFieldName;
     Ref<InputField> goInputFieldNewUsername;
     Ref<GameObject> panelChangeUsername;

@@ -7,24 +7,25 @@
 #include "platform/core/game_object.h"
 #include "platform/core/guarded_step.h"
 #include "platform/engine/services.h"
+#include "progression/gem_manager.h"
 #include "shell/play_audio.h"
 
 namespace zalvoria {
 
 namespace {
 
-// The gems a name change costs (negative: given back). The gem balance belongs to the
-// progression's gem manager; until the game has one, the balance is read and written here under
-// its key. False, and nothing taken, when the balance is too small.
-constexpr const char* kTotalGemKey = "Total Gem";
+// The gems a name change costs (negative: given back), through the scene's gem manager. False,
+// and nothing taken, when the balance is too small.
 bool PayForName(int gems) {
-    PreferenceStore& store = preferences();
-    const int balance = store.GetInt(kTotalGemKey);
-    if (gems > 0 && balance < gems) {
+    GemManager& balance = GemManager::Instance();
+    if (gems < 0) {
+        balance.IncreaseGem(-gems);
+        return true;
+    }
+    if (balance.GetTotalGem() < gems) {
         return false;
     }
-    store.SetInt(kTotalGemKey, balance - gems);
-    store.Save();
+    balance.DecreaseGem(gems);
     return true;
 }
 

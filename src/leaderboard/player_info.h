@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include "leaderboard/stored_player_name.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/core/behaviour.h"
 #include "platform/core/instance_slot.h"
@@ -29,7 +30,7 @@ class PlayfabManager;
 class PlayerInfo final : public Behaviour, public InstanceSlot<PlayerInfo> {
 public:
     static constexpr const char* kNameTakenText = "That name is taken. Please try another one.";
-    static constexpr const char* kDefaultPrefName = "Player Username";
+    static constexpr const char* kDefaultPrefName = kPlayerNameKey;
 
     // ---- Authored with the scene.
     std::string playerPrefName = kDefaultPrefName;

@@ -6,6 +6,7 @@
 #include "leaderboard/display_name_rule.h"
 #include "leaderboard/player_info.h"
 #include "leaderboard/statistic_outbox.h"
+#include "leaderboard/stored_player_name.h"
 #include "platform/core/game_object.h"
 #include "platform/engine/services.h"
 #include "platform/services/debug_log.h"
@@ -13,15 +14,6 @@
 namespace zalvoria {
 
 namespace {
-
-// The name the player chose, as the live PlayerInfo keeps it (or under its usual key when no
-// PlayerInfo lives in this scene).
-std::string StoredPlayerName() {
-    if (PlayerInfo* info = PlayerInfo::Live()) {
-        return info->StoredName();
-    }
-    return preferences().GetString(PlayerInfo::kDefaultPrefName);
-}
 
 // The unsent-name mark follows the stored name: set while the service does not have it yet,
 // cleared once the service took it or refused it for good.

@@ -19,6 +19,10 @@
 namespace zalvoria {
 
 void GameplayController::PayRewards() {
+    // The checking tool walks a set to test its lines: it earns nothing and writes nothing.
+    if (autoplayTesting) {
+        return;
+    }
     // Every step stands on its own: one that fails (a scene without some manager) keeps
     // neither the others nor the completion panel from the child.
     bool firstSolve = false;

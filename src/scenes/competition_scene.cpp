@@ -15,10 +15,14 @@
 #include "platform/engine/services.h"
 #include "platform/physics/box_collider_2d.h"
 #include "platform/physics/rigidbody_2d.h"
+#include "platform/services/number_text.h"
+#include "progression/gem_manager.h"
 #include "scenes/competition_waves.h"
 #include "scenes/game_scenes.h"
 #include "scenes/kit/kit.h"
+#include "scenes/screen_shell.h"
 #include "shell/game_sounds.h"
+#include "shell/load_scene.h"
 #include "shell/play_audio.h"
 
 namespace zalvoria {
@@ -34,10 +38,13 @@ constexpr Box kGemCounter{{890, 250}, {260, 70}};
 constexpr Box kPlayCard = kit::Across(755, {1040, 910});
 constexpr Box kBanner = kit::Across(345, {900, 90});
 constexpr Box kWaveTitle = kit::Across(405, {900, 44});
-constexpr Box kAnswerBox{{298, 1290}, {524, 124}};
-constexpr Vec2 kTypedSize{500, 124};
-constexpr Box kRevealButton{{670, 1290}, {180, 124}};
-constexpr Box kSkillButton{{907, 1290}, {274, 124}};
+constexpr Box kAnswerBox{{268, 1290}, {464, 124}};
+constexpr Vec2 kTypedSize{440, 124};
+constexpr Box kRevealButton{{641, 1290}, {258, 124}};
+// Inside the help button: its caption, then its price beside a gem.
+constexpr Box kRevealCaption{{-44, 0}, {150, 124}};
+constexpr Box kRevealPrice{{76, 0}, {84, 50}};
+constexpr Box kSkillButton{{913, 1290}, {262, 124}};
 constexpr float kSkillInset = 18;
 constexpr float kSkillPriceWidth = 100;
 // The keypad: digits on the left, erasing and the typing direction beside them, the tall
@@ -51,7 +58,7 @@ constexpr Box kPanelSolve = kit::Across(1000, {940, 460});
 // unit of which is kHeightUnit canvas units.
 constexpr Vec2 kPlayOrigin{540, 1160};
 constexpr float kWorldUnit = 140.0f;
-constexpr float kHeightUnit = 2.3f;
+constexpr float kHeightUnit = 2.2f;
 // The line the enemies must not reach, and the player just below it (world units).
 constexpr float kLineHeight = 0.58f;
 constexpr Vec2 kLineSize{1000, 14};
@@ -81,16 +88,16 @@ constexpr kit::TextStyle kAnswerDigits{kit::type::digits, kit::colour::answer, T
 
 // ---- The panels' pieces, in the panels' units.
 constexpr Box kPanelHeading{{0, -330}, {900, 100}};
-constexpr Box kPanelPicture{{0, -200}, {150, 150}};
-constexpr Box kRunScore{{0, -110}, {900, 90}};
+constexpr Box kPanelPicture{{0, -215}, {130, 130}};
+constexpr Box kRunScore{{0, -100}, {900, 90}};
 constexpr Box kRunGems{{-200, 0}, {360, 70}};
 constexpr Box kRunRank{{200, 0}, {360, 70}};
 constexpr Box kPlayAgain{{0, 130}, {600, 140}};
 constexpr Box kHome{{-220, 310}, {380, 120}};
 constexpr Box kChangeName{{220, 310}, {380, 120}};
-constexpr Box kNamePrompt{{0, -40}, {900, 60}};
-constexpr Box kNameField{{0, 70}, {800, 120}};
-constexpr Box kNameOk{{0, 270}, {560, 140}};
+constexpr Box kNamePrompt{{0, -5}, {900, 60}};
+constexpr Box kNameField{{0, 100}, {800, 120}};
+constexpr Box kNameOk{{0, 290}, {560, 140}};
 constexpr Box kNameCancel{{-220, 290}, {380, 120}};
 constexpr Box kNameChange{{220, 290}, {380, 120}};
 constexpr Box kSolveText{{0, -100}, {860, 150}};
@@ -263,13 +270,19 @@ void BuildAnswerRow(World& w, GameObject& canvas, GameplayCompetitionController&
                                                  {kit::type::line, kit::colour::ink}));
     c.textAnswer->fitFloor = kit::type::legible;  // a long answer shows its end
 
-    Button& reveal = kit::MakeButton(w, &canvas, "Reveal", kRevealButton, "?",
+    // "Help" and its price, as the practice's help shows it.
+    Button& reveal = kit::MakeButton(w, &canvas, "Reveal", kRevealButton, "Help",
                                      kit::look::Pill(kit::colour::digitKey, kRevealButton.size.y),
                                      [&solvePanel] {
                                          solvePanel.SetActive(true);
                                          engine().tweens().Restart(solvePanel, "move in");
                                      });
-    (void)reveal;
+    GameObject& help = reveal.gameObject();
+    GameObject& caption = *help.Find("Label");
+    caption.localPosition = kRevealCaption.at;
+    caption.size = kRevealCaption.size;
+    kit::MakeCounter(w, &help, "Price", kRevealPrice, "gem", FormatInt(c.revealPrice),
+                     {kit::type::small, kit::colour::card, TextAlign::left});
 
     Button& skill = kit::MakeButton(w, &canvas, "Skill", kSkillButton, "",
                                     kit::look::Pill(kit::colour::sun, kSkillButton.size.y),
@@ -321,7 +334,7 @@ void BuildEndPanels(World& w, GameObject& canvas, GameplayCompetitionController&
         Ref<TextLabel>(kit::MakeCounter(w, &end, "Gems Won", kRunGems, "gem", "0", kCount));
     TextLabel& rank = kit::MakeCounter(w, &end, "Rank", kRunRank, "star", "-", kCount);
     kit::MakeButton(w, &end, "Play Again", kPlayAgain, "Play again", kit::look::goButton,
-                    [] { engine().scenes().Load(kCompetitionSceneName); }, {"Return"});
+                    [] { LoadScene::Instance().RestartLevel(); }, {"Return"});
     kit::MakeButton(w, &end, "Home", kHome, "Home", kQuietButton, goHome);
     c.panelComplete = Ref<GameObject>(end);
 
@@ -340,8 +353,9 @@ void BuildEndPanels(World& w, GameObject& canvas, GameplayCompetitionController&
     score.goInputFieldNewUsername = Ref<InputField>(MakeNameField(w, change));
     kit::MakeButton(w, &change, "Cancel", kNameCancel, "Cancel", kQuietButton,
                     [&change] { change.SetActive(false); });
+    // Return confirms the panel on top, not the keypad or the end-of-run panel under it.
     kit::MakeButton(w, &change, "Change", kNameChange, "Change", kit::look::goButton,
-                    [&score] { score.ChangeUsername(); });
+                    [&score] { score.ChangeUsername(); }, {"Return"});
     score.panelChangeUsername = Ref<GameObject>(change);
 
     GameObject& best =
@@ -349,13 +363,17 @@ void BuildEndPanels(World& w, GameObject& canvas, GameplayCompetitionController&
     kit::MakeLabel(w, &best, "Heading", kPanelHeading, "New high score!",
                    {kit::type::heading, kit::colour::answer});
     kit::MakePicture(w, &best, "Trophy", kPanelPicture, "trophy");
+    score.textNewHighScore = Ref<TextLabel>(kit::MakeLabel(
+        w, &best, "Score", kRunScore, "0", {kit::type::heading, kit::colour::answer}));
     kit::MakeLabel(w, &best, "Prompt", kNamePrompt, "Type your name",
                    {kit::type::body, kit::colour::softInk});
     score.goInputFieldName = Ref<InputField>(MakeNameField(w, best));
-    kit::MakeButton(w, &best, "OK", kNameOk, "OK", kit::look::goButton, [&score, &best] {
-        score.EnterHighScoreName();
-        best.SetActive(false);
-    });
+    kit::MakeButton(w, &best, "OK", kNameOk, "OK", kit::look::goButton,
+                    [&score, &best] {
+                        score.EnterHighScoreName();
+                        best.SetActive(false);
+                    },
+                    {"Return"});
     score.panelNewHighScore = Ref<GameObject>(best);
 
     // The rank from the leaderboard lands on the end-of-run panel.
@@ -383,8 +401,7 @@ void BuildCompetitionScene(World& w, const CompetitionSceneSettings& settings) {
     c.clipShoot = GameSound("shoot");
     c.clipTimesUp = GameSound("game over");
 
-    GameObject& audio = kit::Place(w, &canvas, "Audio", kit::kCentre);
-    audio.AddComponent<PlayAudio>().clipButtonClick = GameSound("click");
+    MakeScreenShell(w, canvas);
 
     kit::MakeHeader(w, canvas, "Competition", [&c] { c.LoadLevelSelection(); });
 
@@ -394,8 +411,12 @@ void BuildCompetitionScene(World& w, const CompetitionSceneSettings& settings) {
         kit::MakeCounter(w, &canvas, "Score Counter", kScoreCounter, "star", "0", kCount));
     score.textBestScore = Ref<TextLabel>(
         kit::MakeCounter(w, &canvas, "Best Counter", kBestCounter, "trophy", "0", kCount));
-    c.textGem = Ref<TextLabel>(
-        kit::MakeCounter(w, &canvas, "Gem Counter", kGemCounter, "gem", "0", kCount));
+    // The gem counter shakes when a price is refused.
+    auto& gems = kit::Place(w, &canvas, "Gems", kit::kOrigin).AddComponent<GemManager>();
+    TextLabel& gemCount =
+        kit::MakeCounter(w, &canvas, "Gem Counter", kGemCounter, "gem", "0", kCount);
+    gems.textGem = Ref<TextLabel>(gemCount);
+    gems.goCounter = Ref<GameObject>(gemCount.gameObject().parent());
 
     GameObject& play = BuildPlayArea(w, canvas, c);
     auto& effects =

@@ -1,6 +1,9 @@
 #include "scenes/home_scene.h"
 
+#include "leaderboard/player_info.h"
+#include "leaderboard/playfab_manager.h"
 #include "scenes/kit/kit.h"
+#include "scenes/name_panels.h"
 #include "scenes/progress_parts.h"
 #include "scenes/review_request.h"
 #include "scenes/screen_shell.h"
@@ -22,6 +25,7 @@ constexpr Box kExperience = kit::Across(370, {1000, 190});
 // The operations, two by two, and under them the ways to the rest of the game.
 constexpr kit::Grid kOperationCards{{40, 500}, {490, 380}, {20, 20}};
 constexpr kit::Grid kMore{{40, 1320}, {490, 150}, {20, 20}};
+constexpr Box kNameBar = kit::Across(1750, {1000, 110});
 
 // Inside an operation's card, from its centre.
 constexpr Box kSign{{0, -95}, {300, 160}};
@@ -108,8 +112,18 @@ void BuildHomeScene(World& w, const std::function<bool(const std::string&)>& has
             more.GetChild(i).SetActive(false);
         }
     }
-    // Each visit home counts towards the review request; its panel lies over everything.
+    // The player's name: asked for on the first start, shown here and changed for a gem. The
+    // leaderboard manager logs the player in from the first screen on.
+    GameObject& player = kit::Place(w, &canvas, "Player", kit::kOrigin);
+    auto& board = player.AddComponent<PlayfabManager>();
+    auto& info = player.AddComponent<PlayerInfo>();
+    info.playfabManager = board;
+    MakeNameBar(w, canvas, kNameBar, info);
+
+    // Each visit home counts towards the review request. Its panel, then the name panels, lie
+    // over everything.
     BuildReviewRequest(w, canvas);
+    BuildNamePanels(w, canvas, info);
 }
 
 }  // namespace zalvoria

@@ -13,6 +13,7 @@
 #include "platform/engine/services.h"
 #include "scenes/kit/kit.h"
 #include "scenes/name_panels.h"
+#include "scenes/progress_parts.h"
 #include "shell/game_sounds.h"
 #include "shell/play_audio.h"
 
@@ -23,9 +24,9 @@ namespace {
 using kit::Box;
 
 // Where everything stands, top to bottom, in canvas units.
+// The gems sit in the header's right corner, the width of its back button.
+constexpr Box kGems{{965, 120}, {150, 80}};
 constexpr Box kNameBar = kit::Across(265, {1000, 110});
-constexpr Box kName{{-250, 0}, {500, 110}};
-constexpr Box kChangeName{{270, 0}, {460, 110}};
 // The tabs overlap a little, so the chosen one (drawn last) sits in front.
 constexpr Box kTopScorerTab{{290, 405}, {520, 120}};
 constexpr Box kToughestTab{{790, 405}, {520, 120}};
@@ -197,16 +198,9 @@ void BuildLeaderboardScene(World& w) {
     info.playfabManager = m;
     Ref<PlayfabManager> manager(m);
 
-    // The player's name, and the change of it for a gem.
-    GameObject& nameBar = kit::Place(w, &canvas, "Name Bar", kNameBar);
-    info.textUsername = kit::MakeLabel(w, &nameBar, "Name", kName, "",
-                                       {kit::type::subtitle, kit::colour::ink, TextAlign::left});
-    Ref<PlayerInfo> player(info);
-    kit::MakeButton(w, &nameBar, "Change Name", kChangeName, "Change name", kQuietButton, [player] {
-        if (player) {
-            OpenChangeName(*player);
-        }
-    });
+    // The player's name, and the change of it for a gem, with the gems there are.
+    MakeGemCounter(w, &canvas, "Gems", kGems);
+    MakeNameBar(w, canvas, kNameBar, info);
 
     // The tabs, side by side under one parent.
     GameObject& tabs = kit::Place(w, &canvas, "Tabs", kit::kOrigin);

@@ -60,6 +60,10 @@ NameEntry MakeNameEntry(World& w, GameObject& canvas, const std::string& name,
     return {panel, field, message};
 }
 
+// Inside the name bar, as parts of its width: the name, then the button.
+constexpr float kNamePart = 0.5f;
+constexpr float kChangePart = 0.46f;
+
 void BringIn(GameObject& panel) {
     panel.SetActive(true);
     if (HasEngine()) {
@@ -122,6 +126,21 @@ void OpenChangeName(PlayerInfo& info) {
         info.textChangeUsernameMessage->text.clear();
     }
     BringIn(*info.panelChangeUsername);
+}
+
+void MakeNameBar(World& w, GameObject& canvas, const kit::Box& box, PlayerInfo& info) {
+    GameObject& bar = kit::Place(w, &canvas, "Name Bar", box);
+    const float width = box.size.x;
+    const Box name{{-width * (1 - kNamePart) / 2, 0}, {width * kNamePart, box.size.y}};
+    const Box change{{width * (1 - kChangePart) / 2, 0}, {width * kChangePart, box.size.y}};
+    info.textUsername = kit::MakeLabel(w, &bar, "Name", name, "",
+                                       {kit::type::subtitle, kit::colour::ink, TextAlign::left});
+    Ref<PlayerInfo> player(info);
+    kit::MakeButton(w, &bar, "Change Name", change, "Change name", kQuietButton, [player] {
+        if (player) {
+            OpenChangeName(*player);
+        }
+    });
 }
 
 }  // namespace zalvoria

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "scenes/kit/layout.h"
 #include "scenes/kit/theme.h"
 
 namespace zalvoria {
@@ -23,5 +24,9 @@ inline constexpr kit::KeyLook kQuietButton{
 
 // Shows the change-name panel with the current name in its field.
 void OpenChangeName(PlayerInfo& info);
+
+// The player's name on a screen ("Canvas/Name Bar"): the name ("Name") at the left, shown by
+// `info`, and "Change Name" at the right, which brings in the change-name panel.
+void MakeNameBar(World& world, GameObject& canvas, const kit::Box& box, PlayerInfo& info);
 
 }  // namespace zalvoria

@@ -66,6 +66,13 @@ TEST(ReplyEnvelope, FailuresAreSortedByWhatTheClientShouldDoNext) {
          Kind::throttled, 12, "Slow down"},
         {"throttled, seconds in the header only", Answer(429, "Too Many Requests", "", 30),
          Kind::throttled, 30, ""},
+        // Seconds in the body that no wait can be: the header's count stands.
+        {"throttled, a negative wait in the body",
+         Answer(429, R"({"code":429,"errorCode":1199,"retryAfterSeconds":-30})", "", 5),
+         Kind::throttled, 5, ""},
+        {"throttled, a wait beyond a day in the body",
+         Answer(429, R"({"code":429,"errorCode":1199,"retryAfterSeconds":4294967297})", "", 5),
+         Kind::throttled, 5, ""},
         {"reported as success but the body says 500",
          Answer(200, R"({"code":500,"error":"InternalServerError","errorCode":1110,)"
                      R"("errorMessage":"Internal error"})"),

@@ -130,18 +130,18 @@ TEST_F(Skill, ThreeUsesCostOneTwoAndThreeGemsAndRaiseThePrice) {
     // Out of sight, so no use completes the wave (which would earn a gem).
     PlaceAt(0, 300);
     PlaceAt(1, 300);
-    const int before = run_gems::GetTotalGem();
+    const int before = Gems();
     c().LaunchSkill();
     c().LaunchSkill();
     c().LaunchSkill();
     Frames(1);
-    EXPECT_EQ(run_gems::GetTotalGem(), before - 6);
+    EXPECT_EQ(Gems(), before - 6);
     EXPECT_EQ(c().textdiamondUsedForShuriken->text, "x4");
 }
 
 TEST_F(Skill, WithTooFewGemsItChangesNothingNotEvenThePrice) {
     OpenHeld(kSevens, 2);
-    prefs().SetInt("Total Gem", 0);
+    SpendAllGems();
     c().EnterNumber("5");
     c().LaunchSkill();
     EXPECT_EQ(c().diamondUsedForShuriken, 1);
@@ -163,9 +163,9 @@ TEST_F(Skill, ItHitsEveryEnemyInSightAndSparesThoseAt300) {
 
 TEST_F(Skill, WithNoEnemyInSightItStillCostsItsPriceAndHitsNothing) {
     Open({WaveOf(kSevens, 2)});
-    const int before = run_gems::GetTotalGem();
+    const int before = Gems();
     c().LaunchSkill();
-    EXPECT_EQ(run_gems::GetTotalGem(), before - 1);
+    EXPECT_EQ(Gems(), before - 1);
     EXPECT_EQ(c().diamondUsedForShuriken, 2);
     EXPECT_EQ(c().projectilesInFlight(), 0);
 }
@@ -179,11 +179,11 @@ TEST_F(Reveal, ItAnswersTheEnemyInSightNearestTheLineForItsPrice) {
     PlaceAt(2, 120);
     // Lines are drawn at random: give each enemy an answer of its own.
     c().wave[0].answer = {"2", "4", "6"};
-    const int before = run_gems::GetTotalGem();
+    const int before = Gems();
     Tap("Canvas/Reveal");
     ASSERT_TRUE(Shown("Canvas/Panel Solve"));
     Tap("Canvas/Panel Solve/Yes");
-    EXPECT_EQ(run_gems::GetTotalGem(), before - 1);
+    EXPECT_EQ(Gems(), before - 1);
     EXPECT_FALSE(Hit(0));
     EXPECT_TRUE(Hit(1));
     EXPECT_FALSE(Hit(2));
@@ -198,16 +198,16 @@ TEST_F(Reveal, WithNoEnemyInSightOrTheRunOverItCostsNothingAndDoesNothing) {
         if (over) {
             c().GameOver();
         }
-        const int before = run_gems::GetTotalGem();
+        const int before = Gems();
         c().SolveQuestionUsingDiamond(1);
-        EXPECT_EQ(run_gems::GetTotalGem(), before);
+        EXPECT_EQ(Gems(), before);
         EXPECT_FALSE(Hit(0));
     }
 }
 
 TEST_F(Reveal, WithTooFewGemsItSaysSoInTheLogAndHitsNothing) {
     OpenHeld({"1 + 1 = 2"}, 1);
-    prefs().SetInt("Total Gem", 0);
+    SpendAllGems();
     c().SolveQuestionUsingDiamond(1);
     EXPECT_TRUE(debugLog().Contains("not enough gem/diamond"));
     EXPECT_FALSE(Hit(0));

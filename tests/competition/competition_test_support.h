@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "competition/gameplay_competition_controller.h"
-#include "competition/run_gems.h"
 #include "competition/score.h"
 #include "platform/backend/recording_backend.h"
 #include "platform/core/game_object.h"
@@ -19,6 +18,7 @@
 #include "platform/physics/physics_world_2d.h"
 #include "platform/services/debug_log.h"
 #include "platform/ui/input.h"
+#include "progression/gem_manager.h"
 #include "scenes/competition_scene.h"
 
 namespace zalvoria::testing {
@@ -82,6 +82,8 @@ protected:
     GameplayCompetitionController& c() { return GameplayCompetitionController::Instance(); }
     Score& score() { return Score::Instance(); }
     PreferenceStore& prefs() { return preferences(); }
+    int Gems() { return GemManager::Instance().GetTotalGem(); }
+    void SpendAllGems() { GemManager::Instance().DecreaseGem(Gems()); }
     RecordingBackend& board() { return *installed.backend; }
 
     double Now() const { return Time().time - openedAt_; }

@@ -107,7 +107,10 @@ TEST_F(RunEnd, OnlyAScoreAboveTheHighScoreIsANewHighScore) {
         EXPECT_EQ(Shown("Canvas/Panel New High Score"), k.newBest);
         EXPECT_TRUE(Shown("Canvas/Panel Complete"));
         if (k.newBest) {
+            // The panel shows the score, and the name can be typed at once.
+            EXPECT_EQ(score().textNewHighScore->text, "200");
             EXPECT_EQ(score().goInputFieldName->text, "Ann");
+            EXPECT_TRUE(score().goInputFieldName->focused);
         }
     }
 }
@@ -167,16 +170,16 @@ TEST_F(RunEnd, ANewNameCostsOneGemEvenWhenItIsTheSameAndNothingWithoutOne) {
     OpenHeld(1);
     IntoTheLine(0);
     Seconds(1);
-    const int before = run_gems::GetTotalGem();
+    const int before = Gems();
     Tap("Canvas/Panel Complete/Change Name");
     ASSERT_TRUE(Shown("Canvas/Panel Change Name"));
     EXPECT_EQ(score().goInputFieldNewUsername->text, "Ann");
     Tap("Canvas/Panel Change Name/Change");
-    EXPECT_EQ(run_gems::GetTotalGem(), before - 1);
+    EXPECT_EQ(Gems(), before - 1);
     EXPECT_EQ(prefs().GetString("Player Username"), "Ann");
     EXPECT_FALSE(Shown("Canvas/Panel Change Name"));
 
-    prefs().SetInt("Total Gem", 0);
+    SpendAllGems();
     Tap("Canvas/Panel Complete/Change Name");
     TypeName("Canvas/Panel Change Name/Name", "x");
     Tap("Canvas/Panel Change Name/Change");
@@ -189,12 +192,12 @@ TEST_F(RunEnd, OfflineANewNameClosesItsPanelSoNoSecondGemIsSpent) {
     OpenHeld(1);
     IntoTheLine(0);
     Seconds(1);
-    const int before = run_gems::GetTotalGem();
+    const int before = Gems();
     Tap("Canvas/Panel Complete/Change Name");
     TypeName("Canvas/Panel Change Name/Name", "Bea");
     Tap("Canvas/Panel Change Name/Change");
     EXPECT_EQ(prefs().GetString("Player Username"), "Bea");
-    EXPECT_EQ(run_gems::GetTotalGem(), before - 1);
+    EXPECT_EQ(Gems(), before - 1);
     EXPECT_FALSE(Shown("Canvas/Panel Change Name"));
 }
 
@@ -213,7 +216,7 @@ TEST_F(RunEnd, EachCompletedWaveEarnsOneGemAtOnceAndARunAtMostFive) {
         waves.push_back(WaveOf({"1 + 1 = 2"}, 1));
     }
     Open(std::move(waves));
-    const int before = run_gems::GetTotalGem();
+    const int before = Gems();
     for (int n = 1; n <= 7; ++n) {
         SCOPED_TRACE(n);
         ASSERT_TRUE(WaitForEnemies(1));
@@ -248,6 +251,24 @@ TEST(RunNames, TypedNamesAreSettledAsTheLeaderboardWantsThem) {
             EXPECT_EQ(name, k.stored);
         }
     }
+}
+
+TEST_F(RunEnd, TheWayBackLeadsHomeAndPlayAgainStartsAFreshRun) {
+    engine.scenes().Register("home", [](World&) {});
+    OpenHeld(1);
+    IntoTheLine(0);
+    Seconds(1);
+    ASSERT_TRUE(Shown("Canvas/Panel Complete"));
+    Tap("Canvas/Panel Complete/Play Again");
+    Frames(2);
+    EXPECT_EQ(engine.scenes().activeSceneName(), kCompetitionSceneName);
+    EXPECT_FALSE(c().flagGameOver);
+    EXPECT_EQ(c().textQuestion->text, "Wave 1");
+    EXPECT_FALSE(Shown("Canvas/Panel Complete"));
+    // Escape is the way back, during a run as after it.
+    engine.input().Key("Escape");
+    Frames(2);
+    EXPECT_EQ(engine.scenes().activeSceneName(), "home");
 }
 
 }  // namespace

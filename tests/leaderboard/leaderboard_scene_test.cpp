@@ -110,7 +110,7 @@ TEST_F(LeaderboardScreen, WithoutTheServiceTheBoardsSaySoAndTryAgainBringsThemBa
 
 TEST_F(LeaderboardScreen, TheNameIsChangedThroughItsPanelForOneGem) {
     Fill(0, 10);
-    preferences().SetInt("Total Gem", 2);
+    testing::SetGems(2);
     game->engine().Advance(1);
     EXPECT_EQ(game->Find("Canvas/Name Bar/Name").GetComponent<TextLabel>()->text, "Sam");
     EXPECT_FALSE(game->Find("Canvas/Name Panel").activeSelf());

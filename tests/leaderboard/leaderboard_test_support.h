@@ -22,6 +22,7 @@
 #include "platform/engine/services.h"
 #include "platform/services/debug_log.h"
 #include "platform/ui/widgets.h"
+#include "progression/gem_manager.h"
 #include "scenes/leaderboard_scene.h"
 
 namespace zalvoria::testing {
@@ -83,6 +84,7 @@ inline void BuildBoards(World& w) {
     offline.SetActive(false);
     m.goNoNetwork = offline;
 
+    screen.AddComponent<GemManager>();
     auto& info = screen.AddComponent<PlayerInfo>();
     GameObject& first = w.Create("Name Panel", &screen);
     first.SetActive(false);
@@ -100,6 +102,13 @@ inline void BuildBoards(World& w) {
 
 // The rows under a container, in order, as "rank name value" texts ("*" marks the outlined
 // own row, and badges are named after it).
+// Gives the open scene's gem manager exactly `gems`, as if the child had that many.
+inline void SetGems(int gems) {
+    GemManager& balance = GemManager::Instance();
+    balance.DecreaseGem(balance.GetTotalGem());
+    balance.IncreaseGem(gems);
+}
+
 inline std::vector<std::string> Rows(const GameObject& parent) {
     std::vector<std::string> rows;
     for (const auto& child : parent.children()) {

@@ -332,7 +332,7 @@ TEST_F(PlayfabManagerTest, ANameTakenByAnotherChildGivesTheGemBackAndKeepsTheOld
     info.goInputFieldName->SetText("Ayu");
     info.EnterUserName();
     game->Settle();
-    preferences().SetInt("Total Gem", 3);
+    testing::SetGems(3);
 
     info.goInputFieldNewUsername->SetText("kid 1");
     info.ChangeUsername();

@@ -2,6 +2,9 @@
 // completion panel's compliment, the reveal for gems and the way back.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <sstream>
+
 #include "leaderboard/statistic_outbox.h"
 #include "leaderboard/stored_player_name.h"
 #include "levels/level_selection_unlock.h"
@@ -9,6 +12,7 @@
 #include "platform/storage/int_list_file.h"
 #include "platform/temp_folder.h"
 #include "practice/gameplay_controller.h"
+#include "practice/self_check_run.h"
 #include "practice_test_support.h"
 #include "progression/gem_manager.h"
 #include "progression/player_exp_manager.h"
@@ -75,6 +79,16 @@ TEST_F(RewardsTest, AFirstSolveEarnsTheQuestionsNumberAndARepeatOnePoint) {
         RunTo(Now() + 0.5);
         EXPECT_TRUE(g.panelComplete->activeSelf());
     }
+}
+
+TEST_F(RewardsTest, TheCheckingToolEarnsNothingAndWritesNoSolvedList) {
+    prefs().SetInt(kIndexKey, 0);
+    OpenSet(Set(3), {Operators::add, false, true, true});
+    std::ostringstream out, err;
+    EXPECT_EQ(RunSelfCheck(engine, "s.txt", out, err), 0);
+    EXPECT_EQ(out.str(), "s.txt: 3 questions, all right\n");
+    EXPECT_EQ(Exp(), 0);
+    EXPECT_FALSE(std::filesystem::exists(folder.path / "test set.dat"));
 }
 
 TEST_F(RewardsTest, CheckingASolvedQuestionAgainPaysNothingMore) {

@@ -4,6 +4,7 @@
 
 #include "game_scenes_test_support.h"
 #include "platform/core/scene_manager.h"
+#include "platform/ui/widgets.h"
 
 namespace zalvoria {
 namespace {
@@ -46,6 +47,20 @@ TEST_F(GameScenesTest, TheWaysToTheRestOfTheGameShowOnlyWhenTheirScenesExist) {
     ASSERT_TRUE(Find("Canvas/More/Leaderboard").activeSelf());
     Tap("Canvas/More/Leaderboard");
     EXPECT_EQ(Active(), "leaderboard");
+}
+
+TEST_F(GameScenesTest, AFirstStartAsksForTheNameAtHomeAndLaterVisitsShowIt) {
+    Register();
+    Open("home");
+    ASSERT_TRUE(Find("Canvas/Name Panel").activeSelf());
+    Find("Canvas/Name Panel/Field").GetComponent<InputField>()->SetText("Ayu");
+    Tap("Canvas/Name Panel/OK");
+    EXPECT_FALSE(Find("Canvas/Name Panel").activeSelf());
+    EXPECT_EQ(prefs().GetString("Player Username"), "Ayu");
+    EXPECT_EQ(Text("Canvas/Name Bar/Name"), "Ayu");
+    Open("home");
+    EXPECT_FALSE(Find("Canvas/Name Panel").activeSelf());
+    EXPECT_EQ(Text("Canvas/Name Bar/Name"), "Ayu");
 }
 
 TEST_F(GameScenesTest, TheGameHasEveryWayHomeShows) {
