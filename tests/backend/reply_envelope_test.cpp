@@ -156,6 +156,8 @@ TEST(ReplyEnvelope, AnswersWithMissingOrMistypedFieldsAreNetworkFaults) {
     const char* bodies[] = {
         R"({"code":200,"data":{"SessionTicket":"t"}})",
         R"({"code":200,"data":{"PlayFabId":7,"SessionTicket":"t"}})",
+        // A login without a ticket is no login: every call after it would be refused.
+        R"({"code":200,"data":{"PlayFabId":"A","SessionTicket":""}})",
         R"({"code":200,"data":{"Leaderboard":{}}})",
         R"({"code":200,"data":{"Leaderboard":[{"PlayFabId":"A","StatValue":"9","Position":0}]}})",
         R"({"code":200,"data":{"Leaderboard":[{"PlayFabId":"A","StatValue":4294967296,"Position":0}]}})",

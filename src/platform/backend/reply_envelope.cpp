@@ -90,6 +90,10 @@ void DecodeData(BackendCall call, const json& data, DecodedReply& out) {
         case BackendCall::login: {
             out.login.playerId = Text(data, "PlayFabId");
             out.sessionTicket = Text(data, "SessionTicket");
+            // Logged in means holding a ticket: a login that gives none could make no call.
+            if (out.sessionTicket.empty()) {
+                throw Unreadable("SessionTicket is empty");
+            }
             auto created = data.find("NewlyCreated");
             out.login.newlyCreated =
                 created != data.end() && created->is_boolean() && created->get<bool>();
