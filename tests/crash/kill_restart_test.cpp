@@ -361,17 +361,11 @@ std::vector<std::string> PrintedLines(const fs::path& output) {
     return lines;
 }
 
-// Kills in all, shared by the lanes; ZALVORIA_CRASH_KILLS asks for more (or fewer). A build
-// with the address sanitizer runs the game several times slower and looks for other faults:
-// it kills fewer times.
+// Kills in all, shared by the lanes (fewer in a sanitizer's build, where the game runs several
+// times slower); ZALVORIA_CRASH_KILLS asks for more, or fewer.
 int KillCount() {
     const char* count = std::getenv("ZALVORIA_CRASH_KILLS");
-#if defined(__SANITIZE_ADDRESS__)
-    constexpr int kDefault = 40;
-#else
-    constexpr int kDefault = 240;
-#endif
-    return count != nullptr && *count != '\0' ? std::atoi(count) : kDefault;
+    return count != nullptr && *count != '\0' ? std::atoi(count) : ZALVORIA_SAVE_KILLS;
 }
 
 // One lane: a data folder of its own, played and killed `kills` times.

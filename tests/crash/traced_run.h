@@ -26,7 +26,10 @@
 #include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
+
+extern char** environ;
 
 namespace zalvoria::testing {
 
@@ -100,6 +103,23 @@ inline TracedRun RunKilledAtWrite(const std::vector<std::string>& argv,
         args.push_back(const_cast<char*>(a.c_str()));
     }
     args.push_back(nullptr);
+    // LeakSanitizer cannot work under ptrace: a sanitizer's build of the game runs without its
+    // leak check, and with every other check it has.
+    std::vector<std::string> environment;
+    std::string sanitizer = "ASAN_OPTIONS=detect_leaks=0";
+    for (char** e = environ; *e != nullptr; ++e) {
+        if (std::string_view(*e).starts_with("ASAN_OPTIONS=")) {
+            sanitizer = std::string(*e) + ":detect_leaks=0";
+        } else {
+            environment.emplace_back(*e);
+        }
+    }
+    environment.push_back(sanitizer);
+    std::vector<char*> envp;
+    for (std::string& e : environment) {
+        envp.push_back(e.data());
+    }
+    envp.push_back(nullptr);
     std::vector<sock_filter> program = StorageCallFilter();
     const sock_fprog filter{static_cast<unsigned short>(program.size()), program.data()};
 
@@ -120,7 +140,7 @@ inline TracedRun RunKilledAtWrite(const std::vector<std::string>& argv,
             prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &filter) != 0) {
             _exit(124);
         }
-        execv(args[0], args.data());
+        execve(args[0], args.data(), envp.data());
         _exit(127);
     }
 
