@@ -2,7 +2,7 @@
 # Both install missing Debian packages first (as root, or through sudo).
 JOBS ?= $(shell nproc 2>/dev/null | awk '{print ($$1 > 4 ? 4 : $$1)}')
 
-.PHONY: deps play test test-release test-asan style bench format clean
+.PHONY: deps play test test-release test-asan style bench fuzz format clean
 
 deps:
 	@scripts/setup-deps.sh
@@ -31,6 +31,13 @@ test: test-release test-asan style
 
 bench: build-release
 	@scripts/bench.sh
+
+# Every fuzz target explores for FUZZ_SECONDS (default 60) with libFuzzer (clang, ASan, UBSan).
+# `make test` only replays their saved inputs.
+fuzz: deps
+	@cmake --preset fuzz >/dev/null
+	@cmake --build --preset fuzz -j $(JOBS)
+	@scripts/fuzz.sh
 
 format:
 	@find src tests bench samples -name '*.h' -o -name '*.cpp' | xargs clang-format -i

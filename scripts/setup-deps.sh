@@ -13,6 +13,7 @@ packages=(
   fonts-dejavu-core ca-certificates curl
   xvfb libx11-dev libxext-dev libxtst-dev
   clang-format clang-tidy
+  clang libclang-rt-dev
 )
 
 missing=()

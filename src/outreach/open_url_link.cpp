@@ -41,8 +41,8 @@ void OpenUrlLink::OpenURL(const std::string& url) {
 void OpenUrlLink::CorrectAnswerParentGate() {
     Show(panelParentGate, false);
     const std::string url = std::exchange(urlLink, std::string());
-    if (IsWebLink(url)) {
-        links().Open(url);
+    if (IsWebLink(url) && links().Open(url) && onOpened) {
+        onOpened();
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "platform/core/behaviour.h"
@@ -21,6 +22,9 @@ public:
     Ref<GameObject> backdropParentGate;
     std::string urlLink;
     Ref<ParentGate> gate;  // the gate's behaviour, on `panelParentGate`
+    // Runs once the gate's right answer has opened the link (the review request counts itself
+    // followed only then); optional.
+    std::function<void()> onOpened;
 
     void OpenURL(const std::string& url);
     void CorrectAnswerParentGate();

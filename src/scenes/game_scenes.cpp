@@ -47,7 +47,7 @@ void RegisterGameScenes(SceneManager& scenes, const GameOptions& options) {
     scenes.Register(kCompetitionSceneName,
                     [](World& world) { BuildCompetitionScene(world, CompetitionSceneSettings{}); });
     scenes.Register(kLeaderboardSceneName, BuildLeaderboardScene);
-    scenes.Register("settings", &BuildSettingsScene);
+    scenes.Register("settings", [](World& world) { BuildSettingsScene(world); });
     scenes.Register("toys", &BuildToysScene);
     scenes.Register("toy-lato", &BuildLatoScene);
     scenes.Register("toy-memory", &BuildMemoryScene);

@@ -25,9 +25,9 @@ constexpr float kBallSize = 150;
 constexpr Vec2 kBallLeft{455, 900};
 constexpr Vec2 kBallRight{625, 900};
 constexpr float kStringWidth = 8;
-constexpr Box kHint = kit::Across(1470, {960, 150});
-constexpr Box kShareStatus = kit::Across(1610, {960, 90});
-constexpr Box kShare = kit::Across(1740, {560, 130});
+constexpr Box kHint = kit::Across(1320, {960, 150});
+constexpr Box kShareStatus = kit::Across(1500, {960, 200});
+constexpr Box kShare = kit::Across(1720, {560, 130});
 
 // While the handle moves the balls bounce hard and slide; once it rests they settle.
 constexpr PhysicsMaterial2D kLively{0.05f, 0.95f};

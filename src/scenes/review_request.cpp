@@ -19,8 +19,7 @@ constexpr kit::Grid kReviewButtons = kit::Row({-420, 170}, {400, 140}, 40);
 
 }  // namespace
 
-void BuildReviewRequest(World& w, GameObject& canvas) {
-    const OutreachLinks& links = BuiltOutreachLinks();
+void BuildReviewRequest(World& w, GameObject& canvas, const OutreachLinks& links) {
     const std::string store =
         RunningPlatform() == DevicePlatform::iphone ? links.appStore : links.playStore;
     GameObject& holder = kit::Place(w, &canvas, "Review", kit::kOrigin);
@@ -44,12 +43,12 @@ void BuildReviewRequest(World& w, GameObject& canvas) {
     auto& review = holder.AddComponent<ReviewManager>();
     review.panelReview = Ref<GameObject>(panel.root);
     ReviewManager* reviewHeld = &review;
+    open.onOpened = [reviewHeld] { reviewHeld->ReviewClicked(); };
     OpenUrlLink* openHeld = &open;
     GameObject* root = &panel.root;
     kit::MakeButton(w, &panel.card, "Rate", kReviewButtons.Cell(0, 0), "Rate it",
-                    kit::look::goButton, [reviewHeld, openHeld, root, store] {
+                    kit::look::goButton, [openHeld, root, store] {
                         root->SetActive(false);
-                        reviewHeld->ReviewClicked();
                         openHeld->OpenURL(store);
                     });
     kit::MakeButton(w, &panel.card, "Later", kReviewButtons.Cell(1, 0), "Later",

@@ -135,8 +135,7 @@ void BuildResetPanels(World& w, GameObject& canvas, ResetProgress& reset) {
 
 // The ways out of the game, on a build that has somewhere to lead: a button without a link is
 // not made. Returns the parents' link, for the gate to be wired to; nullptr when there is none.
-OpenUrlLink* BuildOutreach(World& w, GameObject& canvas) {
-    const OutreachLinks& links = BuiltOutreachLinks();
+OpenUrlLink* BuildOutreach(World& w, GameObject& canvas, const OutreachLinks& links) {
     auto& share = kit::Place(w, &canvas, "Invite", kInvite).AddComponent<ShareScreen>();
     share.urlGameAndroid = links.playStore;
     share.urlGameIOS = links.appStore;
@@ -158,7 +157,7 @@ OpenUrlLink* BuildOutreach(World& w, GameObject& canvas) {
 
 }  // namespace
 
-void BuildSettingsScene(World& w) {
+void BuildSettingsScene(World& w, const OutreachLinks& links) {
     GameObject& canvas = kit::MakeCanvas(w);
     AddEffectPlayer(w, canvas);
     kit::MakeHeader(w, canvas, "Settings", [] { GoToScene("home"); });
@@ -166,7 +165,7 @@ void BuildSettingsScene(World& w) {
     BuildName(w, canvas);
     BuildServer(w, canvas);
     ResetProgress& reset = BuildResetButton(w, canvas);
-    OpenUrlLink* parents = BuildOutreach(w, canvas);
+    OpenUrlLink* parents = BuildOutreach(w, canvas, links);
 
     // The panels come last, so they lie over everything else.
     BuildResetPanels(w, canvas, reset);

@@ -66,6 +66,13 @@ TEST(ReplyEnvelope, FailuresAreSortedByWhatTheClientShouldDoNext) {
          Kind::throttled, 12, "Slow down"},
         {"throttled, seconds in the header only", Answer(429, "Too Many Requests", "", 30),
          Kind::throttled, 30, ""},
+        // Seconds in the body that no wait can be: the header's count stands.
+        {"throttled, a negative wait in the body",
+         Answer(429, R"({"code":429,"errorCode":1199,"retryAfterSeconds":-30})", "", 5),
+         Kind::throttled, 5, ""},
+        {"throttled, a wait beyond a day in the body",
+         Answer(429, R"({"code":429,"errorCode":1199,"retryAfterSeconds":4294967297})", "", 5),
+         Kind::throttled, 5, ""},
         {"reported as success but the body says 500",
          Answer(200, R"({"code":500,"error":"InternalServerError","errorCode":1110,)"
                      R"("errorMessage":"Internal error"})"),
@@ -149,6 +156,8 @@ TEST(ReplyEnvelope, AnswersWithMissingOrMistypedFieldsAreNetworkFaults) {
     const char* bodies[] = {
         R"({"code":200,"data":{"SessionTicket":"t"}})",
         R"({"code":200,"data":{"PlayFabId":7,"SessionTicket":"t"}})",
+        // A login without a ticket is no login: every call after it would be refused.
+        R"({"code":200,"data":{"PlayFabId":"A","SessionTicket":""}})",
         R"({"code":200,"data":{"Leaderboard":{}}})",
         R"({"code":200,"data":{"Leaderboard":[{"PlayFabId":"A","StatValue":"9","Position":0}]}})",
         R"({"code":200,"data":{"Leaderboard":[{"PlayFabId":"A","StatValue":4294967296,"Position":0}]}})",

@@ -2,7 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <random>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 namespace zalvoria {
 namespace {
@@ -17,7 +24,7 @@ TEST(NumberText, IntegersKeepTheirSignAndDigits) {
 TEST(NumberText, GeneralFormIsTheShortestTextOfFifteenDigits) {
     struct Case {
         double value;
-        const char* text;
+        std::string text;
     };
     const Case cases[] = {
         {12, "12"},
@@ -36,10 +43,17 @@ TEST(NumberText, GeneralFormIsTheShortestTextOfFifteenDigits) {
         {21.6, "21.6"},
         {100, "100"},
         {12.4 / 4, "3.1"},
+        // Rounded up to 15 digits the largest doubles would leave the range and read as no
+        // number; their digits are cut instead.
+        {1.7976931348623157e308, "179769313486231" + std::string(294, '0')},
+        {-1.7976931348623155e308, "-179769313486231" + std::string(294, '0')},
+        {1.797693134862315e308, "179769313486231" + std::string(294, '0')},
+        {1.7976931348623e308, "17976931348623" + std::string(295, '0')},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(FormatGeneral(c.value), c.text);
+        EXPECT_TRUE(ParseDouble(FormatGeneral(c.value))) << "reads back";
     }
 }
 
@@ -155,6 +169,53 @@ TEST(NumberText, DecimalsParseWithAPointAndNothingElse) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(ParseDouble(c.text), c.value);
+    }
+}
+
+// Whatever the formatter writes reads back to a value it writes the same way again: values of
+// every size a set or a score can have, and double bit patterns of every kind, from one seed.
+TEST(NumberText, EveryWrittenNumberReadsBackToItself) {
+    std::mt19937_64 draw(408);
+    std::vector<double> values = {0.0,
+                                  -0.0,
+                                  0.1 + 0.2,
+                                  1.0 / 3,
+                                  2.5,
+                                  1e15,
+                                  1e21,
+                                  5e-324,
+                                  std::numeric_limits<double>::max(),
+                                  -std::numeric_limits<double>::max(),
+                                  std::numeric_limits<double>::min()};
+    for (int i = 0; i < 2000; ++i) {
+        // A few digits at a random place, as sets and scores hold them...
+        const double mantissa = double(draw() % 100000) / 100;
+        values.push_back(mantissa * std::pow(10.0, int(draw() % 41) - 20) * (i % 2 ? -1 : 1));
+        // ...and any bit pattern that is a finite double.
+        const double any = std::bit_cast<double>(draw());
+        if (std::isfinite(any)) {
+            values.push_back(any);
+        }
+    }
+    for (const double v : values) {
+        SCOPED_TRACE(testing::Message() << std::hexfloat << v);
+        const std::string general = FormatGeneral(v);
+        const auto back = ParseDouble(general);
+        ASSERT_TRUE(back.has_value()) << general;
+        EXPECT_EQ(FormatGeneral(*back), general);
+        for (int places = 0; places <= 15; ++places) {
+            if (!std::isfinite(RoundHalfEven(v, places))) {
+                continue;  // written as "Infinity", which is no number's text
+            }
+            const std::string fixed = FormatFixed(v, places);
+            const auto fixedBack = ParseDouble(fixed);
+            ASSERT_TRUE(fixedBack.has_value()) << fixed;
+            EXPECT_EQ(FormatFixed(*fixedBack, places), fixed);
+        }
+    }
+    for (const std::int32_t n : {std::numeric_limits<std::int32_t>::min(), -1, 0, 408,
+                                 std::numeric_limits<std::int32_t>::max()}) {
+        EXPECT_EQ(ParseInt32(FormatInt(n)), n);
     }
 }
 

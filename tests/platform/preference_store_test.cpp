@@ -341,6 +341,14 @@ const Damage kDamages[] = {
          WriteFile(file, bytes);
      },
      false, 0},
+    {"written by a newer version of SQLite",
+     [](const std::filesystem::path& file) {
+         // The schema format number, which this SQLite reads up to 4.
+         std::string bytes = ReadFile(file);
+         bytes.replace(44, 4, std::string("\0\0\0\x05", 4));
+         WriteFile(file, bytes);
+     },
+     false, 0},
     {"a table of another shape",
      [](const std::filesystem::path& file) {
          std::filesystem::remove(file);

@@ -2,6 +2,7 @@
 
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "outreach/parent_gate.h"
 #include "platform/audio/audio_source.h"
@@ -10,6 +11,9 @@
 #include "platform/ui/input.h"
 #include "platform/ui/widgets.h"
 #include "scenes/game_scenes.h"
+#include "scenes/kit/kit.h"
+#include "scenes/review_request.h"
+#include "scenes/settings_scene.h"
 #include "shell/button_scaling.h"
 #include "shell/shell_test_support.h"
 #include "shell/sound_controller.h"
@@ -93,6 +97,35 @@ TEST_F(ShellScenesTest, HomeLeadsToTheSettingsAndTheToysAndEachVisitHomeCountsFo
     EXPECT_EQ(world().Find("Canvas/Panel Review"), nullptr) << "no store page on this build";
 }
 
+TEST_F(ShellScenesTest, AStoreBuildsReviewRequestCountsAsFollowedOnlyOnceTheGateOpenedTheStore) {
+    const std::string store = "https://store.example/zalvoria";
+    engine.scenes().Register("with-store", [store](World& w) {
+        BuildReviewRequest(w, kit::MakeCanvas(w), OutreachLinks{store, store, ""});
+    });
+    auto answerGate = [&](bool right) {
+        auto* gate = Find("Canvas/Parent Gate").GetComponent<ParentGate>();
+        const int answer = right ? gate->correctIndex() : (gate->correctIndex() + 1) % 4;
+        Tap("Canvas/Parent Gate/Card/Answer " + std::to_string(answer + 1));
+    };
+    preferences().SetInt("Review Counter", 10);
+    Load("with-store");
+    ASSERT_TRUE(Shown("Canvas/Panel Review")) << "the 11th visit";
+    Tap("Canvas/Panel Review/Card/Rate");
+    EXPECT_FALSE(Shown("Canvas/Panel Review"));
+    answerGate(false);
+    EXPECT_TRUE(Shown("Canvas/Wrong Answer"));
+    EXPECT_TRUE(links->opened().empty());
+    EXPECT_FALSE(preferences().HasKey("Review Clicked")) << "a child's tap asks again later";
+
+    preferences().SetInt("Review Counter", 20);
+    Load("with-store");
+    ASSERT_TRUE(Shown("Canvas/Panel Review")) << "the 21st visit after that";
+    Tap("Canvas/Panel Review/Card/Rate");
+    answerGate(true);
+    EXPECT_EQ(links->opened(), std::vector<std::string>{store});
+    EXPECT_EQ(preferences().GetString("Review Clicked"), "Done");
+}
+
 TEST_F(ShellScenesTest, TheSettingsResetClearsProgressOnlyAfterYesAndTheGatesRightAnswer) {
     preferences().SetInt("player exp", 500);
     preferences().SetString("Player Username", "Aisyah");
@@ -125,6 +158,25 @@ TEST_F(ShellScenesTest, TheSettingsResetClearsProgressOnlyAfterYesAndTheGatesRig
     Tap("Canvas/Player/Change");
     Frames(1);
     EXPECT_EQ(engine.scenes().activeSceneName(), "leaderboard") << "the name is changed there";
+}
+
+TEST_F(ShellScenesTest, StoreSettingsInviteWithTheStoreLinkAndOpenTheParentsPageBehindTheGate) {
+    const OutreachLinks pages{"https://store.example/zalvoria", "https://apps.example/zalvoria",
+                              "https://zalvoria.example/parents"};
+    engine.scenes().Register("store-settings", [pages](World& w) { BuildSettingsScene(w, pages); });
+    Load("store-settings");
+    Tap("Canvas/Invite/Invite a Friend");
+    Frames(1);
+    ASSERT_EQ(shares->requests().size(), 1u);
+    EXPECT_EQ(shares->requests()[0].link, pages.playStore);
+    EXPECT_TRUE(shares->requests()[0].file.empty()) << "an invitation carries no picture";
+
+    Tap("Canvas/Parents/For Parents");
+    ASSERT_TRUE(Shown("Canvas/Parent Gate"));
+    EXPECT_TRUE(links->opened().empty()) << "nothing opens before the gate is answered";
+    auto* gate = Find("Canvas/Parent Gate").GetComponent<ParentGate>();
+    Tap("Canvas/Parent Gate/Card/Answer " + std::to_string(gate->correctIndex() + 1));
+    EXPECT_EQ(links->opened(), std::vector<std::string>{pages.parents});
 }
 
 TEST_F(ShellScenesTest, TheSettingsSlidersAndSwitchDriveTheMusicThatPlaysOn) {

@@ -1,5 +1,6 @@
 #include "platform/backend/reply_envelope.h"
 
+#include <cstdint>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
@@ -9,6 +10,9 @@ namespace zalvoria {
 namespace {
 
 using nlohmann::json;
+
+// The longest wait a throttled answer may ask for.
+constexpr std::int64_t kLongestRetryAfterSeconds = 24 * 60 * 60;
 
 // Error codes that mean the session ticket is no good any more: log in again.
 bool MeansLogInAgain(int errorCode) {
@@ -86,6 +90,10 @@ void DecodeData(BackendCall call, const json& data, DecodedReply& out) {
         case BackendCall::login: {
             out.login.playerId = Text(data, "PlayFabId");
             out.sessionTicket = Text(data, "SessionTicket");
+            // Logged in means holding a ticket: a login that gives none could make no call.
+            if (out.sessionTicket.empty()) {
+                throw Unreadable("SessionTicket is empty");
+            }
             auto created = data.find("NewlyCreated");
             out.login.newlyCreated =
                 created != data.end() && created->is_boolean() && created->get<bool>();
@@ -134,10 +142,14 @@ BackendError ServiceError(const json& body, int httpStatus, const RawReply& repl
         error.kind = BackendError::Kind::loginAgain;
     } else if (status == 429 || error.errorCode == 1199) {
         error.kind = BackendError::Kind::throttled;
+        // A wait below zero or beyond a day is no wait a service means (and one past 32 bits
+        // would wrap): the header's count stands instead.
         auto after = body.find("retryAfterSeconds");
-        error.retryAfterSeconds = after != body.end() && after->is_number_integer()
-                                      ? after->get<int>()
-                                      : reply.retryAfterHeader;
+        const bool sound = after != body.end() && after->is_number_integer() &&
+                           after->get<std::int64_t>() >= 0 &&
+                           after->get<std::int64_t>() <= kLongestRetryAfterSeconds;
+        error.retryAfterSeconds =
+            sound ? static_cast<int>(after->get<std::int64_t>()) : reply.retryAfterHeader;
     } else if (status >= 500) {
         error.kind = BackendError::Kind::server;
     } else {

@@ -205,6 +205,26 @@ TextPainter::Size* TextPainter::FitOneLine(const DrawCommand& c, float areaWidth
             return nullptr;
         }
     }
+    if (width() <= areaWidth) {
+        return size;
+    }
+    if (text.find(U'\n') == std::u32string::npos) {
+        // The longest end that fits, measured once from the last character back.
+        const float spacing = SpacingAt(c, size->pixels);
+        std::size_t start = text.size() - 1;
+        float w = float(GlyphOf(*size, text[start]).advance);
+        while (start > 0) {
+            const float wider = w + float(GlyphOf(*size, text[start - 1]).advance) +
+                                Advance(*size, text[start - 1], text[start], spacing);
+            if (wider > areaWidth) {
+                break;
+            }
+            w = wider;
+            --start;
+        }
+        text.erase(0, start);
+        return size;
+    }
     while (text.size() > 1 && width() > areaWidth) {
         text.erase(0, 1);
     }

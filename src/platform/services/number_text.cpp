@@ -49,6 +49,21 @@ bool TakeSign(std::string_view& text) {
     return false;
 }
 
+// v in the scientific form with `decimals` digits after the first: "d.ddde+x".
+std::string Scientific(double v, int decimals) {
+    std::array<char, 40> buffer{};
+    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), v,
+                                      std::chars_format::scientific, decimals);
+    return std::string(buffer.data(), result.ptr);
+}
+
+bool ReadsAsFinite(const std::string& scientific) {
+    double back = 0;
+    const auto result =
+        std::from_chars(scientific.data(), scientific.data() + scientific.size(), back);
+    return result.ec == std::errc{};
+}
+
 }  // namespace
 
 std::string FormatInt(long long v) {
@@ -66,11 +81,13 @@ std::string FormatGeneral(double v) {
     }
     // The exact rounding to 15 significant digits comes from the scientific form
     // "d.dddddddddddddde±x"; the digits are then laid out without an exponent.
-    std::array<char, 40> buffer{};
-    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), v,
-                                      std::chars_format::scientific, 14);
-    const std::string_view scientific(buffer.data(),
-                                      static_cast<std::size_t>(result.ptr - buffer.data()));
+    std::string scientific = Scientific(v, 14);
+    if (!ReadsAsFinite(scientific)) {
+        // Within a hair of the largest double, rounding up to 15 digits leaves the range of
+        // doubles, and the text would read as no number at all: cut the digits there instead.
+        scientific = Scientific(v, 16);
+        scientific.erase(scientific.find('.') + 15, 2);
+    }
     const std::size_t e = scientific.find('e');
     // from_chars takes "-" but not "+", which the exponent of large values carries.
     std::size_t exponentStart = e + 1;

@@ -1,5 +1,6 @@
 #include "platform/storage/preference_salvage.h"
 
+#include <algorithm>
 #include <map>
 #include <system_error>
 
@@ -45,14 +46,31 @@ void Collect(sqlite3_stmt* statement, std::map<std::string, Row>& rows) {
     }
 }
 
+// How much work reading a damaged file may take, in SQLite's virtual machine steps per byte of
+// the file: far more than walking every row of a sound store twice and looking each key up.
+// Damaged pages can point at one another so that a walk meets the same rows over and over
+// without end; the budget stops it, and what was read by then is kept.
+constexpr sqlite3_int64 kStepsPerByte = 100;
+constexpr sqlite3_int64 kLeastSteps = 1'000'000;
+constexpr int kStepsPerCall = 1000;
+
 std::map<std::string, Row> ReadWhatCanBeRead(const std::filesystem::path& damaged) {
     std::map<std::string, Row> rows;
+    std::error_code sizeError;
+    const auto bytes = std::filesystem::file_size(damaged, sizeError);
+    // Declared before the connection, which uses it until it is closed.
+    sqlite3_int64 budget =
+        std::max(kLeastSteps, kStepsPerByte * sqlite3_int64(sizeError ? 0 : bytes)) / kStepsPerCall;
     sqlite3* raw = nullptr;
     const int code = sqlite3_open_v2(damaged.c_str(), &raw, SQLITE_OPEN_READONLY, nullptr);
     const Connection connection(raw);
     if (code != SQLITE_OK) {
         return rows;
     }
+    // Once the budget is spent every statement of this connection stops at its next step.
+    sqlite3_progress_handler(
+        raw, kStepsPerCall,
+        [](void* left) { return --*static_cast<sqlite3_int64*>(left) < 0 ? 1 : 0; }, &budget);
     constexpr const char* kColumns = "SELECT rowid, key, type, value FROM preferences ";
     // The table from its first row on and from its last row back: a damaged page stops each
     // walk, the two together get round it.

@@ -103,7 +103,7 @@ std::optional<std::vector<std::string>> Rows(sqlite3* connection, const char* sq
 // passes (an index that lost rows, a row that is malformed only when read) would otherwise
 // lose saves or read stored values as missing: every page and index (the integrity check),
 // the table's shape, and a read of every row.
-Failure CheckWholeStore(sqlite3* connection) {
+Failure LookAtWholeStore(sqlite3* connection) {
     Failure failure;
     const auto verdict = Rows(connection, "PRAGMA integrity_check", failure);
     if (!verdict) {
@@ -136,6 +136,19 @@ Failure CheckWholeStore(sqlite3* connection) {
     }
 
     return RunSetUp(connection, "SELECT key, type, value FROM preferences NOT INDEXED");
+}
+
+Failure CheckWholeStore(sqlite3* connection) {
+    Failure failure = LookAtWholeStore(connection);
+    // Every query of the look is fixed and sound, so a plain error can only come from the file
+    // itself: one in a format this SQLite cannot read ("unsupported file format"), or a schema
+    // it cannot take in. So can running out of memory in a look at a file of a few pages: its
+    // damaged records ask for more than any store holds. Left in place, such a file would keep
+    // the game from saving on every start; set aside, it is still there to be looked at.
+    if (failure.code == SQLITE_ERROR || failure.code == SQLITE_NOMEM) {
+        failure.contentAtFault = true;
+    }
+    return failure;
 }
 
 // Renames `file` and the journal files that belong to it to "<file>.corrupt-<n>" with the first
@@ -325,6 +338,13 @@ std::unique_ptr<PreferenceStore> PreferenceStore::Open(const std::filesystem::pa
         }
         std::string salvageError;
         const auto saved = SalvagePreferences(file, salvage, salvageError);
+        if (!saved) {
+            // Nothing can be written now (a full disk, a folder that takes no writes): the
+            // damaged file stays where it is, so the next start salvages it.
+            say(name + " was damaged (" + failure.message + "); its keys cannot be saved now (" +
+                salvageError + "), so it is left in place for the next start");
+            return nullptr;
+        }
         std::string error;
         const auto aside = SetAside(file, error);
         if (!aside) {
@@ -332,19 +352,15 @@ std::unique_ptr<PreferenceStore> PreferenceStore::Open(const std::filesystem::pa
             say("cannot read " + name + " (" + failure.message + ") nor move it aside: " + error);
             return nullptr;
         }
-        std::string outcome;
-        if (!saved) {
-            outcome = "its keys could not be saved (" + salvageError + "), starting afresh";
-        } else if (std::filesystem::rename(salvage, file, ec); ec) {
-            outcome =
-                "its keys could not be moved into place (" + ec.message() + "), starting afresh";
-            std::filesystem::remove(salvage, ec);
-        } else {
-            outcome = std::to_string(*saved) + (*saved == 1 ? " key" : " keys") +
-                      " saved into a fresh store";
+        if (std::filesystem::rename(salvage, file, ec); ec) {
+            // The salvage is the store now; the next start moves it into place.
+            say(name + " was damaged (" + failure.message + "); kept as " + aside->string() +
+                ", its keys saved but not yet moved into place (" + ec.message() + ")");
+            return nullptr;
         }
         say(name + " was damaged (" + failure.message + "); kept as " + aside->string() + ", " +
-            outcome);
+            std::to_string(*saved) + (*saved == 1 ? " key" : " keys") +
+            " saved into a fresh store");
         database = Database::Open(name, inMemory, failure);
     }
     if (database == nullptr) {

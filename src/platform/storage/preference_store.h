@@ -31,8 +31,10 @@ public:
     // damaged: every row that can still be read is saved into a fresh store (see
     // SalvagePreferences), the damaged file is renamed to "<file>.corrupt-<n>" (n = 1, 2, ...
     // the first name free), and the fresh store takes its place, with one line to `log`. When
-    // the file cannot be opened at all (missing folder, no rights, held by another program)
-    // returns nullptr after one line to `log`, and leaves the file as it is.
+    // the file cannot be opened at all (missing folder, no rights, held by another program, a
+    // disk that fails to read), or is damaged but what it holds cannot be saved now (a disk
+    // that takes no writes), returns nullptr after one line to `log`, and leaves the file as it
+    // is for the next start.
     static std::unique_ptr<PreferenceStore> Open(const std::filesystem::path& file,
                                                  Logger log = {});
 
