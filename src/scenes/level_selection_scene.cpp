@@ -41,7 +41,7 @@ constexpr Box kSolvedStar{{kCell.x / 2 - 24, -kCell.y / 2 + 24}, {48, 48}};
 constexpr Box kMarker{{-kCell.x / 2 + 20, kCell.y / 2 - 20}, {36, 36}};
 // A locked button shows a small lock where a solved one has its star; a tap on it brings up a
 // note over the bottom of the list.
-constexpr Box kLock{{kCell.x / 2 - 30, -kCell.y / 2 + 30}, {44, 44}};
+constexpr Box kLock{{kCell.x / 2 - 20, -kCell.y / 2 + 18}, {36, 36}};
 constexpr Box kLockedNote = kit::Across(1760, {760, 120});
 constexpr kit::CardLook kNoteLook{kit::colour::note, kit::colour::eraseEdge, kit::kEdge,
                                   kit::radius::card};
