@@ -9,17 +9,18 @@
 //   rss_mb, pss_mb  resident memory at the end (PSS shares libraries fairly)
 //   maps, threads   windows mapped (one is best) and threads at the end
 //
-// Each run has an Xvfb of its own (1080 x 1920, black root so unpainted is black) and sound
-// going nowhere (SDL_AUDIODRIVER=dummy). Rounds are interleaved between the programs, and a
-// summary of min / median / max per program follows, with each figure's ratio to the game's.
+// The game opens on addition practice, a question being drawn, twice a round: as shipped (music
+// on) and as a player who switched the music off. Each run has an Xvfb of its own (1080 x 1920,
+// black root so unpainted is black) and sound going nowhere (SDL_AUDIODRIVER=dummy). Rounds are
+// interleaved between the programs, and a summary of min / median / max per program follows, with
+// each figure's ratio to the game's.
 //
 //   window_bench [--rounds N] [--idle-seconds S] [--peers] [--game GAME] [--before GAME]
 //                [google benchmark flags]
 //
 // --peers adds Debian's TuxMath (/usr/games/tuxmath) in a window and full screen, and GCompris
-// (gcompris-qt) in a window where it is installed; --before
-// adds another build of the game (an older one, to compare with); --game measures another
-// program than this build's game.
+// (gcompris-qt) in a window where it is installed; --before adds another build of the game (an
+// older one, to compare with); --game measures another program than this build's game.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XShm.h>
@@ -50,6 +51,8 @@
 #include <thread>
 #include <vector>
 
+#include "platform/storage/preference_store.h"
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -61,8 +64,24 @@ double MsSince(Clock::time_point t0) {
 struct Program {
     std::string name;
     std::vector<std::string> command;
-    bool answers = false;  // takes a typed answer
+    bool answers = false;   // takes a typed answer
+    bool musicOff = false;  // the game, started as a player who switched the music off
 };
+
+// The preferences of a player who has started the game before and switched the music off
+// (the volumes as the first start stores them).
+void SwitchMusicOff(const std::filesystem::path& data) {
+    std::filesystem::create_directories(data);
+    auto prefs = zalvoria::PreferenceStore::Open(data / "prefs.sqlite");
+    if (!prefs) {
+        return;
+    }
+    prefs->SetInt("First Time", 1);
+    prefs->SetFloat("Music Volume", 0.4f);
+    prefs->SetFloat("Sfx Volume", 1.0f);
+    prefs->SetInt("Music Status", 0);
+    prefs->SetInt("Sfx Status", 1);
+}
 
 struct Figures {
     double mapMs = -1, paintMs = -1, settledMs = -1;
@@ -335,7 +354,11 @@ std::optional<Figures> Measure(const Program& program, std::string& error) {
     std::filesystem::remove_all(data);
     std::vector<std::string> command = program.command;
     if (program.answers) {
-        command.insert(command.end(), {"--data-dir", data.string(), "--seed", "3"});
+        command.insert(command.end(),
+                       {"--scene", "practice-add", "--data-dir", data.string(), "--seed", "3"});
+    }
+    if (program.musicOff) {
+        SwitchMusicOff(data);
     }
     const auto t0 = Clock::now();
     Child game(command, {{"DISPLAY", screen.name}, {"SDL_AUDIODRIVER", "dummy"}});
@@ -525,7 +548,8 @@ int main(int argc, char** argv) {
             rest.push_back(argv[i]);
         }
     }
-    std::vector<Program> programs{{"zalvoria", {game}, true}};
+    std::vector<Program> programs{{"zalvoria", {game}, true},
+                                  {"zalvoria-music-off", {game}, true, true}};
     if (!before.empty()) {
         programs.push_back({"zalvoria-before", {before}, true});
     }
