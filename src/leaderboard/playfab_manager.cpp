@@ -38,10 +38,8 @@ void PlayfabManager::Start() {
     if (backend().IsLoggedIn()) {
         Log("Player already login");
         loggedInPlayfabId = preferences().GetString(kPlayfabIdKey);
-        GetLeaderboard();
-        GetLeaderboardToughestPlayer();
         // A screen that needs the service is a good moment for what waited.
-        SendOutbox();
+        SendOutboxThenBoards();
     } else {
         Log("Player not login. Call login function");
         Login();
@@ -143,22 +141,23 @@ void PlayfabManager::OnLoginSuccess(const LoginResult& result) {
     ShowNoNetwork(false);
     loggedInPlayfabId = result.playerId;
     preferences().SetString(kPlayfabIdKey, result.playerId);
+    // The first pages wait for the name and what waited, so they show the player as now.
+    const std::function<void()> sendsMade = BoardsWaitFor();
     const std::string stored = StoredPlayerName();
     if (preferences().HasKey(kUnsentNameKey) && !stored.empty()) {
         // The player chose a name while the service could not hear it: that name wins over
         // the one the service still holds.
-        SubmitPlayerName(stored);
+        SubmitPlayerName(stored, {.taken = {}, .answered = BoardsWaitFor()});
     } else if (result.hasProfile) {
         if (result.displayName) {
             if (PlayerInfo* info = PlayerInfo::Live()) {
                 info->SetUsername(*result.displayName);
             }
         }
-        SubmitPlayerName(result.displayName);
+        SubmitPlayerName(result.displayName, {.taken = {}, .answered = BoardsWaitFor()});
     }
-    GetLeaderboard();
-    GetLeaderboardToughestPlayer();
-    SendOutbox();
+    SendOutboxThenBoards();
+    sendsMade();
 }
 
 void PlayfabManager::SubmitPlayerName(const std::optional<std::string>& playerName,
@@ -169,15 +168,21 @@ void PlayfabManager::SubmitPlayerName(const std::optional<std::string>& playerNa
         // Kept for the next login instead of stopping the caller, whose statistic update
         // comes next and must reach the outbox.
         MarkNameUnsent(name, true);
+        if (answer.answered) {
+            answer.answered();
+        }
         return;
     }
     auto self = Self();
     backend().UpdateDisplayName(
         name,
-        [self, name](const std::string& held) {
+        [self, name, answer](const std::string& held) {
             MarkNameUnsent(name, false);
             if (auto m = self.lock()) {
                 m->OnDisplayNameUpdate(held);
+            }
+            if (answer.answered) {
+                answer.answered();
             }
         },
         [self, name, answer](const BackendError& error) {
@@ -187,6 +192,9 @@ void PlayfabManager::SubmitPlayerName(const std::optional<std::string>& playerNa
             }
             if (error.error == "NameNotAvailable" && answer.taken) {
                 answer.taken();
+            }
+            if (answer.answered) {
+                answer.answered();
             }
         });
 }
@@ -211,7 +219,8 @@ void PlayfabManager::OnLeaderboardToughestPlayerUpdate() {
     Log("Successfull leaderboard ToughestPlayer sent");
 }
 
-void PlayfabManager::SendStatistic(const std::string& statistic, int value) {
+void PlayfabManager::SendStatistic(const std::string& statistic, int value,
+                                   const std::function<void()>& answered) {
     StatisticOutbox& outbox = StatisticOutbox::Run();
     if (!backend().IsLoggedIn()) {
         outbox.Keep(statistic, value);
@@ -221,7 +230,7 @@ void PlayfabManager::SendStatistic(const std::string& statistic, int value) {
     auto self = Self();
     backend().UpdateStatistic(
         statistic, value,
-        [self, statistic, value] {
+        [self, statistic, value, answered] {
             StatisticOutbox::Run().Sent(statistic, value);
             if (auto m = self.lock()) {
                 if (statistic == kHighScoreStatistic) {
@@ -230,29 +239,59 @@ void PlayfabManager::SendStatistic(const std::string& statistic, int value) {
                     m->OnLeaderboardToughestPlayerUpdate();
                 }
             }
+            if (answered) {
+                answered();
+            }
         },
-        [self, statistic, value](const BackendError& error) {
+        [self, statistic, value, answered](const BackendError& error) {
             StatisticOutbox::Run().Failed(statistic, value, error);
             if (auto m = self.lock()) {
                 m->OnError(error);
             }
+            if (answered) {
+                answered();
+            }
         });
 }
 
-void PlayfabManager::SendOutbox() {
-    if (!backend().IsLoggedIn()) {
+void PlayfabManager::SendOutboxThenBoards() {
+    const std::function<void()> sendsMade = BoardsWaitFor();
+    if (backend().IsLoggedIn()) {
+        StatisticOutbox& outbox = StatisticOutbox::Run();
+        for (const char* statistic : {kExperienceStatistic, kHighScoreStatistic}) {
+            // Out of pending and onto the wire in one save: a crash in between loses nothing.
+            preferences().WriteTogether([&] {
+                if (std::optional<int> value = outbox.TakePending(statistic)) {
+                    Log("Sending what waited: " + std::string(statistic) + " " +
+                        std::to_string(*value));
+                    SendStatistic(statistic, *value, BoardsWaitFor());
+                }
+            });
+        }
+    }
+    sendsMade();
+}
+
+// One more answer the first pages wait for; the returned call counts it as come.
+std::function<void()> PlayfabManager::BoardsWaitFor() {
+    ++answersBeforeBoards_;
+    auto self = Self();
+    return [self] {
+        if (auto m = self.lock()) {
+            m->AnsweredBeforeBoards();
+        }
+    };
+}
+
+void PlayfabManager::AnsweredBeforeBoards() {
+    if (--answersBeforeBoards_ > 0) {
         return;
     }
-    StatisticOutbox& outbox = StatisticOutbox::Run();
-    for (const char* statistic : {kExperienceStatistic, kHighScoreStatistic}) {
-        // Out of pending and onto the wire in one save: a crash in between loses nothing.
-        preferences().WriteTogether([&] {
-            if (std::optional<int> value = outbox.TakePending(statistic)) {
-                Log("Sending what waited: " + std::string(statistic) + " " +
-                    std::to_string(*value));
-                SendStatistic(statistic, *value);
-            }
-        });
+    try {
+        GetLeaderboard();
+        GetLeaderboardToughestPlayer();
+    } catch (const NotLoggedInError&) {
+        // The session ended meanwhile: the next login asks for them.
     }
 }
 

@@ -34,6 +34,8 @@ class GameObject;
 //   when the next screen with a manager opens or TryAgain() is pressed.
 // - A failed page request leaves its board's page counter as it was, and a load-more press
 //   while that board's further page is still on its way is ignored, so no page is skipped.
+// - After a login the unsent name and what waited in the outbox go first; both first pages
+//   are asked for once the service answered all of them, so they already show it.
 // - Handlers run in whatever order their replies arrive. The outbox bookkeeping of a
 //   statistic happens even when the manager's scene has closed meanwhile.
 class PlayfabManager final : public Behaviour, public InstanceSlot<PlayfabManager> {
@@ -101,7 +103,8 @@ public:
     void Login();
     // What the caller hears back about one name update, beyond OnDisplayNameUpdate/OnError.
     struct NameAnswer {
-        std::function<void()> taken;  // the service refused it: another player has it
+        std::function<void()> taken;     // the service refused it: another player has it
+        std::function<void()> answered;  // any answer came, or none will
     };
     void SubmitPlayerName(const std::optional<std::string>& playerName, NameAnswer answer = {});
     void SendLeaderboard(int score);
@@ -157,8 +160,12 @@ private:
     void RequestFurtherPage(const char* statistic, int PlayfabManager::*counter,
                             bool PlayfabManager::*inFlight, PageHandler handler);
     void RequestAroundPlayer(const char* statistic, int count, PageHandler handler);
-    void SendStatistic(const std::string& statistic, int value);
-    void SendOutbox();
+    void SendStatistic(const std::string& statistic, int value,
+                       const std::function<void()>& answered = {});
+    // Sends what waited; the boards' first pages follow once the service answered it all.
+    void SendOutboxThenBoards();
+    std::function<void()> BoardsWaitFor();
+    void AnsweredBeforeBoards();
     void RepairToughestPlayerRow(const LeaderboardEntry& own);
     void ShowNoNetwork(bool shown);
     void SelectTab(bool topScorers);
@@ -174,6 +181,8 @@ private:
     // The outbox's count of experience updates when the last toughest-player first page was
     // asked for: the page may not show updates started after it.
     int experienceSendsAtPageRequest_ = 0;
+    // Answers the first pages still wait for (see SendOutboxThenBoards).
+    int answersBeforeBoards_ = 0;
 };
 
 }  // namespace zalvoria

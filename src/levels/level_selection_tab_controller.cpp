@@ -4,6 +4,7 @@
 
 #include "levels/level_selection_manager.h"
 #include "platform/core/game_object.h"
+#include "platform/ui/widgets.h"
 
 namespace zalvoria {
 
@@ -43,6 +44,10 @@ void LevelSelectionTabController::ShowTab(int index) {
             continue;
         }
         GameObject& tab = *goTabs[std::size_t(i)];
+        // The shown tab cannot be pressed again; its button draws it lit.
+        if (auto* button = tab.GetComponent<Button>()) {
+            button->selectable = i != index;
+        }
         if (i == index) {
             tab.localScale = {kShownTabScale, kShownTabScale};
             tab.SetAsLastSibling();

@@ -15,7 +15,8 @@ class GameObject;
 // level selection's manager and shows the tab holding the first question not yet counted as
 // solved (tab 0 when every tab is solved).
 //
-// Rules: the shown tab is drawn in front, a little larger (1.05); a tab whose range runs past
+// Rules: the shown tab is drawn in front, a little larger (1.05), and its button (when it has
+// one) is not selectable, which draws it lit; a tab whose range runs past
 // the last button shows the buttons there are; the tab changes only through ShowTab.
 class LevelSelectionTabController final : public Behaviour,
                                           public InstanceSlot<LevelSelectionTabController> {

@@ -31,6 +31,7 @@ class GameObject;
 //   set starts from its authored list; the game goes on.
 // - The next open question is the one after the last entry of the list (in list order, not the
 //   largest), or question 0 for an empty list.
+// - An opened user-interface button loses its lock sign (a child named "Lock"), if it has one.
 // - Button pass: an index in the list with no button (a list longer than the screen, a
 //   negative index) is skipped with a debug line; the pass goes on with the next index.
 class LevelSelectionUnlock final : public Behaviour, public InstanceSlot<LevelSelectionUnlock> {

@@ -50,6 +50,13 @@ VectorImage& PictureOf(GameObject& button, int child) {
     return *picture;
 }
 
+// An open button's lock sign (a child named "Lock", when it has one) goes.
+void HideLock(GameObject& button) {
+    if (GameObject* lock = button.Find("Lock")) {
+        lock->SetActive(false);
+    }
+}
+
 // The shortest text that reads back as the same single-precision number ("0.76").
 std::string FormatFloat(float v) {
     char buffer[64];
@@ -131,6 +138,7 @@ void LevelSelectionUnlock::ButtonPass(bool fileRead) {
                     ui->interactable = true;
                     ui->enabled = true;
                 }
+                HideLock(button);
                 OpenButton(button, 0);
                 // A user-interface button is pressed as a button; the sprite click, when the
                 // button also has one, opens with it.
@@ -157,6 +165,7 @@ void LevelSelectionUnlock::ButtonPass(bool fileRead) {
                 ui->interactable = true;
                 ui->enabled = true;
             }
+            HideLock(button);
             OpenButton(button, 1);
             if (auto* click = button.GetComponent<ButtonLevelSelectionClick>()) {
                 click->clickable = true;

@@ -27,9 +27,9 @@ using kit::Box;
 // The gems sit in the header's right corner, the width of its back button.
 constexpr Box kGems{{965, 120}, {150, 80}};
 constexpr Box kNameBar = kit::Across(265, {1000, 110});
-// The tabs overlap a little, so the chosen one (drawn last) sits in front.
-constexpr Box kTopScorerTab{{290, 405}, {520, 120}};
-constexpr Box kToughestTab{{790, 405}, {520, 120}};
+// The tabs stand apart, even with the chosen one drawn a little larger.
+constexpr Box kTopScorerTab{{295, 405}, {470, 120}};
+constexpr Box kToughestTab{{785, 405}, {470, 120}};
 constexpr Box kDepth = kit::Across(505, {900, 60});
 constexpr Box kList = kit::Across(930, {1000, 780});
 constexpr Box kLoadMore = kit::Across(1385, {560, 110});
@@ -67,10 +67,6 @@ constexpr RowPlaces kAroundRow{
 
 constexpr kit::CardLook kOddRow{Color::Hex(0xe8f4ff), kit::colour::cardEdge, 2, 24};
 constexpr kit::CardLook kEvenRow{kit::colour::card, kit::colour::cardEdge, 2, 24};
-constexpr kit::KeyLook kTabLook{
-    {kit::colour::card, kit::colour::keyEdge, kit::kEdge, kit::radius::key},
-    kit::colour::ink,
-    kit::type::large};
 constexpr float kOwnRowEdge = 8;
 
 // A row: "Rank", "Name" and "Value" labels, then the three medals (hidden), then the outline
@@ -202,22 +198,28 @@ void BuildLeaderboardScene(World& w) {
     MakeGemCounter(w, &canvas, "Gems", kGems);
     MakeNameBar(w, canvas, kNameBar, info);
 
-    // The tabs, side by side under one parent.
+    // The tabs, side by side under one parent; the chosen one is lit.
     GameObject& tabs = kit::Place(w, &canvas, "Tabs", kit::kOrigin);
-    m.goBtnTopScorer =
-        kit::MakeButton(w, &tabs, "Top Scorers", kTopScorerTab, "Top scorers", kTabLook, [manager] {
-            if (manager) {
-                manager->UpdatePositionCurrentSelectedTopScorer();
-            }
-        }).gameObject();
-    m.goBtnTopToughest =
-        kit::MakeButton(w, &tabs, "Toughest Players", kToughestTab, "Toughest players", kTabLook,
-                        [manager] {
-                            if (manager) {
-                                manager->UpdatePositionCurrentSelectedTopToughest();
-                            }
-                        })
-            .gameObject();
+    Button& topTab = kit::MakeTab(w, &tabs, "Top Scorers", kTopScorerTab, "Top scorers", {});
+    Button& toughTab =
+        kit::MakeTab(w, &tabs, "Toughest Players", kToughestTab, "Toughest players", {});
+    m.goBtnTopScorer = topTab.gameObject();
+    m.goBtnTopToughest = toughTab.gameObject();
+    const auto choose = [manager, top = Ref<Button>(topTab),
+                         tough = Ref<Button>(toughTab)](bool topScorers) {
+        if (!manager || !top || !tough) {
+            return;
+        }
+        if (topScorers) {
+            manager->UpdatePositionCurrentSelectedTopScorer();
+        } else {
+            manager->UpdatePositionCurrentSelectedTopToughest();
+        }
+        kit::ChooseTab(*top, manager->flagCurrentSelectedTopScorer);
+        kit::ChooseTab(*tough, !manager->flagCurrentSelectedTopScorer);
+    };
+    topTab.AddListener([choose] { choose(true); });
+    toughTab.AddListener([choose] { choose(false); });
     m.textTotalPlayer =
         kit::MakeLabel(w, &canvas, "Depth", kDepth, "", {kit::type::body, kit::colour::ink});
 
@@ -236,7 +238,7 @@ void BuildLeaderboardScene(World& w) {
     MakeBoard(w, canvas, "Top Scorers", "Score", m, kTopScorerFields);
     MakeBoard(w, canvas, "Toughest Players", "Experience", m, kToughestFields);
     // The screen opens on the top scorers.
-    m.UpdatePositionCurrentSelectedTopScorer();
+    choose(true);
 
     // When the boards cannot be fetched: one friendly line and a way to try again.
     GameObject& offline = kit::MakeCard(w, &canvas, "No Network", kNoNetwork, kit::look::board);

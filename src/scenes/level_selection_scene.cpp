@@ -2,6 +2,7 @@
 
 #include "levels/level_selection_tab_controller.h"
 #include "levels/level_selection_unlock.h"
+#include "levels/locked_level_note.h"
 #include "levels/question_index.h"
 #include "levels/scroll_culling.h"
 #include "levels/set_text_child_number.h"
@@ -38,6 +39,13 @@ constexpr kit::Grid kButtons =
 // A button's solved star sits on its top-right corner, its result marker on the bottom-left.
 constexpr Box kSolvedStar{{kCell.x / 2 - 24, -kCell.y / 2 + 24}, {48, 48}};
 constexpr Box kMarker{{-kCell.x / 2 + 20, kCell.y / 2 - 20}, {36, 36}};
+// A locked button shows a small lock where a solved one has its star; a tap on it brings up a
+// note over the bottom of the list.
+constexpr Box kLock{{kCell.x / 2 - 20, -kCell.y / 2 + 18}, {36, 36}};
+constexpr Box kLockedNote = kit::Across(1760, {760, 120});
+constexpr kit::CardLook kNoteLook{kit::colour::note, kit::colour::eraseEdge, kit::kEdge,
+                                  kit::radius::card};
+constexpr kit::KeyLook kTabLook{kit::look::tab.card, kit::look::tab.text, kit::type::small};
 
 // Locked buttons are the plain card, greyed while they cannot be pressed.
 constexpr kit::KeyLook kLevelLook{{kit::colour::card, kit::colour::keyEdge, 4, kit::radius::key},
@@ -88,6 +96,7 @@ void BuildLevelSelectionScene(World& w, const SetRecord& record) {
     unlock.svgColor = {kSolvedColour, kNextColour};
     unlock.scrollRectTab1 = Ref<ScrollView>(scroll);
     holder.AddComponent<SetTextChildNumber>().goParentLevelSelection = Ref<GameObject>(buttons);
+    auto& lockedNote = holder.AddComponent<LockedLevelNote>();
 
     for (int i = 0; i < kLevelButtons; ++i) {
         const int inTab = i % kPerTab;
@@ -99,23 +108,31 @@ void BuildLevelSelectionScene(World& w, const SetRecord& record) {
             unlock.SetQuestionIndex(b);
             unlock.LoadLevelBasedOnLevelSelected(b);
         });
-        // Locked until the unlock store opens it.
+        // Locked until the unlock store opens it; a tap meanwhile says what opens it.
         button.interactable = false;
+        b.AddComponent<LockedLevelTap>().note = lockedNote;
         b.AddComponent<QuestionIndex>();
         kit::MakePicture(w, &b, "Solved", kSolvedStar, "star").gameObject().SetActive(false);
         kit::MakePicture(w, &b, "Marker", kMarker, "tick").gameObject().SetActive(false);
+        kit::MakePicture(w, &b, "Lock", kLock, "lock");
     }
+
+    GameObject& note = kit::MakeCard(w, &canvas, "Locked Note", kLockedNote, kNoteLook);
+    lockedNote.note = note;
+    lockedNote.line = kit::MakeLabel(w, &note, "Line", {{0, 0}, kLockedNote.size}, "",
+                                     {kit::type::body, kit::colour::ink});
+    note.SetActive(false);
 
     auto& tabs = holder.AddComponent<LevelSelectionTabController>();
     GameObject& tabRow = kit::Place(w, &canvas, "Tabs", kit::kOrigin);
     for (int t = 0; t < kTabs; ++t) {
-        Button& tab =
-            kit::MakeButton(w, &tabRow, "Tab " + std::to_string(t + 1), kTabRow.Cell(t, 0),
-                            TabCaption(t), kit::look::digitKey, [t, &scroll] {
-                                LevelSelectionTabController::Instance().ShowTab(t);
-                                scroll.SetNormalizedPosition(1.0f);
-                            });
-        tab.gameObject().Find("Label")->GetComponent<TextLabel>()->fontSize = kit::type::small;
+        Button& tab = kit::MakeTab(
+            w, &tabRow, "Tab " + std::to_string(t + 1), kTabRow.Cell(t, 0), TabCaption(t),
+            [t, &scroll] {
+                LevelSelectionTabController::Instance().ShowTab(t);
+                scroll.SetNormalizedPosition(1.0f);
+            },
+            kTabLook);
         tabs.goTabs.emplace_back(tab.gameObject());
     }
 }

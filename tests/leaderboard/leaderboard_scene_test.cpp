@@ -23,8 +23,8 @@ protected:
     std::unique_ptr<GameRun> game =
         std::make_unique<GameRun>(folder.path / "prefs.sqlite", server.url());
 
-    // The player and `kids` others on the top-scorer board, the player scoring `own`.
-    void Fill(int kids, int own) {
+    // `kids` other players on both boards.
+    void AddKids(int kids) {
         HttpBackendSettings settings;
         settings.baseUrl = server.url();
         for (int i = 0; i < kids; ++i) {
@@ -36,6 +36,10 @@ protected:
             kid.UpdateStatistic("ExperienceTotalScore", 500 - i, {}, {});
             ASSERT_TRUE(kid.AwaitReplies(10s));
         }
+    }
+    // The player and `kids` others on the top-scorer board, the player scoring `own`.
+    void Fill(int kids, int own) {
+        AddKids(kids);
         preferences().SetString("Player Username", "Sam");
         game->Open(kLeaderboardSceneName);
         game->Settle();
@@ -78,9 +82,23 @@ TEST_F(LeaderboardScreen, OpensOnTheTopScorersAndItsTabsAndLoadMoreWork) {
     EXPECT_EQ(game->Find("Canvas/Depth").GetComponent<TextLabel>()->text, "Top 20");
     EXPECT_FALSE(game->Find("Canvas/Top Scorers/Load More").activeSelf());
 
+    // The tabs stand apart, the chosen one lit (not pressable again).
+    GameObject& topTab = game->Find("Canvas/Tabs/Top Scorers");
+    GameObject& toughTab = game->Find("Canvas/Tabs/Toughest Players");
+    auto lit = [](GameObject& tab) { return !tab.GetComponent<Button>()->Clickable(); };
+    auto edge = [](GameObject& tab, float side) {
+        return tab.position().x + side * tab.size.x * tab.lossyScale().x / 2;
+    };
+    EXPECT_TRUE(lit(topTab));
+    EXPECT_FALSE(lit(toughTab));
+    EXPECT_LT(edge(topTab, 1), edge(toughTab, -1));
+
     game->Tap("Canvas/Tabs/Toughest Players");
     EXPECT_FALSE(top.activeSelf());
     EXPECT_TRUE(tough.activeSelf());
+    EXPECT_FALSE(lit(topTab));
+    EXPECT_TRUE(lit(toughTab));
+    EXPECT_LT(edge(topTab, 1), edge(toughTab, -1));
     EXPECT_TRUE(game->Find("Canvas/Toughest Players Around").activeSelf());
     EXPECT_FALSE(game->Find("Canvas/Top Scorers Around").activeSelf());
     game->Tap("Canvas/Tabs/Top Scorers");
@@ -106,6 +124,34 @@ TEST_F(LeaderboardScreen, WithoutTheServiceTheBoardsSaySoAndTryAgainBringsThemBa
     EXPECT_FALSE(offline.activeSelf());
     EXPECT_TRUE(game->client().IsLoggedIn());
     EXPECT_EQ(game->Find("Canvas/Depth").GetComponent<TextLabel>()->text, "Top 10");
+}
+
+TEST_F(LeaderboardScreen, AFirstVisitAfterOfflinePlayAlreadyShowsWhatWaited) {
+    AddKids(2);
+    server.Kill();
+    game->Open(kLeaderboardSceneName);
+    game->Settle();
+    game->Find("Canvas/Name Panel/Field").GetComponent<InputField>()->SetText("Jo");
+    game->Tap("Canvas/Name Panel/OK");
+    // Played with no service: the name, a high score and experience wait.
+    preferences().SetInt("player exp", 3);
+    EXPECT_THROW(game->manager().SendLeaderboardToughestPlayer(3), NotLoggedInError);
+    EXPECT_THROW(game->manager().SendLeaderboard(40), NotLoggedInError);
+
+    server.Restart();
+    auto boards = [&] {
+        game->Open(kLeaderboardSceneName);
+        game->Settle();
+        return std::vector{testing::Rows(game->Find("Canvas/Top Scorers/List/View/Rows")),
+                           testing::Rows(game->Find("Canvas/Toughest Players/List/View/Rows"))};
+    };
+    const auto first = boards();
+    ASSERT_EQ(first.size(), 2u);
+    ASSERT_EQ(first[0].size(), 3u);
+    EXPECT_EQ(first[0][2], "3 Jo   40 * medal_bronze");
+    ASSERT_EQ(first[1].size(), 3u);
+    EXPECT_EQ(first[1][2], "3 Jo   3 * medal_bronze");
+    EXPECT_EQ(boards(), first);
 }
 
 TEST_F(LeaderboardScreen, TheNameIsChangedThroughItsPanelForOneGem) {

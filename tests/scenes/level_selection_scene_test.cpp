@@ -76,13 +76,32 @@ TEST_F(LevelSelectionSceneTest, EveryButtonOfATabCanBeScrolledWhollyIntoView) {
 }
 
 TEST_F(LevelSelectionSceneTest,
-       AnOpenButtonStartsThePracticeAtItsQuestionAndALockedOneDoesNothing) {
+       AnOpenButtonStartsThePracticeAtItsQuestionAndALockedOneSaysWhatOpensIt) {
     Register();
     Solved(3);
     Open("levels-add-easy-1");
+    // Only the locked buttons carry the lock.
+    for (int number : {1, 3, 4}) {
+        EXPECT_FALSE(
+            Find("Canvas/Levels/Buttons/Level " + std::to_string(number) + "/Lock").activeSelf())
+            << number;
+    }
+    EXPECT_TRUE(Find("Canvas/Levels/Buttons/Level 5/Lock").activeSelf());
+    GameObject& note = Find("Canvas/Locked Note");
+    EXPECT_FALSE(note.activeSelf());
+
     Tap("Canvas/Levels/Buttons/Level 5");
     EXPECT_EQ(Active(), "levels-add-easy-1");
     EXPECT_FALSE(prefs().HasKey("add-easy-set1 Question Index"));
+    EXPECT_TRUE(note.activeSelf());
+    EXPECT_EQ(Text("Canvas/Locked Note/Line"), "Solve question 4 first");
+    // A second tap keeps it up for a while again; then it goes by itself.
+    engine.Advance(90);
+    Tap("Canvas/Levels/Buttons/Level 9");
+    engine.Advance(90);
+    EXPECT_TRUE(note.activeSelf());
+    engine.Advance(40);
+    EXPECT_FALSE(note.activeSelf());
     Tap("Canvas/Levels/Buttons/Level 4");
     EXPECT_EQ(Active(), "practice-add");
     EXPECT_EQ(prefs().GetInt("add-easy-set1 Question Index"), 3);
@@ -102,6 +121,13 @@ TEST_F(LevelSelectionSceneTest, TheTabsShowTheirOwnButtonsFromTheTop) {
     EXPECT_FALSE(Drawn(1));
     EXPECT_EQ(DrawnButtons(), 55);
     EXPECT_EQ(Find("Canvas/Tabs/Tab 3").localScale, (Vec2{1.05f, 1.05f}));
+    // The chosen tab is lit: it cannot be pressed again, and the others can.
+    for (int tab = 1; tab <= 4; ++tab) {
+        EXPECT_EQ(
+            Find("Canvas/Tabs/Tab " + std::to_string(tab)).GetComponent<Button>()->Clickable(),
+            tab != 3)
+            << tab;
+    }
 }
 
 TEST_F(LevelSelectionSceneTest, BackGoesToTheOperationsMenuAndOnHome) {

@@ -19,8 +19,7 @@ void TabPages::Show(int tab) {
             pages[i]->SetActive(chosen);
         }
         if (i < tabs.size() && tabs[i]) {
-            // The shown page's tab cannot be pressed again; it shows lit rather than greyed.
-            tabs[i]->selectable = !chosen;
+            ChooseTab(*tabs[i], chosen);
         }
     }
 }
@@ -68,10 +67,9 @@ ButtonGrid MakeButtonGrid(World& world, GameObject* parent, std::string name,
     buttonLook.fontSize = std::min(spec.look.fontSize, spec.cell.y * 0.5f);
 
     for (int t = 0; t < tabCount; ++t) {
-        Button& tab =
-            MakeButton(world, &tabHolder, "Tab " + std::to_string(t + 1), tabRow.Cell(t, 0),
-                       spec.tabs[std::size_t(t)], tabLook, [&pages, t] { pages.Show(t); });
-        tab.disabledColor = colour::litKey;
+        Button& tab = MakeTab(
+            world, &tabHolder, "Tab " + std::to_string(t + 1), tabRow.Cell(t, 0),
+            spec.tabs[std::size_t(t)], [&pages, t] { pages.Show(t); }, tabLook);
         pages.tabs.emplace_back(tab);
 
         GameObject& page = Place(world, &root, "Page " + std::to_string(t + 1), view);

@@ -36,4 +36,17 @@ Button& MakeButton(World& world, GameObject* parent, std::string name, const Box
     return button;
 }
 
+Button& MakeTab(World& world, GameObject* parent, std::string name, const Box& box,
+                std::string caption, std::function<void()> onClick, const KeyLook& look) {
+    Button& tab = MakeButton(world, parent, std::move(name), box, std::move(caption), look,
+                             std::move(onClick));
+    // A chosen tab is not clickable, and what cannot be clicked is drawn in this colour.
+    tab.disabledColor = colour::litKey;
+    return tab;
+}
+
+void ChooseTab(Button& tab, bool chosen) {
+    tab.selectable = !chosen;
+}
+
 }  // namespace zalvoria::kit

@@ -20,4 +20,12 @@ Button& MakeButton(World& world, GameObject* parent, std::string name, const Box
                    std::string caption, const KeyLook& look, std::function<void()> onClick,
                    const ButtonOptions& options = {});
 
+// A tab in a row of tabs (look::tab unless given): while chosen it cannot be pressed and shows
+// lit. Choose one with ChooseTab.
+Button& MakeTab(World& world, GameObject* parent, std::string name, const Box& box,
+                std::string caption, std::function<void()> onClick,
+                const KeyLook& look = look::tab);
+// Lights `tab` as chosen, or puts it back among the others.
+void ChooseTab(Button& tab, bool chosen);
+
 }  // namespace zalvoria::kit

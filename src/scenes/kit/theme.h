@@ -101,7 +101,8 @@ inline constexpr TextPair kTextPairs[] = {
     {"the revealed answer and praise on a card", colour::answer, colour::card, type::heading,
      5.02f},
     {"digit keys", colour::digitKey, colour::card, type::key, 5.06f},
-    {"a lit key or tab", colour::digitKey, colour::litKey, type::large, 3.42f},
+    {"a lit key", colour::digitKey, colour::litKey, type::large, 3.42f},
+    {"a chosen tab", colour::ink, colour::litKey, type::small, 7.45f},
     {"the erase-all key", colour::clearText, colour::clearKey, type::key, 5.08f},
     {"check and next", colors::white, colour::go, type::button, 5.02f},
 };
@@ -144,6 +145,9 @@ inline constexpr KeyLook clearKey{
 // A wide button that moves on ("Next", "Play").
 inline constexpr KeyLook goButton{
     {colour::go, colour::go, 0, radius::card}, colors::white, type::button};
+// A tab over pages or boards; the chosen one is lit (see MakeTab).
+inline constexpr KeyLook tab{
+    {colour::card, colour::keyEdge, kEdge, radius::key}, colour::ink, type::body};
 // A round-ended bright button of `height`: its colour, a darker rim, and a caption in white or
 // ink, whichever stands out more on that colour.
 KeyLook Pill(Color fill, float height);

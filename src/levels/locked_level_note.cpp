@@ -1,0 +1,39 @@
+#include "levels/locked_level_note.h"
+
+#include <string>
+
+#include "levels/level_selection_unlock.h"
+#include "platform/core/game_object.h"
+
+namespace zalvoria {
+
+void LockedLevelNote::Show(int question) {
+    if (!note || !line) {
+        return;
+    }
+    line->text = "Solve question " + std::to_string(question) + " first";
+    note->SetActive(true);
+    if (hide_ != 0) {
+        StopCoroutine(hide_);
+    }
+    hide_ = StartCoroutine(IEHide(shownSeconds));
+}
+
+Routine LockedLevelNote::IEHide(float seconds) {
+    co_await WaitForSeconds{seconds};
+    hide_ = 0;
+    if (note) {
+        note->SetActive(false);
+    }
+}
+
+void LockedLevelTap::OnPointerClick(const PointerEvent&) {
+    const auto* button = gameObject().GetComponent<Button>();
+    if (!note || !button || button->Clickable()) {
+        return;
+    }
+    const auto& unlock = LevelSelectionUnlock::instance;
+    note->Show(unlock ? unlock->NextOpenQuestion() + 1 : 1);
+}
+
+}  // namespace zalvoria
