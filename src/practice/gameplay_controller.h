@@ -75,6 +75,7 @@ public:
     std::vector<std::string> complimentWords{"Great job"};
     // Asks whether to reveal the answer for gems; its button calls SolveQuestionUsingDiamond.
     Ref<GameObject> panelSolve;
+    Ref<GameObject> goNotEnoughGems;     // on panelSolve: why a reveal was refused
     Ref<TextLabel> textAutoPlayTesting;  // what the self-checking run stopped on
     Ref<GameObject> panelCannotPlay;     // "This question cannot be played", with Next
     Ref<GameObject> panelSetProblem;     // shows setProblem
@@ -146,7 +147,7 @@ public:
     void CheckAnswerDecimals();
     void SolveQuestion();
     // Reveals the answer for `value` gems: a correct verdict with the full reward. With too few
-    // gems nothing changes, not even the panel; the gem counter shakes so the child sees why.
+    // gems the panel stays, shows goNotEnoughGems, and the gem counter shakes.
     // A question already answered in this showing is not charged again.
     void SolveQuestionUsingDiamond(int value);
     // Back to the level selection the set was picked on.

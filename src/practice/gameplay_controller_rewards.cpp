@@ -67,6 +67,9 @@ void GameplayController::SolveQuestionUsingDiamond(int value) {
     GemManager& gems = GemManager::Instance();
     if (gems.GetTotalGem() < value) {
         Log("not enough gem/diamond");
+        if (goNotEnoughGems) {
+            goNotEnoughGems->SetActive(true);
+        }
         gems.ShakeCounter();
         return;
     }

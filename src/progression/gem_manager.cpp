@@ -95,9 +95,9 @@ void GemManager::ShakeCounter() {
 }
 
 Routine GemManager::IEShakeCounter() {
-    // About 0.4 s: side to side, dying away, then back at rest.
-    constexpr int kFrames = 24;
-    constexpr float kAmplitude = 18.0f;
+    // About 0.6 s: side to side, wide enough to catch the eye, dying away, then back at rest.
+    constexpr int kFrames = 36;
+    constexpr float kAmplitude = 40.0f;
     for (int f = 0; f < kFrames; ++f) {
         if (!shaking_) {
             co_return;

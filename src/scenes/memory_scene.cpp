@@ -20,6 +20,8 @@ constexpr Box kShuffle = kit::Across(1720, {560, 140});
 constexpr const char* kPictures[] = {"apple", "cat", "fish", "sun", "flower", "car"};
 constexpr const char* kBack = "card_back";
 constexpr const char* kPrompt = "Find the pairs!";
+constexpr const char* kShuffleText = "Shuffle";
+constexpr const char* kPlayAgainText = "Play again";
 // A card's picture nearly fills it: the back is a whole card's face.
 constexpr float kPictureShare = 0.92f;
 
@@ -59,10 +61,16 @@ void BuildMemoryScene(World& w) {
     }
     game.matchText = Ref<TextLabel>(kit::MakeLabel(w, &canvas, "Match Text", kMatchText, kPrompt,
                                                    {kit::type::heading, kit::colour::ink}));
-    kit::MakeButton(w, &canvas, "Shuffle", kShuffle, "Shuffle", kit::look::goButton, [held] {
-        held->Restart();
-        held->matchText->text = kPrompt;
-    });
+    game.matchText->fitFloor = kit::type::legible;
+    Button& shuffle =
+        kit::MakeButton(w, &canvas, "Shuffle", kShuffle, kShuffleText, kit::look::goButton, [held] {
+            held->Restart();
+            held->matchText->text = kPrompt;
+        });
+    Ref<TextLabel> shuffleText(*shuffle.gameObject().GetComponentInChildren<TextLabel>());
+    shuffle.AddListener([shuffleText] { shuffleText->text = kShuffleText; });
+    // A cleared board: the same button deals a new one.
+    game.onCleared = [shuffleText] { shuffleText->text = kPlayAgainText; };
     // The cards are dealt shuffled.
     game.Restart();
 }

@@ -27,6 +27,8 @@ constexpr int kRevealPrice = 2;
 constexpr Box kBack{{100, 110}, {120, 104}};
 constexpr Box kReveal{{158, 212}, {256, 76}};
 constexpr Box kGems{{945, 212}, {170, 70}};
+// What keeps the set name off the help button and the gems.
+constexpr float kSetNameMargin = 16;
 // Inside the help button: its caption, then the price beside a gem.
 constexpr Box kRevealCaption{{-40, 0}, {150, 76}};
 constexpr Box kRevealPriceBox{{78, 0}, {84, 44}};
@@ -35,6 +37,7 @@ constexpr Box kRevealPriceBox{{78, 0}, {84, 44}};
 constexpr Box kAsk = kit::Across(640, {900, 560});
 constexpr Box kAskTitle{{0, -170}, {820, 90}};
 constexpr Box kAskCost{{0, -70}, {820, 70}};
+constexpr Box kAskRefused{{0, 12}, {820, 60}};
 constexpr kit::Grid kAskButtons{{-400, 60}, {380, 150}, {40, 0}};
 
 // The completion panel's middle, between "Well done!" and Next.
@@ -88,6 +91,12 @@ std::optional<std::string> OpenChosenSet(World& w, const PracticeSceneSettings& 
     return std::nullopt;
 }
 
+kit::Box PracticeSetNameRoom(float y, float height) {
+    const float left = kReveal.at.x + kReveal.size.x / 2 + kSetNameMargin;
+    const float right = kGems.at.x - kGems.size.x / 2 - kSetNameMargin;
+    return {{(left + right) / 2, y}, {right - left, height}};
+}
+
 void AddPracticeRewardParts(World& w, GameObject& canvas, GameplayController& c) {
     // The managers stay on a holder that is always shown, so they wake with the scene.
     GameObject& progress = kit::Place(w, &canvas, "Progress", kit::kOrigin);
@@ -107,15 +116,22 @@ void AddPracticeRewardParts(World& w, GameObject& canvas, GameplayController& c)
                    {kit::type::subtitle, kit::colour::ink});
     kit::MakeLabel(w, &ask, "Cost", kAskCost, "It costs " + std::to_string(kRevealPrice) + " gems.",
                    {kit::type::body, kit::colour::ink});
+    GameObject& refused = kit::MakeLabel(w, &ask, "Not Enough Gems", kAskRefused, "Not enough gems",
+                                         {kit::type::body, kit::colour::sign})
+                              .gameObject();
+    refused.SetActive(false);
+    c.goNotEnoughGems = Ref<GameObject>(refused);
     kit::MakeButton(w, &ask, "Yes", kAskButtons.Cell(0, 0), "Yes", kit::look::goButton,
                     [&c] { c.SolveQuestionUsingDiamond(kRevealPrice); });
     kit::MakeButton(w, &ask, "No", kAskButtons.Cell(1, 0), "No", kNoLook,
                     [&ask] { ask.SetActive(false); });
     c.panelSolve = Ref<GameObject>(ask);
-    Button& reveal = kit::MakeButton(w, &canvas, "Reveal", kReveal, "Help", kRevealLook, [&ask] {
-        ask.SetActive(true);
-        engine().tweens().Restart(ask, "move in");
-    });
+    Button& reveal =
+        kit::MakeButton(w, &canvas, "Reveal", kReveal, "Help", kRevealLook, [&ask, &refused] {
+            refused.SetActive(false);
+            ask.SetActive(true);
+            engine().tweens().Restart(ask, "move in");
+        });
     GameObject& help = reveal.gameObject();
     GameObject& caption = *help.Find("Label");
     caption.localPosition = kRevealCaption.at;

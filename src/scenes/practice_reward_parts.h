@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "scenes/kit/layout.h"
 #include "scenes/practice_scene.h"
 
 namespace zalvoria {
@@ -25,5 +26,9 @@ std::optional<std::string> OpenChosenSet(World& world, const PracticeSceneSettin
 // "Canvas/Gems", "Canvas/Reveal", "Canvas/Panel Solve/Yes" and "/No", "Canvas/Panel
 // Complete/Congratulation", ".../Exp", ".../First Time", ".../Experience".
 void AddPracticeRewardParts(World& world, GameObject& canvas, GameplayController& controller);
+
+// The room on the help button's row between it and the gem counter, `height` tall at `y`: the
+// set name stands there.
+kit::Box PracticeSetNameRoom(float y, float height);
 
 }  // namespace zalvoria

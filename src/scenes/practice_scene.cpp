@@ -18,7 +18,8 @@ using kit::Box;
 
 // Where everything stands, top to bottom, in canvas units.
 constexpr Box kHeader = kit::Across(120, {900, 110});
-constexpr Box kSetName = kit::Across(205, {900, 50});
+// A long set name shrinks down to this before it shows only its end.
+constexpr float kSetNameFloor = 28;
 constexpr Box kBoard = kit::Across(640, {1000, 720});
 // The column drawing hangs from this point of the board; its height is set per question.
 constexpr Vec2 kExpressionAnchor{0, 135};
@@ -225,8 +226,11 @@ void BuildPracticeScene(World& w, const PracticeSceneSettings& settings) {
     c.textQuestion =
         Ref<TextLabel>(kit::MakeLabel(w, &header, "Question Label", {{0, 0}, kHeader.size},
                                       "Question", {kit::type::title, kit::colour::ink}));
-    c.textGameplaySetName = Ref<TextLabel>(kit::MakeLabel(
-        w, &canvas, "Set Name", kSetName, "", {kit::type::small, kit::colour::softInk}));
+    // The set's name sits between the help and the gems; a long one shrinks to fit there.
+    c.textGameplaySetName =
+        Ref<TextLabel>(kit::MakeLabel(w, &canvas, "Set Name", PracticeSetNameRoom(205, 50), "",
+                                      {kit::type::small, kit::colour::softInk}));
+    c.textGameplaySetName->fitFloor = kSetNameFloor;
 
     BuildBoard(w, canvas, c);
 

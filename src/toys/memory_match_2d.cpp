@@ -37,18 +37,51 @@ void MemoryMatch2D::OnCardClick(int index) {
     if (matchText) {
         matchText->text = match ? "Match!" : "No Match!";
     }
-    if (match) {
-        for (const int i : {firstCardIndex, secondCardIndex}) {
-            if (const auto& card = cards[std::size_t(i)]) {
-                card->SetActive(false);
-            }
+    if (!match) {
+        // Both stay held, so taps wait, until the pair has turned back.
+        if (StartCoroutine(IETurnBack()) == 0) {
+            ShowPicture(firstCardIndex, cardBackImage);
+            ShowPicture(secondCardIndex, cardBackImage);
+            firstCardIndex = -1;
+            secondCardIndex = -1;
         }
+        return;
+    }
+    for (const int i : {firstCardIndex, secondCardIndex}) {
+        if (const auto& card = cards[std::size_t(i)]) {
+            card->SetActive(false);
+        }
+    }
+    firstCardIndex = -1;
+    secondCardIndex = -1;
+    if (Cleared()) {
+        if (matchText) {
+            matchText->text = kClearedText;
+        }
+        if (onCleared) {
+            onCleared();
+        }
+    }
+}
+
+Routine MemoryMatch2D::IETurnBack() {
+    co_await WaitForSeconds{turnBackSeconds};
+    for (const int i : {firstCardIndex, secondCardIndex}) {
+        ShowPicture(i, cardBackImage);
     }
     firstCardIndex = -1;
     secondCardIndex = -1;
 }
 
+bool MemoryMatch2D::Cleared() const {
+    const std::size_t n = Count();
+    return n > 0 &&
+           std::none_of(cards.begin(), cards.begin() + std::ptrdiff_t(n),
+                        [](const Ref<GameObject>& card) { return card && card->activeSelf(); });
+}
+
 void MemoryMatch2D::Restart() {
+    StopAllCoroutines();
     const std::size_t n = Count();
     for (std::size_t i = 0; i < n; ++i) {
         const auto j = std::size_t(random().Range(0, int(n)));

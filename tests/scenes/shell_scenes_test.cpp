@@ -215,6 +215,32 @@ TEST_F(ShellScenesTest, TheToysChooserOpensEachToyAndBothToysPlay) {
     EXPECT_TRUE(Shown("Canvas/Cards/Card 1"));
     EXPECT_EQ(Find("Canvas/Match Text").GetComponent<TextLabel>()->text, "Find the pairs!");
 
+    // The whole board, a wrong pair first: it turns back, then every pair leaves.
+    const auto card = [&](int value, int nth) {
+        for (int i = 0; i < 12; ++i) {
+            if (game->cardValues[std::size_t(i)] == value && nth-- == 0) {
+                return "Canvas/Cards/Card " + std::to_string(i + 1);
+            }
+        }
+        return std::string("none");
+    };
+    Tap(card(0, 0));
+    Tap(card(1, 0));
+    EXPECT_EQ(Find("Canvas/Match Text").GetComponent<TextLabel>()->text, "No Match!");
+    Tap(card(2, 0));
+    EXPECT_EQ(Find(card(2, 0) + "/Picture").GetComponent<VectorImage>()->image, "card_back")
+        << "no third card while a wrong pair is shown";
+    Frames(60);
+    for (int value = 0; value < 6; ++value) {
+        Tap(card(value, 0));
+        Tap(card(value, 1));
+    }
+    EXPECT_EQ(Find("Canvas/Match Text").GetComponent<TextLabel>()->text, "You found them all!");
+    EXPECT_EQ(Find("Canvas/Shuffle/Label").GetComponent<TextLabel>()->text, "Play again");
+    Tap("Canvas/Shuffle");
+    EXPECT_TRUE(Shown("Canvas/Cards/Card 1"));
+    EXPECT_EQ(Find("Canvas/Shuffle/Label").GetComponent<TextLabel>()->text, "Shuffle");
+
     Load("toys");
     Tap("Canvas/Lato-lato");
     Frames(1);

@@ -53,20 +53,48 @@ TEST_F(MemoryMatchTest, APairThatMatchesLeavesTheTable) {
     EXPECT_EQ(game->secondCardIndex, -1);
 }
 
-TEST_F(MemoryMatchTest, ANonMatchingPairStaysFaceUpAndTheNextClickStartsANewPair) {
+TEST_F(MemoryMatchTest, ANonMatchingPairTurnsBackAfterASecondAndTapsWaitTillThen) {
     game->OnCardClick(0);
     game->OnCardClick(2);
     EXPECT_EQ(game->matchText->text, "No Match!");
     EXPECT_EQ(Face(0), "apple");
     EXPECT_EQ(Face(2), "cat");
+    game->OnCardClick(4);
+    EXPECT_EQ(Face(4), "card_back") << "no third card while the pair is shown";
+    engine.Advance(50);
+    EXPECT_EQ(Face(0), "apple") << "still face up before the second is over";
+    engine.Advance(15);
+    EXPECT_EQ(Face(0), "card_back");
+    EXPECT_EQ(Face(2), "card_back");
     EXPECT_TRUE(Shown(0));
     EXPECT_TRUE(Shown(2));
     game->OnCardClick(4);
     EXPECT_EQ(game->firstCardIndex, 4) << "a new pair";
-    EXPECT_EQ(Face(0), "apple") << "the faces stay until the restart";
     game->OnCardClick(5);
     EXPECT_EQ(game->matchText->text, "Match!");
-    EXPECT_EQ(Face(2), "cat");
+}
+
+TEST_F(MemoryMatchTest, ClearingTheBoardSaysSoOnceAndARestartDuringATurnBackDealsAfresh) {
+    int cleared = 0;
+    game->onCleared = [&cleared] { ++cleared; };
+    game->OnCardClick(0);
+    game->OnCardClick(2);
+    game->Restart();
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_EQ(Face(i), "card_back");
+    }
+    EXPECT_EQ(game->secondCardIndex, -1) << "the waiting pair is let go";
+    for (int value = 0; value < 3; ++value) {
+        for (int i = 0; i < 6; ++i) {
+            if (game->cardValues[std::size_t(i)] == value) {
+                game->OnCardClick(i);
+            }
+        }
+        EXPECT_EQ(cleared, value == 2 ? 1 : 0);
+    }
+    EXPECT_EQ(game->matchText->text, MemoryMatch2D::kClearedText);
+    engine.Advance(120);
+    EXPECT_EQ(cleared, 1);
 }
 
 TEST_F(MemoryMatchTest, TurningTheSameCardTwiceIsNoPairAndNoCardIsNoClick) {

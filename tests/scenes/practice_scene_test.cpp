@@ -1,0 +1,65 @@
+// The practice screen's header row and its help for gems.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "game_scenes_test_support.h"
+#include "progression/gem_manager.h"
+
+namespace zalvoria {
+namespace {
+
+using testing::GameScenesTest;
+
+bool Shown(GameObject& o) {
+    return o.activeInHierarchy();
+}
+
+TEST_F(GameScenesTest, HelpWithTooFewGemsSaysWhyShakesTheCounterAndKeepsTheWayOut) {
+    prefs().SetInt(GemManager::PREF_TOTAL_GEM_NAME, 1);
+    Register();
+    Open("practice-add");
+    GameObject& note = Find("Canvas/Panel Solve/Not Enough Gems");
+    GameObject& counter = Find("Canvas/Gems");
+    const float rest = counter.localPosition.x;
+    Tap("Canvas/Reveal");
+    EXPECT_FALSE(Shown(note)) << "nothing refused yet";
+    Tap("Canvas/Panel Solve/Yes");
+    ASSERT_TRUE(Shown(Find("Canvas/Panel Solve")));
+    EXPECT_TRUE(Shown(note));
+    EXPECT_EQ(Text("Canvas/Panel Solve/Not Enough Gems"), "Not enough gems");
+    EXPECT_EQ(GemManager::Instance().GetTotalGem(), 1);
+
+    float furthest = 0;
+    for (int f = 0; f < 60; ++f) {
+        furthest = std::max(furthest, std::abs(counter.localPosition.x - rest));
+        engine.Advance(1);
+    }
+    EXPECT_GT(furthest, 30.0f) << "the counter shakes where the child sees it";
+    EXPECT_FLOAT_EQ(counter.localPosition.x, rest) << "and comes back to rest";
+
+    Tap("Canvas/Panel Solve/No");
+    EXPECT_FALSE(Shown(Find("Canvas/Panel Solve")));
+    Tap("Canvas/Reveal");
+    EXPECT_FALSE(Shown(note)) << "a new ask starts without the old refusal";
+}
+
+TEST_F(GameScenesTest, TheSetNameStandsBetweenTheHelpAndTheGemsAndShrinksToFit) {
+    Register();
+    Open("practice-multiply");
+    const auto span = [&](const std::string& path) {
+        GameObject& o = Find(path);
+        const float x = o.position().x;
+        return std::pair{x - o.size.x / 2, x + o.size.x / 2};
+    };
+    const auto name = span("Canvas/Set Name");
+    EXPECT_GE(name.first, span("Canvas/Reveal").second);
+    EXPECT_LE(name.second, span("Canvas/Gems").first);
+    EXPECT_GT(Find("Canvas/Set Name").GetComponent<TextLabel>()->fitFloor, 0.0f)
+        << "a long name keeps to one line and shrinks";
+}
+
+}  // namespace
+}  // namespace zalvoria
