@@ -259,11 +259,14 @@ void PlayfabManager::SendOutboxThenBoards() {
     if (backend().IsLoggedIn()) {
         StatisticOutbox& outbox = StatisticOutbox::Run();
         for (const char* statistic : {kExperienceStatistic, kHighScoreStatistic}) {
-            if (std::optional<int> value = outbox.TakePending(statistic)) {
-                Log("Sending what waited: " + std::string(statistic) + " " +
-                    std::to_string(*value));
-                SendStatistic(statistic, *value, BoardsWaitFor());
-            }
+            // Out of pending and onto the wire in one save: a crash in between loses nothing.
+            preferences().WriteTogether([&] {
+                if (std::optional<int> value = outbox.TakePending(statistic)) {
+                    Log("Sending what waited: " + std::string(statistic) + " " +
+                        std::to_string(*value));
+                    SendStatistic(statistic, *value, BoardsWaitFor());
+                }
+            });
         }
     }
     sendsMade();

@@ -53,13 +53,16 @@ StatisticOutbox& StatisticOutbox::Run() {
 
 StatisticOutbox::StatisticOutbox() {
     // What the last run had on the wire may never have arrived: it is pending again.
+    // Moved in one save each: a crash in between would lose the amount.
     PreferenceStore& store = preferences();
     for (const char* statistic : kStatistics) {
         const std::string key = SendingKey(statistic);
         if (store.HasKey(key)) {
-            const int amount = store.GetInt(key);
-            store.DeleteKey(key);
-            Keep(statistic, amount);
+            store.WriteTogether([&] {
+                const int amount = store.GetInt(key);
+                store.DeleteKey(key);
+                Keep(statistic, amount);
+            });
         }
     }
 }
@@ -119,13 +122,17 @@ void StatisticOutbox::Sent(const std::string& statistic, int value) {
 }
 
 void StatisticOutbox::Failed(const std::string& statistic, int value, const BackendError& error) {
-    Settle(statistic, value);
     if (error.kind == BackendError::Kind::final) {
+        Settle(statistic, value);
         Log("Leaderboard update dropped: " + statistic + " " + std::to_string(value) +
             " was refused (" + error.report.substr(0, error.report.find('\n')) + ")");
         return;
     }
-    Keep(statistic, value);
+    // Off the wire and back to pending in one save, so a crash in between loses nothing.
+    preferences().WriteTogether([&] {
+        Settle(statistic, value);
+        Keep(statistic, value);
+    });
 }
 
 bool StatisticOutbox::Idle(const std::string& statistic) const {

@@ -21,6 +21,8 @@ namespace zalvoria {
 // - Every update on the wire is counted until its answer came. If the game ends meanwhile, the
 //   amount goes back to pending at the next start: sent twice rather than lost.
 // - A refusal (any 4xx but 429) is final: the update is dropped with one debug line.
+// - An amount moved between pending and the wire (taken to be sent, back after a failure,
+//   back at the next start) is moved in one save: a crash in between never loses it.
 //
 // Keys: "Leaderboard Outbox <statistic>" (pending) and "Leaderboard Outbox Sending <statistic>"
 // (on the wire), both integers.

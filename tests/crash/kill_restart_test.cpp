@@ -27,9 +27,13 @@
 #include <thread>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
+#include "backend/server_process.h"
 #include "crash/traced_run.h"
 #include "platform/storage/int_list_file.h"
 #include "platform/storage/preference_store.h"
+#include "server/http_client.h"
 
 namespace zalvoria {
 namespace {
@@ -446,6 +450,104 @@ TEST(KillRestart, NothingShownIsLostAndNothingIsDamagedAfterKillsInTheMiddleOfSa
               << " in the preference database's writes, "
               << std::accumulate(std::begin(otherKills), std::end(otherKills), 0)
               << " in the solved lists' and other files'\n";
+}
+
+// The experience points of the whole board of the server: every player's but the watcher's,
+// who has none.
+int BoardPoints(int port) {
+    testing::HttpClient client(port);
+    const auto login =
+        client.Send("POST", "/Client/LoginWithCustomID", {},
+                    R"({"TitleId":"ZALV1","CustomId":"a-watcher","CreateAccount":true})");
+    if (!login || login->status != 200) {
+        ADD_FAILURE() << "the watcher cannot log in";
+        return -1;
+    }
+    const std::string ticket =
+        nlohmann::json::parse(login->body)["data"]["SessionTicket"].get<std::string>();
+    const auto board = client.Send(
+        "POST", "/Client/GetLeaderboard", {{"X-Authorization", ticket}},
+        R"({"StatisticName":"ExperienceTotalScore","StartPosition":0,"MaxResultsCount":100})");
+    if (!board || board->status != 200) {
+        ADD_FAILURE() << "no board";
+        return -1;
+    }
+    int points = 0;
+    const nlohmann::json answer = nlohmann::json::parse(board->body);
+    for (const auto& row : answer["data"]["Leaderboard"]) {
+        points += row["StatValue"].get<int>();
+    }
+    return points;
+}
+
+int WaitingPoints(const fs::path& data) {
+    auto store = PreferenceStore::Open(data / "prefs.sqlite");
+    return store ? store->GetInt(kOutboxPending) + store->GetInt(kOutboxSending) : -1;
+}
+
+// Points earned offline wait in the outbox until a login sends them. The game is killed at each
+// write to the store while it logs in and sends them, in turn, and started again to finish:
+// the board and the outbox together hold every point (some twice, when the board took them but
+// the game died before it heard so).
+TEST(KillRestart, PointsWaitingForTheBoardSurviveAKillAtEveryWriteOfTheirSending) {
+    const char* tmp = std::getenv("ZALVORIA_TEST_TMP");
+    const fs::path work =
+        (tmp != nullptr ? fs::path(tmp) : fs::temp_directory_path()) / "kill-sending";
+    fs::remove_all(work);
+    fs::create_directories(work);
+    const fs::path earned = work / "earned";
+    const fs::path data = work / "data";
+    const std::vector<PlayedSet> sets = PlayedSets();
+    const auto game = [&](const std::string& server, const std::string& script) {
+        std::ofstream(work / "session.script") << script;
+        return std::vector<std::string>{ZALVORIA_GAME_BINARY,
+                                        "--headless",
+                                        "--data-dir",
+                                        data.string(),
+                                        "--seed",
+                                        "1",
+                                        "--server",
+                                        server,
+                                        "--script",
+                                        (work / "session.script").string()};
+    };
+    const std::string answers =
+        "scene levels-add-easy-1\nwait 0.1\n"
+        "tap Canvas/Levels/Buttons/Level 1\nwait 0.5\ntype " +
+        sets[0].answers[0] +
+        "\nkey Return\nwait 1\ntap Canvas/Panel Complete/Next\n"
+        "wait 0.5\ntype " +
+        sets[0].answers[1] + "\nkey Return\nwait 1\n";
+    const TracedRun offline = RunKilledAtWrite(game("http://127.0.0.1:9", answers),
+                                               work / "out.txt", work / "err.txt", {});
+    ASSERT_EQ(offline.exitStatus, 0);
+    ASSERT_EQ(WaitingPoints(data), 3);
+    fs::rename(data, earned);
+
+    testing::LeaderboardServerProcess server(work / "board.sqlite");
+    const std::vector<std::string> sending = game(server.url(), "scene leaderboard\nwait 1\n");
+    const auto startFromEarned = [&] {
+        fs::remove_all(data);
+        fs::copy(earned, data, fs::copy_options::recursive);
+    };
+    startFromEarned();
+    int before = BoardPoints(server.port());
+    const TracedRun whole = RunKilledAtWrite(sending, work / "out.txt", work / "err.txt", {});
+    ASSERT_EQ(whole.exitStatus, 0);
+    ASSERT_EQ(BoardPoints(server.port()) - before, 3) << "the points did not go out";
+    ASSERT_EQ(WaitingPoints(data), 0);
+
+    for (int n = 1; n <= whole.databaseWrites; ++n) {
+        SCOPED_TRACE("killed at database write " + std::to_string(n));
+        startFromEarned();
+        before = BoardPoints(server.port());
+        const TracedRun killed =
+            RunKilledAtWrite(sending, work / "out.txt", work / "err.txt", {WriteKind::database, n});
+        ASSERT_TRUE(killed.killed);
+        const TracedRun again = RunKilledAtWrite(sending, work / "out.txt", work / "err.txt", {});
+        ASSERT_EQ(again.exitStatus, 0);
+        EXPECT_GE(BoardPoints(server.port()) - before + WaitingPoints(data), 3);
+    }
 }
 
 }  // namespace

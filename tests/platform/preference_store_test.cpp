@@ -1,7 +1,10 @@
 #include "platform/storage/preference_store.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <bit>
 #include <cstdint>
@@ -419,6 +422,43 @@ const Damage kDamages[] = {
      },
      true, 202},
 };
+
+// A value moved between two keys: in a child process that dies (SIGKILL) before the move
+// ends, or after it; what the next open finds is the value under one key, never under none.
+TEST(PreferenceStore, WritesMadeTogetherAreKeptAllOrNoneWhenTheGameDiesAmongThem) {
+    for (const bool diesInside : {true, false}) {
+        SCOPED_TRACE(diesInside ? "dies inside" : "dies after");
+        TempFolder folder;
+        LogLines log;
+        {
+            auto store = OpenOn(Backing::file, folder, log);
+            ASSERT_NE(store, nullptr);
+            store->SetInt("Leaderboard Outbox ExperienceTotalScore", 42);
+        }
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            auto store = OpenOn(Backing::file, folder, log);
+            store->WriteTogether([&] {
+                store->DeleteKey("Leaderboard Outbox ExperienceTotalScore");
+                store->WriteTogether(
+                    [&] { store->SetInt("Leaderboard Outbox Sending ExperienceTotalScore", 42); });
+                if (diesInside) {
+                    raise(SIGKILL);
+                }
+            });
+            raise(SIGKILL);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status));
+        auto reopened = OpenOn(Backing::file, folder, log);
+        ASSERT_NE(reopened, nullptr);
+        EXPECT_EQ(reopened->GetInt("Leaderboard Outbox ExperienceTotalScore"), diesInside ? 42 : 0);
+        EXPECT_EQ(reopened->GetInt("Leaderboard Outbox Sending ExperienceTotalScore"),
+                  diesInside ? 0 : 42);
+    }
+}
 
 TEST(PreferenceStore, ADamagedFileIsSetAsideAndEveryRowThatCanStillBeReadIsKept) {
     for (const Damage& damage : kDamages) {

@@ -199,6 +199,7 @@ struct PreferenceStore::Database {
     Statement removeAll;
     Statement removeStartingWith;
     Logger log;
+    int together = 0;  // how deep WriteTogether calls stand
 
     // Opens `name` and readies the table and statements; on failure returns nothing and fills
     // `failure`.
@@ -454,5 +455,31 @@ void PreferenceStore::DeleteKeysStartingWith(const std::string& prefix) {
 
 // Every set was synced when it returned (see Database::Open), so there is nothing to flush.
 void PreferenceStore::Save() {}
+
+void PreferenceStore::WriteTogether(const std::function<void()>& writes) {
+    // One transaction: each write inside it is kept in the log unsynced until the commit,
+    // which syncs them all at once.
+    struct Together {
+        Database& database;
+        bool began = false;
+        explicit Together(Database& d) : database(d) {
+            if (database.together++ == 0) {
+                began = RunSetUp(database.connection.get(), "BEGIN IMMEDIATE").code == SQLITE_OK;
+                if (!began) {
+                    database.Report("begin a save of several values");
+                }
+            }
+        }
+        ~Together() {
+            if (--database.together == 0 && began &&
+                RunSetUp(database.connection.get(), "COMMIT").code != SQLITE_OK) {
+                database.Report("save several values");
+            }
+        }
+        Together(const Together&) = delete;
+        Together& operator=(const Together&) = delete;
+    } together(*database);
+    writes();
+}
 
 }  // namespace zalvoria

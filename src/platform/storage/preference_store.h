@@ -57,6 +57,12 @@ public:
     void DeleteKeysStartingWith(const std::string& prefix);
     void Save();
 
+    // Runs `writes` (any of the Set* and Delete* above) as one save: after a crash or a power
+    // cut the store holds all of them or none, so a value moved from one key to another is
+    // never in neither. What `writes` did is saved even when it throws. Calls may nest; the
+    // outermost saves.
+    void WriteTogether(const std::function<void()>& writes);
+
 private:
     // The connection, its prepared statements and the logger; lives in the source file so no
     // SQLite header reaches the callers.
