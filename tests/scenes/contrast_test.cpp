@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <regex>
 #include <set>
 #include <string>
 #include <string_view>
@@ -80,21 +79,24 @@ constexpr double kNonTextRatio = 3.0;
 // the mark stands (the paper beside the answer, a card in the lists).
 TEST(Contrast, TheResultMarksStandOutFromThePaperAndACard) {
     const Assets assets = testing::TestAssets();
-    const std::regex stroke(R"re(stroke="#([0-9a-f]{6})" stroke-width="([0-9.]+)")re");
+    const std::string colourAttribute = "stroke=\"#", widthAttribute = "stroke-width=\"";
     for (const char* mark : {"tick", "cross"}) {
         const std::string svg = assets.Read(std::string("art/") + mark + ".svg");
         int strokes = 0;
-        for (std::sregex_iterator it(svg.begin(), svg.end(), stroke), end; it != end; ++it) {
+        for (std::size_t at = svg.find(colourAttribute); at != std::string::npos;
+             at = svg.find(colourAttribute, at + 1)) {
+            const std::string hex = svg.substr(at + colourAttribute.size(), 6);
+            const std::size_t width = svg.find(widthAttribute, at);
+            ASSERT_NE(width, std::string::npos) << mark;
             constexpr double kShine = 10;
-            if (std::stod((*it)[2]) < kShine) {
+            if (std::stod(svg.substr(width + widthAttribute.size())) < kShine) {
                 continue;
             }
             ++strokes;
-            const Color colour = Color::Hex(unsigned(std::stoul((*it)[1], nullptr, 16)));
+            const Color colour = Color::Hex(unsigned(std::stoul(hex, nullptr, 16)));
             for (const Color behind : {kit::colour::paper, kit::colour::card}) {
                 EXPECT_GE(kit::ContrastRatio(colour, behind), kNonTextRatio)
-                    << mark << " #" << std::string((*it)[1]) << " on #" << std::hex
-                    << HexOf(behind);
+                    << mark << " #" << hex << " on #" << std::hex << HexOf(behind);
             }
         }
         EXPECT_GT(strokes, 0) << mark;
