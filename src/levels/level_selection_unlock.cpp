@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <sstream>
 #include <system_error>
 
 #include "levels/level_selection_manager.h"
@@ -48,8 +49,38 @@ void LevelSelectionUnlock::Load() {
         } else if (read.status == IntListRead::Status::damaged) {
             SetAsideDamagedFile(read.problem);
         }
+        fileRead = TakeBackUnsavedSolves() || fileRead;
     }
     ButtonPass(fileRead);
+}
+
+std::string LevelSelectionUnlock::UnsavedSolvesKey() const {
+    return fileName + " Unsaved Solves";
+}
+
+bool LevelSelectionUnlock::TakeBackUnsavedSolves() {
+    PreferenceStore& store = preferences();
+    const std::string key = UnsavedSolvesKey();
+    if (!store.HasKey(key)) {
+        return false;
+    }
+    // Solves whose points the store holds but that the file never got (the game stopped, or
+    // the file could not be written): they join the list now, so they are never paid again.
+    std::istringstream unsaved(store.GetString(key));
+    std::int64_t index = 0;
+    int taken = 0;
+    while (unsaved >> index) {
+        if (index >= 0 && index <= INT32_MAX && !CheckLevelUnlockData(std::int32_t(index))) {
+            levelUnlockData.push_back(std::int32_t(index));
+            ++taken;
+        }
+    }
+    if (taken > 0) {
+        Log("the solved list " + DataFile().string() + " lacked " + FormatInt(taken) +
+            (taken == 1 ? " solve" : " solves") + " already paid; added back");
+    }
+    SaveLevelUnlockData();
+    return true;
 }
 
 bool LevelSelectionUnlock::SetAsideDamagedFile(const std::string& problem) {
@@ -79,7 +110,14 @@ void LevelSelectionUnlock::SaveLevelUnlockData() {
     }
     std::string error;
     if (!WriteIntList(file, levelUnlockData, error)) {
-        Log("cannot save the solved list: " + error);
+        Log("cannot save the solved list: " + error +
+            "; the store keeps the new solves for the "
+            "next start");
+        return;
+    }
+    // The file holds every solve now: nothing waits in the store any more.
+    if (preferences().HasKey(UnsavedSolvesKey())) {
+        preferences().DeleteKey(UnsavedSolvesKey());
     }
 }
 
@@ -88,7 +126,20 @@ void LevelSelectionUnlock::AddLevelUnlockData(std::int32_t levelIndex) {
         return;
     }
     levelUnlockData.push_back(levelIndex);
-    SaveLevelUnlockData();
+    if (DataFile().empty()) {
+        SaveLevelUnlockData();
+        return;
+    }
+    // The solve goes into the store first, with whatever else the caller is saving together
+    // with it (the points it earned); the file follows once that is saved. Stopped in between,
+    // the next Load finds the solve in the store and writes the file then.
+    PreferenceStore& store = preferences();
+    const std::string key = UnsavedSolvesKey();
+    const std::string waiting = store.GetString(key);
+    store.SetString(key, waiting + (waiting.empty() ? "" : " ") + FormatInt(levelIndex));
+    store.AfterSave([self = std::static_pointer_cast<LevelSelectionUnlock>(shared_from_this())] {
+        self->SaveLevelUnlockData();
+    });
 }
 
 bool LevelSelectionUnlock::CheckLevelUnlockData(std::int32_t levelIndex) const {

@@ -24,8 +24,13 @@ class GameObject;
 // - The slot outlives the level selection's scene: the practice reads `playerPrefName` and adds
 //   to the list through it after that scene has closed (its Ref fields then read as gone).
 // - The data file is the persistent folder + "/" + `fileName` + ".dat". It is read once, when
-//   the store's object is created, and replaced whole, atomically, at every new solve; a solve
-//   is on the disk when AddLevelUnlockData returns.
+//   the store's object is created, and replaced whole, atomically, at every new solve.
+// - A new solve is first noted in the preference store (key `fileName` + " Unsaved Solves"), in
+//   the same save as whatever the caller writes together with it (the points it earned, see
+//   PreferenceStore::WriteTogether), and the file is written once that save is made; then the
+//   note goes. A solve whose file was never written (the game stopped in between, the disk
+//   refused it) is taken back from the note at the next Load: its points are neither lost nor
+//   paid again. Outside WriteTogether the solve is on the disk when AddLevelUnlockData returns.
 // - A data file that is missing leaves the authored list. One that is truncated, of another
 //   format or fails its checksum is moved aside (kept, never deleted) with a debug line, and the
 //   set starts from its authored list; the game goes on.
@@ -85,6 +90,9 @@ private:
     void OpenButton(GameObject& button, std::size_t look);
     void ShowResultMarker(GameObject& button, std::int32_t index);
     bool SetAsideDamagedFile(const std::string& problem);
+    std::string UnsavedSolvesKey() const;
+    // Adds the noted solves the file lacks and writes it; false when nothing was noted.
+    bool TakeBackUnsavedSolves();
 
     // A damaged file that could not be moved aside: never written over.
     bool fileBlocked_ = false;

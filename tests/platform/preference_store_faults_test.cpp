@@ -162,5 +162,52 @@ TEST(PreferenceStoreFaults, ADamagedFileWhoseRowsCannotBeSavedNowIsSalvagedAtThe
     ExpectProgress(*store, 40);
 }
 
+// Several writes saved together (a solve's points, counts and outbox) are kept all or none: a
+// write or a sync that fails among them keeps none, the later ones are not saved alone, and
+// what waits for the save (the solved list's file) does not run. Once the disk works again the
+// same writes save, and what waited runs after them.
+TEST(PreferenceStoreFaults, WritesSavedTogetherAreAllKeptOrNoneWhenOneOfThemFails) {
+    for (const Fault fault : {Fault::writes, Fault::syncs, Fault::writesAfterOne}) {
+        SCOPED_TRACE(int(fault));
+        TempFolder folder;
+        const auto file = folder.path / "prefs.sqlite";
+        MakeProgress(file);
+        FailingVfs vfs;
+        Log log;
+        auto store = PreferenceStore::Open(file, log.Logger());
+        ASSERT_NE(store, nullptr);
+        const auto solve = [&](int& followed) {
+            return store->WriteTogether([&] {
+                store->SetInt("Total Gem", 38);
+                store->WriteTogether([&] { store->SetInt("player exp", 12); });
+                store->SetString("add easy Set 1 Unsaved Solves", "11");
+                store->AfterSave([&] { followed += store->GetInt("player exp"); });
+            });
+        };
+
+        Inject(vfs, fault);
+        int followed = 0;
+        EXPECT_FALSE(solve(followed));
+        EXPECT_GT(vfs.faults.failed, 0);
+        EXPECT_EQ(followed, 0) << "nothing follows a save that was not made";
+        vfs.FailWrites(false);
+        vfs.FailSyncs(false);
+        store.reset();
+        store = PreferenceStore::Open(file, log.Logger());
+        ASSERT_NE(store, nullptr);
+        ExpectProgress(*store, 40);
+        EXPECT_FALSE(store->HasKey("player exp"));
+        EXPECT_FALSE(store->HasKey("add easy Set 1 Unsaved Solves"));
+
+        EXPECT_TRUE(solve(followed));
+        EXPECT_EQ(followed, 12) << "after the save, once";
+        store.reset();
+        store = PreferenceStore::Open(file);
+        ASSERT_NE(store, nullptr);
+        EXPECT_EQ(store->GetInt("Total Gem"), 38);
+        EXPECT_EQ(store->GetInt("player exp"), 12);
+    }
+}
+
 }  // namespace
 }  // namespace zalvoria

@@ -61,7 +61,17 @@ public:
     // cut the store holds all of them or none, so a value moved from one key to another is
     // never in neither. What `writes` did is saved even when it throws. Calls may nest; the
     // outermost saves.
-    void WriteTogether(const std::function<void()>& writes);
+    //
+    // A write among them that fails (or a save that fails) keeps none of them: the later ones
+    // are skipped with a line each, and the store is as it was before. Returns whether the
+    // writes are saved; a nested call can only answer for the writes so far, the outermost
+    // answers for all of them.
+    bool WriteTogether(const std::function<void()>& writes);
+
+    // Runs `step` once what has been written is saved: at once outside WriteTogether, else
+    // when the outermost WriteTogether has saved; never when that save failed. For a file that
+    // must only ever follow the store (a solved list after the solve's points).
+    void AfterSave(std::function<void()> step);
 
 private:
     // The connection, its prepared statements and the logger; lives in the source file so no
