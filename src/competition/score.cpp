@@ -10,7 +10,7 @@
 #include "platform/core/guarded_step.h"
 #include "platform/engine/services.h"
 #include "platform/services/debug_log.h"
-#include "platform/services/number_text.h"
+#include "platform/services/grouped_number.h"
 #include "platform/services/random.h"
 #include "progression/gem_manager.h"
 #include "shell/play_audio.h"
@@ -30,7 +30,7 @@ void Score::Start() {
 
 void Score::Update() {
     if (textScore) {
-        textScore->text = FormatInt(score);
+        textScore->text = FormatCount(score);
     }
     if (textBestScoreName) {
         textBestScoreName->text = preferences().GetString(kHighScoreNameKey);
@@ -64,7 +64,7 @@ std::int32_t Score::GetScore() const {
 void Score::AssignHighScore() {
     highScore = GetHighScore();
     if (textBestScore) {
-        textBestScore->text = FormatInt(highScore);
+        textBestScore->text = FormatCount(highScore);
     }
 }
 
@@ -74,7 +74,7 @@ std::int32_t Score::GetHighScore() const {
 
 void Score::SetScoreGameOver() {
     if (textScoreGameOver) {
-        textScoreGameOver->text = FormatInt(score);
+        textScoreGameOver->text = FormatCount(score);
     }
 }
 
@@ -88,7 +88,7 @@ void Score::CheckHighScore() {
         panelNewHighScore->SetActive(true);
     }
     if (textNewHighScore) {
-        textNewHighScore->text = FormatInt(s);
+        textNewHighScore->text = FormatCount(s);
     }
     if (goInputFieldName) {
         goInputFieldName->SetText(preferences().GetString(kPlayerNameKey));
@@ -99,14 +99,14 @@ void Score::CheckHighScore() {
 
 void Score::SetScoreGemReceive(std::int32_t gemReceive) {
     if (textScoreCoinReceive) {
-        textScoreCoinReceive->text = FormatInt(gemReceive);
+        textScoreCoinReceive->text = FormatCount(gemReceive);
     }
     GemManager::Instance().IncreaseGem(gemReceive);
 }
 
 void Score::SetBonusCoinReceive(std::int32_t gemReceive) {
     if (textBonusCoinReceive) {
-        textBonusCoinReceive->text = FormatInt(gemReceive);
+        textBonusCoinReceive->text = FormatCount(gemReceive);
     }
     GemManager::Instance().IncreaseGem(gemReceive);
 }
@@ -118,7 +118,7 @@ void Score::CreditWaveGem() {
     gemsReceived += 1;
     GemManager::Instance().IncreaseGem(1);
     if (textScoreCoinReceive) {
-        textScoreCoinReceive->text = FormatInt(gemsReceived);
+        textScoreCoinReceive->text = FormatCount(gemsReceived);
     }
 }
 
