@@ -337,6 +337,9 @@ void GameplayCompetitionController::SolveQuestionUsingDiamond(int value) {
     GemManager& gems = GemManager::Instance();
     if (gems.GetTotalGem() < value) {
         Log("not enough gem/diamond");
+        if (goNotEnoughGems) {
+            goNotEnoughGems->SetActive(true);
+        }
         gems.ShakeCounter();
         return;
     }

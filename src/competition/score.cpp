@@ -4,6 +4,8 @@
 #include <limits>
 
 #include "leaderboard/display_name_rule.h"
+#include "leaderboard/name_payment.h"
+#include "leaderboard/player_info.h"
 #include "leaderboard/playfab_manager.h"
 #include "leaderboard/statistic_outbox.h"
 #include "platform/core/game_object.h"
@@ -153,21 +155,51 @@ void Score::SetCurrentChangeUsername() {
     if (goInputFieldNewUsername) {
         goInputFieldNewUsername->SetText(preferences().GetString(kPlayerNameKey));
     }
+    if (textChangeUsernameMessage) {
+        textChangeUsernameMessage->text.clear();
+    }
 }
 
 void Score::ChangeUsername() {
     if (GemManager::Instance().GetTotalGem() <= 0) {
         return;
     }
-    GemManager::Instance().DecreaseGem(1);
+    PayForName(1);
     PlayAudio::PlayIfLive(clipGemSpend);
-    const std::string name = ApplyDisplayNameRule(
-        CleanTypedName(goInputFieldNewUsername ? goInputFieldNewUsername->text : ""), random());
+    const std::string typed =
+        CleanTypedName(goInputFieldNewUsername ? goInputFieldNewUsername->text : "");
+    const std::string name = ApplyDisplayNameRule(typed, random());
+    const std::string old = preferences().GetString(kPlayerNameKey);
     preferences().SetString(kPlayerNameKey, name);
-    // The name is the player's now, whatever the service says: a refused or offline call must
-    // not keep the panel open for a second gem.
+    if (textChangeUsernameMessage) {
+        textChangeUsernameMessage->text.clear();
+    }
+    // A name another player has: the gem and the old name come back, and the panel opens
+    // again with what was typed, so the child can try another.
+    std::weak_ptr<Score> self = std::static_pointer_cast<Score>(shared_from_this());
+    PlayfabManager::NameAnswer answer;
+    answer.taken = [self, name, old, typed] {
+        PayForName(-1);
+        PutNameBack(kPlayerNameKey, name, old);
+        auto score = self.lock();
+        if (!score || !score->attached()) {
+            return;
+        }
+        score->AssignHighScore();
+        if (score->panelChangeUsername) {
+            score->panelChangeUsername->SetActive(true);
+        }
+        if (score->goInputFieldNewUsername) {
+            score->goInputFieldNewUsername->SetText(typed);
+        }
+        if (score->textChangeUsernameMessage) {
+            score->textChangeUsernameMessage->text = PlayerInfo::kNameTakenText;
+        }
+    };
+    // Any other answer, or none when offline, leaves the name the player's: a refused or
+    // offline call must not keep the panel open for a second gem.
     GuardedStep([&] {
-        playfabManager->SubmitPlayerName(name);
+        playfabManager->SubmitPlayerName(name, answer);
         playfabManager->SendLeaderboard(GetHighScore());
     });
     AssignHighScore();
