@@ -126,11 +126,15 @@ void Score::EnterHighScoreName() {
     const std::string typed = goInputFieldName ? goInputFieldName->text : std::string();
     const std::string name = ApplyDisplayNameRule(CleanTypedName(typed), random());
     Log("EnterHighScoreName at goInputFieldName = " + typed);
-    preferences().SetString(kPlayerNameKey, name);
-    GuardedStep([&] {
-        playfabManager->SubmitPlayerName(name);
-        playfabManager->SendLeaderboard(GetHighScore());
-        StartCoroutine(IEAskRankOnceSent());
+    // The name and the high score it goes to the board with are one save: a crash in between
+    // would leave the name without the score in the outbox.
+    preferences().WriteTogether([&] {
+        preferences().SetString(kPlayerNameKey, name);
+        GuardedStep([&] {
+            playfabManager->SubmitPlayerName(name);
+            playfabManager->SendLeaderboard(GetHighScore());
+            StartCoroutine(IEAskRankOnceSent());
+        });
     });
     AssignHighScore();
 }
@@ -159,17 +163,21 @@ void Score::ChangeUsername() {
     if (GemManager::Instance().GetTotalGem() <= 0) {
         return;
     }
-    GemManager::Instance().DecreaseGem(1);
-    PlayAudio::PlayIfLive(clipGemSpend);
-    const std::string name = ApplyDisplayNameRule(
-        CleanTypedName(goInputFieldNewUsername ? goInputFieldNewUsername->text : ""), random());
-    preferences().SetString(kPlayerNameKey, name);
-    // The name is the player's now, whatever the service says: a refused or offline call must
-    // not keep the panel open for a second gem.
-    GuardedStep([&] {
-        playfabManager->SubmitPlayerName(name);
-        playfabManager->SendLeaderboard(GetHighScore());
+    // The gem, the name it buys and the high score that goes out with it are one save: a crash
+    // in between would keep the gem and lose the name.
+    preferences().WriteTogether([&] {
+        GemManager::Instance().DecreaseGem(1);
+        const std::string name = ApplyDisplayNameRule(
+            CleanTypedName(goInputFieldNewUsername ? goInputFieldNewUsername->text : ""), random());
+        preferences().SetString(kPlayerNameKey, name);
+        // The name is the player's now, whatever the service says: a refused or offline call
+        // must not keep the panel open for a second gem.
+        GuardedStep([&] {
+            playfabManager->SubmitPlayerName(name);
+            playfabManager->SendLeaderboard(GetHighScore());
+        });
     });
+    PlayAudio::PlayIfLive(clipGemSpend);
     AssignHighScore();
     if (panelChangeUsername) {
         panelChangeUsername->SetActive(false);
