@@ -41,6 +41,7 @@
 #include "backend/server_process.h"
 #include "crash/traced_run.h"
 #include "crash/watched_game.h"
+#include "platform/services/grouped_number.h"
 #include "platform/storage/int_list_file.h"
 #include "platform/storage/preference_store.h"
 #include "server/http_client.h"
@@ -98,6 +99,17 @@ std::string Joined(const std::vector<std::int32_t>& values) {
         text += (text.empty() ? "" : ",") + std::to_string(v);
     }
     return text;
+}
+
+// A count as the game shows it (digits grouped), and back.
+std::string Count(long long value) {
+    return FormatCount(value);
+}
+int Number(std::string shown) {
+    for (std::size_t gap; (gap = shown.find(kDigitGroupGap)) != std::string::npos;) {
+        shown.erase(gap, kDigitGroupGap.size());
+    }
+    return std::stoi(shown);
 }
 
 constexpr const char* kIntKeys[] = {"player exp", "Total Gem"};
@@ -336,8 +348,8 @@ public:
         std::unique_ptr<testing::WatchedGame> watched;
         Session s(progress);
         // The game as it starts: what the home screen shows comes from the folder.
-        s.Shows("Canvas/Gems/Value", std::to_string(s.NowInt("pref Total Gem", 10)));
-        s.Shows("Canvas/Experience/Total/Value", std::to_string(s.NowInt("pref player exp")));
+        s.Shows("Canvas/Gems/Value", Count(s.NowInt("pref Total Gem", 10)));
+        s.Shows("Canvas/Experience/Total/Value", Count(s.NowInt("pref player exp")));
         const int actions = Draw(1, 4);
         for (int i = 0; i < actions; ++i) {
             const int what = Draw(0, 11);
@@ -419,8 +431,8 @@ private:
         s.Saves("list " + set.file, Joined(list));
         s.Saves("pref " + set.countKey, std::to_string(solved.size()));
         s.Shows("Canvas/Panel Complete/Exp", "Exp +" + std::to_string(points));
-        s.Shows("Canvas/Panel Complete/Experience/Total/Value", std::to_string(exp));
-        s.Shows("Canvas/Gems/Value", std::to_string(gems));
+        s.Shows("Canvas/Panel Complete/Experience/Total/Value", Count(exp));
+        s.Shows("Canvas/Gems/Value", Count(gems));
     }
 
     void Practise(Session& s, const PlayedSet& set, bool reveal) {
@@ -478,7 +490,7 @@ private:
         s.Shows("Canvas/Name Bar/Name", name);
         s.Command("scene home");
         s.Command("wait 0.1");
-        s.Shows("Canvas/Gems/Value", std::to_string(gems));
+        s.Shows("Canvas/Gems/Value", Count(gems));
     }
 
     // A competition run: the enemies of the first `cleared` waves are all answered on the
@@ -494,8 +506,8 @@ private:
         ++runs;
         s.Command("scene competition");
         s.Command("wait 0.1");
-        s.Shows("Canvas/Best Counter/Value", std::to_string(best));
-        s.Shows("Canvas/Gem Counter/Value", std::to_string(gems));
+        s.Shows("Canvas/Best Counter/Value", Count(best));
+        s.Shows("Canvas/Gem Counter/Value", Count(gems));
 
         // The enemies of the first waves, wave 1 first. Later runs get further, so that new
         // high scores keep coming.
@@ -579,14 +591,14 @@ private:
             }
             // The run is over: the high-score check came in the same frame (the projectiles
             // of the last answers landed before the enemy reached the line).
-            if (over && std::stoi(score) > best) {
-                s.Saves("pref High Score", score);
+            if (over && Number(score) > best) {
+                s.Saves("pref High Score", std::to_string(Number(score)));
             }
             s.Shows("Canvas/Score Counter/Value", score);
-            s.Shows("Canvas/Gem Counter/Value", std::to_string(gems));
+            s.Shows("Canvas/Gem Counter/Value", Count(gems));
         }
         s.Command("wait 1");
-        if (std::stoi(score) > best) {
+        if (Number(score) > best) {
             ++highScores;
             s.Shows("Canvas/Panel New High Score/Score", score);
             const std::string old = s.Now("pref Player Username");
@@ -596,12 +608,12 @@ private:
             }
             s.Command("tap Canvas/Panel New High Score/OK");
             s.SavesTogether({{"pref Player Username", name},
-                             {"outbox high", std::to_string(std::max(std::stoi(score),
+                             {"outbox high", std::to_string(std::max(Number(score),
                                                                      s.NowInt("outbox high")))}});
             s.Command("wait 0.3");
-            s.Shows("Canvas/Best Counter/Value", score);
+            s.Shows("Canvas/Best Counter/Value", Count(Number(score)));
         }
-        s.Shows("Canvas/Panel Complete/Gems Won/Value", std::to_string(won));
+        s.Shows("Canvas/Panel Complete/Gems Won/Value", Count(won));
         if (gems >= 1 && Draw(0, 2) == 0) {
             const std::string old = s.Now("pref Player Username");
             const std::string name = NewName();
@@ -615,11 +627,11 @@ private:
                              {"outbox high", std::to_string(std::max(s.NowInt("pref High Score"),
                                                                      s.NowInt("outbox high")))}});
             s.Command("wait 0.3");
-            s.Shows("Canvas/Gem Counter/Value", std::to_string(gems));
+            s.Shows("Canvas/Gem Counter/Value", Count(gems));
         }
         s.Command("tap Canvas/Panel Complete/Home");
         s.Command("wait 0.5");
-        s.Shows("Canvas/Gems/Value", std::to_string(gems));
+        s.Shows("Canvas/Gems/Value", Count(gems));
     }
 
     // Types `name` over `old` in the name field at `field`.
