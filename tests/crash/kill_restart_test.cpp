@@ -608,8 +608,8 @@ private:
             }
             s.Command("tap Canvas/Panel New High Score/OK");
             s.SavesTogether({{"pref Player Username", name},
-                             {"outbox high", std::to_string(std::max(Number(score),
-                                                                     s.NowInt("outbox high")))}});
+                             {"outbox high",
+                              std::to_string(std::max(Number(score), s.NowInt("outbox high")))}});
             s.Command("wait 0.3");
             s.Shows("Canvas/Best Counter/Value", Count(Number(score)));
         }
