@@ -87,6 +87,7 @@ void GameplayController::ShowNewQuestion(int index) {
     }
     // A new question is open again; Erase() ignores a solved one.
     solved_ = false;
+    boughtInSight_ = false;
     Erase();
     if (parentExpression) {
         parentExpression->SetActive(!questionIsHorizontalDisplay);
@@ -121,6 +122,7 @@ void GameplayController::ShowNewQuestion(int index) {
     StopDrawing();
     layoutRoutine_ = StartCoroutine(questionIsHorizontalDisplay ? IEShowNewQuestionHorizontal(index)
                                                                 : IEShowNewQuestion(index));
+    ShowBoughtAnswer();
 }
 
 void GameplayController::EnterNumber(const std::string& value) {
@@ -311,6 +313,8 @@ Routine GameplayController::IEShowPanelComplete() {
     }
     ShowCompliment();
     PlayAudio::PlayIfLive(clipSolve);
+    // The answer has been on the screen for half a second: a bought one has been seen.
+    ForgetBoughtAnswer();
     if (!autoplayTesting) {
         co_return;
     }
