@@ -78,6 +78,7 @@ public:
     Ref<GameObject> goNotEnoughGems;     // on panelSolve: why a reveal was refused
     Ref<TextLabel> textAutoPlayTesting;  // what the self-checking run stopped on
     Ref<GameObject> panelCannotPlay;     // "This question cannot be played", with Next
+    Ref<TextLabel> textCannotPlay;       // on panelCannotPlay: why, in a child's words
     Ref<GameObject> panelSetProblem;     // shows setProblem
     Ref<TextLabel> textSetProblem;
 
@@ -164,6 +165,8 @@ public:
     Routine IENextQuestion(float time);
     Routine IEShowNewQuestion(int index);
     Routine IEShowNewQuestionHorizontal(int index);
+    // Draws the question in its display, then says when it cannot be played.
+    Routine IEDrawQuestion(int index);
     Routine IEShowPanelComplete();
 
     // The preference key that keeps the question to open; empty without a level selection.

@@ -19,7 +19,7 @@ namespace {
 using kit::Box;
 
 constexpr Box kTitle = kit::Across(140, {640, 120});
-constexpr Box kGems{{925, 140}, {210, 90}};
+constexpr Box kGems{{895, 140}, {270, 90}};
 constexpr Box kTagline = kit::Across(225, {900, 60});
 constexpr Box kExperience = kit::Across(370, {1000, 190});
 // The operations, two by two, and under them the ways to the rest of the game.

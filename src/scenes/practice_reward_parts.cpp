@@ -31,7 +31,7 @@ constexpr Box kGems{{945, 212}, {170, 70}};
 constexpr float kSetNameMargin = 16;
 // Inside the help button: its caption, then the price beside a gem.
 constexpr Box kRevealCaption{{-40, 0}, {150, 76}};
-constexpr Box kRevealPriceBox{{78, 0}, {84, 44}};
+constexpr Box kRevealPriceBox{{80, 0}, {96, 44}};
 
 // The question: over the board.
 constexpr Box kAsk = kit::Across(640, {900, 560});
@@ -116,10 +116,7 @@ void AddPracticeRewardParts(World& w, GameObject& canvas, GameplayController& c)
                    {kit::type::subtitle, kit::colour::ink});
     kit::MakeLabel(w, &ask, "Cost", kAskCost, "It costs " + std::to_string(kRevealPrice) + " gems.",
                    {kit::type::body, kit::colour::ink});
-    GameObject& refused = kit::MakeLabel(w, &ask, "Not Enough Gems", kAskRefused, "Not enough gems",
-                                         {kit::type::body, kit::colour::sign})
-                              .gameObject();
-    refused.SetActive(false);
+    GameObject& refused = kit::MakeNotEnoughGems(w, ask, kAskRefused);
     c.goNotEnoughGems = Ref<GameObject>(refused);
     kit::MakeButton(w, &ask, "Yes", kAskButtons.Cell(0, 0), "Yes", kit::look::goButton,
                     [&c] { c.SolveQuestionUsingDiamond(kRevealPrice); });

@@ -158,6 +158,8 @@ void BuildPanels(World& w, GameObject& canvas, GameplayController& c) {
         kit::MakePanel(w, &canvas, "Panel Cannot Play", kPanel, kSelfCheckLook);
     kit::MakeLabel(w, &cannotPlay, "Title", kCheckTitle, "This question cannot be played",
                    {kit::type::subtitle, kit::colour::ink});
+    c.textCannotPlay = Ref<TextLabel>(kit::MakeLabel(w, &cannotPlay, "Reason", kCheckReport, "",
+                                                     {kit::type::body, kit::colour::ink}));
     kit::MakeButton(w, &cannotPlay, "Next", kNext, "Next \u2192", kit::look::goButton,
                     [&c] { c.NextQuestion(0.5f); }, {"Return", false});
     c.panelCannotPlay = Ref<GameObject>(cannotPlay);
