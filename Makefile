@@ -1,6 +1,7 @@
 # The two commands a newcomer needs: `make play` and `make test`.
 # Both install missing Debian packages first (as root, or through sudo).
-JOBS ?= $(shell nproc 2>/dev/null | awk '{print ($$1 > 4 ? 4 : $$1)}')
+# Up to eight jobs at once: a sanitizer compile of the server takes over a gigabyte.
+JOBS ?= $(shell nproc 2>/dev/null | awk '{print ($$1 > 8 ? 8 : $$1)}')
 
 .PHONY: deps play test test-release test-asan style bench fuzz format clean
 
@@ -16,12 +17,12 @@ play: build-release
 	@scripts/play.sh
 
 test-release: build-release
-	@ctest --preset release
+	@ctest --preset release --parallel $(JOBS)
 
 test-asan: deps
 	@cmake --preset asan >/dev/null
 	@cmake --build --preset asan -j $(JOBS)
-	@ctest --preset asan
+	@ctest --preset asan --parallel $(JOBS)
 
 # The house style: clang-format and the agreed clang-tidy checks over the whole tree.
 style: build-release

@@ -19,6 +19,7 @@
 #include "platform/engine/services.h"
 #include "platform/physics/box_collider_2d.h"
 #include "platform/services/debug_log.h"
+#include "platform/services/grouped_number.h"
 #include "platform/services/number_text.h"
 #include "practice/question_line.h"
 #include "practice/typing_direction.h"
@@ -57,7 +58,7 @@ void GameplayCompetitionController::Update() {
         textAnswer->text = playerAnswer;
     }
     if (textdiamondUsedForShuriken) {
-        textdiamondUsedForShuriken->text = "x" + FormatInt(diamondUsedForShuriken);
+        textdiamondUsedForShuriken->text = "x" + FormatCount(diamondUsedForShuriken);
     }
 }
 
@@ -336,6 +337,9 @@ void GameplayCompetitionController::SolveQuestionUsingDiamond(int value) {
     GemManager& gems = GemManager::Instance();
     if (gems.GetTotalGem() < value) {
         Log("not enough gem/diamond");
+        if (goNotEnoughGems) {
+            goNotEnoughGems->SetActive(true);
+        }
         gems.ShakeCounter();
         return;
     }

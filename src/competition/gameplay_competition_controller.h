@@ -52,6 +52,7 @@ public:
     Ref<GameObject> goPlayArea;                   // the world the enemies move in
     Ref<GameObject> panelComplete;
     Ref<GameObject> panelSolve;
+    Ref<GameObject> goNotEnoughGems;  // optional: on panelSolve, why a reveal was refused
     Ref<GameObject> parentExpressionHorizontal;
     Ref<GameObject> parentQuestionHorizontal;  // the enemies, newest first
     Template prefabTextExpressionHorizontal;

@@ -5,6 +5,7 @@
 #include "platform/core/game_object.h"
 #include "platform/core/guarded_step.h"
 #include "platform/core/world.h"
+#include "platform/services/grouped_number.h"
 #include "platform/services/number_text.h"
 #include "platform/ui/widgets.h"
 #include "shell/play_audio.h"
@@ -51,7 +52,7 @@ GameObject& PlayParticleEffect::SpawnPopUp(Vec2 position, const Template& t,
 
 GameObject& PlayParticleEffect::SpawnPrefabScore(Vec2 positionInWorldToSpawn,
                                                  const Template& prefabScore, int score) {
-    return SpawnPopUp(positionInWorldToSpawn, prefabScore, "+" + FormatInt(score));
+    return SpawnPopUp(positionInWorldToSpawn, prefabScore, "+" + FormatCount(score));
 }
 
 GameObject& PlayParticleEffect::SpawnPrefabTime(Vec2 positionInWorldToSpawn,

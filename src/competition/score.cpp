@@ -4,13 +4,15 @@
 #include <limits>
 
 #include "leaderboard/display_name_rule.h"
+#include "leaderboard/name_payment.h"
+#include "leaderboard/player_info.h"
 #include "leaderboard/playfab_manager.h"
 #include "leaderboard/statistic_outbox.h"
 #include "platform/core/game_object.h"
 #include "platform/core/guarded_step.h"
 #include "platform/engine/services.h"
 #include "platform/services/debug_log.h"
-#include "platform/services/number_text.h"
+#include "platform/services/grouped_number.h"
 #include "platform/services/random.h"
 #include "progression/gem_manager.h"
 #include "shell/play_audio.h"
@@ -30,7 +32,7 @@ void Score::Start() {
 
 void Score::Update() {
     if (textScore) {
-        textScore->text = FormatInt(score);
+        textScore->text = FormatCount(score);
     }
     if (textBestScoreName) {
         textBestScoreName->text = preferences().GetString(kHighScoreNameKey);
@@ -64,7 +66,7 @@ std::int32_t Score::GetScore() const {
 void Score::AssignHighScore() {
     highScore = GetHighScore();
     if (textBestScore) {
-        textBestScore->text = FormatInt(highScore);
+        textBestScore->text = FormatCount(highScore);
     }
 }
 
@@ -74,7 +76,7 @@ std::int32_t Score::GetHighScore() const {
 
 void Score::SetScoreGameOver() {
     if (textScoreGameOver) {
-        textScoreGameOver->text = FormatInt(score);
+        textScoreGameOver->text = FormatCount(score);
     }
 }
 
@@ -88,7 +90,7 @@ void Score::CheckHighScore() {
         panelNewHighScore->SetActive(true);
     }
     if (textNewHighScore) {
-        textNewHighScore->text = FormatInt(s);
+        textNewHighScore->text = FormatCount(s);
     }
     if (goInputFieldName) {
         goInputFieldName->SetText(preferences().GetString(kPlayerNameKey));
@@ -99,14 +101,14 @@ void Score::CheckHighScore() {
 
 void Score::SetScoreGemReceive(std::int32_t gemReceive) {
     if (textScoreCoinReceive) {
-        textScoreCoinReceive->text = FormatInt(gemReceive);
+        textScoreCoinReceive->text = FormatCount(gemReceive);
     }
     GemManager::Instance().IncreaseGem(gemReceive);
 }
 
 void Score::SetBonusCoinReceive(std::int32_t gemReceive) {
     if (textBonusCoinReceive) {
-        textBonusCoinReceive->text = FormatInt(gemReceive);
+        textBonusCoinReceive->text = FormatCount(gemReceive);
     }
     GemManager::Instance().IncreaseGem(gemReceive);
 }
@@ -118,7 +120,7 @@ void Score::CreditWaveGem() {
     gemsReceived += 1;
     GemManager::Instance().IncreaseGem(1);
     if (textScoreCoinReceive) {
-        textScoreCoinReceive->text = FormatInt(gemsReceived);
+        textScoreCoinReceive->text = FormatCount(gemsReceived);
     }
 }
 
@@ -126,11 +128,15 @@ void Score::EnterHighScoreName() {
     const std::string typed = goInputFieldName ? goInputFieldName->text : std::string();
     const std::string name = ApplyDisplayNameRule(CleanTypedName(typed), random());
     Log("EnterHighScoreName at goInputFieldName = " + typed);
-    preferences().SetString(kPlayerNameKey, name);
-    GuardedStep([&] {
-        playfabManager->SubmitPlayerName(name);
-        playfabManager->SendLeaderboard(GetHighScore());
-        StartCoroutine(IEAskRankOnceSent());
+    // The name and the high score it goes to the board with are one save: a crash in between
+    // would leave the name without the score in the outbox.
+    preferences().WriteTogether([&] {
+        preferences().SetString(kPlayerNameKey, name);
+        GuardedStep([&] {
+            playfabManager->SubmitPlayerName(name);
+            playfabManager->SendLeaderboard(GetHighScore());
+            StartCoroutine(IEAskRankOnceSent());
+        });
     });
     AssignHighScore();
 }
@@ -153,23 +159,59 @@ void Score::SetCurrentChangeUsername() {
     if (goInputFieldNewUsername) {
         goInputFieldNewUsername->SetText(preferences().GetString(kPlayerNameKey));
     }
+    if (textChangeUsernameMessage) {
+        textChangeUsernameMessage->text.clear();
+    }
 }
 
 void Score::ChangeUsername() {
     if (GemManager::Instance().GetTotalGem() <= 0) {
         return;
     }
-    GemManager::Instance().DecreaseGem(1);
-    PlayAudio::PlayIfLive(clipGemSpend);
-    const std::string name = ApplyDisplayNameRule(
-        CleanTypedName(goInputFieldNewUsername ? goInputFieldNewUsername->text : ""), random());
-    preferences().SetString(kPlayerNameKey, name);
-    // The name is the player's now, whatever the service says: a refused or offline call must
-    // not keep the panel open for a second gem.
-    GuardedStep([&] {
-        playfabManager->SubmitPlayerName(name);
-        playfabManager->SendLeaderboard(GetHighScore());
+    const std::string typed =
+        CleanTypedName(goInputFieldNewUsername ? goInputFieldNewUsername->text : "");
+    const std::string name = ApplyDisplayNameRule(typed, random());
+    const std::string old = preferences().GetString(kPlayerNameKey);
+    if (textChangeUsernameMessage) {
+        textChangeUsernameMessage->text.clear();
+    }
+    // A name another player has: the gem and the old name come back (in one save), and the
+    // panel opens again with what was typed, so the child can try another.
+    std::weak_ptr<Score> self = std::static_pointer_cast<Score>(shared_from_this());
+    PlayfabManager::NameAnswer answer;
+    answer.taken = [self, name, old, typed] {
+        preferences().WriteTogether([&] {
+            PayForName(-1);
+            PutNameBack(kPlayerNameKey, name, old);
+        });
+        auto score = self.lock();
+        if (!score || !score->attached()) {
+            return;
+        }
+        score->AssignHighScore();
+        if (score->panelChangeUsername) {
+            score->panelChangeUsername->SetActive(true);
+        }
+        if (score->goInputFieldNewUsername) {
+            score->goInputFieldNewUsername->SetText(typed);
+        }
+        if (score->textChangeUsernameMessage) {
+            score->textChangeUsernameMessage->text = PlayerInfo::kNameTakenText;
+        }
+    };
+    // The gem, the name it buys and the high score that goes out with it are one save: a crash
+    // in between would keep the gem and lose the name.
+    preferences().WriteTogether([&] {
+        PayForName(1);
+        preferences().SetString(kPlayerNameKey, name);
+        // Any other answer, or none when offline, leaves the name the player's: a refused or
+        // offline call must not keep the panel open for a second gem.
+        GuardedStep([&] {
+            playfabManager->SubmitPlayerName(name, answer);
+            playfabManager->SendLeaderboard(GetHighScore());
+        });
     });
+    PlayAudio::PlayIfLive(clipGemSpend);
     AssignHighScore();
     if (panelChangeUsername) {
         panelChangeUsername->SetActive(false);

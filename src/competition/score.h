@@ -28,7 +28,8 @@ class PlayfabManager;
 // - The leaderboard calls of the name entry are one guarded step: the name is stored and the
 //   label refreshed whatever the service does. The player's place is asked for only once the
 //   service has taken the high score. The change of name costs one gem, even for the same
-//   name, and does nothing without one.
+//   name, and does nothing without one; a name the service says another player has gives the
+//   gem and the old name back and opens the panel again, saying so.
 class Score final : public Behaviour, public InstanceSlot<Score> {
 public:
     static constexpr const char* kHighScoreKey = "High Score";
@@ -48,6 +49,7 @@ public:
     Ref<InputField> goInputFieldName;
     Ref<InputField> goInputFieldNewUsername;
     Ref<GameObject> panelChangeUsername;
+    Ref<TextLabel> textChangeUsernameMessage;  // optional: on that panel, that a name is taken
     Ref<PlayfabManager> playfabManager;
     AudioClip clipGemSpend;
 

@@ -3,47 +3,14 @@
 #include <memory>
 
 #include "leaderboard/display_name_rule.h"
+#include "leaderboard/name_payment.h"
 #include "leaderboard/playfab_manager.h"
 #include "platform/core/game_object.h"
 #include "platform/core/guarded_step.h"
 #include "platform/engine/services.h"
-#include "progression/gem_manager.h"
 #include "shell/play_audio.h"
 
 namespace zalvoria {
-
-namespace {
-
-// The gems a name change costs (negative: given back), through the scene's gem manager. False,
-// and nothing taken, when the balance is too small.
-bool PayForName(int gems) {
-    GemManager& balance = GemManager::Instance();
-    if (gems < 0) {
-        balance.IncreaseGem(-gems);
-        return true;
-    }
-    if (balance.GetTotalGem() < gems) {
-        return false;
-    }
-    balance.DecreaseGem(gems);
-    return true;
-}
-
-// Puts `name` back under `key` (or removes the key when there was none), unless the player
-// chose yet another name meanwhile.
-void PutNameBack(const std::string& key, const std::string& refused, const std::string& old) {
-    PreferenceStore& store = preferences();
-    if (store.GetString(key) != refused) {
-        return;
-    }
-    if (old.empty()) {
-        store.DeleteKey(key);
-    } else {
-        store.SetString(key, old);
-    }
-}
-
-}  // namespace
 
 void PlayerInfo::Awake() {
     TakeInstanceSlot();

@@ -10,6 +10,7 @@
 #include "platform/core/world.h"
 #include "platform/engine/services.h"
 #include "platform/services/debug_log.h"
+#include "platform/services/grouped_number.h"
 
 namespace zalvoria {
 
@@ -106,9 +107,9 @@ GameObject& PlayfabManager::MakeRow(const Template& prefab, GameObject& parent,
                                     const LeaderboardEntry& entry) {
     GameObject& row = prefab.Instantiate(&parent);
     row.SetAsLastSibling();
-    SetLabel(row, 0, std::to_string(entry.position + 1));
+    SetLabel(row, 0, FormatCount(entry.position + 1));
     SetLabel(row, 1, entry.displayName.value_or(""));
-    SetLabel(row, 2, std::to_string(entry.value));
+    SetLabel(row, 2, FormatCount(entry.value));
     if (auto* outline = row.GetComponent<Outline>()) {
         outline->enabled = !loggedInPlayfabId.empty() && entry.playerId == loggedInPlayfabId;
     }
@@ -242,7 +243,7 @@ void PlayfabManager::OnLeaderboardCurrentPositionGet(const std::vector<Leaderboa
     for (const LeaderboardEntry& entry : entries) {
         currentRank = entry.position + 1;
         if (textCurrentRank) {
-            textCurrentRank->text = std::to_string(currentRank);
+            textCurrentRank->text = FormatCount(currentRank);
         }
     }
 }

@@ -6,7 +6,7 @@
 #include "platform/core/guarded_step.h"
 #include "platform/engine/engine.h"
 #include "platform/services/debug_log.h"
-#include "platform/services/number_text.h"
+#include "platform/services/grouped_number.h"
 
 namespace zalvoria {
 
@@ -25,8 +25,8 @@ void LevelSelectionManager::UpdateTotalSolve() {
         [this] {
             totalQuestion = goParentLevelSelection->childCount();
             if (textCurrentSolve) {
-                textCurrentSolve->text = "Total Solve : " + FormatInt(currentQuestion) + " / " +
-                                         FormatInt(totalQuestion);
+                textCurrentSolve->text = "Total Solve : " + FormatCount(currentQuestion) + " / " +
+                                         FormatCount(totalQuestion);
             }
         },
         "no level buttons here; the solved count is only stored");

@@ -107,9 +107,9 @@ void GameplayController::ShowNewQuestion(int index) {
     if (answerProblem_ && !autoplayTesting) {
         Log("question " + FormatInt(index + 1) + " cannot be played: " + *answerProblem_);
     }
-    // The self-checking run reports such a slot itself.
+    // Hidden while the question is drawn; IEDrawQuestion shows it once the drawing settled.
     if (panelCannotPlay) {
-        panelCannotPlay->SetActive(answerProblem_ && !autoplayTesting);
+        panelCannotPlay->SetActive(false);
     }
 
     if (textQuestion) {
@@ -120,9 +120,33 @@ void GameplayController::ShowNewQuestion(int index) {
     }
 
     StopDrawing();
-    layoutRoutine_ = StartCoroutine(questionIsHorizontalDisplay ? IEShowNewQuestionHorizontal(index)
-                                                                : IEShowNewQuestion(index));
+    // The self-checking run moves on from inside the drawing, and reports a slot that cannot be
+    // played itself.
+    if (autoplayTesting) {
+        layoutRoutine_ =
+            StartCoroutine(questionIsHorizontalDisplay ? IEShowNewQuestionHorizontal(index)
+                                                       : IEShowNewQuestion(index));
+    } else {
+        layoutRoutine_ = StartCoroutine(IEDrawQuestion(index));
+    }
     ShowBoughtAnswer();
+    ShowRevealPrice();
+}
+
+Routine GameplayController::IEDrawQuestion(int index) {
+    if (questionIsHorizontalDisplay) {
+        co_await IEShowNewQuestionHorizontal(index);
+    } else {
+        co_await IEShowNewQuestion(index);
+    }
+    // A question that cannot be played says so, and why, once the child has seen all of it.
+    if (!answerProblem_ || !panelCannotPlay) {
+        co_return;
+    }
+    if (textCannotPlay) {
+        textCannotPlay->text = AnswerProblemForChild(answer).value_or("");
+    }
+    panelCannotPlay->SetActive(true);
 }
 
 void GameplayController::EnterNumber(const std::string& value) {

@@ -75,9 +75,15 @@ public:
     std::vector<std::string> complimentWords{"Great job"};
     // Asks whether to reveal the answer for gems; its button calls SolveQuestionUsingDiamond.
     Ref<GameObject> panelSolve;
+    // The help's price, on its button and on panelSolve: revealPrice gems, or nothing for an
+    // answer bought before and shown again.
+    int revealPrice = 2;
+    Ref<TextLabel> textRevealPrice;
+    Ref<TextLabel> textRevealCost;
     Ref<GameObject> goNotEnoughGems;     // on panelSolve: why a reveal was refused
     Ref<TextLabel> textAutoPlayTesting;  // what the self-checking run stopped on
     Ref<GameObject> panelCannotPlay;     // "This question cannot be played", with Next
+    Ref<TextLabel> textCannotPlay;       // on panelCannotPlay: why, in a child's words
     Ref<GameObject> panelSetProblem;     // shows setProblem
     Ref<TextLabel> textSetProblem;
 
@@ -164,6 +170,8 @@ public:
     Routine IENextQuestion(float time);
     Routine IEShowNewQuestion(int index);
     Routine IEShowNewQuestionHorizontal(int index);
+    // Draws the question in its display, then says when it cannot be played.
+    Routine IEDrawQuestion(int index);
     Routine IEShowPanelComplete();
 
     // The preference key that keeps the question to open; empty without a level selection.
@@ -213,6 +221,9 @@ private:
     // The answer is on the screen: solved, or bought and shown again.
     bool AnswerInSight() const { return solved_ || boughtInSight_; }
     void ForgetBoughtAnswer();
+    void ShowRevealPrice();
+    // After a save that kept none of its writes: the counters show what the store kept.
+    void ShowKeptProgress();
 
     std::string questionIndexKey_;
     std::optional<std::string> lineProblem_;

@@ -26,7 +26,7 @@ void GameplayController::PayRewards() {
     // One solve is one save: the points, the board's outbox, the solve and the counts are all
     // kept or none (the solved list's file follows the save). Stopped in between, a restart
     // neither loses the points nor pays them again.
-    preferences().WriteTogether([&] {
+    const bool saved = preferences().WriteTogether([&] {
         // Every step stands on its own: one that fails (a scene without some manager) keeps
         // neither the others nor the completion panel from the child.
         bool firstSolve = false;
@@ -51,6 +51,18 @@ void GameplayController::PayRewards() {
         GuardedStep([&] { LevelSelectionUnlock::Instance().AddLevelUnlockData(shownIndex_); });
         GuardedStep([&] { LevelSelectionManager::Instance().UpdateTotalSolve(); });
     });
+    if (!saved) {
+        ShowKeptProgress();
+    }
+}
+
+void GameplayController::ShowKeptProgress() {
+    GuardedStep([] {
+        PlayerExpManager& exp = PlayerExpManager::Instance();
+        exp.AssignPlayerExp();
+        exp.SetPlayerLevel(exp.playerExp);
+    });
+    GuardedStep([] { GemManager::Instance().ReadStoredBalance(); });
 }
 
 void GameplayController::ShowCompliment() {
@@ -61,8 +73,14 @@ void GameplayController::ShowCompliment() {
     if (!complimentWords.empty()) {
         word = complimentWords[std::size_t(random().Range(0, int(complimentWords.size())))];
     }
-    // With no stored name the blank stays: the compliment, a blank and the fixed ending.
-    textCongratulation->text = word + " " + StoredPlayerName() + ", your answer is correct!";
+    // The name as a child reads it: the blanks that pad a short name for the leaderboard, and
+    // the blank before an absent one, would stand before the comma.
+    std::string name = StoredPlayerName();
+    const std::size_t from = name.find_first_not_of(' ');
+    name =
+        from == std::string::npos ? "" : name.substr(from, name.find_last_not_of(' ') - from + 1);
+    textCongratulation->text =
+        word + (name.empty() ? "" : " " + name) + ", your answer is correct!";
 }
 
 void GameplayController::SolveQuestionUsingDiamond(int value) {
@@ -91,7 +109,7 @@ void GameplayController::SolveQuestionUsingDiamond(int value) {
     // The charge, the mark that this answer was bought and the solve it gives are one save: a
     // game stopped before the answer was seen (the completion panel ends the mark) shows it
     // again when the question is next opened, for nothing.
-    preferences().WriteTogether([&] {
+    const bool saved = preferences().WriteTogether([&] {
         gems.DecreaseGem(value);
         if (!questionIndexKey_.empty()) {
             preferences().SetInt(RevealedKey(), shownIndex_);
@@ -99,6 +117,9 @@ void GameplayController::SolveQuestionUsingDiamond(int value) {
         playerAnswer = answer;
         CheckAnswer();
     });
+    if (!saved) {
+        ShowKeptProgress();
+    }
     if (panelSolve) {
         panelSolve->SetActive(false);
     }
@@ -128,6 +149,16 @@ void GameplayController::ShowBoughtAnswer() {
     Log("showing the answer bought for question " + FormatInt(shownIndex_ + 1) + " again");
     boughtInSight_ = true;
     RevealAnswer();
+}
+
+void GameplayController::ShowRevealPrice() {
+    if (textRevealPrice) {
+        textRevealPrice->text = FormatInt(boughtInSight_ ? 0 : revealPrice);
+    }
+    if (textRevealCost) {
+        textRevealCost->text = boughtInSight_ ? "It is free: you bought it before."
+                                              : "It costs " + FormatInt(revealPrice) + " gems.";
+    }
 }
 
 void GameplayController::ForgetBoughtAnswer() {

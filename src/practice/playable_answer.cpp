@@ -13,6 +13,23 @@ std::string_view Trimmed(std::string_view text) {
     }
     return text.substr(from, text.find_last_not_of(" \t\r\n") - from + 1);
 }
+
+// The ways an answer can be beyond the keypad and the check.
+enum class Fault { none, missing, tooLarge, notANumber, belowZero };
+
+Fault FaultOf(std::string_view answer) {
+    if (KeypadAnswer(answer)) {
+        return Fault::none;
+    }
+    const std::string_view text = Trimmed(answer);
+    if (text.empty()) {
+        return Fault::missing;
+    }
+    if (CompareAnswers(text, text) == Verdict::none) {
+        return ParseDouble(text) ? Fault::tooLarge : Fault::notANumber;
+    }
+    return Fault::belowZero;
+}
 }  // namespace
 
 std::optional<std::string> KeypadAnswer(std::string_view answer) {
@@ -31,21 +48,36 @@ std::optional<std::string> KeypadAnswer(std::string_view answer) {
 }
 
 std::optional<std::string> AnswerProblem(std::string_view answer) {
-    if (KeypadAnswer(answer)) {
-        return std::nullopt;
-    }
-    const std::string_view text = Trimmed(answer);
-    const std::string shown(text);
-    if (text.empty()) {
-        return std::string("it has no answer");
-    }
-    if (CompareAnswers(text, text) == Verdict::none) {
-        if (ParseDouble(text)) {
+    const std::string shown(Trimmed(answer));
+    switch (FaultOf(answer)) {
+        case Fault::none:
+            return std::nullopt;
+        case Fault::missing:
+            return std::string("it has no answer");
+        case Fault::tooLarge:
             return "its answer " + shown + " is too large for the whole-number check";
-        }
-        return "its answer \"" + shown + "\" is not a number";
+        case Fault::notANumber:
+            return "its answer \"" + shown + "\" is not a number";
+        case Fault::belowZero:
+            break;
     }
     return "its answer " + shown + " is below zero, and the keypad has no minus sign";
+}
+
+std::optional<std::string> AnswerProblemForChild(std::string_view answer) {
+    switch (FaultOf(answer)) {
+        case Fault::none:
+            return std::nullopt;
+        case Fault::missing:
+            return std::string("Its answer is missing.");
+        case Fault::tooLarge:
+            return std::string("Its answer is too big to check.");
+        case Fault::notANumber:
+            return std::string("Its answer is not a number.");
+        case Fault::belowZero:
+            break;
+    }
+    return std::string("Its answer is below zero, and the keypad has no minus sign.");
 }
 
 }  // namespace zalvoria

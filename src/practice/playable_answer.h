@@ -19,4 +19,8 @@ std::optional<std::string> KeypadAnswer(std::string_view answer);
 // below zero, and the keypad has no minus sign"); nullopt when KeypadAnswer has a text for it.
 std::optional<std::string> AnswerProblem(std::string_view answer);
 
+// The same reason as one short sentence a child reads under "This question cannot be played"
+// ("Its answer is below zero, and the keypad has no minus sign."); nullopt as AnswerProblem.
+std::optional<std::string> AnswerProblemForChild(std::string_view answer);
+
 }  // namespace zalvoria

@@ -6,7 +6,7 @@
 
 #include "platform/core/game_object.h"
 #include "platform/engine/services.h"
-#include "platform/services/number_text.h"
+#include "platform/services/grouped_number.h"
 
 namespace zalvoria {
 
@@ -40,7 +40,7 @@ void GemManager::Start() {
 }
 
 void GemManager::Update() {
-    const std::string shown = FormatInt(totalGem);
+    const std::string shown = FormatCount(totalGem);
     for (const Ref<TextLabel>* label : {&textGem, &textGemOther}) {
         if (*label) {
             (*label)->text = shown;
@@ -78,6 +78,11 @@ void GemManager::SaveGem(std::int32_t num) {
 
 void GemManager::SaveGem() {
     SaveGem(totalGem);
+}
+
+void GemManager::ReadStoredBalance() {
+    SetBalance(preferences().GetInt(PREF_TOTAL_GEM_NAME, kStartingGems));
+    Update();
 }
 
 void GemManager::ShakeCounter() {

@@ -47,6 +47,9 @@ public:
     void DecreaseGem(std::int32_t num);
     void SaveGem(std::int32_t num);
     void SaveGem();
+    // Takes the stored balance again: after a save that kept none of its writes, the counter
+    // shows what is kept.
+    void ReadStoredBalance();
 
     // A short shake of the counter, so the child sees why a price was refused. A shake asked
     // for while one runs starts it again from the counter's resting place.

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/game_object.h"
+#include "platform/services/grouped_number.h"
 #include "platform/services/number_text.h"
 #include "progression/player_exp_manager.h"
 
@@ -17,7 +18,7 @@ void PlayerExpController::Update() {
         textRank->text = manager.playerExpLevelName;
     }
     if (textTotalExp) {
-        textTotalExp->text = FormatInt(manager.playerExp);
+        textTotalExp->text = FormatCount(manager.playerExp);
     }
     if (sliderExp) {
         CalculateSliderExpValue();

@@ -43,14 +43,15 @@ constexpr Vec2 kTypedSize{440, 124};
 constexpr Box kRevealButton{{641, 1290}, {258, 124}};
 // Inside the help button: its caption, then its price beside a gem.
 constexpr Box kRevealCaption{{-44, 0}, {150, 124}};
-constexpr Box kRevealPrice{{76, 0}, {84, 50}};
+constexpr Box kRevealPrice{{80, 0}, {100, 50}};
 constexpr Box kSkillButton{{913, 1290}, {262, 124}};
 constexpr float kSkillInset = 18;
 constexpr float kSkillPriceWidth = 100;
 // The keypad: digits on the left, erasing and the typing direction beside them, the tall
 // check key on the right.
 constexpr kit::Grid kKeys{{36, 1375}, {188, 115}, {17, 15}};
-constexpr Box kPanelOverPlay = kit::Across(755, {980, 860});
+// The panels over the play card cover its top, where the wave's banner stands.
+constexpr Box kPanelOverPlay = kit::Across(740, {980, 900});
 constexpr Box kPanelSolve = kit::Across(1000, {940, 460});
 
 // ---- The play area: its own world, y up, with this many canvas units to a world unit. Its
@@ -90,17 +91,22 @@ constexpr kit::TextStyle kAnswerDigits{kit::type::digits, kit::colour::answer, T
 constexpr Box kPanelHeading{{0, -330}, {900, 100}};
 constexpr Box kPanelPicture{{0, -215}, {130, 130}};
 constexpr Box kRunScore{{0, -100}, {900, 90}};
-constexpr Box kRunGems{{-200, 0}, {360, 70}};
-constexpr Box kRunRank{{200, 0}, {360, 70}};
-constexpr Box kPlayAgain{{0, 130}, {600, 140}};
-constexpr Box kHome{{-220, 310}, {380, 120}};
-constexpr Box kChangeName{{220, 310}, {380, 120}};
+// What the run won, each under its words: the gems on the left, the player's place on the right.
+constexpr Box kRunGemsCaption{{-220, -20}, {420, 50}};
+constexpr Box kRunGems{{-220, 40}, {240, 70}};
+constexpr Box kRunRankCaption{{220, -20}, {420, 50}};
+constexpr Box kRunRank{{220, 40}, {420, 70}};
+constexpr Box kPlayAgain{{0, 170}, {600, 140}};
+constexpr Box kHome{{-225, 340}, {420, 120}};
+constexpr Box kChangeName{{225, 340}, {420, 120}};
+constexpr Box kNameMessage{{0, -92}, {900, 100}};  // two lines at most
 constexpr Box kNamePrompt{{0, -5}, {900, 60}};
 constexpr Box kNameField{{0, 100}, {800, 120}};
 constexpr Box kNameOk{{0, 290}, {560, 140}};
 constexpr Box kNameCancel{{-220, 290}, {380, 120}};
 constexpr Box kNameChange{{220, 290}, {380, 120}};
-constexpr Box kSolveText{{0, -100}, {860, 150}};
+constexpr Box kSolveText{{0, -110}, {860, 150}};
+constexpr Box kSolveRefused{{0, -5}, {860, 60}};
 constexpr Box kSolveYes{{-200, 120}, {380, 130}};
 constexpr Box kSolveNo{{200, 120}, {380, 130}};
 
@@ -118,6 +124,8 @@ constexpr kit::KeyLook kQuietButton{
     {kit::colour::card, kit::colour::keyEdge, kit::kEdge, kit::radius::card},
     kit::colour::digitKey,
     kit::type::subtitle};
+// The end panel's two quiet ways on, side by side: a caption that leaves room at the edges.
+constexpr kit::KeyLook kEndButton{kQuietButton.card, kQuietButton.text, kit::type::legible};
 constexpr kit::TextStyle kCount{kit::type::subtitle, kit::colour::ink, TextAlign::left};
 
 // The three looks of an enemy's monster, and the edge of its card in the monster's colour.
@@ -273,7 +281,10 @@ void BuildAnswerRow(World& w, GameObject& canvas, GameplayCompetitionController&
     // "Help" and its price, as the practice's help shows it.
     Button& reveal = kit::MakeButton(w, &canvas, "Reveal", kRevealButton, "Help",
                                      kit::look::Pill(kit::colour::digitKey, kRevealButton.size.y),
-                                     [&solvePanel] {
+                                     [&c, &solvePanel] {
+                                         if (c.goNotEnoughGems) {
+                                             c.goNotEnoughGems->SetActive(false);
+                                         }
                                          solvePanel.SetActive(true);
                                          engine().tweens().Restart(solvePanel, "move in");
                                      });
@@ -301,6 +312,7 @@ void BuildAnswerRow(World& w, GameObject& canvas, GameplayCompetitionController&
 void BuildSolvePanel(World& w, GameObject& panel, GameplayCompetitionController& c) {
     kit::MakeLabel(w, &panel, "Text", kSolveText, "Answer the monster nearest\nthe line for 1 gem?",
                    {kit::type::body, kit::colour::ink});
+    c.goNotEnoughGems = Ref<GameObject>(kit::MakeNotEnoughGems(w, panel, kSolveRefused));
     kit::MakeButton(w, &panel, "Yes", kSolveYes, "Yes", kit::look::goButton,
                     [&c] { c.SolveQuestionUsingDiamond(c.revealPrice); });
     kit::MakeButton(w, &panel, "No", kSolveNo, "No", kQuietButton,
@@ -331,26 +343,33 @@ void BuildEndPanels(World& w, GameObject& canvas, GameplayCompetitionController&
     score.textScoreGameOver =
         Ref<TextLabel>(kit::MakeLabel(w, &runScore, "Value", {{0, 0}, kRunScore.size}, "0",
                                       {kit::type::heading, kit::colour::answer}));
+    kit::MakeLabel(w, &end, "Gems Won Caption", kRunGemsCaption, "Gems won",
+                   {kit::type::small, kit::colour::softInk});
     score.textScoreCoinReceive =
         Ref<TextLabel>(kit::MakeCounter(w, &end, "Gems Won", kRunGems, "gem", "0", kCount));
-    TextLabel& rank = kit::MakeCounter(w, &end, "Rank", kRunRank, "star", "-", kCount);
+    kit::MakeLabel(w, &end, "Rank Caption", kRunRankCaption, "Your place",
+                   {kit::type::small, kit::colour::softInk});
+    GameObject& place = kit::Place(w, &end, "Rank", kRunRank);
+    TextLabel& rank = kit::MakeLabel(w, &place, "Value", {{0, 0}, kRunRank.size}, "-",
+                                     {kCount.size, kit::colour::ink});
     kit::MakeButton(w, &end, "Play Again", kPlayAgain, "Play again", kit::look::goButton,
                     [] { LoadScene::Instance().RestartLevel(); }, {"Return"});
-    kit::MakeButton(w, &end, "Home", kHome, "Home", kQuietButton, goHome);
+    kit::MakeButton(w, &end, "Home", kHome, "Home", kEndButton, goHome);
     c.panelComplete = Ref<GameObject>(end);
 
     GameObject& change = kit::MakePanel(w, &canvas, "Panel Change Name", kPanelOverPlay, kEndLook);
-    kit::MakeButton(w, &end, "Change Name", kChangeName, "New name", kQuietButton,
-                    [&score, &change] {
-                        score.SetCurrentChangeUsername();
-                        change.SetActive(true);
-                        engine().tweens().Restart(change, "move in");
-                    });
+    kit::MakeButton(w, &end, "Change Name", kChangeName, "New name", kEndButton, [&score, &change] {
+        score.SetCurrentChangeUsername();
+        change.SetActive(true);
+        engine().tweens().Restart(change, "move in");
+    });
     kit::MakeLabel(w, &change, "Heading", kPanelHeading, "A new name",
                    {kit::type::heading, kit::colour::ink});
     kit::MakePicture(w, &change, "Gem", kPanelPicture, "gem");
     kit::MakeLabel(w, &change, "Prompt", kNamePrompt, "It costs 1 gem",
                    {kit::type::body, kit::colour::softInk});
+    score.textChangeUsernameMessage = Ref<TextLabel>(kit::MakeLabel(
+        w, &change, "Message", kNameMessage, "", {kit::type::small, kit::colour::sign}));
     score.goInputFieldNewUsername = Ref<InputField>(MakeNameField(w, change));
     kit::MakeButton(w, &change, "Cancel", kNameCancel, "Cancel", kQuietButton,
                     [&change] { change.SetActive(false); });

@@ -4,6 +4,7 @@
 #include "levels/level_selection_manager.h"
 #include "levels/practice_set_choice.h"
 #include "platform/engine/engine.h"
+#include "platform/services/number_text.h"
 #include "practice/gameplay_controller.h"
 #include "progression/gem_manager.h"
 #include "progression/player_exp_manager.h"
@@ -31,7 +32,7 @@ constexpr Box kGems{{945, 212}, {170, 70}};
 constexpr float kSetNameMargin = 16;
 // Inside the help button: its caption, then the price beside a gem.
 constexpr Box kRevealCaption{{-40, 0}, {150, 76}};
-constexpr Box kRevealPriceBox{{78, 0}, {84, 44}};
+constexpr Box kRevealPriceBox{{80, 0}, {96, 44}};
 
 // The question: over the board.
 constexpr Box kAsk = kit::Across(640, {900, 560});
@@ -114,15 +115,14 @@ void AddPracticeRewardParts(World& w, GameObject& canvas, GameplayController& c)
     GameObject& ask = kit::MakePanel(w, &canvas, "Panel Solve", kAsk, kAskLook);
     kit::MakeLabel(w, &ask, "Title", kAskTitle, "Show the answer?",
                    {kit::type::subtitle, kit::colour::ink});
-    kit::MakeLabel(w, &ask, "Cost", kAskCost, "It costs " + std::to_string(kRevealPrice) + " gems.",
-                   {kit::type::body, kit::colour::ink});
-    GameObject& refused = kit::MakeLabel(w, &ask, "Not Enough Gems", kAskRefused, "Not enough gems",
-                                         {kit::type::body, kit::colour::sign})
-                              .gameObject();
-    refused.SetActive(false);
+    c.revealPrice = kRevealPrice;
+    c.textRevealCost = Ref<TextLabel>(
+        kit::MakeLabel(w, &ask, "Cost", kAskCost, "It costs " + FormatInt(kRevealPrice) + " gems.",
+                       {kit::type::body, kit::colour::ink}));
+    GameObject& refused = kit::MakeNotEnoughGems(w, ask, kAskRefused);
     c.goNotEnoughGems = Ref<GameObject>(refused);
     kit::MakeButton(w, &ask, "Yes", kAskButtons.Cell(0, 0), "Yes", kit::look::goButton,
-                    [&c] { c.SolveQuestionUsingDiamond(kRevealPrice); });
+                    [&c] { c.SolveQuestionUsingDiamond(c.revealPrice); });
     kit::MakeButton(w, &ask, "No", kAskButtons.Cell(1, 0), "No", kNoLook,
                     [&ask] { ask.SetActive(false); });
     c.panelSolve = Ref<GameObject>(ask);
@@ -136,14 +136,16 @@ void AddPracticeRewardParts(World& w, GameObject& canvas, GameplayController& c)
     GameObject& caption = *help.Find("Label");
     caption.localPosition = kRevealCaption.at;
     caption.size = kRevealCaption.size;
-    kit::MakeCounter(w, &help, "Price", kRevealPriceBox, "gem", std::to_string(kRevealPrice),
-                     {kit::type::small, kit::colour::ink, TextAlign::left});
+    c.textRevealPrice = Ref<TextLabel>(
+        kit::MakeCounter(w, &help, "Price", kRevealPriceBox, "gem", FormatInt(kRevealPrice),
+                         {kit::type::small, kit::colour::ink, TextAlign::left}));
 
     // The completion panel's rewards: the compliment, the points earned and the bar they fill.
     GameObject& panel = *c.panelComplete;
     c.textCongratulation = Ref<TextLabel>(kit::MakeLabel(w, &panel, "Congratulation", kCompliment,
                                                          "", {kit::type::body, kit::colour::ink}));
-    c.complimentWords = {"Great job", "Brilliant", "Super", "Fantastic", "Well done"};
+    // Not "Well done": the panel's heading says it already.
+    c.complimentWords = {"Great job", "Brilliant", "Super", "Fantastic", "Amazing"};
     c.textExpGet = Ref<TextLabel>(kit::MakeLabel(w, &panel, "Exp", kExpGet, "",
                                                  {kit::type::subtitle, kit::colour::digitKey}));
     GameObject& badge = kit::MakeCard(w, &panel, "First Time", kFirstTime, kBadgeLook);

@@ -44,7 +44,7 @@ constexpr Box kDivisionAnswerCell{{270, -kRowHeight / 2 - 6}, {600, kRowHeight}}
 constexpr Vec2 kSignCell{120, kRowHeight};
 constexpr Vec2 kRule{600, kRuleHeight};
 constexpr float kBracketWidth = 16;
-constexpr Vec2 kOneLineCell{920, 200};
+constexpr Vec2 kOneLineCell{960, 200};
 // The column drawing keeps clear of the board's rim, however many operands a line has.
 constexpr Vec2 kColumnRoom{kBoard.size.x - 80, kBoard.size.y - 80};
 
@@ -121,7 +121,8 @@ void BuildBoard(World& w, GameObject& canvas, GameplayController& c) {
         c.prefabEqualLine = rule;
     }
     c.prefabEmpty = Template::Make(w, "Spacer");
-    c.oneLineMinFontSize = kit::type::legible;
+    // Still large text for WCAG: a line of a hard set that fits at this size stays on one line.
+    c.oneLineMinFontSize = kit::type::large;
     c.columnRoom = kColumnRoom;
     {
         Template line = Template::Make(w, "Line");
@@ -158,6 +159,8 @@ void BuildPanels(World& w, GameObject& canvas, GameplayController& c) {
         kit::MakePanel(w, &canvas, "Panel Cannot Play", kPanel, kSelfCheckLook);
     kit::MakeLabel(w, &cannotPlay, "Title", kCheckTitle, "This question cannot be played",
                    {kit::type::subtitle, kit::colour::ink});
+    c.textCannotPlay = Ref<TextLabel>(kit::MakeLabel(w, &cannotPlay, "Reason", kCheckReport, "",
+                                                     {kit::type::body, kit::colour::ink}));
     kit::MakeButton(w, &cannotPlay, "Next", kNext, "Next \u2192", kit::look::goButton,
                     [&c] { c.NextQuestion(0.5f); }, {"Return", false});
     c.panelCannotPlay = Ref<GameObject>(cannotPlay);

@@ -14,11 +14,13 @@ constexpr float kBarRow = 0.24f;
 constexpr float kWordsHeight = 0.36f;
 constexpr float kBarHeight = 0.16f;
 constexpr float kInset = 30;  // from the card's sides
+constexpr float kGap = 24;    // between the rank's name and the numbers beside it
 // Shares of the width: the star and the total on the left, the rank's name in the middle, the
 // level on the right.
-constexpr float kTotalShare = 0.2f;
-constexpr float kLevelShare = 0.22f;
-constexpr float kTextShare = 0.7f;  // of the words' row, for the text's size
+constexpr float kTotalShare = 0.3f;
+constexpr float kLevelShare = 0.2f;
+constexpr float kTextShare = 0.7f;    // of the words' row, for the text's size
+constexpr float kShrinkFloor = 0.5f;  // of that size: how far a long rank or level shrinks
 }  // namespace
 
 PlayerExpController& MakeExperienceCard(World& w, GameObject* parent, std::string name,
@@ -41,8 +43,8 @@ PlayerExpController& MakeExperienceCard(World& w, GameObject* parent, std::strin
         kit::MakeCounter(w, &card, "Total", {{left + totalWidth / 2, y}, {totalWidth, words}},
                          "star", "0", {size, kit::colour::ink, TextAlign::left}));
     view.textRank = Ref<TextLabel>(kit::MakeLabel(
-        w, &card, "Rank", {{left + totalWidth + rankWidth / 2, y}, {rankWidth, words}}, "",
-        {size, kit::colour::ink}));
+        w, &card, "Rank", {{left + totalWidth + rankWidth / 2, y}, {rankWidth - 2 * kGap, words}},
+        "", {size, kit::colour::ink}));
     view.textLevel = Ref<TextLabel>(
         kit::MakeLabel(w, &card, "Level", {{-left - levelWidth / 2, y}, {levelWidth, words}}, "",
                        {size, kit::colour::ink, TextAlign::right}));
@@ -50,6 +52,9 @@ PlayerExpController& MakeExperienceCard(World& w, GameObject* parent, std::strin
         w, &card, "Bar", {{0, box.size.y * kBarRow}, {inner, box.size.y * kBarHeight}}, 0.0f,
         kit::colour::sun);
     view.fillExp = Ref<GameObject>(*bar.Find("Fill"));
+    // A long rank name or a two-digit level stays on its one line.
+    view.textRank->fitFloor = size * kShrinkFloor;
+    view.textLevel->fitFloor = size * kShrinkFloor;
     return view;
 }
 

@@ -2,8 +2,12 @@
 
 namespace zalvoria {
 
-CommitQueue::CommitQueue(Store& store, std::function<void()> onFailure)
-    : store_(store), onFailure_(std::move(onFailure)), worker_([this] { Work(); }) {}
+CommitQueue::CommitQueue(Commit commit, Sync sync, std::function<void()> onFailure)
+    : commit_(std::move(commit)),
+      sync_(std::move(sync)),
+      onFailure_(std::move(onFailure)),
+      syncer_([this] { SyncCommitted(); }),
+      committer_([this] { CommitQueued(); }) {}
 
 CommitQueue::~CommitQueue() {
     {
@@ -11,7 +15,13 @@ CommitQueue::~CommitQueue() {
         stopping_ = true;
     }
     wake_.notify_one();
-    worker_.join();
+    committer_.join();
+    {
+        std::lock_guard lock(syncMutex_);
+        syncStopping_ = true;
+    }
+    syncWake_.notify_one();
+    syncer_.join();
 }
 
 std::shared_ptr<CommitWait> CommitQueue::Submit(std::vector<StoreWrite> writes) {
@@ -36,7 +46,8 @@ void CommitQueue::FailQueued() {
     }
 }
 
-void CommitQueue::Work() {
+void CommitQueue::CommitQueued() {
+    std::vector<StoreWrite> writes;
     for (;;) {
         std::deque<Pending> batch;
         {
@@ -47,19 +58,48 @@ void CommitQueue::Work() {
             }
             batch.swap(queue_);
         }
-        std::vector<StoreWrite> writes;
+        writes.clear();
         for (Pending& pending : batch) {
             for (StoreWrite& write : pending.writes) {
                 writes.push_back(std::move(write));
             }
         }
-        bool committed = store_.Apply(writes);
-        for (Pending& pending : batch) {
-            pending.done->Finish(committed);
+        if (!commit_(writes)) {
+            for (Pending& pending : batch) {
+                pending.done->Finish(false);
+            }
+            if (onFailure_) {
+                onFailure_();
+            }
+            continue;
         }
-        if (!committed && onFailure_) {
-            onFailure_();
+        {
+            std::lock_guard lock(syncMutex_);
+            for (Pending& pending : batch) {
+                committed_.push_back(std::move(pending.done));
+            }
         }
+        syncWake_.notify_one();
+    }
+}
+
+void CommitQueue::SyncCommitted() {
+    std::vector<std::shared_ptr<CommitWait>> covered;
+    for (;;) {
+        {
+            std::unique_lock lock(syncMutex_);
+            syncWake_.wait(lock, [this] { return syncStopping_ || !committed_.empty(); });
+            if (committed_.empty()) {
+                return;
+            }
+            covered.swap(committed_);
+        }
+        // Everything in `covered` was committed before this flush began.
+        bool durable = sync_();
+        for (std::shared_ptr<CommitWait>& done : covered) {
+            done->Finish(durable);
+        }
+        covered.clear();
     }
 }
 

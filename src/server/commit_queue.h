@@ -13,24 +13,32 @@
 
 namespace zalvoria {
 
-// Group commit: calls hand their writes here and wait; one worker thread commits everything
-// that queued up meanwhile in a single transaction, so many players' updates share one flush
-// to disk while each call is still answered only after its own writes are durable.
+// Group commit in two stages: calls hand their writes here and wait; one worker commits
+// everything that queued up meanwhile in a single transaction and passes the group on; a
+// second worker makes every group committed so far durable with one flush to disk and only
+// then finishes their waits. The stages overlap: while one flush runs, the next groups are
+// committed, and the next flush starts as soon as the previous one returns and covers them all.
 //
 // Writes are committed in the order they were submitted. When a transaction fails, every call
-// in it learns so (its wait finishes false) and `onFailure` runs on the worker thread before
-// the next transaction, so the owner can fail what is still queued and reload its state.
+// in it learns so (its wait finishes false) and `onFailure` runs on the committing worker
+// before the next transaction, so the owner can fail what is still queued and reload its state.
+// When a flush fails, every group it was to cover finishes false.
 class CommitQueue {
 public:
-    CommitQueue(Store& store, std::function<void()> onFailure);
-    // Commits what is queued, then stops the worker.
+    // One transaction, visible to later ones but not yet durable; false after a rollback.
+    using Commit = std::function<bool(const std::vector<StoreWrite>&)>;
+    // Makes every transaction committed before the call durable; false when it could not.
+    using Sync = std::function<bool()>;
+
+    CommitQueue(Commit commit, Sync sync, std::function<void()> onFailure);
+    // Commits and flushes what is queued, then stops the workers.
     ~CommitQueue();
     CommitQueue(const CommitQueue&) = delete;
     CommitQueue& operator=(const CommitQueue&) = delete;
 
-    // Finishes true once the writes are committed, false when their transaction failed.
+    // Finishes true once the writes are committed and durable, false when they are not.
     std::shared_ptr<CommitWait> Submit(std::vector<StoreWrite> writes);
-    // Fails every submission not yet taken by the worker.
+    // Fails every submission not yet taken by the committing worker.
     void FailQueued();
 
 private:
@@ -39,15 +47,25 @@ private:
         std::shared_ptr<CommitWait> done;
     };
 
-    void Work();
+    void CommitQueued();
+    void SyncCommitted();
 
-    Store& store_;
+    Commit commit_;
+    Sync sync_;
     std::function<void()> onFailure_;
+
     std::mutex mutex_;
     std::condition_variable wake_;
     std::deque<Pending> queue_;
     bool stopping_ = false;
-    std::thread worker_;
+
+    std::mutex syncMutex_;
+    std::condition_variable syncWake_;
+    std::vector<std::shared_ptr<CommitWait>> committed_;
+    bool syncStopping_ = false;
+
+    std::thread syncer_;
+    std::thread committer_;
 };
 
 }  // namespace zalvoria

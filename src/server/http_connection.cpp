@@ -1,5 +1,7 @@
 #include "server/http_connection.h"
 
+#include <sys/socket.h>
+#include <sys/uio.h>
 #include <array>
 #include <boost/asio/as_tuple.hpp>
 #include <boost/asio/async_result.hpp>
@@ -83,13 +85,55 @@ bool IsMalformed(const beast::error_code& error) {
            error != http::error::end_of_stream && error != http::error::partial_message;
 }
 
+// Beast's reads and Asio's writes finish by posting to the event loop even when they had
+// nothing to wait for; under load, each such turn waits behind every other connection's work.
+// A request that arrived whole is parsed straight from the buffer, and an answer the socket
+// takes at once is sent without a turn; only what must wait for the peer goes asynchronous.
+
+// Parses what the buffer already holds (the body too when `eager`). An empty result with the
+// parser not done means the rest must be read.
+beast::error_code ParseBuffered(http::request_parser<http::string_body>& parser,
+                                beast::flat_buffer& buffer, bool eager) {
+    beast::error_code error;
+    if (buffer.size() == 0) {
+        return error;
+    }
+    parser.eager(eager);
+    buffer.consume(parser.put(buffer.data(), error));
+    if (error == http::error::need_more) {
+        error = {};
+    }
+    return error;
+}
+
+// Sends what the socket takes without waiting; 0 also when it takes nothing or failed (the
+// asynchronous write that follows then meets the failure).
+size_t SendNow(asio::ip::tcp::socket& socket, const std::array<asio::const_buffer, 2>& parts) {
+    std::array<iovec, 2> pieces{};
+    for (size_t i = 0; i < parts.size(); ++i) {
+        pieces[i].iov_base = const_cast<void*>(parts[i].data());
+        pieces[i].iov_len = parts[i].size();
+    }
+    msghdr message{};
+    message.msg_iov = pieces.data();
+    message.msg_iovlen = pieces.size();
+    ssize_t sent = ::sendmsg(socket.native_handle(), &message, MSG_DONTWAIT | MSG_NOSIGNAL);
+    return sent < 0 ? 0 : static_cast<size_t>(sent);
+}
+
 // Writes `answer` and whether the connection is kept; false when it could not be written.
 asio::awaitable<bool> Write(beast::tcp_stream& stream, const HttpLimits& limits,
                             const CallAnswer& answer, bool close, bool http10KeepAlive) {
     std::string head = AnswerHead(answer, close, http10KeepAlive);
     std::array<asio::const_buffer, 2> parts = {asio::buffer(head), asio::buffer(answer.body)};
+    size_t sent = SendNow(stream.socket(), parts);
+    if (sent == head.size() + answer.body.size()) {
+        co_return true;
+    }
+    beast::buffers_suffix<std::array<asio::const_buffer, 2>> rest(parts);
+    rest.consume(sent);
     stream.expires_after(limits.writeTimeout);
-    auto [error, written] = co_await asio::async_write(stream, parts, kAwait);
+    auto [error, written] = co_await asio::async_write(stream, rest, kAwait);
     (void)written;
     co_return !error;
 }
@@ -215,10 +259,14 @@ asio::awaitable<void> ServeConnection(ConnectionContext& context, asio::ip::tcp:
         http::request_parser<http::string_body> parser;
         parser.header_limit(static_cast<std::uint32_t>(limits.headerBytes));
         parser.body_limit(boost::none);
-        stream.expires_after(limits.headTimeout);
-        auto [headError, headBytes] =
-            co_await http::async_read_header(stream, buffer, parser, kAwait);
-        (void)headBytes;
+        beast::error_code headError = ParseBuffered(parser, buffer, false);
+        if (!headError && !parser.is_header_done()) {
+            stream.expires_after(limits.headTimeout);
+            auto [error, headBytes] =
+                co_await http::async_read_header(stream, buffer, parser, kAwait);
+            (void)headBytes;
+            headError = error;
+        }
         if (headError) {
             std::optional<ApiError> refusal;
             if (headError == http::error::header_limit ||
@@ -283,9 +331,13 @@ asio::awaitable<void> ServeConnection(ConnectionContext& context, asio::ip::tcp:
                 }
             }
             parser.body_limit(limits.bodyBytes);
-            stream.expires_after(limits.bodyTimeout);
-            auto [bodyError, bodyBytes] = co_await http::async_read(stream, buffer, parser, kAwait);
-            (void)bodyBytes;
+            beast::error_code bodyError = ParseBuffered(parser, buffer, true);
+            if (!bodyError && !parser.is_done()) {
+                stream.expires_after(limits.bodyTimeout);
+                auto [error, bodyBytes] = co_await http::async_read(stream, buffer, parser, kAwait);
+                (void)bodyBytes;
+                bodyError = error;
+            }
             if (bodyError == http::error::body_limit) {
                 request.unreadable = BodyTooLarge(limits.bodyBytes);
                 bodyUnread = true;

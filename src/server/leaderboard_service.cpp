@@ -31,7 +31,9 @@ LeaderboardService::LeaderboardService(Store& store, ServiceOptions options)
         std::unique_lock lock(mutex_);
         Reload();
     }
-    commits_ = std::make_unique<CommitQueue>(store_, [this] { OnCommitFailed(); });
+    commits_ = std::make_unique<CommitQueue>(
+        [this](const std::vector<StoreWrite>& writes) { return store_.Commit(writes); },
+        [this] { return store_.Sync(); }, [this] { OnCommitFailed(); });
 }
 
 LeaderboardService::~LeaderboardService() = default;

@@ -1,5 +1,13 @@
 #include "server/store.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+
 #include "server/secure_random.h"
 
 namespace zalvoria {
@@ -53,10 +61,15 @@ Store::Store(const std::string& path) {
     // rarely share a page, so the bytes flushed per group commit shrink with the page.
     Execute("PRAGMA page_size=1024");
     Execute("PRAGMA journal_mode=WAL");
-    Execute("PRAGMA synchronous=FULL");
+    // The log is flushed by Sync, on another thread, before any call is answered; SQLite still
+    // flushes it before each checkpoint and the database file after one.
+    Execute("PRAGMA synchronous=NORMAL");
     // The boards live in memory; the database is only written. A cache that holds its pages
     // spares each write a read from the file.
     Execute("PRAGMA cache_size=-65536");
+    // A checkpoint stalls the commits behind it for two flushes; a longer log between them
+    // makes them rarer, and pages updated again meanwhile are copied only once.
+    Execute("PRAGMA wal_autocheckpoint=16384");
     Execute(
         "CREATE TABLE IF NOT EXISTS meta(key TEXT PRIMARY KEY, value BLOB NOT NULL);"
         "CREATE TABLE IF NOT EXISTS players("
@@ -88,6 +101,7 @@ Store::Store(const std::string& path) {
         "reached = excluded.reached");
     forgetTickets_ = Prepare("DELETE FROM tickets WHERE expires <= ?1");
     forgetTicket_ = Prepare("DELETE FROM tickets WHERE hash = ?1");
+    OpenLogForSync();
     begin_ = Prepare("BEGIN IMMEDIATE");
     commit_ = Prepare("COMMIT");
     rollback_ = Prepare("ROLLBACK");
@@ -99,6 +113,29 @@ Store::~Store() {
         sqlite3_finalize(statement);
     }
     sqlite3_close(db_);
+    if (logFile_ >= 0) {
+        ::close(logFile_);
+    }
+}
+
+void Store::OpenLogForSync() {
+    // The schema step above has read the database, so SQLite has opened (or made) its log.
+    const char* log = sqlite3_filename_wal(sqlite3_db_filename(db_, "main"));
+    logFile_ = log == nullptr ? -1 : ::open(log, O_RDONLY | O_CLOEXEC);
+    if (logFile_ < 0) {
+        throw StoreError(std::string("cannot open the database's log: ") +
+                         (log == nullptr ? "none" : std::strerror(errno)));
+    }
+    // A new log's name must reach the disk too before anything in it counts as durable.
+    std::filesystem::path folder = std::filesystem::absolute(log).parent_path();
+    int directory = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    bool synced = directory >= 0 && ::fsync(directory) == 0;
+    if (directory >= 0) {
+        ::close(directory);
+    }
+    if (!synced) {
+        throw StoreError("cannot flush the database's folder: " + folder.string());
+    }
 }
 
 void Store::Execute(const char* sql) {
@@ -225,8 +262,27 @@ bool Store::ApplyOne(const StoreWrite& write) {
 }
 
 bool Store::Apply(const std::vector<StoreWrite>& writes) {
+    return Commit(writes) && Sync();
+}
+
+bool Store::Sync() {
+    if (broken_) {
+        return false;
+    }
+    if (::fdatasync(logFile_) == 0) {
+        return true;
+    }
+    int error = errno;
+    if (!broken_.exchange(true)) {
+        std::fprintf(stderr, "leaderboard writes stopped: flushing the database log failed: %s\n",
+                     std::strerror(error));
+    }
+    return false;
+}
+
+bool Store::Commit(const std::vector<StoreWrite>& writes) {
     std::lock_guard lock(mutex_);
-    if (!Run(begin_)) {
+    if (broken_ || !Run(begin_)) {
         return false;
     }
     for (const StoreWrite& write : writes) {

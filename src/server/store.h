@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -80,9 +81,12 @@ public:
 
 // The leaderboard's SQLite database: players (custom ids only as keyed hashes), display
 // names, statistic values with the moment each was reached, and session tickets (only as
-// hashes). Journal in WAL mode with synchronous=FULL, so a committed write is on disk before
-// the call that made it is answered. Every statement is prepared once with bound parameters;
-// no text from a request ever becomes SQL. Thread-safe (one connection behind a mutex).
+// hashes). Journal in WAL mode. A write is made durable in two steps, so that the flush of one
+// group of transactions can run while the next group is committed: Commit appends a
+// transaction to the log, Sync flushes the log to disk (what synchronous=FULL would do at the
+// end of each commit). A call is answered only after both. Every statement is prepared once
+// with bound parameters; no text from a request ever becomes SQL. Thread-safe (one connection
+// behind a mutex; Sync takes no lock the committing thread holds).
 class Store {
 public:
     // Opens or creates the database at `path`. Throws StoreError with SQLite's message.
@@ -96,16 +100,27 @@ public:
     // Everything, with the tickets still valid at `now` (oldest first).
     StoreSnapshot Load(int64_t now);
     // All of `writes` in one transaction, or none: false (after a rollback) when any fails.
+    // Later transactions and Load see it; it is durable only after the next Sync.
+    bool Commit(const std::vector<StoreWrite>& writes);
+    // Flushes every transaction committed before the call to disk. A failed flush may have lost
+    // part of the log that later transactions build on, so from then on every Commit and Sync
+    // fails (the process must restart, recovering what reached the disk).
+    bool Sync();
+    // Commit, then Sync.
     bool Apply(const std::vector<StoreWrite>& writes);
 
 private:
     void Execute(const char* sql);
+    void OpenLogForSync();
     sqlite3_stmt* Prepare(const char* sql);
     bool Run(sqlite3_stmt* statement);
     bool ApplyOne(const StoreWrite& write);
 
     std::mutex mutex_;
     sqlite3* db_ = nullptr;
+    // The write-ahead log, opened once more for flushing it without the connection's lock.
+    int logFile_ = -1;
+    std::atomic<bool> broken_{false};
     sqlite3_stmt* addPlayer_ = nullptr;
     sqlite3_stmt* recordLogin_ = nullptr;
     sqlite3_stmt* addTicket_ = nullptr;

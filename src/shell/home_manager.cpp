@@ -4,14 +4,18 @@
 #include <stdexcept>
 #include <string>
 
-#include "platform/services/number_text.h"
+#include "platform/services/grouped_number.h"
 
 namespace zalvoria {
 
 namespace {
-void Write(Ref<TextLabel>& label, std::int64_t count, const char* after) {
+// Every set holds this many questions; the counters show how far of them a child got.
+constexpr std::int64_t kQuestionsPerSet = 1000;
+
+// "count / out of", both grouped as counters are.
+void Write(Ref<TextLabel>& label, std::int64_t count, std::int64_t outOf) {
     if (label) {
-        label->text = FormatInt(count) + after;
+        label->text = FormatCount(count) + " / " + FormatCount(outOf);
     }
 }
 }  // namespace
@@ -48,12 +52,12 @@ void HomeManager::Start() {
         const int sets = PlayerprefManager::SetCount(d);
         const std::int32_t total = store.GetTotalSolveAll(d);
         all += total;
-        Write(Label(d, 0), total, sets == 4 ? " / 4000" : " / 3000");
+        Write(Label(d, 0), total, sets * kQuestionsPerSet);
         for (int set = 1; set <= sets; ++set) {
-            Write(Label(d, set), store.GetTotalSolve(d, set), " / 1000");
+            Write(Label(d, set), store.GetTotalSolve(d, set), kQuestionsPerSet);
         }
     }
-    Write(textAllTotalSolve, all, " / 10000");
+    Write(textAllTotalSolve, all, 10 * kQuestionsPerSet);
 }
 
 }  // namespace zalvoria

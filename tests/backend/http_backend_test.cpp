@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -219,29 +220,59 @@ TEST_F(HttpBackendTest, ManyCallsAtOnceAllComeBackAndNoneWaitsForAnother) {
     EXPECT_EQ((*own.page)[0].value, 40);
 }
 
-TEST_F(HttpBackendTest, NoServiceAndASilentServiceAreNetworkFaults) {
+bool LibcurlMapped() {
+    std::ifstream maps("/proc/self/maps");
+    std::string line;
+    while (std::getline(maps, line)) {
+        if (line.find("libcurl") != std::string::npos) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// A game that never reaches the leaderboard never carries libcurl and its TLS libraries.
+TEST_F(HttpBackendTest, LibcurlIsLoadedAtTheFirstCallNotBefore) {
+    if (LibcurlMapped()) {
+        GTEST_SKIP() << "an earlier test of this process loaded libcurl";
+    }
+    auto client = Client();
+    EXPECT_FALSE(LibcurlMapped());
+    ASSERT_TRUE(Login(*client, "late").login);
+    EXPECT_TRUE(LibcurlMapped());
+}
+
+// Without a libcurl to load (a broken install) the running service is as out of reach as an
+// absent one, for every call the client is asked for.
+TEST_F(HttpBackendTest, NoServiceASilentServiceAndNoLibcurlAreNetworkFaults) {
     struct Case {
         const char* what;
         std::string url;
+        std::string library;
         const char* reportStart;
     };
     testing::SilentPort silent;
     const Case cases[] = {
-        {"refused", testing::RefusingUrl(), "Cannot reach the leaderboard service"},
-        {"silent", silent.url(), "The leaderboard service did not answer in time"},
+        {"refused", testing::RefusingUrl(), "libcurl.so.4", "Cannot reach the leaderboard service"},
+        {"silent", silent.url(), "libcurl.so.4", "The leaderboard service did not answer in time"},
+        {"no libcurl", server.url(), "libcurl-absent.so.4",
+         "Cannot reach the leaderboard service (libcurl cannot be loaded"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         HttpBackendSettings settings;
         settings.baseUrl = c.url;
         settings.totalTimeout = 200ms;
+        settings.curlLibrary = c.library;
         HttpBackend client(settings);
-        Outcome o = Login(client, "lonely");
-        ASSERT_TRUE(o.error);
-        EXPECT_EQ(o.error->kind, BackendError::Kind::network);
-        EXPECT_TRUE(o.error->Retryable());
-        EXPECT_EQ(o.error->report.rfind(c.reportStart, 0), 0u) << o.error->report;
-        EXPECT_FALSE(client.IsLoggedIn());
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            Outcome o = Login(client, "lonely");
+            ASSERT_TRUE(o.error);
+            EXPECT_EQ(o.error->kind, BackendError::Kind::network);
+            EXPECT_TRUE(o.error->Retryable());
+            EXPECT_EQ(o.error->report.rfind(c.reportStart, 0), 0u) << o.error->report;
+            EXPECT_FALSE(client.IsLoggedIn());
+        }
     }
 }
 

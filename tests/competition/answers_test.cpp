@@ -205,12 +205,21 @@ TEST_F(Reveal, WithNoEnemyInSightOrTheRunOverItCostsNothingAndDoesNothing) {
     }
 }
 
-TEST_F(Reveal, WithTooFewGemsItSaysSoInTheLogAndHitsNothing) {
+TEST_F(Reveal, WithTooFewGemsItSaysSoOnItsPanelAndHitsNothing) {
     OpenHeld({"1 + 1 = 2"}, 1);
+    PlaceAt(0, 120);
     SpendAllGems();
-    c().SolveQuestionUsingDiamond(1);
+    Tap("Canvas/Reveal");
+    EXPECT_FALSE(Shown("Canvas/Panel Solve/Not Enough Gems"));
+    Tap("Canvas/Panel Solve/Yes");
     EXPECT_TRUE(debugLog().Contains("not enough gem/diamond"));
     EXPECT_FALSE(Hit(0));
+    ASSERT_TRUE(Shown("Canvas/Panel Solve"));
+    EXPECT_TRUE(Shown("Canvas/Panel Solve/Not Enough Gems"));
+    // Asked again, the panel starts without the old refusal.
+    Tap("Canvas/Panel Solve/No");
+    Tap("Canvas/Reveal");
+    EXPECT_FALSE(Shown("Canvas/Panel Solve/Not Enough Gems"));
 }
 
 }  // namespace

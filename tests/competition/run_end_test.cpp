@@ -1,5 +1,6 @@
 #include "competition_test_support.h"
 #include "leaderboard/display_name_rule.h"
+#include "leaderboard/player_info.h"
 #include "leaderboard/playfab_manager.h"
 #include "leaderboard/statistic_outbox.h"
 
@@ -30,6 +31,15 @@ protected:
         Tap(field);
         engine.input().Text(name);
         Frames(1);
+    }
+    // A run that has ended, its change-name panel open; the gems the player has then.
+    int OpenChangeName() {
+        OpenHeld(1);
+        IntoTheLine(0);
+        Seconds(1);
+        const int gems = Gems();
+        Tap("Canvas/Panel Complete/Change Name");
+        return gems;
     }
 };
 
@@ -167,11 +177,7 @@ TEST_F(RunEnd, OfflineTheNameIsStillStoredAndTheRunPlaysOn) {
 
 TEST_F(RunEnd, ANewNameCostsOneGemEvenWhenItIsTheSameAndNothingWithoutOne) {
     prefs().SetString("Player Username", "Ann");
-    OpenHeld(1);
-    IntoTheLine(0);
-    Seconds(1);
-    const int before = Gems();
-    Tap("Canvas/Panel Complete/Change Name");
+    const int before = OpenChangeName();
     ASSERT_TRUE(Shown("Canvas/Panel Change Name"));
     EXPECT_EQ(score().goInputFieldNewUsername->text, "Ann");
     Tap("Canvas/Panel Change Name/Change");
@@ -189,16 +195,41 @@ TEST_F(RunEnd, ANewNameCostsOneGemEvenWhenItIsTheSameAndNothingWithoutOne) {
 
 TEST_F(RunEnd, OfflineANewNameClosesItsPanelSoNoSecondGemIsSpent) {
     board().SetLoggedIn(false);
-    OpenHeld(1);
-    IntoTheLine(0);
-    Seconds(1);
-    const int before = Gems();
-    Tap("Canvas/Panel Complete/Change Name");
+    const int before = OpenChangeName();
     TypeName("Canvas/Panel Change Name/Name", "Bea");
     Tap("Canvas/Panel Change Name/Change");
     EXPECT_EQ(prefs().GetString("Player Username"), "Bea");
     EXPECT_EQ(Gems(), before - 1);
     EXPECT_FALSE(Shown("Canvas/Panel Change Name"));
+}
+
+TEST_F(RunEnd, ANameAnotherPlayerHasGivesTheGemAndTheOldNameBack) {
+    prefs().SetString("Player Username", "Ann");
+    const int before = OpenChangeName();
+    score().goInputFieldNewUsername->SetText("Bo");
+    Tap("Canvas/Panel Change Name/Change");
+    EXPECT_EQ(Gems(), before - 1);
+    EXPECT_EQ(prefs().GetString("Player Username"), "Bo  ");
+    EXPECT_FALSE(Shown("Canvas/Panel Change Name"));
+    const auto& requests = board().requests();
+    std::size_t rename = requests.size();
+    for (std::size_t i = 0; i < requests.size(); ++i) {
+        if (requests[i].call == "UpdateUserTitleDisplayName") {
+            rename = i;
+        }
+    }
+    ASSERT_LT(rename, requests.size());
+    board().Fail(rename, {.kind = BackendError::Kind::final,
+                          .httpStatus = 400,
+                          .error = "NameNotAvailable",
+                          .errorCode = 1058,
+                          .report = "taken"});
+    Frames(1);
+    EXPECT_EQ(Gems(), before);
+    EXPECT_EQ(prefs().GetString("Player Username"), "Ann");
+    ASSERT_TRUE(Shown("Canvas/Panel Change Name"));
+    EXPECT_EQ(score().goInputFieldNewUsername->text, "Bo");
+    EXPECT_EQ(Text("Canvas/Panel Change Name/Message"), PlayerInfo::kNameTakenText);
 }
 
 TEST_F(RunEnd, TheEraseKeyLeavesTheEndOfRunPanelInSight) {

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -61,18 +62,31 @@ void Inject(FailingVfs& vfs, Fault fault) {
     }
 }
 
+// A store holding a child's progress, open over the failing file system (which fails nothing
+// until told to).
+struct FaultyStore {
+    TempFolder folder;
+    std::filesystem::path file = folder.path / "prefs.sqlite";
+    FailingVfs vfs;
+    Log log;
+    std::unique_ptr<PreferenceStore> store;
+    FaultyStore() {
+        MakeProgress(file);
+        store = PreferenceStore::Open(file, log.Logger());
+    }
+};
+
 // A disk that stops taking writes or syncs while the game runs: each set that fails is one
 // line, takes nothing away that was stored before, and the store goes on reading; once the
 // disk works again, sets are kept as before.
 TEST(PreferenceStoreFaults, ASetThatTheDiskRefusesIsOneLineAndLosesNothingStoredBefore) {
     for (const Fault fault : {Fault::writes, Fault::syncs, Fault::writesAfterOne}) {
         SCOPED_TRACE(int(fault));
-        TempFolder folder;
-        const auto file = folder.path / "prefs.sqlite";
-        MakeProgress(file);
-        FailingVfs vfs;
-        Log log;
-        auto store = PreferenceStore::Open(file, log.Logger());
+        FaultyStore faulty;
+        const auto& file = faulty.file;
+        FailingVfs& vfs = faulty.vfs;
+        Log& log = faulty.log;
+        std::unique_ptr<PreferenceStore>& store = faulty.store;
         ASSERT_NE(store, nullptr);
 
         Inject(vfs, fault);
@@ -163,23 +177,23 @@ TEST(PreferenceStoreFaults, ADamagedFileWhoseRowsCannotBeSavedNowIsSalvagedAtThe
 }
 
 // Several writes saved together (a solve's points, counts and outbox) are kept all or none: a
-// write or a sync that fails among them keeps none, the later ones are not saved alone, and
-// what waits for the save (the solved list's file) does not run. Once the disk works again the
-// same writes save, and what waited runs after them.
+// write or a sync that fails among them keeps none, the later ones are not saved alone, the
+// call says so, and what waits for the save (the solved list's file) does not run. Once the
+// disk works again the same writes save, and what waited runs after them, once.
 TEST(PreferenceStoreFaults, WritesSavedTogetherAreAllKeptOrNoneWhenOneOfThemFails) {
     for (const Fault fault : {Fault::writes, Fault::syncs, Fault::writesAfterOne}) {
         SCOPED_TRACE(int(fault));
-        TempFolder folder;
-        const auto file = folder.path / "prefs.sqlite";
-        MakeProgress(file);
-        FailingVfs vfs;
-        Log log;
-        auto store = PreferenceStore::Open(file, log.Logger());
+        FaultyStore faulty;
+        const auto& file = faulty.file;
+        FailingVfs& vfs = faulty.vfs;
+        Log& log = faulty.log;
+        std::unique_ptr<PreferenceStore>& store = faulty.store;
         ASSERT_NE(store, nullptr);
         const auto solve = [&](int& followed) {
             return store->WriteTogether([&] {
                 store->SetInt("Total Gem", 38);
                 store->WriteTogether([&] { store->SetInt("player exp", 12); });
+                store->SetString("Leaderboard Outbox ExperienceTotalScore", "12");
                 store->SetString("add easy Set 1 Unsaved Solves", "11");
                 store->AfterSave([&] { followed += store->GetInt("player exp"); });
             });
@@ -197,6 +211,7 @@ TEST(PreferenceStoreFaults, WritesSavedTogetherAreAllKeptOrNoneWhenOneOfThemFail
         ASSERT_NE(store, nullptr);
         ExpectProgress(*store, 40);
         EXPECT_FALSE(store->HasKey("player exp"));
+        EXPECT_FALSE(store->HasKey("Leaderboard Outbox ExperienceTotalScore"));
         EXPECT_FALSE(store->HasKey("add easy Set 1 Unsaved Solves"));
 
         EXPECT_TRUE(solve(followed));

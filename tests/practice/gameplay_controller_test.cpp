@@ -284,8 +284,9 @@ TEST_F(PracticeTest, EverySlotTakesItsAnswerOrSaysItCannotBePlayedWithAWayOn) {
         const char* set;
         int slot;
         std::size_t slots;
-        const char* line;  // the line as shown and revealed
-        const char* keys;  // what answers it; nullptr for a slot that cannot be played
+        const char* line;         // the line as shown and revealed
+        const char* keys;         // what answers it; nullptr for a slot that cannot be played
+        const char* reason = "";  // then: the line under the panel's title
     };
     const Case cases[] = {
         {"a trailing blank", "12 + 34 = 46 \n7 + 1 = 8", 0, 2, "12 + 34 = 46", "46"},
@@ -295,11 +296,14 @@ TEST_F(PracticeTest, EverySlotTakesItsAnswerOrSaysItCannotBePlayedWithAWayOn) {
          "12 + 34 = 46\n7 + 1 = 8",
          0, 2, "12 + 34 = 46", "46"},
         {"CR LF line ends", "7 + 1 = 8\r\n12 + 34 = 46\r\n", 1, 3, "12 + 34 = 46", "46"},
-        {"a line feed after the last line", "7 + 1 = 8\n", 1, 2, "", nullptr},
+        {"a line feed after the last line", "7 + 1 = 8\n", 1, 2, "", nullptr,
+         "Its answer is missing."},
         {"an answer beyond 32 bits", "99999 x 100001 = 9999800001\n7 + 1 = 8", 0, 2,
-         "99999 x 100001 = 9999800001", nullptr},
-        {"a negative answer", "3 - 5 = -2\n7 + 1 = 8", 0, 2, "3 - 5 = -2", nullptr},
-        {"an answer that is no number", "1 + 2 = x\n7 + 1 = 8", 0, 2, "1 + 2 = x", nullptr},
+         "99999 x 100001 = 9999800001", nullptr, "Its answer is too big to check."},
+        {"a negative answer", "3 - 5 = -2\n7 + 1 = 8", 0, 2, "3 - 5 = -2", nullptr,
+         "Its answer is below zero, and the keypad has no minus sign."},
+        {"an answer that is no number", "1 + 2 = x\n7 + 1 = 8", 0, 2, "1 + 2 = x", nullptr,
+         "Its answer is not a number."},
         {"a signed zero", "5 - 5 = -0\n7 + 1 = 8", 0, 2, "5 - 5 = -0", "0"},
         {"a plus sign", "2 + 3 = +5\n7 + 1 = 8", 0, 2, "2 + 3 = +5", "5"},
     };
@@ -309,6 +313,9 @@ TEST_F(PracticeTest, EverySlotTakesItsAnswerOrSaysItCannotBePlayedWithAWayOn) {
         GameplayController& g = OpenSet(c.set);
         EXPECT_EQ(g.expressions.size(), c.slots);
         EXPECT_EQ(g.questionFull, c.line);
+        // Nothing is said over a half-drawn question.
+        Frames(1);
+        EXPECT_FALSE(g.panelCannotPlay->activeSelf());
         RunTo(3);
         if (c.keys) {
             EXPECT_FALSE(g.panelCannotPlay->activeSelf());
@@ -319,6 +326,7 @@ TEST_F(PracticeTest, EverySlotTakesItsAnswerOrSaysItCannotBePlayedWithAWayOn) {
         }
         ASSERT_TRUE(g.panelCannotPlay->activeSelf());
         EXPECT_EQ(LabelText("Canvas/Panel Cannot Play/Title"), "This question cannot be played");
+        EXPECT_EQ(LabelText("Canvas/Panel Cannot Play/Reason"), c.reason);
         // Next (the Return key too) goes on to the following slot and keeps the place.
         Press("Return");
         RunTo(Now() + 1);

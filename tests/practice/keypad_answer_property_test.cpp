@@ -70,7 +70,7 @@ TEST_F(PracticeTest, EveryPlayableLineTakesItsAnswerTypedOnTheKeypadInBothDirect
         EXPECT_EQ(keys.has_value(), !AnswerProblem(answer).has_value());
         for (const bool backward : {false, true}) {
             GameplayController& g = OpenSet(line);
-            Frames(1);
+            RunTo(3);
             EXPECT_EQ(g.panelCannotPlay->activeSelf(), !keys.has_value());
             if (!keys) {
                 break;

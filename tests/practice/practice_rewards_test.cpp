@@ -112,14 +112,17 @@ TEST_F(RewardsTest, CheckingASolvedQuestionAgainPaysNothingMore) {
     EXPECT_EQ(Exp(), 6);
 }
 
-TEST_F(RewardsTest, TheComplimentNamesThePlayerAndKeepsItsBlankWithoutAName) {
+TEST_F(RewardsTest, TheComplimentNamesThePlayerWithNoBlankBeforeItsComma) {
     struct Case {
         const char* name;  // nullptr: never stored
         const char* line;
     };
     const Case cases[] = {
-        {nullptr, "Great job , your answer is correct!"},
+        {nullptr, "Great job, your answer is correct!"},
+        {"", "Great job, your answer is correct!"},
         {"Ana", "Great job Ana, your answer is correct!"},
+        // Short names are padded for the leaderboard; the padding is not read out.
+        {"Al  ", "Great job Al, your answer is correct!"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
@@ -142,7 +145,7 @@ TEST_F(RewardsTest, TheComplimentIsOneOfTheAuthoredWords) {
     const std::string line = Text("Canvas/Panel Complete/Congratulation");
     bool known = false;
     for (const auto& word : g.complimentWords) {
-        known = known || line == word + " , your answer is correct!";
+        known = known || line == word + ", your answer is correct!";
     }
     EXPECT_TRUE(known) << line;
 }
@@ -253,36 +256,41 @@ protected:
     testing::FailingVfs vfs;  // passes everything through until told otherwise
 };
 
-// A solve is several writes (the points, the board's outbox, the solved count, the solved list):
-// a disk that refuses one of them keeps none, so solving the question later is its first solve
-// again, paid once.
-TEST_F(RewardSavesTest, ASolveWhoseSaveFailsKeepsNoneOfItsWrites) {
-    for (const bool syncs : {false, true}) {
-        SCOPED_TRACE(syncs ? "a sync fails" : "a write fails");
-        Reopen(5);
-        prefs().DeleteAll();
+// A solve is several writes (the points, the board's outbox, the solved count, the solve noted
+// for the solved list): a disk that stops taking writes among them keeps all of them or none,
+// never the points without the rest. The solved list's file follows only a save that was made,
+// so a solve not kept is a first solve again, and a kept one is never paid as one again.
+TEST_F(RewardSavesTest, ASolvesWritesAreKeptAllOrNoneWhenTheDiskStopsAmongThem) {
+    // How many writes the file system sees for one value saved alone.
+    vfs.faults.writesLeft = 1000;
+    prefs().SetInt("probe", 1);
+    const int one = 1000 - vfs.faults.writesLeft;
+    vfs.FailWrites(false);
+    ASSERT_GT(one, 0);
+    for (const int left : {0, one, 2 * one, 3 * one}) {
+        SCOPED_TRACE(left);
         std::filesystem::remove(folder.path / "test set.dat");
-        if (syncs) {
-            vfs.FailSyncs(true);
-        } else {
-            vfs.faults.writesLeft = 1;  // the first write goes through, the next one fails
-        }
-        SolveQuestion(5, 20);
-        vfs.FailSyncs(false);
-        vfs.FailWrites(false);
-        EXPECT_TRUE(LogHas("correct answer"));
-        EXPECT_GT(vfs.faults.failed, 0);
-
+        Reopen(1);
+        prefs().DeleteAll();
         Reopen(5);
-        EXPECT_EQ(Exp(), 0);
-        EXPECT_FALSE(HasKey("Leaderboard Outbox ExperienceTotalScore"));
-        EXPECT_FALSE(HasKey("test set Unsaved Solves"));
-        EXPECT_FALSE(std::filesystem::exists(folder.path / "test set.dat"))
-            << "the list follows only a save that was made";
+        vfs.faults.writesLeft = left;
         Type("2");
         Press("Return");
-        EXPECT_EQ(Exp(), 5) << "the first solve, paid once";
-        EXPECT_EQ(StoredList(), (std::vector<std::int32_t>{4}));
+        vfs.FailWrites(false);
+        EXPECT_TRUE(LogHas("correct answer"));
+        RunTo(Now() + 0.6);
+        EXPECT_EQ(Text("Canvas/Panel Complete/Experience/Total/Value"), std::to_string(Exp()))
+            << "the total shown is the one kept";
+
+        Reopen(5);
+        const bool paid = Exp() == 5;
+        EXPECT_TRUE(paid || Exp() == 0) << Exp();
+        EXPECT_EQ(HasKey("Leaderboard Outbox ExperienceTotalScore"), paid);
+        EXPECT_EQ(StoredList(), paid ? std::vector<std::int32_t>{4} : std::vector<std::int32_t>{});
+        EXPECT_FALSE(HasKey("test set Unsaved Solves"));
+        Type("2");
+        Press("Return");
+        EXPECT_EQ(Text("Canvas/Panel Complete/Exp"), paid ? "Exp +1" : "Exp +5");
     }
 }
 
@@ -331,6 +339,8 @@ TEST_F(RewardSavesTest, ASolveTheListFileMissedIsTakenBackAtTheNextStartAndNotPa
 TEST_F(RewardSavesTest, ABoughtAnswerNeverSeenIsShownAgainWithoutAnotherCharge) {
     prefs().SetInt("Total Gem", 5);
     GameplayController& bought = Reopen(10);
+    EXPECT_EQ(Text("Canvas/Reveal/Price/Value"), "2");
+    EXPECT_EQ(Text("Canvas/Panel Solve/Cost"), "It costs 2 gems.");
     bought.SolveQuestionUsingDiamond(2);
     EXPECT_EQ(prefs().GetInt("Total Gem"), 3);
     EXPECT_EQ(Exp(), 10);
@@ -342,6 +352,8 @@ TEST_F(RewardSavesTest, ABoughtAnswerNeverSeenIsShownAgainWithoutAnotherCharge) 
         EXPECT_TRUE(LogHas("showing the answer bought for question 10 again"));
         ASSERT_TRUE(again.cloneAns);
         EXPECT_EQ(again.cloneAns->alpha, 1.0f) << "the answer is written in";
+        EXPECT_EQ(Text("Canvas/Reveal/Price/Value"), "0") << "the help says it is free";
+        EXPECT_EQ(Text("Canvas/Panel Solve/Cost"), "It is free: you bought it before.");
         EXPECT_FALSE(again.solved());
         if (typed) {
             Type("2");
@@ -360,6 +372,8 @@ TEST_F(RewardSavesTest, ABoughtAnswerNeverSeenIsShownAgainWithoutAnotherCharge) 
         EXPECT_TRUE(again.panelComplete->activeSelf());
     }
     Reopen(10);
+    EXPECT_EQ(Text("Canvas/Reveal/Price/Value"), "2");
+    EXPECT_EQ(Text("Canvas/Panel Solve/Cost"), "It costs 2 gems.");
     Type("3");
     Press("Return");
     EXPECT_EQ(Mark(), "cross") << "seen once the panel came: a question like any other";
@@ -368,6 +382,9 @@ TEST_F(RewardSavesTest, ABoughtAnswerNeverSeenIsShownAgainWithoutAnotherCharge) 
     controller().SolveQuestionUsingDiamond(2);
     vfs.FailWrites(false);
     EXPECT_GT(vfs.faults.failed, 0);
+    RunTo(Now() + 0.6);
+    EXPECT_EQ(Text("Canvas/Gems/Value"), "3") << "the balance shown is the one kept";
+    EXPECT_EQ(Text("Canvas/Panel Complete/Experience/Total/Value"), "12");
     debugLog().Clear();
     Reopen(10);
     EXPECT_FALSE(LogHas("showing the answer bought for question 10 again"));

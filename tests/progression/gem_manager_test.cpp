@@ -6,6 +6,7 @@
 
 #include "platform/engine/engine.h"
 #include "platform/engine/services.h"
+#include "platform/services/grouped_number.h"
 #include "platform/services_test_support.h"
 
 namespace zalvoria {
@@ -61,7 +62,7 @@ TEST_F(GemTest, ChangesAreStoredAtOnceAndTheBalanceNeverGoesBelowZero) {
         EXPECT_EQ(gems.GetTotalGem(), c.balance);
         EXPECT_EQ(preferences().GetInt("Total Gem"), c.balance);
         engine.Advance(1);
-        EXPECT_EQ(Shown(), std::to_string(c.balance));
+        EXPECT_EQ(Shown(), FormatCount(c.balance));
     }
 }
 

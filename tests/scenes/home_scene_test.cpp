@@ -22,9 +22,9 @@ TEST_F(GameScenesTest, HomeShowsEachOperationsOwnCountsAndItsRankAndGems) {
     prefs().SetInt("player exp", 35);
     Register();
     Open("home");
-    EXPECT_EQ(Text("Canvas/Operations/Addition/Solved"), "15 / 10000");
-    EXPECT_EQ(Text("Canvas/Operations/Subtraction/Solved"), "0 / 10000");
-    EXPECT_EQ(Text("Canvas/Operations/Division/Solved"), "7 / 10000");
+    EXPECT_EQ(Text("Canvas/Operations/Addition/Solved"), "15 / 10\u202F000");
+    EXPECT_EQ(Text("Canvas/Operations/Subtraction/Solved"), "0 / 10\u202F000");
+    EXPECT_EQ(Text("Canvas/Operations/Division/Solved"), "7 / 10\u202F000");
     EXPECT_EQ(Text("Canvas/Experience/Level"), "Level 3");
     EXPECT_EQ(Text("Canvas/Experience/Rank"), "Digit Explorer");
     EXPECT_EQ(Text("Canvas/Experience/Total/Value"), "35");
@@ -88,7 +88,7 @@ TEST_F(GameScenesTest, AnOperationsMenuCountsItsTenSetsAndOpensEach) {
     Register();
     Open("menu-minus");
     EXPECT_EQ(Text("Canvas/Header/Title"), "Subtraction");
-    EXPECT_EQ(Text("Canvas/Solved/Value"), "7 / 10000");
+    EXPECT_EQ(Text("Canvas/Solved/Value"), "7 / 10\u202F000");
     EXPECT_EQ(Text("Canvas/Easy/Total"), "5 / 3000");
     EXPECT_EQ(Text("Canvas/Easy/Set 1/Solved"), "5 / 1000");
     EXPECT_EQ(Text("Canvas/Intermediate/Set 3/Solved"), "0 / 1000");

@@ -172,6 +172,17 @@ TEST(HostileConnections, PipelinedRequestsAreAnsweredInOrder) {
     EXPECT_NE(players[0], players[1]);
     EXPECT_EQ(players[0], players[2]);
 
+    // The same, a few bytes at a time: heads and bodies arrive in pieces.
+    RawConnection trickle(server.port());
+    for (size_t at = 0; at < requests.size(); at += 7) {
+        ASSERT_TRUE(trickle.Send(requests.substr(at, 7)));
+    }
+    for (int expected : statuses) {
+        std::optional<RawAnswer> answer = trickle.Read();
+        ASSERT_TRUE(answer);
+        EXPECT_EQ(answer->status, expected);
+    }
+
     // A request asking to close is the last one answered.
     RawConnection closing(server.port());
     closing.Send(LoginRequest("first", "Connection: close\r\n") + LoginRequest("second"));

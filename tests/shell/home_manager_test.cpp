@@ -42,7 +42,7 @@ TEST_F(HomeTest, OnAFreshInstallEveryCounterShowsZeroBeforeItsTotal) {
     EXPECT_EQ(home.Label(Difficulty::intermediate, 0)->text, "0 / 3000");
     EXPECT_EQ(home.Label(Difficulty::hard, 0)->text, "0 / 4000");
     EXPECT_EQ(home.Label(Difficulty::hard, 4)->text, "0 / 1000");
-    EXPECT_EQ(home.textAllTotalSolve->text, "0 / 10000");
+    EXPECT_EQ(home.textAllTotalSolve->text, "0 / 10\u202F000");
 }
 
 TEST_F(HomeTest, TheCountersShowTheStoredCountsAndAreWrittenOnce) {
@@ -54,7 +54,7 @@ TEST_F(HomeTest, TheCountersShowTheStoredCountsAndAreWrittenOnce) {
     EXPECT_EQ(home.Label(Difficulty::easy, 2)->text, "12 / 1000");
     EXPECT_EQ(home.Label(Difficulty::easy, 0)->text, "12 / 3000");
     EXPECT_EQ(home.Label(Difficulty::hard, 4)->text, "3 / 1000");
-    EXPECT_EQ(home.textAllTotalSolve->text, "15 / 10000");
+    EXPECT_EQ(home.textAllTotalSolve->text, "15 / 10\u202F000");
     preferences().SetInt("add Easy Set 2", 13);
     Frames(3);
     EXPECT_EQ(home.Label(Difficulty::easy, 2)->text, "12 / 1000") << "not refreshed";

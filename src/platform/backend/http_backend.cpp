@@ -1,13 +1,12 @@
 #include "platform/backend/http_backend.h"
 
-#include <curl/curl.h>
-
 #include <algorithm>
 #include <cctype>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <vector>
 
+#include "platform/backend/curl_library.h"
 #include "platform/services/debug_log.h"
 #include "platform/services/frame_wake.h"
 
@@ -25,16 +24,6 @@ constexpr int kWorkerPollMs = 1000;
 // needs few, and a small server gives each open connection a thread.
 constexpr long kMostConnections = 4;
 constexpr const char* kSdkHeader = "X-PlayFabSDK: ZalvoriaGame-1.0";
-
-void StartLibcurl() {
-    static const bool started = [] {
-        if (curl_global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) {
-            throw std::runtime_error("libcurl cannot start");
-        }
-        return true;
-    }();
-    (void)started;
-}
 
 bool StartsWithNoCase(const std::string& text, const char* prefix) {
     for (std::size_t i = 0; prefix[i] != '\0'; ++i) {
@@ -62,6 +51,7 @@ std::string Trimmed(std::string text) {
 // One call on the wire: the request, what came back so far, and libcurl's lists that must live
 // as long as the transfer.
 struct HttpBackend::Transfer {
+    const CurlLibrary& curl;
     Job job;
     std::string url;
     RawReply reply;
@@ -70,11 +60,14 @@ struct HttpBackend::Transfer {
     char errorText[CURL_ERROR_SIZE] = {};
     bool tooLong = false;
 
+    explicit Transfer(const CurlLibrary& library) : curl(library) {}
+    Transfer(const Transfer&) = delete;
+    Transfer& operator=(const Transfer&) = delete;
     ~Transfer() {
         if (easy) {
-            curl_easy_cleanup(easy);
+            curl.easy_cleanup(easy);
         }
-        curl_slist_free_all(headers);
+        curl.slist_free_all(headers);
     }
 
     static std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* self) {
@@ -110,26 +103,25 @@ struct HttpBackend::Transfer {
     }
 };
 
-HttpBackend::HttpBackend(HttpBackendSettings settings) : settings_(std::move(settings)) {
-    StartLibcurl();
-    multi_ = curl_multi_init();
-    if (!multi_) {
-        throw std::runtime_error("libcurl cannot make its transfer set");
-    }
-    curl_multi_setopt(static_cast<CURLM*>(multi_), CURLMOPT_MAX_HOST_CONNECTIONS, kMostConnections);
-    curl_multi_setopt(static_cast<CURLM*>(multi_), CURLMOPT_MAX_TOTAL_CONNECTIONS,
-                      kMostConnections);
-    worker_ = std::thread([this] { WorkerLoop(); });
-}
+HttpBackend::HttpBackend(HttpBackendSettings settings) : settings_(std::move(settings)) {}
 
 HttpBackend::~HttpBackend() {
     {
         std::lock_guard lock(mutex_);
         stopping_ = true;
+        WakeWorker();
     }
-    curl_multi_wakeup(static_cast<CURLM*>(multi_));
-    worker_.join();
-    curl_multi_cleanup(static_cast<CURLM*>(multi_));
+    if (worker_.joinable()) {
+        worker_.join();
+    }
+}
+
+void HttpBackend::WakeWorker() {
+    if (multi_) {
+        curl_->multi_wakeup(static_cast<CURLM*>(multi_));
+    } else {
+        wanted_.notify_one();
+    }
 }
 
 void HttpBackend::RequireLogin() const {
@@ -217,12 +209,14 @@ void HttpBackend::Submit(BackendCall call, std::string body, Handlers handlers) 
         job.ticket = ticket_;
     }
     handlers_.emplace(job.id, std::move(handlers));
-    {
-        std::lock_guard lock(mutex_);
-        queued_.push_back(std::move(job));
-        ++unfinished_;
+    std::lock_guard lock(mutex_);
+    queued_.push_back(std::move(job));
+    ++unfinished_;
+    if (!worker_.joinable()) {
+        worker_ = std::thread([this] { WorkerLoop(); });
+    } else {
+        WakeWorker();
     }
-    curl_multi_wakeup(static_cast<CURLM*>(multi_));
 }
 
 void HttpBackend::Deliver() {
@@ -296,45 +290,98 @@ bool HttpBackend::AwaitReplies(std::chrono::milliseconds limit) {
 
 void HttpBackend::StartTransfer(void* multi, std::unique_ptr<Transfer> t,
                                 std::unordered_map<void*, std::unique_ptr<Transfer>>& running) {
+    const CurlLibrary& curl = *curl_;
     t->url = settings_.baseUrl + "/Client/" + CallPath(t->job.call);
-    t->easy = curl_easy_init();
+    t->easy = curl.easy_init();
     CURL* e = t->easy;
-    t->headers = curl_slist_append(t->headers, "Content-Type: application/json; charset=utf-8");
-    t->headers = curl_slist_append(t->headers, "Accept: application/json");
-    t->headers = curl_slist_append(t->headers, kSdkHeader);
+    t->headers = curl.slist_append(t->headers, "Content-Type: application/json; charset=utf-8");
+    t->headers = curl.slist_append(t->headers, "Accept: application/json");
+    t->headers = curl.slist_append(t->headers, kSdkHeader);
     // No "100 continue" round trip before the body.
-    t->headers = curl_slist_append(t->headers, "Expect:");
+    t->headers = curl.slist_append(t->headers, "Expect:");
     if (!t->job.ticket.empty()) {
-        t->headers = curl_slist_append(t->headers, ("X-Authorization: " + t->job.ticket).c_str());
+        t->headers = curl.slist_append(t->headers, ("X-Authorization: " + t->job.ticket).c_str());
     }
-    curl_easy_setopt(e, CURLOPT_URL, t->url.c_str());
-    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L);
-    curl_easy_setopt(e, CURLOPT_POST, 1L);
-    curl_easy_setopt(e, CURLOPT_POSTFIELDS, t->job.body.c_str());
-    curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE, static_cast<long>(t->job.body.size()));
-    curl_easy_setopt(e, CURLOPT_HTTPHEADER, t->headers);
-    curl_easy_setopt(e, CURLOPT_USERAGENT, "Zalvoria");
-    curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS,
+    curl.easy_setopt(e, CURLOPT_URL, t->url.c_str());
+    curl.easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl.easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L);
+    curl.easy_setopt(e, CURLOPT_POST, 1L);
+    curl.easy_setopt(e, CURLOPT_POSTFIELDS, t->job.body.c_str());
+    curl.easy_setopt(e, CURLOPT_POSTFIELDSIZE, static_cast<long>(t->job.body.size()));
+    curl.easy_setopt(e, CURLOPT_HTTPHEADER, t->headers);
+    curl.easy_setopt(e, CURLOPT_USERAGENT, "Zalvoria");
+    curl.easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+    curl.easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS,
                      static_cast<long>(settings_.connectTimeout.count()));
-    curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(settings_.totalTimeout.count()));
-    curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl.easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(settings_.totalTimeout.count()));
+    curl.easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl.easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
     if (!settings_.caFile.empty()) {
-        curl_easy_setopt(e, CURLOPT_CAINFO, settings_.caFile.c_str());
+        curl.easy_setopt(e, CURLOPT_CAINFO, settings_.caFile.c_str());
     }
-    curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t->errorText);
-    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &Transfer::OnBody);
-    curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get());
-    curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, &Transfer::OnHeader);
-    curl_easy_setopt(e, CURLOPT_HEADERDATA, t.get());
-    curl_multi_add_handle(static_cast<CURLM*>(multi), e);
+    curl.easy_setopt(e, CURLOPT_ERRORBUFFER, t->errorText);
+    curl.easy_setopt(e, CURLOPT_WRITEFUNCTION, &Transfer::OnBody);
+    curl.easy_setopt(e, CURLOPT_WRITEDATA, t.get());
+    curl.easy_setopt(e, CURLOPT_HEADERFUNCTION, &Transfer::OnHeader);
+    curl.easy_setopt(e, CURLOPT_HEADERDATA, t.get());
+    curl.multi_add_handle(static_cast<CURLM*>(multi), e);
     running.emplace(e, std::move(t));
 }
 
+void HttpBackend::Publish(std::vector<Finished>& done) {
+    {
+        std::lock_guard lock(mutex_);
+        for (Finished& f : done) {
+            finished_.push_back(std::move(f));
+        }
+    }
+    zalvoria::WakeFrameLoop();
+    // Counted as settled only after the wake-up, so whoever waits for the replies also sees
+    // the frame loop woken.
+    {
+        std::lock_guard lock(mutex_);
+        unfinished_ -= done.size();
+    }
+    settled_.notify_all();
+}
+
+void HttpBackend::FailEveryCall(const std::string& failure) {
+    for (;;) {
+        std::deque<Job> failing;
+        {
+            std::unique_lock lock(mutex_);
+            wanted_.wait(lock, [this] { return stopping_ || !queued_.empty(); });
+            if (stopping_) {
+                return;
+            }
+            failing.swap(queued_);
+        }
+        std::vector<Finished> done;
+        for (const Job& job : failing) {
+            RawReply reply;
+            reply.failure = failure;
+            done.push_back({job.id, DecodeReply(job.call, reply)});
+        }
+        Log("A leaderboard call could not be made: " + failure);
+        Publish(done);
+    }
+}
+
 void HttpBackend::WorkerLoop() {
-    auto* multi = static_cast<CURLM*>(multi_);
+    std::string failure;
+    const CurlLibrary* curl = OpenCurlLibrary(settings_.curlLibrary, failure);
+    CURLM* multi = curl ? curl->multi_init() : nullptr;
+    if (!multi) {
+        FailEveryCall(curl ? "libcurl cannot make its transfer set" : failure);
+        return;
+    }
+    curl->multi_setopt(multi, CURLMOPT_MAX_HOST_CONNECTIONS, kMostConnections);
+    curl->multi_setopt(multi, CURLMOPT_MAX_TOTAL_CONNECTIONS, kMostConnections);
+    {
+        std::lock_guard lock(mutex_);
+        curl_ = curl;
+        multi_ = multi;
+    }
     std::unordered_map<void*, std::unique_ptr<Transfer>> running;
     for (;;) {
         std::deque<Job> starting;
@@ -346,16 +393,16 @@ void HttpBackend::WorkerLoop() {
             starting.swap(queued_);
         }
         for (Job& job : starting) {
-            auto t = std::make_unique<Transfer>();
+            auto t = std::make_unique<Transfer>(*curl);
             t->job = std::move(job);
             StartTransfer(multi, std::move(t), running);
         }
 
         int stillRunning = 0;
-        curl_multi_perform(multi, &stillRunning);
+        curl->multi_perform(multi, &stillRunning);
         std::vector<Finished> done;
         int left = 0;
-        while (CURLMsg* message = curl_multi_info_read(multi, &left)) {
+        while (CURLMsg* message = curl->multi_info_read(multi, &left)) {
             if (message->msg != CURLMSG_DONE) {
                 continue;
             }
@@ -367,7 +414,7 @@ void HttpBackend::WorkerLoop() {
             const CURLcode result = message->data.result;
             if (result == CURLE_OK) {
                 long status = 0;
-                curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
+                curl->easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
                 t.reply.answered = true;
                 t.reply.httpStatus = static_cast<int>(status);
             } else {
@@ -375,37 +422,29 @@ void HttpBackend::WorkerLoop() {
                 t.reply.timedOut = result == CURLE_OPERATION_TIMEDOUT;
                 t.reply.failure = t.tooLong             ? std::string("the reply was too long")
                                   : t.errorText[0] != 0 ? std::string(t.errorText)
-                                                        : std::string(curl_easy_strerror(result));
+                                                        : std::string(curl->easy_strerror(result));
             }
             Finished f;
             f.id = t.job.id;
             f.reply = DecodeReply(t.job.call, t.reply);
             done.push_back(std::move(f));
-            curl_multi_remove_handle(multi, t.easy);
+            curl->multi_remove_handle(multi, t.easy);
             running.erase(found);
         }
         if (!done.empty()) {
-            {
-                std::lock_guard lock(mutex_);
-                for (Finished& f : done) {
-                    finished_.push_back(std::move(f));
-                }
-            }
-            zalvoria::WakeFrameLoop();
-            // Counted as settled only after the wake-up, so whoever waits for the replies
-            // also sees the frame loop woken.
-            {
-                std::lock_guard lock(mutex_);
-                unfinished_ -= done.size();
-            }
-            settled_.notify_all();
+            Publish(done);
         }
-        curl_multi_poll(multi, nullptr, 0, kWorkerPollMs, nullptr);
+        curl->multi_poll(multi, nullptr, 0, kWorkerPollMs, nullptr);
     }
     for (auto& [easy, t] : running) {
-        curl_multi_remove_handle(multi, t->easy);
+        curl->multi_remove_handle(multi, t->easy);
     }
     running.clear();
+    {
+        std::lock_guard lock(mutex_);
+        multi_ = nullptr;
+    }
+    curl->multi_cleanup(multi);
 }
 
 }  // namespace zalvoria

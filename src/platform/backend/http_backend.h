@@ -10,11 +10,14 @@
 #include <string>
 #include <thread>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/backend/backend_client.h"
 #include "platform/backend/reply_envelope.h"
 
 namespace zalvoria {
+
+struct CurlLibrary;
 
 // Where the leaderboard service is and how long the game gives it.
 struct HttpBackendSettings {
@@ -29,12 +32,17 @@ struct HttpBackendSettings {
     // Certificates to trust for https; empty means the system's own store. Certificates and
     // host names are always checked.
     std::string caFile;
+    // The libcurl runtime to load at the first call. When it cannot be loaded every call fails
+    // as a network fault.
+    std::string curlLibrary = "libcurl.so.4";
 };
 
 // The leaderboard client over HTTP (libcurl), for our own zalvoria-server and for a hosted
 // title alike.
 //
-// One worker thread runs every call at once on one libcurl multi handle; the frame loop's
+// One worker thread runs every call at once on one libcurl multi handle. It starts with the
+// first call and only then loads libcurl (see curl_library.h), so a game that never reaches
+// the leaderboard never maps libcurl or its TLS libraries. The frame loop's
 // thread only queues calls and, in Deliver(), hands finished replies to their handlers. So a
 // slow or silent service never holds up a frame: the worst a call costs the frame loop is
 // taking a lock to queue it.
@@ -100,6 +108,10 @@ private:
     void Submit(BackendCall call, std::string body, Handlers handlers);
     void Run(const Handlers& handlers, DecodedReply& reply);
     void WorkerLoop();
+    // Without libcurl: every call queued fails with `failure`, until the client goes.
+    void FailEveryCall(const std::string& failure);
+    void Publish(std::vector<Finished>& done);
+    void WakeWorker();  // with mutex_ held
     void StartTransfer(void* multi, std::unique_ptr<Transfer> transfer,
                        std::unordered_map<void*, std::unique_ptr<Transfer>>& running);
 
@@ -114,8 +126,10 @@ private:
     std::deque<Finished> finished_;
     std::size_t unfinished_ = 0;  // queued or on the wire
     bool stopping_ = false;
-    void* multi_ = nullptr;  // the worker's CURLM, kept opaque here
-    std::thread worker_;
+    std::condition_variable wanted_;     // a call queued or stopping, while there is no multi_
+    const CurlLibrary* curl_ = nullptr;  // set with multi_
+    void* multi_ = nullptr;              // the worker's CURLM, kept opaque here
+    std::thread worker_;                 // started by the first call
 };
 
 }  // namespace zalvoria

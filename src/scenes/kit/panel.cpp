@@ -19,4 +19,12 @@ GameObject& MakePanel(World& world, GameObject* parent, std::string name, const 
     return panel;
 }
 
+GameObject& MakeNotEnoughGems(World& world, GameObject& panel, const Box& box) {
+    GameObject& line = MakeLabel(world, &panel, "Not Enough Gems", box, "Not enough gems",
+                                 {type::body, colour::sign})
+                           .gameObject();
+    line.SetActive(false);
+    return line;
+}
+
 }  // namespace zalvoria::kit

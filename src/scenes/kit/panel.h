@@ -10,4 +10,9 @@ namespace zalvoria::kit {
 GameObject& MakePanel(World& world, GameObject* parent, std::string name, const Box& box,
                       const CardLook& look, Vec2 offset = {0, 500});
 
+// The line a help panel shows when its price is more than the gems the child has, "Not enough
+// gems" as "Not Enough Gems" at `box`. It starts hidden: the panel's behaviour shows it when it
+// refuses, and whatever opens the panel hides it again.
+GameObject& MakeNotEnoughGems(World& world, GameObject& panel, const Box& box);
+
 }  // namespace zalvoria::kit

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace zalvoria {
+
+// Numbers as a child reads them on a counter, a score or a leaderboard row: the whole part is
+// split into groups of three digits by a narrow no-break space (U+202F, which the game's font
+// draws and which never breaks a line), "12 345" and "1 234 567.5". Four digits stay together
+// ("1000", "9999"), as in print, so the short counts the screens show read as they always did.
+//
+// Only for what is shown: stored values, texts sent to the server and the digits of a question's
+// written columns keep the plain forms of number_text.h.
+
+// The narrow no-break space between groups, in UTF-8.
+inline constexpr std::string_view kDigitGroupGap = "\u202F";
+
+// `number` written as number_text.h writes it ("-" first, "." as point); any other text comes
+// back as it was.
+std::string GroupDigits(std::string_view number);
+
+// FormatInt(v), grouped.
+std::string FormatCount(long long v);
+
+}  // namespace zalvoria

@@ -1,0 +1,144 @@
+#include "server/commit_queue.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <optional>
+
+namespace zalvoria {
+namespace {
+
+// Only a guard against a hang: every wait below ends as soon as its condition holds.
+constexpr auto kGuard = std::chrono::seconds(30);
+
+StoreWrite Score(int32_t value) {
+    return SetStatistic{1, "Score", value, 1};
+}
+
+// A log that records which writes were committed before each flush began. A gated log holds
+// every flush until the test releases it; a failing log fails its flushes, and it refuses a
+// commit holding a negative score.
+class FakeLog {
+public:
+    explicit FakeLog(bool gated) : gated_(gated) {}
+
+    bool Commit(const std::vector<StoreWrite>& writes) {
+        std::lock_guard lock(mutex_);
+        for (const StoreWrite& write : writes) {
+            if (std::get<SetStatistic>(write).value < 0) {
+                return false;
+            }
+        }
+        committed_ += writes.size();
+        changed_.notify_all();
+        return true;
+    }
+
+    bool Sync() {
+        std::unique_lock lock(mutex_);
+        committedAtFlush_.push_back(committed_);
+        changed_.notify_all();
+        changed_.wait(lock, [this] { return !gated_ || released_ >= committedAtFlush_.size(); });
+        return !failing_;
+    }
+
+    void Release() {
+        std::lock_guard lock(mutex_);
+        ++released_;
+        changed_.notify_all();
+    }
+    void FailFlushes() {
+        std::lock_guard lock(mutex_);
+        failing_ = true;
+    }
+    bool AwaitCommitted(size_t writes) {
+        std::unique_lock lock(mutex_);
+        return changed_.wait_for(lock, kGuard, [&] { return committed_ >= writes; });
+    }
+    // How many writes were committed when flush `flush` (from 0) began, once it has begun.
+    std::optional<size_t> AwaitFlush(size_t flush) {
+        std::unique_lock lock(mutex_);
+        if (!changed_.wait_for(lock, kGuard, [&] { return committedAtFlush_.size() > flush; })) {
+            return std::nullopt;
+        }
+        return committedAtFlush_[flush];
+    }
+
+    CommitQueue::Commit CommitStep() {
+        return [this](const std::vector<StoreWrite>& writes) { return Commit(writes); };
+    }
+    CommitQueue::Sync SyncStep() {
+        return [this] { return Sync(); };
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    const bool gated_;
+    bool failing_ = false;
+    size_t committed_ = 0;
+    std::vector<size_t> committedAtFlush_;
+    size_t released_ = 0;
+};
+
+// Whether a wait has finished yet, without blocking on it.
+std::shared_ptr<std::atomic<bool>> Watch(const std::shared_ptr<CommitWait>& wait) {
+    auto finished = std::make_shared<std::atomic<bool>>(false);
+    wait->Then([finished](bool) { *finished = true; });
+    return finished;
+}
+
+TEST(CommitQueue, NextWritesCommitDuringAFlushAndAreAnsweredOnlyAfterTheirOwn) {
+    FakeLog log(/*gated=*/true);
+    CommitQueue queue(log.CommitStep(), log.SyncStep(), nullptr);
+
+    std::shared_ptr<CommitWait> first = queue.Submit({Score(1)});
+    auto firstFinished = Watch(first);
+    ASSERT_EQ(log.AwaitFlush(0), 1u);
+
+    std::shared_ptr<CommitWait> second = queue.Submit({Score(2), Score(3)});
+    auto secondFinished = Watch(second);
+    // Committed while the first flush still runs, and neither answered: nothing is durable.
+    ASSERT_TRUE(log.AwaitCommitted(3));
+    EXPECT_FALSE(*firstFinished);
+    EXPECT_FALSE(*secondFinished);
+
+    log.Release();
+    EXPECT_TRUE(first->Get());
+    // The next flush starts on its own and covers what was committed meanwhile; until it
+    // returns, the later writes stay unanswered.
+    ASSERT_EQ(log.AwaitFlush(1), 3u);
+    EXPECT_FALSE(*secondFinished);
+    log.Release();
+    EXPECT_TRUE(second->Get());
+}
+
+TEST(CommitQueue, AFailureFailsTheWritesItConcernsAndTheEndStillFlushesWhatIsQueued) {
+    FakeLog log(/*gated=*/false);
+    std::atomic<int> failures = 0;
+    std::shared_ptr<CommitWait> last;
+    {
+        CommitQueue queue(log.CommitStep(), log.SyncStep(), [&] { ++failures; });
+        EXPECT_TRUE(queue.Submit({Score(1)})->Get());
+
+        EXPECT_FALSE(queue.Submit({Score(2), Score(-1)})->Get());
+        // The owner hears of the failed transaction before the next one runs.
+        EXPECT_TRUE(queue.Submit({Score(4)})->Get());
+        EXPECT_EQ(failures, 1);
+
+        last = queue.Submit({Score(5)});
+    }
+    EXPECT_TRUE(last->Get());
+
+    log.FailFlushes();
+    CommitQueue queue(log.CommitStep(), log.SyncStep(), [&] { ++failures; });
+    EXPECT_FALSE(queue.Submit({Score(6)})->Get());
+    // A failed flush is not a failed transaction: the state the owner keeps stays as it is.
+    EXPECT_EQ(failures, 1);
+}
+
+}  // namespace
+}  // namespace zalvoria
