@@ -11,8 +11,8 @@
 //   list reads whole, no file was moved aside;
 // - nothing the game had shown is lost: every value the driver printed before the kill is on
 //   disk, or a value the session wrote after it (the save the kill interrupted);
-// - a step of several saves that are one (a gem and the name it pays for) is saved whole or
-//   not at all.
+// - a step of several saves that are one (a solve's points and counts, a gem and the name it
+//   pays for) is saved whole or not at all.
 //
 // The next round starts the game again on the same folder, and its first lines show that the
 // game reads back what the folder holds.
@@ -405,32 +405,36 @@ private:
         return index;
     }
 
-    // Solves the shown question (typed, or revealed for 2 gems) and saves its rewards.
+    // Solves the shown question (typed, or revealed for 2 gems) and saves its rewards: the
+    // solved list first (a file of its own), then the points, the outbox, the count and the
+    // gems of a reveal in one step.
     void Solve(Session& s, const PlayedSet& set, int index, bool reveal) {
         std::vector<int> solved = List(s.Now("list " + set.file));
         const bool first = std::find(solved.begin(), solved.end(), index) == solved.end();
         const int points = first ? index + 1 : 1;
         int gems = s.NowInt("pref Total Gem", 10);
+        std::vector<std::pair<std::string, std::string>> step;
         if (reveal && gems >= 2) {
             s.Command("tap Canvas/Reveal");
             s.Command("wait 0.2");
             s.Command("tap Canvas/Panel Solve/Yes");
             gems -= 2;
-            s.Saves("pref Total Gem", std::to_string(gems));
+            step.emplace_back("pref Total Gem", std::to_string(gems));
         } else {
             s.Command("type " + set.answers[std::size_t(index)]);
             s.Command("key Return");
         }
         s.Command("wait 1");
-        const int exp = s.NowInt("pref player exp") + points;
-        s.Saves("pref player exp", std::to_string(exp));
-        s.Saves("outbox", std::to_string(s.NowInt("outbox") + points));
         if (first) {
             solved.push_back(index);
         }
         std::vector<std::int32_t> list(solved.begin(), solved.end());
         s.Saves("list " + set.file, Joined(list));
-        s.Saves("pref " + set.countKey, std::to_string(solved.size()));
+        const int exp = s.NowInt("pref player exp") + points;
+        step.emplace_back("pref player exp", std::to_string(exp));
+        step.emplace_back("outbox", std::to_string(s.NowInt("outbox") + points));
+        step.emplace_back("pref " + set.countKey, std::to_string(solved.size()));
+        s.SavesTogether(step);
         s.Shows("Canvas/Panel Complete/Exp", "Exp +" + std::to_string(points));
         s.Shows("Canvas/Panel Complete/Experience/Total/Value", Count(exp));
         s.Shows("Canvas/Gems/Value", Count(gems));
