@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
-# Starts the game in a window. Without a display it says, in one line, how to run it headless.
+# Starts the game in a window. Without a display it says, in one line, how to run it headless,
+# and ends well: nothing went wrong, there is only no screen to play on.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bin=build/release/src/app
 if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" ]]; then
-  echo "no display found: play headless with '$bin/zalvoria --headless --script FILE' (one command per line, see README)" >&2
-  exit 1
+  echo "no display found: play headless with '$bin/zalvoria --headless --script FILE' (one command per line, see README)"
+  exit 0
 fi
 server_pid=""
 if [[ -x $bin/zalvoria-server ]]; then

@@ -37,6 +37,7 @@
 #include "platform/services/data_folders.h"
 #include "platform/services/debug_log.h"
 #include "platform/services/desktop_share_sheet.h"
+#include "platform/services/file_write.h"
 #include "platform/services/number_text.h"
 #include "platform/services/random.h"
 #include "practice/question_set_file.h"
@@ -330,6 +331,12 @@ int main(int argc, char** argv) {
         return 2;
     }
     services.folders = ResolveDataFolders(options.dataDir);
+    // What an earlier run was stopped in the middle of writing will never be finished.
+    for (const auto& folder : {services.folders.persistent, services.folders.temporary}) {
+        for (const auto& part : ClearStaleParts(folder)) {
+            Log("removed " + part.string() + ", left half written by an earlier run");
+        }
+    }
     // A throw-away store need not outlive the run, so it lives in memory: no disk syncs.
     services.preferences = PreferenceStore::Open(
         throwAway ? std::filesystem::path(":memory:")

@@ -128,11 +128,15 @@ void Score::EnterHighScoreName() {
     const std::string typed = goInputFieldName ? goInputFieldName->text : std::string();
     const std::string name = ApplyDisplayNameRule(CleanTypedName(typed), random());
     Log("EnterHighScoreName at goInputFieldName = " + typed);
-    preferences().SetString(kPlayerNameKey, name);
-    GuardedStep([&] {
-        playfabManager->SubmitPlayerName(name);
-        playfabManager->SendLeaderboard(GetHighScore());
-        StartCoroutine(IEAskRankOnceSent());
+    // The name and the high score it goes to the board with are one save: a crash in between
+    // would leave the name without the score in the outbox.
+    preferences().WriteTogether([&] {
+        preferences().SetString(kPlayerNameKey, name);
+        GuardedStep([&] {
+            playfabManager->SubmitPlayerName(name);
+            playfabManager->SendLeaderboard(GetHighScore());
+            StartCoroutine(IEAskRankOnceSent());
+        });
     });
     AssignHighScore();
 }
@@ -164,23 +168,22 @@ void Score::ChangeUsername() {
     if (GemManager::Instance().GetTotalGem() <= 0) {
         return;
     }
-    PayForName(1);
-    PlayAudio::PlayIfLive(clipGemSpend);
     const std::string typed =
         CleanTypedName(goInputFieldNewUsername ? goInputFieldNewUsername->text : "");
     const std::string name = ApplyDisplayNameRule(typed, random());
     const std::string old = preferences().GetString(kPlayerNameKey);
-    preferences().SetString(kPlayerNameKey, name);
     if (textChangeUsernameMessage) {
         textChangeUsernameMessage->text.clear();
     }
-    // A name another player has: the gem and the old name come back, and the panel opens
-    // again with what was typed, so the child can try another.
+    // A name another player has: the gem and the old name come back (in one save), and the
+    // panel opens again with what was typed, so the child can try another.
     std::weak_ptr<Score> self = std::static_pointer_cast<Score>(shared_from_this());
     PlayfabManager::NameAnswer answer;
     answer.taken = [self, name, old, typed] {
-        PayForName(-1);
-        PutNameBack(kPlayerNameKey, name, old);
+        preferences().WriteTogether([&] {
+            PayForName(-1);
+            PutNameBack(kPlayerNameKey, name, old);
+        });
         auto score = self.lock();
         if (!score || !score->attached()) {
             return;
@@ -196,12 +199,19 @@ void Score::ChangeUsername() {
             score->textChangeUsernameMessage->text = PlayerInfo::kNameTakenText;
         }
     };
-    // Any other answer, or none when offline, leaves the name the player's: a refused or
-    // offline call must not keep the panel open for a second gem.
-    GuardedStep([&] {
-        playfabManager->SubmitPlayerName(name, answer);
-        playfabManager->SendLeaderboard(GetHighScore());
+    // The gem, the name it buys and the high score that goes out with it are one save: a crash
+    // in between would keep the gem and lose the name.
+    preferences().WriteTogether([&] {
+        PayForName(1);
+        preferences().SetString(kPlayerNameKey, name);
+        // Any other answer, or none when offline, leaves the name the player's: a refused or
+        // offline call must not keep the panel open for a second gem.
+        GuardedStep([&] {
+            playfabManager->SubmitPlayerName(name, answer);
+            playfabManager->SendLeaderboard(GetHighScore());
+        });
     });
+    PlayAudio::PlayIfLive(clipGemSpend);
     AssignHighScore();
     if (panelChangeUsername) {
         panelChangeUsername->SetActive(false);

@@ -67,28 +67,30 @@ bool LevelSelectionUnlock::SetAsideDamagedFile(const std::string& problem) {
     return false;
 }
 
-void LevelSelectionUnlock::SaveLevelUnlockData() {
+bool LevelSelectionUnlock::SaveLevelUnlockData() {
     const std::filesystem::path file = DataFile();
     if (file.empty()) {
         Log("the solved list of \"" + fileName + "\" has no place to be saved");
-        return;
+        return true;
     }
     // A damaged file is someone's progress: it is moved aside before anything replaces it.
     if (fileBlocked_ && !SetAsideDamagedFile("found at load")) {
-        return;
+        return false;
     }
     std::string error;
     if (!WriteIntList(file, levelUnlockData, error)) {
         Log("cannot save the solved list: " + error);
+        return false;
     }
+    return true;
 }
 
-void LevelSelectionUnlock::AddLevelUnlockData(std::int32_t levelIndex) {
+bool LevelSelectionUnlock::AddLevelUnlockData(std::int32_t levelIndex) {
     if (CheckLevelUnlockData(levelIndex)) {
-        return;
+        return true;
     }
     levelUnlockData.push_back(levelIndex);
-    SaveLevelUnlockData();
+    return SaveLevelUnlockData();
 }
 
 bool LevelSelectionUnlock::CheckLevelUnlockData(std::int32_t levelIndex) const {

@@ -25,7 +25,9 @@ class GameObject;
 //   to the list through it after that scene has closed (its Ref fields then read as gone).
 // - The data file is the persistent folder + "/" + `fileName` + ".dat". It is read once, when
 //   the store's object is created, and replaced whole, atomically, at every new solve; a solve
-//   is on the disk when AddLevelUnlockData returns.
+//   is on the disk when AddLevelUnlockData returns true. A caller that pays for a solve writes
+//   the list first and saves the payment only once the list is on the disk: a game stopped in
+//   between never pays the same first solve twice.
 // - A data file that is missing leaves the authored list. One that is truncated, of another
 //   format or fails its checksum is moved aside (kept, never deleted) with a debug line, and the
 //   set starts from its authored list; the game goes on.
@@ -61,8 +63,10 @@ public:
 
     // ---- The list.
     void Load();
-    void SaveLevelUnlockData();
-    void AddLevelUnlockData(std::int32_t levelIndex);
+    // Both say whether the list is on the disk now (or has no file to be on): false after one
+    // line when it could not be written, and the file then holds the list it had.
+    bool SaveLevelUnlockData();
+    bool AddLevelUnlockData(std::int32_t levelIndex);
     bool CheckLevelUnlockData(std::int32_t levelIndex) const;
     // Removes the data file; the list in memory stays and is written again at the next solve.
     void DeleteLevelUnlockData();

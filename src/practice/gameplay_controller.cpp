@@ -87,6 +87,7 @@ void GameplayController::ShowNewQuestion(int index) {
     }
     // A new question is open again; Erase() ignores a solved one.
     solved_ = false;
+    boughtInSight_ = false;
     Erase();
     if (parentExpression) {
         parentExpression->SetActive(!questionIsHorizontalDisplay);
@@ -128,6 +129,7 @@ void GameplayController::ShowNewQuestion(int index) {
     } else {
         layoutRoutine_ = StartCoroutine(IEDrawQuestion(index));
     }
+    ShowBoughtAnswer();
 }
 
 Routine GameplayController::IEDrawQuestion(int index) {
@@ -334,6 +336,8 @@ Routine GameplayController::IEShowPanelComplete() {
     }
     ShowCompliment();
     PlayAudio::PlayIfLive(clipSolve);
+    // The answer has been on the screen for half a second: a bought one has been seen.
+    ForgetBoughtAnswer();
     if (!autoplayTesting) {
         co_return;
     }

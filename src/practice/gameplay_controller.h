@@ -149,7 +149,10 @@ public:
     void SolveQuestion();
     // Reveals the answer for `value` gems: a correct verdict with the full reward. With too few
     // gems the panel stays, shows goNotEnoughGems, and the gem counter shakes.
-    // A question already answered in this showing is not charged again.
+    // A question already answered in this showing is not charged again. The charge and the
+    // solve are one save, with a mark (key: the question-index key + " Revealed") that the
+    // completion panel ends: a game stopped before then (before the answer was seen) shows the
+    // bought answer written in when that question is opened again, and a reveal there is free.
     void SolveQuestionUsingDiamond(int value);
     // Back to the level selection the set was picked on.
     void LoadLevelSelection();
@@ -207,6 +210,12 @@ private:
     void FoldForTest(const std::string& token, int position);
     void PayRewards();
     void ShowCompliment();
+    std::string RevealedKey() const;
+    // A question whose bought answer was never seen shows it written in.
+    void ShowBoughtAnswer();
+    // The answer is on the screen: solved, or bought and shown again.
+    bool AnswerInSight() const { return solved_ || boughtInSight_; }
+    void ForgetBoughtAnswer();
 
     std::string questionIndexKey_;
     std::optional<std::string> lineProblem_;
@@ -214,6 +223,7 @@ private:
     SelfCheckReport selfCheck_;
     int shownIndex_ = 0;
     bool solved_ = false;
+    bool boughtInSight_ = false;  // a bought answer never seen is shown again, not yet checked
     bool movingOn_ = false;
     RoutineId layoutRoutine_ = 0;
     std::size_t oneLineBreak_ = std::string::npos;  // where the one-line text goes on a new line

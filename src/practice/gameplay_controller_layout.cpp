@@ -224,8 +224,8 @@ Routine GameplayController::IEDrawSignAndAnswer(ColumnDrawing& d) {
     GameObject& answerCell = MakeTextCell(prefabTextAnswer, *parentQuestion, d.answer, d.spacing);
     d.PlaceRow(answerCell, d.alignment.shiftLeft.back());
     cloneAns = Ref<GameObject>(answerCell);
-    // Solved before the drawing got here: show it at once.
-    if (solved_) {
+    // Solved (or its answer bought) before the drawing got here: show it at once.
+    if (AnswerInSight()) {
         Appear(answerCell);
     }
     co_await WaitForSeconds{kStep};
@@ -272,7 +272,7 @@ Routine GameplayController::IEDrawDivision(ColumnDrawing& d) {
         MakeTextCell(prefabTextAnswerLeftAlignment, *parentAnswerDivide, d.answer, d.spacing);
     answerCell.localPosition.x += d.shiftX + d.answerShiftX;
     cloneAns = Ref<GameObject>(answerCell);
-    if (solved_) {
+    if (AnswerInSight()) {
         Appear(answerCell);
     }
     prefabEmpty.Instantiate(parentAnswerDivide.get(), {0, 0});
@@ -362,7 +362,7 @@ Routine GameplayController::IEShowNewQuestionHorizontal(int index) {
     // Solved early, the line shows its answer from the start and keeps it.
     auto show = [&](const std::string& text) {
         if (cell) {
-            cell->text = BrokenLine(solved_ ? questionFull : text);
+            cell->text = BrokenLine(AnswerInSight() ? questionFull : text);
         }
     };
     show(t);

@@ -23,28 +23,37 @@ void GameplayController::PayRewards() {
     if (autoplayTesting) {
         return;
     }
-    // Every step stands on its own: one that fails (a scene without some manager) keeps
-    // neither the others nor the completion panel from the child.
-    bool firstSolve = false;
-    GuardedStep(
-        [&] { firstSolve = !LevelSelectionUnlock::Instance().CheckLevelUnlockData(shownIndex_); });
-    const int points = firstSolve ? shownIndex_ + 1 : 1;
-    GuardedStep([&] { PlayerExpManager::Instance().AddPlayerExp(points); });
-    if (textExpGet) {
-        textExpGet->text = "Exp +" + FormatInt(points);
-    }
-    if (textFirstTimeSolve) {
-        textFirstTimeSolve->gameObject().SetActive(firstSolve);
-    }
-    // Without a login or a network this step ends here (the points wait in the board's
-    // outbox); the rest still follows.
-    GuardedStep([&] {
-        PlayfabManager& board = PlayfabManager::Instance();
-        board.SubmitPlayerName(StoredPlayerName());
-        board.SendLeaderboardToughestPlayer(points);
+    // One solve is one save: the points, the board's outbox and the counts are all kept or
+    // none. The solved list is a file of its own and goes first: the payment is only kept once
+    // the list holds the solve, so a game stopped in between never pays a first solve twice.
+    preferences().WriteTogether([&] {
+        // Every step stands on its own: one that fails (a scene without some manager) keeps
+        // neither the others nor the completion panel from the child.
+        bool firstSolve = false;
+        GuardedStep([&] {
+            LevelSelectionUnlock& unlock = LevelSelectionUnlock::Instance();
+            firstSolve = !unlock.CheckLevelUnlockData(shownIndex_);
+            if (!unlock.AddLevelUnlockData(shownIndex_)) {
+                preferences().CancelTogether();
+            }
+        });
+        const int points = firstSolve ? shownIndex_ + 1 : 1;
+        GuardedStep([&] { PlayerExpManager::Instance().AddPlayerExp(points); });
+        if (textExpGet) {
+            textExpGet->text = "Exp +" + FormatInt(points);
+        }
+        if (textFirstTimeSolve) {
+            textFirstTimeSolve->gameObject().SetActive(firstSolve);
+        }
+        // Without a login or a network this step ends here (the points wait in the board's
+        // outbox); the rest still follows.
+        GuardedStep([&] {
+            PlayfabManager& board = PlayfabManager::Instance();
+            board.SubmitPlayerName(StoredPlayerName());
+            board.SendLeaderboardToughestPlayer(points);
+        });
+        GuardedStep([&] { LevelSelectionManager::Instance().UpdateTotalSolve(); });
     });
-    GuardedStep([&] { LevelSelectionUnlock::Instance().AddLevelUnlockData(shownIndex_); });
-    GuardedStep([&] { LevelSelectionManager::Instance().UpdateTotalSolve(); });
 }
 
 void GameplayController::ShowCompliment() {
@@ -55,13 +64,28 @@ void GameplayController::ShowCompliment() {
     if (!complimentWords.empty()) {
         word = complimentWords[std::size_t(random().Range(0, int(complimentWords.size())))];
     }
-    // With no stored name the blank stays: the compliment, a blank and the fixed ending.
-    textCongratulation->text = word + " " + StoredPlayerName() + ", your answer is correct!";
+    // The name as a child reads it: the blanks that pad a short name for the leaderboard, and
+    // the blank before an absent one, would stand before the comma.
+    std::string name = StoredPlayerName();
+    const std::size_t from = name.find_first_not_of(' ');
+    name =
+        from == std::string::npos ? "" : name.substr(from, name.find_last_not_of(' ') - from + 1);
+    textCongratulation->text =
+        word + (name.empty() ? "" : " " + name) + ", your answer is correct!";
 }
 
 void GameplayController::SolveQuestionUsingDiamond(int value) {
     // Nothing to pay for: the answer is out already, or the slot has no answer to give.
     if (solved_ || answerProblem_) {
+        return;
+    }
+    // Bought before and not yet seen (the game stopped in between): shown for nothing.
+    if (boughtInSight_) {
+        playerAnswer = answer;
+        CheckAnswer();
+        if (panelSolve) {
+            panelSolve->SetActive(false);
+        }
         return;
     }
     GemManager& gems = GemManager::Instance();
@@ -73,11 +97,51 @@ void GameplayController::SolveQuestionUsingDiamond(int value) {
         gems.ShakeCounter();
         return;
     }
-    gems.DecreaseGem(value);
-    playerAnswer = answer;
-    CheckAnswer();
+    // The charge, the mark that this answer was bought and the solve it gives are one save: a
+    // game stopped before the answer was seen (the completion panel ends the mark) shows it
+    // again when the question is next opened, for nothing.
+    preferences().WriteTogether([&] {
+        gems.DecreaseGem(value);
+        if (!questionIndexKey_.empty()) {
+            preferences().SetInt(RevealedKey(), shownIndex_);
+        }
+        playerAnswer = answer;
+        CheckAnswer();
+    });
     if (panelSolve) {
         panelSolve->SetActive(false);
+    }
+}
+
+std::string GameplayController::RevealedKey() const {
+    return questionIndexKey_ + " Revealed";
+}
+
+void GameplayController::ShowBoughtAnswer() {
+    if (questionIndexKey_.empty() || autoplayTesting || answerProblem_) {
+        return;
+    }
+    PreferenceStore& store = preferences();
+    const std::string key = RevealedKey();
+    if (!store.HasKey(key)) {
+        return;
+    }
+    if (store.GetInt(key) != shownIndex_) {
+        // Bought for another question, which was left before its panel came: the question
+        // open now is the child's choice, and the old mark has no more use.
+        store.DeleteKey(key);
+        return;
+    }
+    // Paid for and rewarded when it was bought: the answer is written in, for nothing, and the
+    // child types it (a repeat solve, 1 point) or takes it with the reveal button, free now.
+    Log("showing the answer bought for question " + FormatInt(shownIndex_ + 1) + " again");
+    boughtInSight_ = true;
+    RevealAnswer();
+}
+
+void GameplayController::ForgetBoughtAnswer() {
+    if (!questionIndexKey_.empty() && preferences().HasKey(RevealedKey())) {
+        preferences().DeleteKey(RevealedKey());
     }
 }
 

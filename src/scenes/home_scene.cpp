@@ -34,6 +34,8 @@ constexpr Box kSolved{{0, 120}, {470, 60}};
 
 // Inside one of the ways on: its picture left of its caption.
 constexpr float kMoreIcon = 96;
+constexpr float kMoreGap = 16;        // between the picture and the caption
+constexpr float kMoreShrink = 0.75f;  // how far a long caption may shrink
 
 constexpr kit::KeyLook kOperationLook{
     {kit::colour::card, kit::colour::keyEdge, kit::kEdge, kit::radius::board}, kit::colour::ink};
@@ -78,12 +80,19 @@ void MakeWay(World& w, GameObject& holder, const Way& way, const Box& box) {
     Button& button =
         kit::MakeButton(w, &holder, way.name, box, way.caption, kMoreLook, [scene] { Go(scene); });
     GameObject& card = button.gameObject();
-    const float left = -box.size.x / 2 + kit::kEdge * 4;
+    const float inset = kit::kEdge * 4;
+    const float left = -box.size.x / 2 + inset;
     kit::MakePicture(w, &card, "Icon", {{left + kMoreIcon / 2, 0}, {kMoreIcon, kMoreIcon}},
                      way.icon);
+    // The caption keeps clear of the picture and of the card's edge; a long one shrinks.
     GameObject& caption = *card.Find("Label");
-    caption.localPosition.x = kMoreIcon / 2;
-    caption.size.x = box.size.x - kMoreIcon;
+    const float from = left + kMoreIcon + kMoreGap;
+    const float to = box.size.x / 2 - inset;
+    caption.localPosition.x = (from + to) / 2;
+    caption.size.x = to - from;
+    if (auto* text = caption.GetComponent<TextLabel>()) {
+        text->fitFloor = kMoreLook.fontSize * kMoreShrink;
+    }
 }
 
 }  // namespace

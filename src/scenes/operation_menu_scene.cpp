@@ -12,7 +12,9 @@ namespace {
 
 using kit::Box;
 
-constexpr Box kSolved = kit::Across(270, {600, 80});
+// The star and the count centred as one: the count stands in the middle of the room beside the
+// star, so a count of any length stays about under the title.
+constexpr Box kSolved = kit::Across(270, {500, 80});
 // One card per difficulty, one under the other.
 constexpr kit::Grid kDifficultyCards{{40, 340}, {1000, 490}, {0, 30}};
 
@@ -43,9 +45,9 @@ void BuildOperationMenuScene(World& w, Operators op) {
 
     kit::MakeHeader(w, canvas, OperationTitle(op),
                     [] { LoadScene::Instance().LoadLevel(std::string(kHomeSceneName)); });
-    home.textAllTotalSolve =
-        Ref<TextLabel>(kit::MakeCounter(w, &canvas, "Solved", kSolved, "star", "",
-                                        {kit::type::subtitle, kit::colour::ink, TextAlign::left}));
+    home.textAllTotalSolve = Ref<TextLabel>(
+        kit::MakeCounter(w, &canvas, "Solved", kSolved, "star", "",
+                         {kit::type::subtitle, kit::colour::ink, TextAlign::center}));
 
     for (int d = 0; d < 3; ++d) {
         const Difficulty difficulty = kDifficulties[d];

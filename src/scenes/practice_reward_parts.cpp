@@ -140,7 +140,8 @@ void AddPracticeRewardParts(World& w, GameObject& canvas, GameplayController& c)
     GameObject& panel = *c.panelComplete;
     c.textCongratulation = Ref<TextLabel>(kit::MakeLabel(w, &panel, "Congratulation", kCompliment,
                                                          "", {kit::type::body, kit::colour::ink}));
-    c.complimentWords = {"Great job", "Brilliant", "Super", "Fantastic", "Well done"};
+    // Not "Well done": the panel's heading says it already.
+    c.complimentWords = {"Great job", "Brilliant", "Super", "Fantastic", "Amazing"};
     c.textExpGet = Ref<TextLabel>(kit::MakeLabel(w, &panel, "Exp", kExpGet, "",
                                                  {kit::type::subtitle, kit::colour::digitKey}));
     GameObject& badge = kit::MakeCard(w, &panel, "First Time", kFirstTime, kBadgeLook);

@@ -44,7 +44,7 @@ constexpr Box kDivisionAnswerCell{{270, -kRowHeight / 2 - 6}, {600, kRowHeight}}
 constexpr Vec2 kSignCell{120, kRowHeight};
 constexpr Vec2 kRule{600, kRuleHeight};
 constexpr float kBracketWidth = 16;
-constexpr Vec2 kOneLineCell{920, 200};
+constexpr Vec2 kOneLineCell{960, 200};
 // The column drawing keeps clear of the board's rim, however many operands a line has.
 constexpr Vec2 kColumnRoom{kBoard.size.x - 80, kBoard.size.y - 80};
 
@@ -121,7 +121,8 @@ void BuildBoard(World& w, GameObject& canvas, GameplayController& c) {
         c.prefabEqualLine = rule;
     }
     c.prefabEmpty = Template::Make(w, "Spacer");
-    c.oneLineMinFontSize = kit::type::legible;
+    // Still large text for WCAG: a line of a hard set that fits at this size stays on one line.
+    c.oneLineMinFontSize = kit::type::large;
     c.columnRoom = kColumnRoom;
     {
         Template line = Template::Make(w, "Line");

@@ -26,9 +26,10 @@ constexpr Box kEffectsLabel{{-335, 55}, {250, 80}};
 constexpr Box kEffectsSlider{{125, 55}, {620, 70}};
 constexpr Box kMusicSwitch{{0, 170}, {520, 100}};
 
-constexpr Box kNameCard = kit::Across(820, {1000, 210});
-constexpr Box kNameTitle{{0, -45}, {900, 70}};
-constexpr Box kName{{-150, 45}, {640, 90}};
+// The name under its title, from the same left edge, and the way to change it beside it.
+constexpr Box kNameCard = kit::Across(820, {1000, 240});
+constexpr Box kNameTitle{{0, -60}, {900, 70}};
+constexpr Box kName{{-130, 40}, {640, 90}};
 constexpr Box kNameChange{{330, 40}, {260, 100}};
 
 constexpr Box kServerCard = kit::Across(1150, {1000, 370});
@@ -77,7 +78,8 @@ void BuildName(World& w, GameObject& canvas) {
     const std::string name =
         HasServices() ? preferences().GetString("Player Username") : std::string();
     kit::MakeLabel(w, &card, "Name", kName, name.empty() ? "No name yet" : name,
-                   {kit::type::button, kit::colour::ink});
+                   {kit::type::button, kit::colour::ink, TextAlign::left})
+        .fitFloor = kit::type::legible;
     // The name is chosen and changed (for a gem) where it is shown to others: the leaderboard.
     kit::MakeButton(w, &card, "Change", kNameChange, "Change", kPlainButton,
                     [] { GoToScene(kLeaderboardSceneName); });

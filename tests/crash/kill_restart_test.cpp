@@ -1,36 +1,47 @@
 // The game killed over and over in the middle of its saves, and started again each time.
 //
 // Each round plays a short session through the real game, headless: answers typed on the
-// keypad, answers revealed for gems, level selections, name changes. The game runs under
+// keypad, answers revealed for gems, level selections, name changes, and competition runs
+// (enemies answered, waves completed for gems, new high scores given a name, the name
+// changed for a gem on the end-of-run panel). The game runs under
 // ptrace and is killed (SIGKILL) just before a write to storage chosen at random from a seeded
 // generator, so the kill lands inside a save. Then its data folder is looked at:
 //
 // - nothing is damaged: the preference database opens without being set aside, every solved
 //   list reads whole, no file was moved aside;
 // - nothing the game had shown is lost: every value the driver printed before the kill is on
-//   disk, or a value the session wrote after it (the save the kill interrupted).
+//   disk, or a value the session wrote after it (the save the kill interrupted);
+// - a step of several saves that are one (a gem and the name it pays for) is saved whole or
+//   not at all.
 //
 // The next round starts the game again on the same folder, and its first lines show that the
 // game reads back what the folder holds.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
+#include <memory>
 #include <numeric>
+#include <optional>
 #include <random>
 #include <set>
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "backend/server_process.h"
 #include "crash/traced_run.h"
+#include "crash/watched_game.h"
+#include "platform/services/grouped_number.h"
 #include "platform/storage/int_list_file.h"
 #include "platform/storage/preference_store.h"
 #include "server/http_client.h"
@@ -76,9 +87,10 @@ std::vector<PlayedSet> PlayedSets() {
 }
 
 // What the folder holds, as texts: preference keys ("pref <key>"), solved lists ("list
-// <file>", the entries joined by ","), and the experience waiting in the board's outbox
-// ("outbox", pending and on the wire together). A number that is missing reads as the game
-// reads it: 10 gems, 0 for the rest.
+// <file>", the entries joined by ","), the experience waiting in the board's outbox
+// ("outbox", pending and on the wire together) and the high score waiting there ("outbox
+// high", the larger of the two). A number that is missing reads as the game reads it: 10
+// gems, 0 for the rest.
 using Progress = std::map<std::string, std::string>;
 
 std::string Joined(const std::vector<std::int32_t>& values) {
@@ -89,9 +101,22 @@ std::string Joined(const std::vector<std::int32_t>& values) {
     return text;
 }
 
+// A count as the game shows it (digits grouped), and back.
+std::string Count(long long value) {
+    return FormatCount(value);
+}
+int Number(std::string shown) {
+    for (std::size_t gap; (gap = shown.find(kDigitGroupGap)) != std::string::npos;) {
+        shown.erase(gap, kDigitGroupGap.size());
+    }
+    return std::stoi(shown);
+}
+
 constexpr const char* kIntKeys[] = {"player exp", "Total Gem"};
 constexpr const char* kOutboxPending = "Leaderboard Outbox ExperienceTotalScore";
 constexpr const char* kOutboxSending = "Leaderboard Outbox Sending ExperienceTotalScore";
+constexpr const char* kHighOutboxPending = "Leaderboard Outbox CompetitionHighScore";
+constexpr const char* kHighOutboxSending = "Leaderboard Outbox Sending CompetitionHighScore";
 
 // Reads the folder's progress from a copy of it (so the game's own next start still finds the
 // files as the kill left them); any damage is a test failure.
@@ -121,6 +146,10 @@ Progress ReadProgress(const fs::path& data, const fs::path& scratch,
     progress["pref Player Username"] = store->GetString("Player Username");
     progress["outbox"] =
         std::to_string(store->GetInt(kOutboxPending) + store->GetInt(kOutboxSending));
+    progress["pref High Score"] = intKey("High Score");
+    // The board keeps a high score's best, so what waits is the larger of the two.
+    progress["outbox high"] = std::to_string(
+        std::max(store->GetInt(kHighOutboxPending), store->GetInt(kHighOutboxSending)));
     for (const PlayedSet& set : sets) {
         progress["pref " + set.countKey] = intKey(set.countKey);
         progress["pref " + set.file + " Question Index"] = intKey(set.file + " Question Index");
@@ -134,21 +163,59 @@ Progress ReadProgress(const fs::path& data, const fs::path& scratch,
 
 // A session's script with, for each line it prints, the value that line must show and the
 // saves the game makes before printing it.
+//
+// A session can also be played as it is written, on a copy of the folder (Watch): each command
+// goes to that game at once and each print is read back from it, so a step can choose its
+// next command from what the game shows (a question it has drawn, a score it has counted).
+// The game plays the same on the folder itself later, as it is seeded and driven by frames.
 class Session {
 public:
     explicit Session(Progress start) : now_(std::move(start)) { segments_.emplace_back(); }
 
-    void Command(const std::string& line) { script_ += line + "\n"; }
+    void Command(const std::string& line) {
+        script_ += line + "\n";
+        if (game_ != nullptr) {
+            game_->Send(line);
+        }
+    }
     // A save the game makes with the commands given since the last print.
     void Saves(const std::string& what, const std::string& value) {
         now_[what] = value;
-        segments_.back().saves.emplace_back(what, value);
+        segments_.back().saves.push_back({what, value, -1});
+    }
+    // Saves that are one step: after a kill the folder holds all of them or none. The next
+    // print follows them.
+    void SavesTogether(const std::vector<std::pair<std::string, std::string>>& step) {
+        for (const auto& [what, value] : step) {
+            now_[what] = value;
+            segments_.back().saves.push_back({what, value, steps_});
+        }
+        ++steps_;
     }
     // A print whose line must read "PATH = TEXT".
     void Shows(const std::string& path, const std::string& text) {
-        Command("print " + path);
+        if (peeked_ != path) {
+            Peek(path);
+        }
+        peeked_.clear();
+        if (game_ != nullptr && shownByGame_ != path + " = " + text) {
+            ADD_FAILURE() << "the game shows \"" << shownByGame_ << "\" where the session has \""
+                          << path << " = " << text << "\"";
+        }
         segments_.back().line = path + " = " + text;
         segments_.emplace_back();
+    }
+    // What the watched game prints for PATH; the Shows that follows records it as this print.
+    std::string Peek(const std::string& path) {
+        script_ += "print " + path + "\n";
+        peeked_ = path;
+        if (game_ == nullptr) {
+            return "";
+        }
+        game_->Send("print " + path);
+        shownByGame_ = ShownByGame();
+        const std::string head = path + " = ";
+        return shownByGame_.starts_with(head) ? shownByGame_.substr(head.size()) : "";
     }
     const std::string& Now(const std::string& what) { return now_[what]; }
     int NowInt(const std::string& what, int missing = 0) {
@@ -156,30 +223,76 @@ public:
         return v.empty() ? missing : std::stoi(v);
     }
 
+    // Plays the session so far, and the rest as it is written, on `game`.
+    void Watch(testing::WatchedGame& game) {
+        game_ = &game;
+        std::stringstream so_far(script_);
+        for (std::string line; std::getline(so_far, line);) {
+            game.Send(line);
+        }
+        for (std::size_t i = 0; i < lines(); ++i) {
+            if (ShownByGame() != segments_[i].line) {
+                ADD_FAILURE() << "the watched game shows \"" << shownByGame_ << "\" for \""
+                              << segments_[i].line << "\"";
+            }
+        }
+    }
+    void StopWatching() { game_ = nullptr; }
+    // The debug lines the watched game wrote since the last call.
+    std::vector<std::string> TakeLog() { return std::exchange(log_, {}); }
+
     const std::string& script() const { return script_; }
     std::size_t lines() const { return segments_.size() - 1; }
 
     // The progress that must be on disk once `shown` lines were printed: for each of its
     // values, the one saved before the last of those lines, or one of the saves between it and
-    // the next line (the save the kill broke into). Empty when `stored` is allowed.
+    // the next line (the save the kill broke into), and of saves that are one step all or none.
+    // Empty when `stored` is allowed.
     std::string Judge(const Progress& before, std::size_t shown, const Progress& stored) const {
         Progress acknowledged = before;
         for (std::size_t i = 0; i < shown; ++i) {
-            for (const auto& [what, value] : segments_[i].saves) {
-                acknowledged[what] = value;
+            for (const Save& save : segments_[i].saves) {
+                acknowledged[save.what] = save.value;
             }
         }
+        const std::vector<Save>& broken = segments_[std::min(shown, segments_.size() - 1)].saves;
         std::string problems;
         for (const auto& [what, value] : stored) {
             std::set<std::string> allowed = {acknowledged[what]};
-            for (const auto& [w, v] : segments_[std::min(shown, segments_.size() - 1)].saves) {
-                if (w == what) {
-                    allowed.insert(v);
+            for (const Save& save : broken) {
+                if (save.what == what) {
+                    allowed.insert(save.value);
                 }
             }
             if (!allowed.contains(value)) {
                 problems += "\n  " + what + " is \"" + value + "\", the game had shown \"" +
                             acknowledged[what] + "\"";
+            }
+        }
+        // A step the kill broke into: some of its values saved and some not.
+        Progress state = acknowledged;
+        for (std::size_t i = 0; i < broken.size();) {
+            if (broken[i].step < 0) {
+                state[broken[i].what] = broken[i].value;
+                ++i;
+                continue;
+            }
+            std::string done;
+            std::string undone;
+            for (const int step = broken[i].step; i < broken.size() && broken[i].step == step;
+                 ++i) {
+                const Save& save = broken[i];
+                const auto found = stored.find(save.what);
+                const std::string value = found == stored.end() ? "" : found->second;
+                if (value != state[save.what] && value == save.value) {
+                    done += " " + save.what;
+                } else if (value == state[save.what] && value != save.value) {
+                    undone += " " + save.what;
+                }
+                state[save.what] = save.value;
+            }
+            if (!done.empty() && !undone.empty()) {
+                problems += "\n  one step half saved: saved" + done + "; not saved" + undone;
             }
         }
         return problems;
@@ -188,13 +301,37 @@ public:
     std::string ExpectedLine(std::size_t i) const { return segments_[i].line; }
 
 private:
+    struct Save {
+        std::string what;
+        std::string value;
+        int step;  // saves of one step share it; -1 for a save on its own
+    };
     struct Segment {
-        std::vector<std::pair<std::string, std::string>> saves;
+        std::vector<Save> saves;
         std::string line;
     };
+
+    // The watched game's next printed line; its debug lines on the way are kept.
+    std::string ShownByGame() {
+        while (const std::optional<std::string> line = game_->Line()) {
+            if (line->starts_with("log: ")) {
+                log_.push_back(line->substr(5));
+            } else {
+                return *line;
+            }
+        }
+        ADD_FAILURE() << "the watched game ended; its script:\n" << script_;
+        return "";
+    }
+
     std::string script_;
     Progress now_;
     std::vector<Segment> segments_;
+    int steps_ = 0;
+    testing::WatchedGame* game_ = nullptr;
+    std::string peeked_;
+    std::string shownByGame_;
+    std::vector<std::string> log_;
 };
 
 // The child's sessions, drawn from a seeded generator over what the folder holds.
@@ -202,22 +339,35 @@ class Player {
 public:
     Player(std::vector<PlayedSet> sets, unsigned seed) : sets_(std::move(sets)), random_(seed) {}
 
-    Session Draw(const Progress& progress) {
+    int runs = 0;        // competition runs drawn
+    int highScores = 0;  // of them with a new high score
+
+    // `watch` starts the game on a copy of the folder, for the steps that look at what it shows.
+    Session Draw(const Progress& progress,
+                 const std::function<std::unique_ptr<testing::WatchedGame>()>& watch) {
+        std::unique_ptr<testing::WatchedGame> watched;
         Session s(progress);
         // The game as it starts: what the home screen shows comes from the folder.
-        s.Shows("Canvas/Gems/Value", std::to_string(s.NowInt("pref Total Gem", 10)));
-        s.Shows("Canvas/Experience/Total/Value", std::to_string(s.NowInt("pref player exp")));
+        s.Shows("Canvas/Gems/Value", Count(s.NowInt("pref Total Gem", 10)));
+        s.Shows("Canvas/Experience/Total/Value", Count(s.NowInt("pref player exp")));
         const int actions = Draw(1, 4);
         for (int i = 0; i < actions; ++i) {
-            const int what = Draw(0, 9);
+            const int what = Draw(0, 11);
             if (what < 6) {
                 Practise(s, sets_[std::size_t(Draw(0, int(sets_.size()) - 1))], what < 2);
             } else if (what < 8) {
                 SelectOnly(s, sets_[std::size_t(Draw(0, int(sets_.size()) - 1))]);
-            } else {
+            } else if (what < 10) {
                 ChangeName(s);
+            } else {
+                if (!watched) {
+                    watched = watch();
+                    s.Watch(*watched);
+                }
+                Compete(s);
             }
         }
+        s.StopWatching();
         return s;
     }
 
@@ -281,8 +431,8 @@ private:
         s.Saves("list " + set.file, Joined(list));
         s.Saves("pref " + set.countKey, std::to_string(solved.size()));
         s.Shows("Canvas/Panel Complete/Exp", "Exp +" + std::to_string(points));
-        s.Shows("Canvas/Panel Complete/Experience/Total/Value", std::to_string(exp));
-        s.Shows("Canvas/Gems/Value", std::to_string(gems));
+        s.Shows("Canvas/Panel Complete/Experience/Total/Value", Count(exp));
+        s.Shows("Canvas/Gems/Value", Count(gems));
     }
 
     void Practise(Session& s, const PlayedSet& set, bool reveal) {
@@ -311,8 +461,7 @@ private:
     }
 
     void ChangeName(Session& s) {
-        static const char* names[] = {"Ayu", "Budi", "Citra", "Dimas", "Eka", "Farah"};
-        const std::string name = std::string(names[Draw(0, 5)]) + std::to_string(Draw(1, 99));
+        const std::string name = NewName();
         const std::string old = s.Now("pref Player Username");
         if (old == name) {
             return;
@@ -327,11 +476,7 @@ private:
         } else if (gems >= 1) {
             s.Command("tap Canvas/Name Bar/Change Name");
             s.Command("wait 0.3");
-            s.Command("tap Canvas/Change Name Panel/Field");
-            for (std::size_t i = 0; i < old.size(); ++i) {
-                s.Command("key Backspace");
-            }
-            s.Command("text " + name);
+            Retype(s, "Canvas/Change Name Panel/Field", old, name);
             s.Command("tap Canvas/Change Name Panel/Change");
             s.Saves("pref Total Gem", std::to_string(--gems));
         } else {
@@ -339,10 +484,193 @@ private:
         }
         s.Command("wait 0.3");
         s.Saves("pref Player Username", name);
+        // The name goes to the board with the high score, which waits in the outbox.
+        s.Saves("outbox high",
+                std::to_string(std::max(s.NowInt("pref High Score"), s.NowInt("outbox high"))));
         s.Shows("Canvas/Name Bar/Name", name);
         s.Command("scene home");
         s.Command("wait 0.1");
-        s.Shows("Canvas/Gems/Value", std::to_string(gems));
+        s.Shows("Canvas/Gems/Value", Count(gems));
+    }
+
+    // A competition run: the enemies of the first `cleared` waves are all answered on the
+    // keypad (each completed wave pays a gem), a few of the next wave's too, and then one of
+    // them reaches the line. A new high score is stored at once and gets a name; the
+    // end-of-run panel may change the name for a gem; then home.
+    //
+    // The run is played on the watched game as it is written: the questions are the ones the
+    // game draws, the score the one it counts.
+    void Compete(Session& s) {
+        const int best = s.NowInt("pref High Score");
+        int gems = s.NowInt("pref Total Gem", 10);
+        ++runs;
+        s.Command("scene competition");
+        s.Command("wait 0.1");
+        s.Shows("Canvas/Best Counter/Value", Count(best));
+        s.Shows("Canvas/Gem Counter/Value", Count(gems));
+
+        // The enemies of the first waves, wave 1 first. Later runs get further, so that new
+        // high scores keep coming.
+        constexpr int kEnemies[] = {4, 5, 5, 6, 6, 7, 7, 8, 8, 9};
+        const int cleared = std::min(Draw(0, 2) + runs / 4, int(std::size(kEnemies)) - 2);
+        const int hitsInLastWave = Draw(0, kEnemies[cleared] - 1);
+        int wave = 1;
+        int won = 0;
+        // The current wave's enemies seen so far, by number: the answer, and whether it is hit.
+        // What the game did comes from its debug lines at each look: an enemy that came, an
+        // enemy hit, the end of the run.
+        std::vector<std::pair<std::string, bool>> enemies;
+        std::size_t seenBeforeLastLook = 0;
+        std::string score = "0";
+        for (bool over = false; !over;) {
+            if (s.lines() > 2000) {
+                ADD_FAILURE() << "the run does not end";
+                return;
+            }
+            // Only enemies seen at an earlier look are answered: they are surely in sight.
+            const int aimed = wave <= cleared       ? kEnemies[wave - 1]
+                              : wave == cleared + 1 ? hitsInLastWave
+                                                    : 0;
+            std::set<std::string> typed;
+            for (std::size_t i = 0; i < seenBeforeLastLook && int(i) < aimed; ++i) {
+                const std::string& answer = enemies[i].first;
+                const bool hit = enemies[i].second;
+                // An answer hits every enemy in sight that has it: none that is to survive.
+                const bool hitsASurvivor = std::any_of(
+                    enemies.begin() + std::min<std::ptrdiff_t>(aimed, std::ssize(enemies)),
+                    enemies.end(), [&](const auto& e) { return e.first == answer; });
+                if (!hit && !hitsASurvivor && typed.insert(answer).second) {
+                    s.Command("type " + answer);
+                    s.Command("key Return");
+                }
+            }
+            // Looks now and then while enemies are to be answered, then seldom.
+            const bool done =
+                wave > cleared && std::count_if(enemies.begin(), enemies.end(), [](const auto& e) {
+                                      return e.second;
+                                  }) >= hitsInLastWave;
+            s.Command("wait " + std::to_string(done ? 3 : Draw(4, 12) / 10.0).substr(0, 3));
+            score = s.Peek("Canvas/Score Counter/Value");
+            seenBeforeLastLook = enemies.size();
+            for (const std::string& line : s.TakeLog()) {
+                over = over || line == "game over";
+                int number = 0;
+                int of = 0;
+                char text[64] = {};
+                if (std::sscanf(line.c_str(), "Enemy %d of wave %d carries %63[^\n]", &number, &of,
+                                text) == 3) {
+                    if (of != wave || number != int(enemies.size())) {
+                        ADD_FAILURE() << "enemy " << number << " of wave " << of
+                                      << " came while the session played wave " << wave;
+                        return;
+                    }
+                    enemies.emplace_back(AnswerTo(text), false);
+                } else if (std::sscanf(line.c_str(), "in vision %63s , pos", text) == 1) {
+                    const auto target = std::find(enemies.begin(), enemies.end(),
+                                                  std::pair<std::string, bool>(text, false));
+                    if (target == enemies.end()) {
+                        ADD_FAILURE() << "an enemy with " << text << " was hit, none is known";
+                        return;
+                    }
+                    target->second = true;
+                    if (wave <= int(std::size(kEnemies)) &&
+                        int(enemies.size()) == kEnemies[wave - 1] &&
+                        std::all_of(enemies.begin(), enemies.end(),
+                                    [](const auto& e) { return e.second; })) {
+                        // The last hit of a wave pays its gem (a run pays five at most), and
+                        // the next wave comes.
+                        if (won < 5) {
+                            ++won;
+                            s.Saves("pref Total Gem", std::to_string(++gems));
+                        }
+                        enemies.clear();
+                        seenBeforeLastLook = 0;
+                        ++wave;
+                    }
+                }
+            }
+            // The run is over: the high-score check came in the same frame (the projectiles
+            // of the last answers landed before the enemy reached the line).
+            if (over && Number(score) > best) {
+                s.Saves("pref High Score", std::to_string(Number(score)));
+            }
+            s.Shows("Canvas/Score Counter/Value", score);
+            s.Shows("Canvas/Gem Counter/Value", Count(gems));
+        }
+        s.Command("wait 1");
+        if (Number(score) > best) {
+            ++highScores;
+            s.Shows("Canvas/Panel New High Score/Score", score);
+            const std::string old = s.Now("pref Player Username");
+            const std::string name = old.empty() || Draw(0, 1) == 0 ? NewName() : old;
+            if (name != old) {
+                Retype(s, "Canvas/Panel New High Score/Name", old, name);
+            }
+            s.Command("tap Canvas/Panel New High Score/OK");
+            s.SavesTogether({{"pref Player Username", name},
+                             {"outbox high",
+                              std::to_string(std::max(Number(score), s.NowInt("outbox high")))}});
+            s.Command("wait 0.3");
+            s.Shows("Canvas/Best Counter/Value", Count(Number(score)));
+        }
+        s.Shows("Canvas/Panel Complete/Gems Won/Value", Count(won));
+        if (gems >= 1 && Draw(0, 2) == 0) {
+            const std::string old = s.Now("pref Player Username");
+            const std::string name = NewName();
+            s.Command("tap Canvas/Panel Complete/Change Name");
+            s.Command("wait 0.3");
+            Retype(s, "Canvas/Panel Change Name/Name", old, name);
+            s.Command("tap Canvas/Panel Change Name/Change");
+            // The gem pays for the name.
+            s.SavesTogether({{"pref Total Gem", std::to_string(--gems)},
+                             {"pref Player Username", name},
+                             {"outbox high", std::to_string(std::max(s.NowInt("pref High Score"),
+                                                                     s.NowInt("outbox high")))}});
+            s.Command("wait 0.3");
+            s.Shows("Canvas/Gem Counter/Value", Count(gems));
+        }
+        s.Command("tap Canvas/Panel Complete/Home");
+        s.Command("wait 0.5");
+        s.Shows("Canvas/Gems/Value", Count(gems));
+    }
+
+    // Types `name` over `old` in the name field at `field`.
+    static void Retype(Session& s, const std::string& field, const std::string& old,
+                       const std::string& name) {
+        s.Command("tap " + field);
+        for (std::size_t i = 0; i < old.size(); ++i) {
+            s.Command("key Backspace");
+        }
+        s.Command("text " + name);
+    }
+
+    std::string NewName() {
+        static const char* names[] = {"Ayu", "Budi", "Citra", "Dimas", "Eka", "Farah"};
+        return std::string(names[Draw(0, 5)]) + std::to_string(Draw(1, 99));
+    }
+
+    // The answer of a question as an enemy carries it ("9 + 2 "), from the shipped sets.
+    static std::string AnswerTo(const std::string& question) {
+        static const std::map<std::string, std::string> answers = [] {
+            std::map<std::string, std::string> all;
+            const fs::path sets = fs::path(std::getenv("ZALVORIA_ASSETS")) / "sets";
+            for (const auto& file : fs::recursive_directory_iterator(sets)) {
+                std::ifstream in(file.path());
+                for (std::string line; std::getline(in, line);) {
+                    const auto equals = line.rfind(" = ");
+                    if (equals != std::string::npos) {
+                        all.emplace(line.substr(0, equals + 1), line.substr(equals + 3));
+                    }
+                }
+            }
+            return all;
+        }();
+        const auto found = answers.find(question);
+        if (found == answers.end()) {
+            ADD_FAILURE() << "no set asks \"" << question << "\"";
+            return "0";
+        }
+        return found->second;
     }
 
     std::vector<PlayedSet> sets_;
@@ -373,7 +701,19 @@ int KillCount() {
 }
 
 // One lane: a data folder of its own, played and killed `kills` times.
-void PlayLane(const fs::path& work, unsigned seed, int kills, int& databaseKills, int& otherKills) {
+// What a lane went through.
+struct LaneFigures {
+    int databaseKills = 0;
+    int otherKills = 0;
+    int killedRuns = 0;  // kills in a session with a competition run
+    int runs = 0;        // competition runs drawn
+    int highScores = 0;  // of them with a new high score
+    int rounds = 0;      // sessions played, killed or whole
+};
+
+void PlayLane(const fs::path& work, unsigned seed, int kills, LaneFigures& figures) {
+    int& databaseKills = figures.databaseKills;
+    int& otherKills = figures.otherKills;
     const fs::path data = work / "data";
     fs::remove_all(work);
     fs::create_directories(data);
@@ -386,21 +726,32 @@ void PlayLane(const fs::path& work, unsigned seed, int kills, int& databaseKills
 
     Progress progress = ReadProgress(data, work / "look", sets);
     std::mt19937 moments(seed + 1);
-    // How many writes of each kind the longest session so far made.
-    int mostDatabaseWrites = 0;
-    int mostOtherWrites = 0;
+    // How many writes of each kind the sessions that ran whole made: a kill is aimed within
+    // the length of one of them, so that most sessions are long enough to meet it.
+    std::vector<int> databaseWrites;
+    std::vector<int> otherWrites;
     for (int round = 0; databaseKills + otherKills < kills; ++round) {
         ASSERT_LT(round, 4 * kills) << "the sessions end before the kills come";
-        Session session = player.Draw(progress);
+        Session session = player.Draw(progress, [&] {
+            fs::remove_all(work / "watched");
+            fs::copy(data, work / "watched", fs::copy_options::recursive);
+            std::vector<std::string> watched = game;
+            watched[3] = (work / "watched").string();
+            watched.back() = "-";
+            return std::make_unique<testing::WatchedGame>(watched);
+        });
+        ASSERT_FALSE(::testing::Test::HasFailure()) << session.script();
         std::ofstream(work / "session.script") << session.script();
         // The first session runs whole, to learn how many writes a session makes. Then half
         // the kills land in the database's writes and half in the other files'.
         KillPoint at;
-        if (mostDatabaseWrites > 0) {
+        if (!databaseWrites.empty()) {
             const bool database = std::uniform_int_distribution<int>(0, 1)(moments) == 0;
             at.kind = database ? WriteKind::database : WriteKind::other;
-            at.n = std::uniform_int_distribution<int>(
-                1, std::max(1, database ? mostDatabaseWrites : mostOtherWrites))(moments);
+            const std::vector<int>& lengths = database ? databaseWrites : otherWrites;
+            const int length =
+                lengths[std::uniform_int_distribution<std::size_t>(0, lengths.size() - 1)(moments)];
+            at.n = std::uniform_int_distribution<int>(1, std::max(1, length))(moments);
         }
         const TracedRun run = RunKilledAtWrite(game, work / "out.txt", work / "err.txt", at);
         const std::vector<std::string> shown = PrintedLines(work / "out.txt");
@@ -409,11 +760,12 @@ void PlayLane(const fs::path& work, unsigned seed, int kills, int& databaseKills
                      " write " + std::to_string(at.n) + " of the session:\n" + session.script());
         if (run.killed) {
             ++(at.kind == WriteKind::database ? databaseKills : otherKills);
+            figures.killedRuns += session.script().find("scene competition") != std::string::npos;
         } else {
             ASSERT_EQ(run.exitStatus, 0) << std::ifstream(work / "err.txt").rdbuf();
             ASSERT_EQ(shown.size(), session.lines());
-            mostDatabaseWrites = std::max(mostDatabaseWrites, run.databaseWrites);
-            mostOtherWrites = std::max(mostOtherWrites, run.otherWrites);
+            databaseWrites.push_back(run.databaseWrites);
+            otherWrites.push_back(run.otherWrites);
         }
         ASSERT_LE(shown.size(), session.lines());
         for (std::size_t i = 0; i < shown.size(); ++i) {
@@ -424,6 +776,9 @@ void PlayLane(const fs::path& work, unsigned seed, int kills, int& databaseKills
         const std::string problems = session.Judge(progress, shown.size(), stored);
         ASSERT_EQ(problems, "") << "after " << shown.size() << " lines shown";
         progress = stored;
+        figures.rounds = round + 1;
+        figures.runs = player.runs;
+        figures.highScores = player.highScores;
     }
 }
 
@@ -431,25 +786,34 @@ TEST(KillRestart, NothingShownIsLostAndNothingIsDamagedAfterKillsInTheMiddleOfSa
     const char* tmp = std::getenv("ZALVORIA_TEST_TMP");
     const fs::path work =
         (tmp != nullptr ? fs::path(tmp) : fs::temp_directory_path()) / "kill-restart";
-    // Two lanes side by side, each on a folder of its own.
-    constexpr int kLanes = 2;
-    int databaseKills[kLanes] = {};
-    int otherKills[kLanes] = {};
+    // Three lanes side by side, each on a folder of its own.
+    constexpr int kLanes = 3;
+    LaneFigures figures[kLanes];
     std::vector<std::thread> lanes;
     for (int lane = 0; lane < kLanes; ++lane) {
         lanes.emplace_back([&, lane] {
             PlayLane(work / ("lane-" + std::to_string(lane)), 20261225u + unsigned(lane) * 7u,
-                     (KillCount() + kLanes - 1) / kLanes, databaseKills[lane], otherKills[lane]);
+                     (KillCount() + kLanes - 1) / kLanes, figures[lane]);
         });
     }
     for (std::thread& lane : lanes) {
         lane.join();
     }
-    std::cout << "kills survived with nothing shown lost: "
-              << std::accumulate(std::begin(databaseKills), std::end(databaseKills), 0)
-              << " in the preference database's writes, "
-              << std::accumulate(std::begin(otherKills), std::end(otherKills), 0)
-              << " in the solved lists' and other files'\n";
+    LaneFigures all;
+    for (const LaneFigures& f : figures) {
+        all.databaseKills += f.databaseKills;
+        all.otherKills += f.otherKills;
+        all.killedRuns += f.killedRuns;
+        all.runs += f.runs;
+        all.highScores += f.highScores;
+        all.rounds += f.rounds;
+    }
+    std::cout << all.rounds
+              << " sessions, kills survived with nothing shown lost: " << all.databaseKills
+              << " in the preference database's writes, " << all.otherKills
+              << " in the solved lists' and other files'; " << all.killedRuns
+              << " of them in sessions with a competition run (" << all.runs << " runs, "
+              << all.highScores << " with a new high score)\n";
 }
 
 // The experience points of the whole board of the server: every player's but the watcher's,

@@ -8,6 +8,7 @@
 
 #include <functional>
 
+#include "backend/fault_server.h"
 #include "backend/server_process.h"
 #include "leaderboard/leaderboard_test_support.h"
 #include "leaderboard/player_info.h"
@@ -294,6 +295,58 @@ TEST_F(PlayfabManagerTest, TheOutboxOutlivesARestartWhileTheServerIsDownAndDrain
     ASSERT_EQ(top.size(), 1u);
     EXPECT_THAT(top[0], ::testing::MatchesRegex("1 Player[0-9]+ 300 \\* Gold"));
     EXPECT_FALSE(game->Find("Leaderboard/No Network").activeSelf());
+}
+
+// Points earned while the service misbehaves, each way the fault server knows: the updates
+// fail on the wire, wait in the outbox, and reach the boards once a sound service answers.
+TEST_F(PlayfabManagerTest, PointsEarnedWhileTheServiceMisbehavesAreDeliveredOnceItIsWell) {
+    using testing::Fault;
+    const std::pair<const char*, Fault> faults[] = {
+        {"refusing", Fault::refusing},
+        {"accepting and never answering", Fault::silent},
+        {"closing in the middle of the answer", Fault::closingEarly},
+        {"answering with garbage", Fault::garbage},
+        {"a 5xx", Fault::serverError},
+        {"a 429 with retryAfterSeconds", Fault::throttled},
+    };
+    for (const auto& [what, fault] : faults) {
+        SCOPED_TRACE(what);
+        const TempFolder child;
+        const auto childPrefs = child.path / "prefs.sqlite";
+        {
+            testing::FaultServer faulty;
+            GameRun game(childPrefs, faulty.url(), 300ms);
+            game.Open();
+            game.Settle();
+            ASSERT_TRUE(game.client().IsLoggedIn());
+            faulty.fault = fault;
+            game.manager().SendLeaderboardToughestPlayer(4);
+            game.manager().SendLeaderboard(300);
+            game.Settle();
+            EXPECT_EQ(StatisticOutbox::Run().Pending(kExperience), 4);
+            EXPECT_EQ(StatisticOutbox::Run().Pending(kHighScore), 300);
+        }
+        GameRun game(childPrefs, server.url());
+        game.Open();
+        game.Settle();
+        EXPECT_TRUE(StatisticOutbox::Run().Idle(kExperience));
+        EXPECT_TRUE(StatisticOutbox::Run().Idle(kHighScore));
+        game.manager().GetLeaderboard();
+        game.manager().GetLeaderboardToughestPlayer();
+        game.Settle();
+        const auto own = [](const std::vector<std::string>& rows) {
+            for (const std::string& row : rows) {
+                if (row.find(" *") != std::string::npos) {
+                    return row.substr(row.find(' ', row.find(' ') + 1) + 1);
+                }
+            }
+            return std::string("no own row");
+        };
+        EXPECT_THAT(own(Rows(game.Find("Leaderboard/Toughest Players/View/Rows"))),
+                    ::testing::StartsWith("4 *"));
+        EXPECT_THAT(own(Rows(game.Find("Leaderboard/Top Scorers/View/Rows"))),
+                    ::testing::StartsWith("300 *"));
+    }
 }
 
 TEST_F(PlayfabManagerTest, AFailedLoginIsTriedAgainAfterGrowingPausesAndAtOnceOnTryAgain) {

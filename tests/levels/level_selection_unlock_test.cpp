@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "levels_test_support.h"
+#include "platform/failing_file_calls.h"
 
 namespace zalvoria {
 namespace {
@@ -73,6 +74,30 @@ TEST_F(UnlockStoreTest, DeletingTheFileKeepsTheListWhichIsWrittenWholeAtTheNextS
     EXPECT_EQ(store.levelUnlockData, (std::vector<std::int32_t>{0, 1}));
     store.AddLevelUnlockData(2);
     EXPECT_EQ(StoredList(), (std::vector<std::int32_t>{0, 1, 2}));
+}
+
+// A disk that refuses the write, the sync or the rename of the solved list: one line, the file
+// keeps the list it had, the solve still counts in this visit, and the next solve the disk takes
+// writes the whole list.
+TEST_F(UnlockStoreTest, ASolveTheDiskRefusesIsOneLineAndTheFileKeepsWhatItHad) {
+    using Kind = testing::FailingFileCalls::Kind;
+    for (const Kind kind : {Kind::write, Kind::sync, Kind::rename}) {
+        SCOPED_TRACE(int(kind));
+        WriteList({0});
+        LevelSelectionUnlock& store = Store();
+        debugLog().Clear();
+        {
+            testing::FailingFileCalls calls;
+            calls.Fail(kind);
+            store.AddLevelUnlockData(1);
+            EXPECT_GT(calls.failed, 0);
+        }
+        EXPECT_EQ(LogCountStartingWith("cannot save the solved list: cannot "), 1);
+        EXPECT_EQ(StoredList(), (std::vector<std::int32_t>{0}));
+        EXPECT_TRUE(store.CheckLevelUnlockData(1));
+        store.AddLevelUnlockData(2);
+        EXPECT_EQ(StoredList(), (std::vector<std::int32_t>{0, 1, 2}));
+    }
 }
 
 TEST_F(UnlockStoreTest, AMissingFileLeavesTheAuthoredList) {

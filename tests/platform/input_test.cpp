@@ -46,6 +46,39 @@ TEST_F(InputTest, TheTopmostTargetTakesThePointerAndBlocksWhatLiesUnder) {
     EXPECT_EQ(under, 0);
 }
 
+// The settings' server field: a card whose behaviour takes pointer events, a frame in it that
+// takes none, and the field inside the frame. Tapping the frame, by its name as a script does or
+// with a finger, focuses the field and not the card.
+TEST_F(InputTest, ATapOnAnObjectReachesTheFieldInsideItAsAFingerWould) {
+    struct Card final : Behaviour {};
+    for (const bool byName : {true, false}) {
+        SCOPED_TRACE(byName ? "by name" : "by finger");
+        GameObject& card = world().Create("Card");
+        card.localPosition = {500, 500};
+        card.size = {800, 400};
+        card.raycastTarget = true;
+        card.AddComponent<Card>();
+        GameObject& frame = world().Create("Frame", &card);
+        frame.size = {600, 100};
+        frame.raycastTarget = true;
+        GameObject& text = world().Create("Text", &frame);
+        text.size = {560, 90};
+        text.raycastTarget = true;
+        auto& field = text.AddComponent<InputField>();
+        if (byName) {
+            engine_.input().TapLater(frame.id());
+        } else {
+            engine_.input().PointerDown({500, 500});
+            engine_.input().PointerUp({500, 500});
+        }
+        engine_.input().Text("ok");
+        Frames(1);
+        EXPECT_TRUE(field.focused);
+        EXPECT_EQ(field.text, "ok");
+        world().DestroyImmediate(card);
+    }
+}
+
 TEST_F(InputTest, ButtonsThatAreNotClickableIgnoreTaps) {
     struct Case {
         const char* name;

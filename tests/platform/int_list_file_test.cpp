@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/failing_file_calls.h"
 #include "platform/temp_folder.h"
 
 namespace zalvoria {
@@ -117,6 +118,28 @@ TEST(IntListFile, AWriteThatCannotHappenLeavesTheOldListWhole) {
     }
     EXPECT_FALSE(WriteIntList(folder.path / "no such folder" / "set.dat", {1}, error));
     EXPECT_NE(error.find("no such folder"), std::string::npos) << error;
+}
+
+// A disk that refuses the write, the sync or the rename of a new list: the call says so, the
+// old list stays whole under its name and nothing is left beside it.
+TEST(IntListFile, AWriteSyncOrRenameThatFailsLeavesTheOldListWholeAndNothingBeside) {
+    using Kind = testing::FailingFileCalls::Kind;
+    for (const Kind kind : {Kind::write, Kind::sync, Kind::rename}) {
+        SCOPED_TRACE(int(kind));
+        TempFolder folder;
+        const auto file = folder.path / "set.dat";
+        std::string error;
+        ASSERT_TRUE(WriteIntList(file, {4, 5}, error)) << error;
+        testing::FailingFileCalls calls;
+        calls.Fail(kind);
+        EXPECT_FALSE(WriteIntList(file, {4, 5, 6}, error));
+        EXPECT_GT(calls.failed, 0);
+        EXPECT_NE(error.find("set.dat"), std::string::npos) << error;
+        EXPECT_EQ(ReadIntList(file).values, (std::vector<std::int32_t>{4, 5}));
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path),
+                                std::filesystem::directory_iterator()),
+                  1);
+    }
 }
 
 TEST(IntListFile, ADamagedFileIsMovedAsideToTheFirstFreeNameAndKept) {

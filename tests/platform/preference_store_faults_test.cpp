@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -45,10 +46,12 @@ void ExpectProgress(PreferenceStore& store, int gems) {
     EXPECT_EQ(store.GetString("Player Username"), "Alya");
 }
 
-enum class Fault { writes, syncs, writesAfterOne };
+enum class Fault { none, writes, syncs, writesAfterOne };
 
 void Inject(FailingVfs& vfs, Fault fault) {
     switch (fault) {
+        case Fault::none:
+            break;
         case Fault::writes:
             vfs.FailWrites(true);
             break;
@@ -61,18 +64,31 @@ void Inject(FailingVfs& vfs, Fault fault) {
     }
 }
 
+// A store holding a child's progress, open over the failing file system (which fails nothing
+// until told to).
+struct FaultyStore {
+    TempFolder folder;
+    std::filesystem::path file = folder.path / "prefs.sqlite";
+    FailingVfs vfs;
+    Log log;
+    std::unique_ptr<PreferenceStore> store;
+    FaultyStore() {
+        MakeProgress(file);
+        store = PreferenceStore::Open(file, log.Logger());
+    }
+};
+
 // A disk that stops taking writes or syncs while the game runs: each set that fails is one
 // line, takes nothing away that was stored before, and the store goes on reading; once the
 // disk works again, sets are kept as before.
 TEST(PreferenceStoreFaults, ASetThatTheDiskRefusesIsOneLineAndLosesNothingStoredBefore) {
     for (const Fault fault : {Fault::writes, Fault::syncs, Fault::writesAfterOne}) {
         SCOPED_TRACE(int(fault));
-        TempFolder folder;
-        const auto file = folder.path / "prefs.sqlite";
-        MakeProgress(file);
-        FailingVfs vfs;
-        Log log;
-        auto store = PreferenceStore::Open(file, log.Logger());
+        FaultyStore faulty;
+        const auto& file = faulty.file;
+        FailingVfs& vfs = faulty.vfs;
+        Log& log = faulty.log;
+        std::unique_ptr<PreferenceStore>& store = faulty.store;
         ASSERT_NE(store, nullptr);
 
         Inject(vfs, fault);
@@ -160,6 +176,53 @@ TEST(PreferenceStoreFaults, ADamagedFileWhoseRowsCannotBeSavedNowIsSalvagedAtThe
     ASSERT_NE(store, nullptr);
     EXPECT_TRUE(log.Has(" was damaged (")) << ::testing::PrintToString(log.lines);
     ExpectProgress(*store, 40);
+}
+
+// Several writes saved together (a solve's points, counts and outbox) are kept all or none: a
+// write or a sync that fails among them keeps none, the later ones are not saved alone, and
+// the call says so; so does a save the caller cancels (its solved list could not be written).
+// Once the disk works again the same writes save.
+TEST(PreferenceStoreFaults, WritesSavedTogetherAreAllKeptOrNoneWhenOneOfThemFails) {
+    // Fault::none: nothing fails, the caller cancels.
+    for (const Fault fault : {Fault::writes, Fault::syncs, Fault::writesAfterOne, Fault::none}) {
+        SCOPED_TRACE(int(fault));
+        FaultyStore faulty;
+        const auto& file = faulty.file;
+        FailingVfs& vfs = faulty.vfs;
+        Log& log = faulty.log;
+        std::unique_ptr<PreferenceStore>& store = faulty.store;
+        ASSERT_NE(store, nullptr);
+        const auto solve = [&](bool cancel) {
+            return store->WriteTogether([&] {
+                store->SetInt("Total Gem", 38);
+                store->WriteTogether([&] {
+                    if (cancel) {
+                        store->CancelTogether();
+                    }
+                });
+                store->SetInt("player exp", 12);
+                store->SetString("Leaderboard Outbox ExperienceTotalScore", "12");
+            });
+        };
+
+        Inject(vfs, fault);
+        EXPECT_FALSE(solve(fault == Fault::none));
+        vfs.FailWrites(false);
+        vfs.FailSyncs(false);
+        store.reset();
+        store = PreferenceStore::Open(file, log.Logger());
+        ASSERT_NE(store, nullptr);
+        ExpectProgress(*store, 40);
+        EXPECT_FALSE(store->HasKey("player exp"));
+        EXPECT_FALSE(store->HasKey("Leaderboard Outbox ExperienceTotalScore"));
+
+        EXPECT_TRUE(solve(false));
+        store.reset();
+        store = PreferenceStore::Open(file);
+        ASSERT_NE(store, nullptr);
+        EXPECT_EQ(store->GetInt("Total Gem"), 38);
+        EXPECT_EQ(store->GetInt("player exp"), 12);
+    }
 }
 
 }  // namespace

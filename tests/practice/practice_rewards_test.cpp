@@ -9,6 +9,8 @@
 #include "leaderboard/stored_player_name.h"
 #include "levels/level_selection_unlock.h"
 #include "platform/backend/recording_backend.h"
+#include "platform/failing_file_calls.h"
+#include "platform/failing_vfs.h"
 #include "platform/storage/int_list_file.h"
 #include "platform/temp_folder.h"
 #include "practice/gameplay_controller.h"
@@ -110,14 +112,17 @@ TEST_F(RewardsTest, CheckingASolvedQuestionAgainPaysNothingMore) {
     EXPECT_EQ(Exp(), 6);
 }
 
-TEST_F(RewardsTest, TheComplimentNamesThePlayerAndKeepsItsBlankWithoutAName) {
+TEST_F(RewardsTest, TheComplimentNamesThePlayerWithNoBlankBeforeItsComma) {
     struct Case {
         const char* name;  // nullptr: never stored
         const char* line;
     };
     const Case cases[] = {
-        {nullptr, "Great job , your answer is correct!"},
+        {nullptr, "Great job, your answer is correct!"},
+        {"", "Great job, your answer is correct!"},
         {"Ana", "Great job Ana, your answer is correct!"},
+        // Short names are padded for the leaderboard; the padding is not read out.
+        {"Al  ", "Great job Al, your answer is correct!"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
@@ -140,7 +145,7 @@ TEST_F(RewardsTest, TheComplimentIsOneOfTheAuthoredWords) {
     const std::string line = Text("Canvas/Panel Complete/Congratulation");
     bool known = false;
     for (const auto& word : g.complimentWords) {
-        known = known || line == word + " , your answer is correct!";
+        known = known || line == word + ", your answer is correct!";
     }
     EXPECT_TRUE(known) << line;
 }
@@ -225,6 +230,151 @@ TEST_F(RewardsTest, TheWayBackLeadsToWhereTheSetWasPicked) {
         Frames(2);
         EXPECT_EQ(engine.scenes().activeSceneName(), "menu-add");
     }
+}
+
+// The rewards kept in a store on disk, under fault seams: the store's file system and the
+// solved list's writer can each be made to fail, and the game started again on what is stored.
+class RewardSavesTest : public RewardsTest {
+protected:
+    RewardSavesTest() { Restart(); }
+
+    // The game started again: the store opened afresh from its file (the scene is opened by
+    // the test).
+    void Restart() {
+        installed.services.preferences.reset();
+        installed.services.preferences = PreferenceStore::Open(folder.path / "prefs.sqlite");
+        ASSERT_NE(installed.services.preferences, nullptr);
+    }
+    // Opens the set at question `number` (from 1) as it stands after a restart.
+    GameplayController& Reopen(int number) {
+        Restart();
+        prefs().SetInt(kIndexKey, number - 1);
+        return OpenSet(Set(20));
+    }
+    bool HasKey(const std::string& key) { return prefs().HasKey(key); }
+
+    testing::FailingVfs vfs;  // passes everything through until told otherwise
+};
+
+// A solve is several writes (the points, the board's outbox, the solved count): a disk that
+// stops taking writes among them keeps all of them or none, never the points without the rest.
+// The solved list, a file of its own, was written first, so kept points always have their
+// solve in it and the question is never paid as a first solve again.
+TEST_F(RewardSavesTest, ASolvesWritesAreKeptAllOrNoneWhenTheDiskStopsAmongThem) {
+    // How many writes the file system sees for one value saved alone.
+    vfs.faults.writesLeft = 1000;
+    prefs().SetInt("probe", 1);
+    const int one = 1000 - vfs.faults.writesLeft;
+    vfs.FailWrites(false);
+    ASSERT_GT(one, 0);
+    for (const int left : {0, one, 2 * one, 3 * one}) {
+        SCOPED_TRACE(left);
+        std::filesystem::remove(folder.path / "test set.dat");
+        Reopen(1);
+        prefs().DeleteAll();
+        Reopen(5);
+        vfs.faults.writesLeft = left;
+        Type("2");
+        Press("Return");
+        vfs.FailWrites(false);
+        EXPECT_TRUE(LogHas("correct answer"));
+
+        Reopen(5);
+        const bool paid = Exp() == 5;
+        EXPECT_TRUE(paid || Exp() == 0) << Exp();
+        EXPECT_EQ(HasKey("Leaderboard Outbox ExperienceTotalScore"), paid);
+        EXPECT_EQ(StoredList(), (std::vector<std::int32_t>{4}));
+        Type("2");
+        Press("Return");
+        EXPECT_EQ(Text("Canvas/Panel Complete/Exp"), "Exp +1") << "a repeat";
+    }
+}
+
+// The solved list is written before the solve's points are saved. When its write, sync or
+// rename fails, the points are not kept either: the old list stays whole, and after a restart
+// the question is a first solve again, paid once.
+TEST_F(RewardSavesTest, ASolveWhoseListCannotBeWrittenKeepsNoPointsSoNoneArePaidTwice) {
+    using Kind = testing::FailingFileCalls::Kind;
+    for (const Kind kind : {Kind::write, Kind::sync, Kind::rename}) {
+        SCOPED_TRACE(int(kind));
+        Reopen(1);
+        prefs().DeleteAll();
+        std::string error;
+        ASSERT_TRUE(WriteIntList(folder.path / "test set.dat", {0}, error)) << error;
+        {
+            testing::FailingFileCalls calls;
+            calls.Fail(kind);
+            SolveQuestion(5, 20);
+            EXPECT_GT(calls.failed, 0);
+        }
+        bool said = false;
+        for (const auto& line : debugLog().lines()) {
+            said = said || line.find("cannot save the solved list") != std::string::npos;
+        }
+        EXPECT_TRUE(said);
+        EXPECT_EQ(Text("Canvas/Panel Complete/Exp"), "Exp +5") << "play goes on";
+        EXPECT_EQ(StoredList(), (std::vector<std::int32_t>{0})) << "the old list, whole";
+        EXPECT_FALSE(std::filesystem::exists(folder.path / "test set.dat.tmp"));
+
+        Reopen(5);
+        EXPECT_EQ(Exp(), 0);
+        Type("2");
+        Press("Return");
+        EXPECT_EQ(Exp(), 5) << "the first solve, paid once";
+        EXPECT_EQ(StoredList(), (std::vector<std::int32_t>{0, 4}));
+    }
+}
+
+// The gems for a revealed answer and the answer's solve are one save. A game stopped before the
+// child saw the answer (before the completion panel came) shows it written in when the question
+// is opened again, charging nothing and paying nothing again: typed in it is a repeat, and the
+// reveal is free there. Once seen, the question is like any other; a disk that refuses the save
+// keeps the gems.
+TEST_F(RewardSavesTest, ABoughtAnswerNeverSeenIsShownAgainWithoutAnotherCharge) {
+    prefs().SetInt("Total Gem", 5);
+    GameplayController& bought = Reopen(10);
+    bought.SolveQuestionUsingDiamond(2);
+    EXPECT_EQ(prefs().GetInt("Total Gem"), 3);
+    EXPECT_EQ(Exp(), 10);
+
+    for (const bool typed : {true, false}) {
+        SCOPED_TRACE(typed ? "typed in" : "revealed again");
+        GameplayController& again = Reopen(10);
+        RunTo(3);
+        EXPECT_TRUE(LogHas("showing the answer bought for question 10 again"));
+        ASSERT_TRUE(again.cloneAns);
+        EXPECT_EQ(again.cloneAns->alpha, 1.0f) << "the answer is written in";
+        EXPECT_FALSE(again.solved());
+        if (typed) {
+            Type("2");
+            Press("Return");
+        } else {
+            again.SolveQuestionUsingDiamond(2);
+        }
+        EXPECT_TRUE(again.solved());
+        EXPECT_EQ(prefs().GetInt("Total Gem"), 3);
+        EXPECT_EQ(Exp(), typed ? 11 : 12) << "a repeat, 1 point";
+        if (typed) {
+            // Stopped again before the panel: still bought, still not seen.
+            continue;
+        }
+        RunTo(Now() + 0.6);
+        EXPECT_TRUE(again.panelComplete->activeSelf());
+    }
+    Reopen(10);
+    Type("3");
+    Press("Return");
+    EXPECT_EQ(Mark(), "cross") << "seen once the panel came: a question like any other";
+
+    vfs.FailWrites(true);
+    controller().SolveQuestionUsingDiamond(2);
+    vfs.FailWrites(false);
+    EXPECT_GT(vfs.faults.failed, 0);
+    debugLog().Clear();
+    Reopen(10);
+    EXPECT_FALSE(LogHas("showing the answer bought for question 10 again"));
+    EXPECT_EQ(prefs().GetInt("Total Gem"), 3);
+    EXPECT_EQ(Exp(), 12);
 }
 
 }  // namespace

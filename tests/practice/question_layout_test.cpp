@@ -201,6 +201,7 @@ TEST_F(PracticeTest, ALongOneLineQuestionShrinksToAFloorThenTakesTwoLines) {
     } const cases[] = {
         {"12 + 34 = 46", false},
         {"12345 + 54321 = 66666", false},
+        {"746.195 x 46 x 16 = 549199.52", false},
         {"1 + 2 + 3 + 4 + 5 + 6 + 7 + 8 + 9 + 10 + 11 + 12 = 78", true},
     };
     for (const Case& c : cases) {

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace zalvoria {
 
@@ -16,6 +17,14 @@ namespace zalvoria {
 //   pipe with no reader is refused at once rather than waited on.
 //
 // Returns false with one line in `error` ("cannot write shots/a.png: No space left on device").
+//
+// A run stopped halfway (killed, a power cut) leaves "<file>.part-<pid>": the next write of
+// the same file removes it, and ClearStaleParts clears a whole folder at start.
 bool WriteWholeFile(const std::filesystem::path& file, std::string_view bytes, std::string& error);
+
+// Removes the part files WriteWholeFile left in `folder` (not below it): regular files named
+// "<name>.part-<pid>" whose writing process is gone. Nothing else is touched, a part of a
+// writer still running included. Returns what was removed.
+std::vector<std::filesystem::path> ClearStaleParts(const std::filesystem::path& folder);
 
 }  // namespace zalvoria

@@ -10,6 +10,8 @@
 #include <iterator>
 #include <system_error>
 
+#include "platform/services/file_calls.h"
+
 namespace zalvoria {
 namespace {
 
@@ -60,22 +62,6 @@ IntListRead Damaged(std::string problem) {
 
 std::string SystemError(const std::string& what) {
     return what + ": " + std::strerror(errno);
-}
-
-// Writes every byte, going on after short writes and interruptions.
-bool WriteAll(int fd, const std::string& bytes) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n <= 0) {
-            return false;
-        }
-        done += std::size_t(n);
-    }
-    return true;
 }
 
 }  // namespace
@@ -152,7 +138,7 @@ bool WriteIntList(const std::filesystem::path& file, const std::vector<std::int3
         error = SystemError("cannot make " + temporary.string());
         return false;
     }
-    const bool written = WriteAll(fd, bytes) && ::fsync(fd) == 0;
+    const bool written = WriteAll(fd, bytes) && fileCalls().fsync(fd) == 0;
     if (!written) {
         error = SystemError("cannot write " + temporary.string());
     }
@@ -165,7 +151,7 @@ bool WriteIntList(const std::filesystem::path& file, const std::vector<std::int3
         ::unlink(temporary.c_str());
         return false;
     }
-    if (::rename(temporary.c_str(), file.c_str()) != 0) {
+    if (fileCalls().rename(temporary.c_str(), file.c_str()) != 0) {
         error = SystemError("cannot replace " + file.string());
         ::unlink(temporary.c_str());
         return false;

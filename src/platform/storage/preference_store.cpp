@@ -199,7 +199,30 @@ struct PreferenceStore::Database {
     Statement removeAll;
     Statement removeStartingWith;
     Logger log;
-    int together = 0;  // how deep WriteTogether calls stand
+    int together = 0;     // how deep WriteTogether calls stand
+    bool broken = false;  // a write of the open WriteTogether failed: none of them is kept
+    std::vector<std::function<void()>> afterSave;  // waiting for the outermost save
+
+    // Whether a write may go ahead: not inside a WriteTogether whose earlier write failed,
+    // where SQLite may have rolled back already and a later write would be saved alone.
+    bool MayWrite(const std::string& what) const {
+        if (together > 0 && broken) {
+            if (log) {
+                log("preferences: skipped: " + what +
+                    " (an earlier write of the same save failed)");
+            }
+            return false;
+        }
+        return true;
+    }
+
+    // A write that failed: one line, and the open WriteTogether keeps none of its writes.
+    void WriteFailed(const std::string& what) {
+        Report(what);
+        if (together > 0) {
+            broken = true;
+        }
+    }
 
     // Opens `name` and readies the table and statements; on failure returns nothing and fills
     // `failure`.
@@ -233,12 +256,16 @@ struct PreferenceStore::Database {
 
     // Stores `key` as `type`; `bindValue` binds the value to parameter 3.
     template <typename BindValue>
-    void Write(const std::string& key, ValueType type, BindValue bindValue) const {
+    void Write(const std::string& key, ValueType type, BindValue bindValue) {
+        const std::string what = "write \"" + key + "\"";
+        if (!MayWrite(what)) {
+            return;
+        }
         const StatementUse use(write);
         if (BindText(use.statement, 1, key) != SQLITE_OK ||
             sqlite3_bind_int(use.statement, 2, static_cast<int>(type)) != SQLITE_OK ||
             bindValue(use.statement) != SQLITE_OK || sqlite3_step(use.statement) != SQLITE_DONE) {
-            Report("write \"" + key + "\"");
+            WriteFailed(what);
         }
     }
 };
@@ -428,17 +455,24 @@ bool PreferenceStore::HasKey(const std::string& key) const {
 }
 
 void PreferenceStore::DeleteKey(const std::string& key) {
+    const std::string what = "delete \"" + key + "\"";
+    if (!database->MayWrite(what)) {
+        return;
+    }
     const StatementUse use(database->remove);
     if (BindText(use.statement, 1, key) != SQLITE_OK ||
         sqlite3_step(use.statement) != SQLITE_DONE) {
-        database->Report("delete \"" + key + "\"");
+        database->WriteFailed(what);
     }
 }
 
 void PreferenceStore::DeleteAll() {
+    if (!database->MayWrite("delete every key")) {
+        return;
+    }
     const StatementUse use(database->removeAll);
     if (sqlite3_step(use.statement) != SQLITE_DONE) {
-        database->Report("delete every key");
+        database->WriteFailed("delete every key");
     }
 }
 
@@ -446,40 +480,67 @@ void PreferenceStore::DeleteKeysStartingWith(const std::string& prefix) {
     if (prefix.empty()) {
         return;
     }
+    const std::string what = "delete the keys starting with \"" + prefix + "\"";
+    if (!database->MayWrite(what)) {
+        return;
+    }
     const StatementUse use(database->removeStartingWith);
     if (BindText(use.statement, 1, prefix) != SQLITE_OK ||
         sqlite3_step(use.statement) != SQLITE_DONE) {
-        database->Report("delete the keys starting with \"" + prefix + "\"");
+        database->WriteFailed(what);
     }
 }
 
 // Every set was synced when it returned (see Database::Open), so there is nothing to flush.
 void PreferenceStore::Save() {}
 
-void PreferenceStore::WriteTogether(const std::function<void()>& writes) {
+bool PreferenceStore::WriteTogether(const std::function<void()>& writes) {
     // One transaction: each write inside it is kept in the log unsynced until the commit,
     // which syncs them all at once.
     struct Together {
         Database& database;
-        bool began = false;
-        explicit Together(Database& d) : database(d) {
+        bool& saved;
+        Together(Database& d, bool& s) : database(d), saved(s) {
             if (database.together++ == 0) {
-                began = RunSetUp(database.connection.get(), "BEGIN IMMEDIATE").code == SQLITE_OK;
-                if (!began) {
+                database.broken =
+                    RunSetUp(database.connection.get(), "BEGIN IMMEDIATE").code != SQLITE_OK;
+                if (database.broken) {
                     database.Report("begin a save of several values");
                 }
             }
         }
         ~Together() {
-            if (--database.together == 0 && began &&
-                RunSetUp(database.connection.get(), "COMMIT").code != SQLITE_OK) {
-                database.Report("save several values");
+            saved = !database.broken;
+            if (--database.together > 0) {
+                return;
             }
+            sqlite3* connection = database.connection.get();
+            if (saved && RunSetUp(connection, "COMMIT").code != SQLITE_OK) {
+                database.Report("save several values");
+                saved = false;
+            }
+            // A failed write or commit may leave the transaction open (or SQLite has rolled it
+            // back already): either way none of its writes is kept.
+            if (!saved && sqlite3_get_autocommit(connection) == 0) {
+                RunSetUp(connection, "ROLLBACK");
+            }
+            database.broken = false;
         }
         Together(const Together&) = delete;
         Together& operator=(const Together&) = delete;
-    } together(*database);
-    writes();
+    };
+    bool saved = false;
+    {
+        const Together together(*database, saved);
+        writes();
+    }
+    return saved;
+}
+
+void PreferenceStore::CancelTogether() {
+    if (database->together > 0) {
+        database->broken = true;
+    }
 }
 
 }  // namespace zalvoria

@@ -61,7 +61,17 @@ public:
     // cut the store holds all of them or none, so a value moved from one key to another is
     // never in neither. What `writes` did is saved even when it throws. Calls may nest; the
     // outermost saves.
-    void WriteTogether(const std::function<void()>& writes);
+    //
+    // A write among them that fails (or a save that fails) keeps none of them: the later ones
+    // are skipped with a line each, and the store is as it was before. Returns whether the
+    // writes are saved; a nested call can only answer for the writes so far, the outermost
+    // answers for all of them.
+    bool WriteTogether(const std::function<void()>& writes);
+
+    // Keeps none of the writes of the open WriteTogether, those still to come included: for
+    // writes that must not be kept without something else that failed (a solve's points
+    // without its solved list). Outside WriteTogether it does nothing.
+    void CancelTogether();
 
 private:
     // The connection, its prepared statements and the logger; lives in the source file so no

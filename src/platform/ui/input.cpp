@@ -144,15 +144,11 @@ void Input::Text(std::string utf8) {
 
 GameObject* Input::HitTest(World& world, Vec2 at) {
     GameObject* top = nullptr;
-    WalkWorld(world, [&](GameObject& o) {
-        if (!o.activeSelf() || o.alpha <= 0.001f) {
-            return Walk::skip;
+    for (const auto& root : world.roots()) {
+        if (GameObject* hit = HitTestWithin(*root, at)) {
+            top = hit;
         }
-        if (o.raycastTarget && o.ContainsWorldPoint(at)) {
-            top = &o;
-        }
-        return Walk::into;
-    });
+    }
     return top;
 }
 
@@ -166,11 +162,29 @@ GameObject* Input::KeyTarget(World& world, const std::string& key) {
     return found;
 }
 
+// The topmost object of `root`'s own tree that takes pointer events at `at`: what a finger on
+// `root` reaches there, whatever may lie over `root` from elsewhere.
+GameObject* Input::HitTestWithin(GameObject& root, Vec2 at) {
+    GameObject* top = nullptr;
+    WalkTree(root, [&](GameObject& o) {
+        if (!o.activeSelf() || o.alpha <= 0.001f) {
+            return Walk::skip;
+        }
+        if (o.raycastTarget && o.ContainsWorldPoint(at)) {
+            top = &o;
+        }
+        return Walk::into;
+    });
+    return top;
+}
+
 bool Input::Tap(GameObject& object) {
     if (!object.activeInHierarchy()) {
         return false;
     }
-    GameObject* target = Handler(&object);
+    // As a finger on the object's middle: a text field inside a tapped card takes the focus.
+    GameObject* inside = HitTestWithin(object, object.position());
+    GameObject* target = Handler(inside ? inside : &object);
     if (!target) {
         return true;
     }

@@ -36,13 +36,17 @@ public:
     bool BackKeyDown() const { return backThisFrame_; }
     bool HasQueued() const { return !queue_.empty(); }
 
-    // Press and release on this object, as a finger would, without a position search.
-    // Returns false when the object is hidden.
+    // Press and release on this object, as a finger on its middle would, without a search of
+    // what other objects lie over it there: what takes the press is the topmost pointer target
+    // of the object's own tree at its middle (a field inside a card), else the object, or the
+    // nearest ancestor that takes pointer events. Returns false when the object is hidden.
     static bool Tap(GameObject& object);
     // The shown button that answers to a key; nullptr when none does.
     static GameObject* KeyTarget(World& world, const std::string& key);
     // The topmost object that takes pointer events at a point; nullptr when none.
     static GameObject* HitTest(World& world, Vec2 canvasPosition);
+    // The same within one object's tree.
+    static GameObject* HitTestWithin(GameObject& root, Vec2 canvasPosition);
 
 private:
     struct Event {
