@@ -1,5 +1,6 @@
 // What the sound device's sleep costs the next sound: the device is closed a moment after the
-// last voice ends and opened again by the next Play(). Two figures per case:
+// last voice ends and opened again by the next Play(); and what the music's larger buffer costs
+// an effect that joins it (at worst one buffer, 46 ms). Two figures per case:
 //   - the time Play() takes (on a sleeping device it opens the device), and
 //   - delay_ms: from Play() until the mixer first hands the device a buffer holding the sound,
 //     the part of the delay the game controls (the device's own buffer comes after it, alike
@@ -47,15 +48,30 @@ void Listen(void*, Uint8* stream, int length) {
     }
 }
 
-AudioClip Click() {
+// The state the device is in when the effect is asked for.
+enum class Before { open, asleep, withTheMusic };
+
+// A steady clip at 22050 Hz.
+AudioClip Steady(const char* name, std::size_t count, float level) {
     auto clip = std::make_shared<AudioClipData>();
-    clip->name = "click";
+    clip->name = name;
     clip->sampleRate = 22050;
-    clip->samples.assign(2205, 0.5f);
+    clip->samples.assign(count, level);
     return clip;
 }
 
-void PlayAfter(benchmark::State& state, bool asleep) {
+// The effect: a tenth of a second.
+AudioClip Click() {
+    return Steady("click", 2205, 0.5f);
+}
+
+// A loop of silence in the music's place: it holds the device as the music does, and the first
+// sound heard is still the effect's.
+AudioClip SilentMusic() {
+    return Steady("music", 22050, 0.0f);
+}
+
+void PlayAfter(benchmark::State& state, Before before) {
     if (!std::getenv("SDL_AUDIODRIVER")) {
         setenv("SDL_AUDIODRIVER", "dummy", 1);
     }
@@ -63,10 +79,13 @@ void PlayAfter(benchmark::State& state, bool asleep) {
     const AudioClip click = Click();
     Mix_SetPostMix(Listen, nullptr);
     out->Stop(out->Play(click, 1.0f, false));  // the clip converted, the device open
+    const AudioOut::Voice music =
+        before == Before::withTheMusic ? out->Play(SilentMusic(), 1.0f, true) : 0;
     double delays = 0, plays = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        if (asleep) {
+        if (before != Before::open) {
+            // Asleep, or with the music on its larger buffer.
             LetQuietSoundSleep(0.0);
             LetQuietSoundSleep(0.0);
         }
@@ -90,18 +109,25 @@ void PlayAfter(benchmark::State& state, bool asleep) {
     if (plays > 0) {
         state.counters["delay_ms"] = delays / plays;
     }
+    out->Stop(music);
     Mix_SetPostMix(nullptr, nullptr);
 }
 
 void BM_PlayOnAnOpenDevice(benchmark::State& state) {
-    PlayAfter(state, false);
+    PlayAfter(state, Before::open);
 }
 BENCHMARK(BM_PlayOnAnOpenDevice)->Iterations(40)->Unit(benchmark::kMillisecond);
 
 void BM_PlayOnASleepingDevice(benchmark::State& state) {
-    PlayAfter(state, true);
+    PlayAfter(state, Before::asleep);
 }
 BENCHMARK(BM_PlayOnASleepingDevice)->Iterations(40)->Unit(benchmark::kMillisecond);
+
+// An effect while the music plays: mixed in at the next wake of the music's larger buffer.
+void BM_PlayWhileTheMusicPlays(benchmark::State& state) {
+    PlayAfter(state, Before::withTheMusic);
+}
+BENCHMARK(BM_PlayWhileTheMusicPlays)->Iterations(40)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace zalvoria

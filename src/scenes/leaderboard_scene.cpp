@@ -65,7 +65,7 @@ constexpr RowPlaces kPageRow{
 constexpr RowPlaces kAroundRow{
     {{-420, 0}, {50, 50}}, {{-335, 0}, {100, 62}}, {{0, 0}, {500, 62}}, {{330, 0}, {240, 62}}};
 
-constexpr kit::CardLook kOddRow{Color::Hex(0xe8f4ff), kit::colour::cardEdge, 2, 24};
+constexpr kit::CardLook kOddRow{kit::scenery::daySky, kit::colour::cardEdge, 2, 24};
 constexpr kit::CardLook kEvenRow{kit::colour::card, kit::colour::cardEdge, 2, 24};
 constexpr float kOwnRowEdge = 8;
 

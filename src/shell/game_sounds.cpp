@@ -1,5 +1,6 @@
 #include "shell/game_sounds.h"
 
+#include <cmath>
 #include <map>
 #include <string>
 #include <utility>
@@ -230,12 +231,15 @@ AudioClip Flip() {
     return std::move(mix).Finish("flip", 0.5f);
 }
 
+constexpr double kMusicSeconds = 16.0;
+
 // Eight bars at 120 beats a minute in C major: a soft chord pad, a bass on beats 1 and 3 and a
 // bell melody. The last bar's G chord leads back into the first bar's C, and the notes still
 // sounding at the end carry on over the start, so the loop has no seam to hear.
 AudioClip Music() {
     constexpr double kBeat = 0.5;
     constexpr double kBar = 4 * kBeat;
+    static_assert(8 * kBar == kMusicSeconds);
     struct Bar {
         int bass;
         std::array<int, 3> chord;
@@ -265,7 +269,7 @@ AudioClip Music() {
         {6, 3.5, 0.5, 77}, {7, 0, 1, 79}, {7, 1, 1, 71},   {7, 2, 2, 74},
     };
 
-    Mix mix(8 * kBar, true);
+    Mix mix(kMusicSeconds, true);
     for (int b = 0; b < 8; ++b) {
         // Each chord swells in and overlaps the next by a little, so they hand over smoothly.
         for (int note : kBars[b].chord) {
@@ -322,7 +326,14 @@ AudioClip GameSound(std::string_view name) {
     if (auto found = made.find(name); found != made.end()) {
         return found->second;
     }
-    AudioClip clip = SynthesiseGameSound(name);
+    // The music is made when it is first heard, not when a scene holding it is built (that is
+    // before the first frame shows), and its samples are not kept here: the sound output keeps
+    // its own copy in the device's format.
+    AudioClip clip = name == "music"
+                         ? ClipMadeLater("music", kSynthSampleRate,
+                                         std::size_t(std::lround(kMusicSeconds * kSynthSampleRate)),
+                                         [] { return Music()->samples; })
+                         : SynthesiseGameSound(name);
     made.emplace(std::string(name), clip);
     return clip;
 }

@@ -5,7 +5,9 @@
 
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/audio/audio_clip.h"
 #include "platform/engine/services.h"
@@ -140,6 +142,72 @@ TEST(SdlAudioOutTest, TheDeviceOpensAtTheFirstSoundAndSleepsOnceQuiet) {
     EXPECT_TRUE(open());
     EXPECT_TRUE(out->IsPlaying(again));
     EXPECT_FALSE(out->IsPlaying(music));
+    EXPECT_TRUE(debugLog().lines().empty());
+}
+
+// The music is made once the frame is on screen and holds the device on its larger buffer;
+// effects join it there at once, and music that starts while effects had the small buffer gets
+// the larger one once they are over, playing on.
+TEST(SdlAudioOutTest, TheMusicStartsAfterTheFrameAndHoldsTheLargerBuffer) {
+    AudioDriver dummy("dummy");
+    debugLog().Clear();
+    std::unique_ptr<AudioOut> out = OpenSdlAudio();
+    int made = 0;
+    const AudioClip music = ClipMadeLater("music", 22050, 22050, [&made] {
+        ++made;
+        return std::vector<float>(22050, 0.2f);
+    });
+    const AudioOut::Voice tune = out->Play(music, 0.5f, true);
+    ASSERT_NE(tune, 0);
+    EXPECT_TRUE(out->IsPlaying(tune));
+    EXPECT_EQ(made, 0);
+    EXPECT_EQ(SoundBufferFrames(), 0) << "nothing is made or opened before the frame shows";
+    StartWaitingSounds();
+    if (!debugLog().lines().empty()) {
+        GTEST_SKIP() << "this SDL has no dummy sound driver: " << debugLog().lines()[0];
+    }
+    EXPECT_EQ(made, 1);
+    const int large = SoundBufferFrames();
+    EXPECT_EQ(LetQuietSoundSleep(0.0), std::nullopt);
+    const AudioOut::Voice effect = out->Play(Tone(1.0f), 1.0f, false);
+    EXPECT_TRUE(out->IsPlaying(effect));
+    EXPECT_TRUE(out->IsPlaying(tune));
+    EXPECT_EQ(SoundBufferFrames(), large);
+
+    out->Stop(tune);
+    out->Stop(effect);
+    EXPECT_FALSE(out->IsPlaying(tune));
+    EXPECT_EQ(LetQuietSoundSleep(0.0), std::nullopt);
+    EXPECT_EQ(SoundBufferFrames(), 0);
+
+    const AudioOut::Voice first = out->Play(Tone(1.0f), 1.0f, false);
+    const int small = SoundBufferFrames();
+    EXPECT_LT(small, large);
+    const AudioOut::Voice again = out->Play(music, 1.0f, true);
+    EXPECT_TRUE(out->IsPlaying(again)) << "made before: it plays at once";
+    EXPECT_EQ(made, 1);
+    EXPECT_EQ(LetQuietSoundSleep(0.0), std::nullopt);
+    EXPECT_EQ(SoundBufferFrames(), small) << "the effect still plays";
+    out->Stop(first);
+    const std::optional<double> later = LetQuietSoundSleep(10.0);
+    ASSERT_TRUE(later);
+    EXPECT_GT(*later, 9.0);
+    EXPECT_EQ(LetQuietSoundSleep(0.0), std::nullopt);
+    EXPECT_EQ(SoundBufferFrames(), large);
+    EXPECT_TRUE(out->IsPlaying(again));
+
+    // A clip stopped before its frame showed is never made.
+    int otherMade = 0;
+    const AudioClip other = ClipMadeLater("other", 22050, 100, [&otherMade] {
+        ++otherMade;
+        return std::vector<float>(100, 0.1f);
+    });
+    const AudioOut::Voice stopped = out->Play(other, 1.0f, false);
+    EXPECT_TRUE(out->IsPlaying(stopped));
+    out->Stop(stopped);
+    StartWaitingSounds();
+    EXPECT_FALSE(out->IsPlaying(stopped));
+    EXPECT_EQ(otherMade, 0);
     EXPECT_TRUE(debugLog().lines().empty());
 }
 

@@ -74,6 +74,24 @@ TEST(GameSounds, TheSameNameGivesTheSameSamples) {
     }
 }
 
+// The shared music costs nothing until heard: its length is known, its samples are made when
+// asked for and are the tune's own.
+TEST(GameSounds, TheSharedMusicIsMadeWhenHeard) {
+    const AudioClip music = GameSound("music");
+    ASSERT_NE(music, nullptr);
+    EXPECT_TRUE(music->MadeLater());
+    EXPECT_TRUE(music->samples.empty());
+    EXPECT_NEAR(music->Length(), 16.0f, 0.001f);
+    const AudioClip made = SynthesiseGameSound("music");
+    bool used = false;
+    music->UseSamples([&](const std::vector<float>& s) {
+        used = true;
+        EXPECT_TRUE(s == made->samples);
+    });
+    EXPECT_TRUE(used);
+    EXPECT_FALSE(GameSound("correct")->MadeLater());
+}
+
 TEST(GameSounds, MusicLoopsWithoutASeamOrAGap) {
     const AudioClip music = SynthesiseGameSound("music");
     ASSERT_NE(music, nullptr);

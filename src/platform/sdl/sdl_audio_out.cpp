@@ -3,9 +3,15 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_mixer.h>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <map>
+#include <mutex>
 #include <optional>
 #include <vector>
 
@@ -20,12 +26,19 @@ namespace {
 
 constexpr int kFirstChannels = 16;
 constexpr int kMostChannels = 64;
+// The device's buffer, in frames, and so how often SDL's audio thread wakes to mix: 1024 frames
+// (23 ms, 43 wakes a second) while only effects play; 2048 (46 ms, 21 wakes a second) while the
+// music plays, which keeps the device awake all the time. An effect is mixed in at the next
+// wake, so it starts within one buffer either way. A larger buffer would cost every effect its
+// length in delay, and changing the size means closing the device, which waits for two buffers.
+constexpr int kEffectFrames = 1024;
+constexpr int kMusicFrames = 2048;
 void SoundEnded(int) {
     WakeFrameLoop();  // the loop then asks whether the device may sleep
 }
 
-bool OpenDevice() {
-    return Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) == 0;
+bool OpenDevice(int frames) {
+    return Mix_OpenAudio(44100, AUDIO_S16SYS, 2, frames) == 0;
 }
 
 double Now() {
@@ -39,12 +52,19 @@ SdlAudioOut* live = nullptr;
 // time it plays, and kept. Voices are our own numbers: a mixer channel is reused by later
 // sounds, and a voice whose channel went to another sound (or that played before the device
 // last slept) has ended.
+//
+// One looping voice at a time (the music) does not take a channel: it is kept once, as mono
+// samples in the device's format, and the mixer's music hook copies them out at the voice's
+// volume from where it last stopped, so the device can be opened again with another buffer in
+// the middle of the tune and the tune goes on. A clip made later (see AudioClipData) is made and
+// converted after the frame on screen has been shown (StartWaitingSounds()), not in Play().
 class SdlAudioOut final : public AudioOut {
 public:
     SdlAudioOut() { live = this; }
 
     ~SdlAudioOut() override {
         live = nullptr;
+        loop_.voice = 0;
         Sleep();
         for (auto& [clip, sound] : sounds_) {
             Mix_FreeChunk(sound.chunk);
@@ -56,7 +76,8 @@ public:
         if (!awake_) {
             return std::nullopt;
         }
-        if (Mix_Playing(-1) > 0) {
+        if (Mix_Playing(-1) > 0 || !waiting_.empty() ||
+            (loop_.voice != 0 && frames_ == kMusicFrames)) {
             quietSince_.reset();
             return std::nullopt;
         }
@@ -68,63 +89,187 @@ public:
         if (left > 0) {
             return left;
         }
+        if (loop_.voice != 0) {
+            // The music started while effects had the device: its buffer, now that they ended.
+            Reopen(kMusicFrames);
+            return std::nullopt;
+        }
         Sleep();
         return std::nullopt;
     }
 
+    int Frames() const { return frames_; }
+
+    void StartWaiting() {
+        std::vector<Waiting> starting;
+        starting.swap(waiting_);
+        for (const Waiting& w : starting) {
+            Start(w.voice, w.clip, w.volume, w.loop);
+        }
+    }
+
     Voice Play(const AudioClip& clip, float volume, bool loop) override {
-        if (!clip || clip->samples.empty() || clip->sampleRate <= 0 || !Wake()) {
+        if (!clip || clip->SampleCount() == 0 || clip->sampleRate <= 0 || broken_) {
             return 0;
         }
-        Mix_Chunk* chunk = ChunkFor(clip);
-        if (!chunk) {
-            return 0;
+        if (clip->MadeLater() && !Converted(clip, loop)) {
+            const Voice voice = nextVoice_++;
+            waiting_.push_back({voice, clip, volume, loop});
+            return voice;
         }
-        const int channel = FreeChannel();
-        if (channel < 0) {
-            return 0;
-        }
-        Mix_Volume(channel, Level(volume));
-        if (Mix_PlayChannel(channel, chunk, loop ? -1 : 0) < 0) {
-            return 0;
-        }
-        const Voice voice = nextVoice_++;
-        voices_.erase(owner_[std::size_t(channel)]);
-        owner_[std::size_t(channel)] = voice;
-        voices_[voice] = channel;
-        return voice;
+        return Start(nextVoice_++, clip, volume, loop) ? nextVoice_ - 1 : 0;
     }
 
     void Stop(Voice voice) override {
-        if (const int channel = ChannelOf(voice); channel >= 0) {
+        if (voice == 0) {
+            return;
+        }
+        std::erase_if(waiting_, [voice](const Waiting& w) { return w.voice == voice; });
+        if (voice == loop_.voice) {
+            SetLoop(0, nullptr, 0);
+        } else if (const int channel = ChannelOf(voice); channel >= 0) {
             Mix_HaltChannel(channel);
         }
     }
 
     void SetVolume(Voice voice, float volume) override {
-        if (const int channel = ChannelOf(voice); channel >= 0) {
+        for (Waiting& w : waiting_) {
+            if (w.voice == voice) {
+                w.volume = volume;
+            }
+        }
+        if (voice != 0 && voice == loop_.voice) {
+            std::lock_guard lock(loop_.mutex);
+            loop_.level = Level(volume);
+        } else if (const int channel = ChannelOf(voice); channel >= 0) {
             Mix_Volume(channel, Level(volume));
         }
     }
 
     bool IsPlaying(Voice voice) const override {
+        if (voice == 0) {
+            return false;
+        }
+        if (voice == loop_.voice ||
+            std::any_of(waiting_.begin(), waiting_.end(),
+                        [voice](const Waiting& w) { return w.voice == voice; })) {
+            return true;
+        }
         const int channel = ChannelOf(voice);
         return channel >= 0 && Mix_Playing(channel) != 0;
     }
 
 private:
-    // Opens the device when it sleeps. The first failure is said once; from then on the game
-    // is silent.
-    bool Wake() {
+    struct Waiting {
+        Voice voice = 0;
+        AudioClip clip;
+        float volume = 1.0f;
+        bool loop = false;
+    };
+
+    // The looping voice the music hook plays; the hook runs on SDL's audio thread.
+    struct Loop {
+        std::mutex mutex;
+        Voice voice = 0;                       // frame loop's thread only
+        const std::vector<Sint16>* samples{};  // mono, the device's rate; under `mutex`
+        std::size_t at = 0;                    // under `mutex`
+        int level = MIX_MAX_VOLUME;            // under `mutex`
+    };
+
+    static void PlayLoop(void* self, Uint8* stream, int bytes) {
+        auto& out = *static_cast<SdlAudioOut*>(self);
+        Loop& loop = out.loop_;
+        std::lock_guard lock(loop.mutex);
+        if (!loop.samples || loop.samples->empty()) {
+            return;
+        }
+        const std::vector<Sint16>& samples = *loop.samples;
+        const int channels = std::max(out.channels_, 1);
+        auto* frame = reinterpret_cast<Sint16*>(stream);
+        const int frames = bytes / int(sizeof(Sint16)) / channels;
+        for (int f = 0; f < frames; ++f) {
+            const auto value = Sint16(int(samples[loop.at]) * loop.level / MIX_MAX_VOLUME);
+            for (int c = 0; c < channels; ++c) {
+                *frame++ = value;
+            }
+            if (++loop.at == samples.size()) {
+                loop.at = 0;
+            }
+        }
+    }
+
+    // Plays a made clip: the looping voice through the hook while the hook is free and the
+    // device takes 16-bit samples, any other on a channel of its own.
+    bool Start(Voice voice, const AudioClip& clip, float volume, bool loop) {
+        const bool hooked = loop && loop_.voice == 0;
+        if (!Wake(hooked ? kMusicFrames : kEffectFrames)) {
+            return false;
+        }
+        if (hooked && format_ == AUDIO_S16SYS) {
+            if (const std::vector<Sint16>* samples = LoopSamplesFor(clip)) {
+                loopClip_ = clip;
+                SetLoop(voice, samples, Level(volume));
+                return true;
+            }
+            return false;
+        }
+        Mix_Chunk* chunk = ChunkFor(clip);
+        if (!chunk) {
+            return false;
+        }
+        const int channel = FreeChannel();
+        if (channel < 0) {
+            return false;
+        }
+        Mix_Volume(channel, Level(volume));
+        if (Mix_PlayChannel(channel, chunk, loop ? -1 : 0) < 0) {
+            return false;
+        }
+        voices_.erase(owner_[std::size_t(channel)]);
+        owner_[std::size_t(channel)] = voice;
+        voices_[voice] = channel;
+        return true;
+    }
+
+    void SetLoop(Voice voice, const std::vector<Sint16>* samples, int level) {
+        std::lock_guard lock(loop_.mutex);
+        loop_.voice = voice;
+        loop_.samples = samples;
+        loop_.at = 0;
+        loop_.level = level;
+        if (!voice) {
+            loopClip_.reset();
+        }
+    }
+
+    // Whether the clip's converted form is at hand for the way it would play.
+    bool Converted(const AudioClip& clip, bool loop) const {
+        if (loop && loop_.voice == 0) {
+            return loops_.count(clip.get()) != 0;
+        }
+        return sounds_.count(clip.get()) != 0;
+    }
+
+    // Opens the device with a buffer of `frames` when it sleeps; an open one is kept as it is.
+    // The first failure is said once; from then on the game is silent.
+    bool Wake(int frames) {
         if (awake_) {
             return true;
         }
         if (broken_) {
             return false;
         }
-        if (!OpenDevice()) {
+        if (!Open(frames)) {
             Log(std::string("no sound device, the game plays silent: ") + Mix_GetError());
             broken_ = true;
+            return false;
+        }
+        quietSince_.reset();
+        return true;
+    }
+
+    bool Open(int frames) {
+        if (!OpenDevice(frames)) {
             return false;
         }
         int frequency = 0, channels = 0;
@@ -135,6 +280,9 @@ private:
                 Mix_FreeChunk(sound.chunk);
             }
             sounds_.clear();
+            std::lock_guard lock(loop_.mutex);
+            loops_.clear();
+            loop_.samples = nullptr;
             frequency_ = frequency;
             format_ = format;
             channels_ = channels;
@@ -143,26 +291,67 @@ private:
             std::size_t(Mix_AllocateChannels(std::max(int(owner_.size()), kFirstChannels))), 0);
         Mix_ChannelFinished(SoundEnded);
         awake_ = true;
-        quietSince_.reset();
+        frames_ = frames;
+        if (loop_.voice != 0) {
+            // The tune goes on where it was (converted again if the device changed its format).
+            const std::vector<Sint16>* samples =
+                format_ == AUDIO_S16SYS ? LoopSamplesFor(loopClip_) : nullptr;
+            std::lock_guard lock(loop_.mutex);
+            loop_.samples = samples;
+            if (samples && loop_.at >= samples->size()) {
+                loop_.at = 0;
+            }
+        }
+        Mix_HookMusic(PlayLoop, this);
         return true;
     }
 
-    void Sleep() {
-        if (!awake_) {
-            return;
+    // The device again with another buffer, the music carrying on. What the old buffer still
+    // held when it closed is played again rather than skipped.
+    void Reopen(int frames) {
+        const int was = frames_;
+        Close();
+        {
+            std::lock_guard lock(loop_.mutex);
+            if (loop_.samples && !loop_.samples->empty()) {
+                const std::size_t size = loop_.samples->size();
+                loop_.at = (loop_.at + size - std::size_t(was) % size) % size;
+            }
         }
+        if (!Open(frames)) {
+            Log(std::string("no sound device, the game plays silent: ") + Mix_GetError());
+            broken_ = true;
+            SetLoop(0, nullptr, 0);
+        }
+    }
+
+    void Close() {
+        Mix_HookMusic(nullptr, nullptr);
         Mix_ChannelFinished(nullptr);
         Mix_HaltChannel(-1);
         Mix_CloseAudio();
         voices_.clear();
         std::fill(owner_.begin(), owner_.end(), 0);
         awake_ = false;
+        frames_ = 0;
+    }
+
+    void Sleep() {
+        if (!awake_) {
+            return;
+        }
+        Close();
+        SetLoop(0, nullptr, 0);
     }
 
     struct Sound {
         AudioClip clip;  // held, so its address is never reused for another clip
         std::vector<Uint8> bytes;
         Mix_Chunk* chunk = nullptr;
+    };
+    struct LoopSound {
+        AudioClip clip;  // held, as above
+        std::vector<Sint16> samples;
     };
 
     static int Level(float volume) {
@@ -190,24 +379,34 @@ private:
         return -1;
     }
 
+    // The clip's samples converted by SDL to `format` and `channels` at the device's rate.
+    std::vector<Uint8> Convert(const AudioClip& clip, Uint16 format, int channels) const {
+        std::vector<Uint8> bytes;
+        SDL_AudioStream* stream = SDL_NewAudioStream(AUDIO_F32SYS, 1, clip->sampleRate, format,
+                                                     Uint8(channels), frequency_);
+        if (!stream) {
+            return bytes;
+        }
+        bool put = false;
+        clip->UseSamples([&](const std::vector<float>& samples) {
+            put = SDL_AudioStreamPut(stream, samples.data(), int(samples.size() * sizeof(float))) ==
+                      0 &&
+                  SDL_AudioStreamFlush(stream) == 0;
+        });
+        if (put) {
+            bytes.resize(std::size_t(SDL_AudioStreamAvailable(stream)));
+            const int got = SDL_AudioStreamGet(stream, bytes.data(), int(bytes.size()));
+            bytes.resize(std::size_t(std::max(got, 0)));
+        }
+        SDL_FreeAudioStream(stream);
+        return bytes;
+    }
+
     Mix_Chunk* ChunkFor(const AudioClip& clip) {
         if (auto it = sounds_.find(clip.get()); it != sounds_.end()) {
             return it->second.chunk;
         }
-        SDL_AudioStream* stream = SDL_NewAudioStream(AUDIO_F32SYS, 1, clip->sampleRate, format_,
-                                                     Uint8(channels_), frequency_);
-        if (!stream) {
-            return nullptr;
-        }
-        Sound sound{clip, {}, nullptr};
-        if (SDL_AudioStreamPut(stream, clip->samples.data(),
-                               int(clip->samples.size() * sizeof(float))) == 0 &&
-            SDL_AudioStreamFlush(stream) == 0) {
-            sound.bytes.resize(std::size_t(SDL_AudioStreamAvailable(stream)));
-            const int got = SDL_AudioStreamGet(stream, sound.bytes.data(), int(sound.bytes.size()));
-            sound.bytes.resize(std::size_t(std::max(got, 0)));
-        }
-        SDL_FreeAudioStream(stream);
+        Sound sound{clip, Convert(clip, format_, channels_), nullptr};
         if (sound.bytes.empty()) {
             return nullptr;
         }
@@ -218,7 +417,31 @@ private:
         return sounds_.emplace(clip.get(), std::move(sound)).first->second.chunk;
     }
 
+    const std::vector<Sint16>* LoopSamplesFor(const AudioClip& clip) {
+        if (!clip) {
+            return nullptr;
+        }
+        if (auto it = loops_.find(clip.get()); it != loops_.end()) {
+            return &it->second.samples;
+        }
+        const std::vector<Uint8> bytes = Convert(clip, AUDIO_S16SYS, 1);
+        if (bytes.size() < sizeof(Sint16)) {
+            return nullptr;
+        }
+        LoopSound sound{clip, std::vector<Sint16>(bytes.size() / sizeof(Sint16))};
+        std::memcpy(sound.samples.data(), bytes.data(), sound.samples.size() * sizeof(Sint16));
+        const std::vector<Sint16>* kept =
+            &loops_.emplace(clip.get(), std::move(sound)).first->second.samples;
+#ifdef __GLIBC__
+        // Making and converting a long clip passes megabytes through the heap that only this
+        // copy outlives; hand them back rather than keep them resident for the whole run.
+        malloc_trim(0);
+#endif
+        return kept;
+    }
+
     bool awake_ = false, broken_ = false;
+    int frames_ = 0;  // the open device's buffer; 0 while it sleeps
     std::optional<double> quietSince_;
     int frequency_ = 0;
     Uint16 format_ = 0;
@@ -227,6 +450,10 @@ private:
     std::vector<Voice> owner_;  // the voice each channel last played, 0 for none
     std::map<Voice, int> voices_;
     std::map<const AudioClipData*, Sound> sounds_;
+    std::map<const AudioClipData*, LoopSound> loops_;
+    std::vector<Waiting> waiting_;
+    Loop loop_;
+    AudioClip loopClip_;
 };
 
 }  // namespace
@@ -241,6 +468,16 @@ std::unique_ptr<AudioOut> OpenSdlAudio() {
 
 std::optional<double> LetQuietSoundSleep(double quietSeconds) {
     return live ? live->SleepWhenQuiet(quietSeconds) : std::nullopt;
+}
+
+void StartWaitingSounds() {
+    if (live) {
+        live->StartWaiting();
+    }
+}
+
+int SoundBufferFrames() {
+    return live ? live->Frames() : 0;
 }
 
 }  // namespace zalvoria

@@ -295,6 +295,8 @@ int RunFrames(Engine& engine, SDL_Window* window, WindowScreen& screen, SizeKeep
             changed = true;
         }
         events.uncovered = false;
+        // Sounds too long to make in a frame (the music) start once the frame is on screen.
+        StartWaitingSounds();
     }
     engine.SetPresenter(nullptr);
     size.Save();
