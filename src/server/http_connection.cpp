@@ -84,6 +84,7 @@ public:
             sent_ = SendNow(socket_, {asio::buffer(bytes_), asio::const_buffer()}, 0);
         }
     }
+    size_t size() const { return bytes_.size(); }
     // How much of the answer went out; nothing more will.
     size_t Take() {
         std::lock_guard lock(mutex_);
@@ -409,6 +410,7 @@ asio::awaitable<void> ServeConnection(ConnectionContext& context, asio::ip::tcp:
             answer = context.router->Handle(request);
         }
         size_t sentEarly = 0;
+        bool allSentEarly = false;
         if (answer.commit) {
             // A kept connection's answer goes out from the flushing thread (see EarlyAnswer).
             std::shared_ptr<EarlyAnswer> early;
@@ -431,13 +433,17 @@ asio::awaitable<void> ServeConnection(ConnectionContext& context, asio::ip::tcp:
                 context.router->CommitFailed(answer);
             } else if (early) {
                 sentEarly = early->Take();
+                allSentEarly = sentEarly == early->size();
             }
         }
         busy = false;
         bool stopping = context.registry->stopping;
         // An answer that went out in part or whole keeps the head it was sent with.
         close = close || bodyUnread || (stopping && sentEarly == 0);
-        bool written = co_await Write(stream, limits, answer, close, http10KeepAlive, sentEarly);
+        bool written = allSentEarly;
+        if (!written) {
+            written = co_await Write(stream, limits, answer, close, http10KeepAlive, sentEarly);
+        }
         if (!written) {
             break;
         }
