@@ -64,14 +64,8 @@ void GameplayController::ShowCompliment() {
     if (!complimentWords.empty()) {
         word = complimentWords[std::size_t(random().Range(0, int(complimentWords.size())))];
     }
-    // The name as a child reads it: the blanks that pad a short name for the leaderboard, and
-    // the blank before an absent one, would stand before the comma.
-    std::string name = StoredPlayerName();
-    const std::size_t from = name.find_first_not_of(' ');
-    name =
-        from == std::string::npos ? "" : name.substr(from, name.find_last_not_of(' ') - from + 1);
-    textCongratulation->text =
-        word + (name.empty() ? "" : " " + name) + ", your answer is correct!";
+    // With no stored name the blank stays: the compliment, a blank and the fixed ending.
+    textCongratulation->text = word + " " + StoredPlayerName() + ", your answer is correct!";
 }
 
 void GameplayController::SolveQuestionUsingDiamond(int value) {

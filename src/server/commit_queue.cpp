@@ -6,7 +6,7 @@ CommitQueue::CommitQueue(Commit commit, Sync sync, std::function<void()> onFailu
     : commit_(std::move(commit)),
       sync_(std::move(sync)),
       onFailure_(std::move(onFailure)),
-      syncer_([this] { SyncCommitted(); }),
+      syncers_{std::thread([this] { SyncCommitted(); }), std::thread([this] { SyncCommitted(); })},
       committer_([this] { CommitQueued(); }) {}
 
 CommitQueue::~CommitQueue() {
@@ -20,8 +20,10 @@ CommitQueue::~CommitQueue() {
         std::lock_guard lock(syncMutex_);
         syncStopping_ = true;
     }
-    syncWake_.notify_one();
-    syncer_.join();
+    syncWake_.notify_all();
+    for (std::thread& syncer : syncers_) {
+        syncer.join();
+    }
 }
 
 std::shared_ptr<CommitWait> CommitQueue::Submit(std::vector<StoreWrite> writes) {
@@ -79,7 +81,7 @@ void CommitQueue::CommitQueued() {
                 committed_.push_back(std::move(pending.done));
             }
         }
-        syncWake_.notify_one();
+        syncWake_.notify_all();
     }
 }
 
@@ -88,14 +90,21 @@ void CommitQueue::SyncCommitted() {
     for (;;) {
         {
             std::unique_lock lock(syncMutex_);
-            syncWake_.wait(lock, [this] { return syncStopping_ || !committed_.empty(); });
+            syncWake_.wait(lock,
+                           [this] { return !flushing_ && (syncStopping_ || !committed_.empty()); });
             if (committed_.empty()) {
                 return;
             }
             covered.swap(committed_);
+            flushing_ = true;
         }
         // Everything in `covered` was committed before this flush began.
         bool durable = sync_();
+        {
+            std::lock_guard lock(syncMutex_);
+            flushing_ = false;
+        }
+        syncWake_.notify_all();
         for (std::shared_ptr<CommitWait>& done : covered) {
             done->Finish(durable);
         }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -15,9 +16,10 @@ namespace zalvoria {
 
 // Group commit in two stages: calls hand their writes here and wait; one worker commits
 // everything that queued up meanwhile in a single transaction and passes the group on; a
-// second worker makes every group committed so far durable with one flush to disk and only
+// flushing worker makes every group committed so far durable with one flush to disk and only
 // then finishes their waits. The stages overlap: while one flush runs, the next groups are
-// committed, and the next flush starts as soon as the previous one returns and covers them all.
+// committed, and the next flush starts as soon as the previous one returns and covers them all
+// (two flushing workers take turns, so one finishes its waits while the other flushes).
 //
 // Writes are committed in the order they were submitted. When a transaction fails, every call
 // in it learns so (its wait finishes false) and `onFailure` runs on the committing worker
@@ -62,9 +64,10 @@ private:
     std::mutex syncMutex_;
     std::condition_variable syncWake_;
     std::vector<std::shared_ptr<CommitWait>> committed_;
+    bool flushing_ = false;
     bool syncStopping_ = false;
 
-    std::thread syncer_;
+    std::array<std::thread, 2> syncers_;
     std::thread committer_;
 };
 

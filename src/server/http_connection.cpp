@@ -11,6 +11,7 @@
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
 #include <charconv>
+#include <mutex>
 #include <optional>
 
 namespace zalvoria {
@@ -44,12 +45,71 @@ std::string LastForwardedAddress(std::string_view header) {
     return std::string(last.substr(0, last.find_last_not_of(" \t") + 1));
 }
 
-// Waits for a group of writes to be committed, without holding a thread.
-asio::awaitable<bool> Committed(std::shared_ptr<CommitWait> wait) {
+// Sends what the socket takes without waiting, past the first `skip` bytes of `parts`; 0 also
+// when it takes nothing or failed (the asynchronous write that follows then meets the failure).
+size_t SendNow(int socket, const std::array<asio::const_buffer, 2>& parts, size_t skip) {
+    std::array<iovec, 2> pieces{};
+    size_t count = 0;
+    for (const asio::const_buffer& part : parts) {
+        size_t dropped = std::min(skip, part.size());
+        skip -= dropped;
+        if (part.size() > dropped) {
+            pieces[count].iov_base =
+                const_cast<char*>(static_cast<const char*>(part.data()) + dropped);
+            pieces[count].iov_len = part.size() - dropped;
+            ++count;
+        }
+    }
+    if (count == 0) {
+        return 0;
+    }
+    msghdr message{};
+    message.msg_iov = pieces.data();
+    message.msg_iovlen = count;
+    ssize_t sent = ::sendmsg(socket, &message, MSG_DONTWAIT | MSG_NOSIGNAL);
+    return sent < 0 ? 0 : static_cast<size_t>(sent);
+}
+
+// An answer the flushing thread sends the moment its writes are durable, ahead of the
+// connection's own loop, which under load gets round to it only after other connections' work;
+// the loop then sends whatever the socket did not take. Meanwhile the loop leaves the socket
+// alone, and the socket is written only until the connection takes the answer back.
+class EarlyAnswer {
+public:
+    EarlyAnswer(int socket, std::string bytes) : socket_(socket), bytes_(std::move(bytes)) {}
+
+    void Send() {
+        std::lock_guard lock(mutex_);
+        if (socket_ >= 0) {
+            sent_ = SendNow(socket_, {asio::buffer(bytes_), asio::const_buffer()}, 0);
+        }
+    }
+    size_t size() const { return bytes_.size(); }
+    // How much of the answer went out; nothing more will.
+    size_t Take() {
+        std::lock_guard lock(mutex_);
+        socket_ = -1;
+        return sent_;
+    }
+
+private:
+    std::mutex mutex_;
+    int socket_;
+    const std::string bytes_;
+    size_t sent_ = 0;
+};
+
+// Waits for a group of writes to be committed, without holding a thread; sends `early` (when
+// given) as soon as they are.
+asio::awaitable<bool> Committed(std::shared_ptr<CommitWait> wait,
+                                std::shared_ptr<EarlyAnswer> early) {
     return asio::async_initiate<decltype(asio::use_awaitable), void(bool)>(
-        [wait](auto handler) {
+        [wait, early](auto handler) {
             auto shared = std::make_shared<decltype(handler)>(std::move(handler));
-            wait->Then([shared](bool committed) {
+            wait->Then([shared, early](bool committed) {
+                if (committed && early) {
+                    early->Send();
+                }
                 auto executor = asio::get_associated_executor(*shared);
                 asio::post(executor, [shared, committed] { std::move (*shared)(committed); });
             });
@@ -106,27 +166,14 @@ beast::error_code ParseBuffered(http::request_parser<http::string_body>& parser,
     return error;
 }
 
-// Sends what the socket takes without waiting; 0 also when it takes nothing or failed (the
-// asynchronous write that follows then meets the failure).
-size_t SendNow(asio::ip::tcp::socket& socket, const std::array<asio::const_buffer, 2>& parts) {
-    std::array<iovec, 2> pieces{};
-    for (size_t i = 0; i < parts.size(); ++i) {
-        pieces[i].iov_base = const_cast<void*>(parts[i].data());
-        pieces[i].iov_len = parts[i].size();
-    }
-    msghdr message{};
-    message.msg_iov = pieces.data();
-    message.msg_iovlen = pieces.size();
-    ssize_t sent = ::sendmsg(socket.native_handle(), &message, MSG_DONTWAIT | MSG_NOSIGNAL);
-    return sent < 0 ? 0 : static_cast<size_t>(sent);
-}
-
-// Writes `answer` and whether the connection is kept; false when it could not be written.
+// Writes `answer` and whether the connection is kept, past the `alreadySent` bytes of it that
+// went out early; false when it could not be written.
 asio::awaitable<bool> Write(beast::tcp_stream& stream, const HttpLimits& limits,
-                            const CallAnswer& answer, bool close, bool http10KeepAlive) {
+                            const CallAnswer& answer, bool close, bool http10KeepAlive,
+                            size_t alreadySent = 0) {
     std::string head = AnswerHead(answer, close, http10KeepAlive);
     std::array<asio::const_buffer, 2> parts = {asio::buffer(head), asio::buffer(answer.body)};
-    size_t sent = SendNow(stream.socket(), parts);
+    size_t sent = alreadySent + SendNow(stream.socket().native_handle(), parts, alreadySent);
     if (sent == head.size() + answer.body.size()) {
         co_return true;
     }
@@ -362,15 +409,41 @@ asio::awaitable<void> ServeConnection(ConnectionContext& context, asio::ip::tcp:
         } else {
             answer = context.router->Handle(request);
         }
+        size_t sentEarly = 0;
+        bool allSentEarly = false;
         if (answer.commit) {
-            bool committed = co_await Committed(answer.commit);
+            // A kept connection's answer goes out from the flushing thread (see EarlyAnswer).
+            std::shared_ptr<EarlyAnswer> early;
+            if (!close && !bodyUnread) {
+                early = std::make_shared<EarlyAnswer>(
+                    stream.socket().native_handle(),
+                    AnswerHead(answer, false, http10KeepAlive) + answer.body);
+            }
+            // Taken back before the socket can close, also when the serving stops meanwhile.
+            struct TakeBack {
+                std::shared_ptr<EarlyAnswer> early;
+                ~TakeBack() {
+                    if (early) {
+                        early->Take();
+                    }
+                }
+            } takeBack{early};
+            bool committed = co_await Committed(answer.commit, early);
             if (!committed) {
                 context.router->CommitFailed(answer);
+            } else if (early) {
+                sentEarly = early->Take();
+                allSentEarly = sentEarly == early->size();
             }
         }
         busy = false;
-        close = close || bodyUnread || context.registry->stopping;
-        bool written = co_await Write(stream, limits, answer, close, http10KeepAlive);
+        bool stopping = context.registry->stopping;
+        // An answer that went out in part or whole keeps the head it was sent with.
+        close = close || bodyUnread || (stopping && sentEarly == 0);
+        bool written = allSentEarly;
+        if (!written) {
+            written = co_await Write(stream, limits, answer, close, http10KeepAlive, sentEarly);
+        }
         if (!written) {
             break;
         }
@@ -378,7 +451,7 @@ asio::awaitable<void> ServeConnection(ConnectionContext& context, asio::ip::tcp:
             co_await LingerAndClose(stream);
             break;
         }
-        if (close) {
+        if (close || stopping) {
             break;
         }
     }

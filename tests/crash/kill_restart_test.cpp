@@ -11,8 +11,8 @@
 //   list reads whole, no file was moved aside;
 // - nothing the game had shown is lost: every value the driver printed before the kill is on
 //   disk, or a value the session wrote after it (the save the kill interrupted);
-// - a step of several saves that are one (a gem and the name it pays for) is saved whole or
-//   not at all.
+// - a step of several saves that are one (a solve's points and counts, a gem and the name it
+//   pays for) is saved whole or not at all.
 //
 // The next round starts the game again on the same folder, and its first lines show that the
 // game reads back what the folder holds.
@@ -341,6 +341,7 @@ public:
 
     int runs = 0;        // competition runs drawn
     int highScores = 0;  // of them with a new high score
+    int helps = 0;       // skills launched and help bought in them
 
     // `watch` starts the game on a copy of the folder, for the steps that look at what it shows.
     Session Draw(const Progress& progress,
@@ -404,32 +405,36 @@ private:
         return index;
     }
 
-    // Solves the shown question (typed, or revealed for 2 gems) and saves its rewards.
+    // Solves the shown question (typed, or revealed for 2 gems) and saves its rewards: the
+    // solved list first (a file of its own), then the points, the outbox, the count and the
+    // gems of a reveal in one step.
     void Solve(Session& s, const PlayedSet& set, int index, bool reveal) {
         std::vector<int> solved = List(s.Now("list " + set.file));
         const bool first = std::find(solved.begin(), solved.end(), index) == solved.end();
         const int points = first ? index + 1 : 1;
         int gems = s.NowInt("pref Total Gem", 10);
+        std::vector<std::pair<std::string, std::string>> step;
         if (reveal && gems >= 2) {
             s.Command("tap Canvas/Reveal");
             s.Command("wait 0.2");
             s.Command("tap Canvas/Panel Solve/Yes");
             gems -= 2;
-            s.Saves("pref Total Gem", std::to_string(gems));
+            step.emplace_back("pref Total Gem", std::to_string(gems));
         } else {
             s.Command("type " + set.answers[std::size_t(index)]);
             s.Command("key Return");
         }
         s.Command("wait 1");
-        const int exp = s.NowInt("pref player exp") + points;
-        s.Saves("pref player exp", std::to_string(exp));
-        s.Saves("outbox", std::to_string(s.NowInt("outbox") + points));
         if (first) {
             solved.push_back(index);
         }
         std::vector<std::int32_t> list(solved.begin(), solved.end());
         s.Saves("list " + set.file, Joined(list));
-        s.Saves("pref " + set.countKey, std::to_string(solved.size()));
+        const int exp = s.NowInt("pref player exp") + points;
+        step.emplace_back("pref player exp", std::to_string(exp));
+        step.emplace_back("outbox", std::to_string(s.NowInt("outbox") + points));
+        step.emplace_back("pref " + set.countKey, std::to_string(solved.size()));
+        s.SavesTogether(step);
         s.Shows("Canvas/Panel Complete/Exp", "Exp +" + std::to_string(points));
         s.Shows("Canvas/Panel Complete/Experience/Total/Value", Count(exp));
         s.Shows("Canvas/Gems/Value", Count(gems));
@@ -516,6 +521,7 @@ private:
         const int hitsInLastWave = Draw(0, kEnemies[cleared] - 1);
         int wave = 1;
         int won = 0;
+        int skillPrice = 1;
         // The current wave's enemies seen so far, by number: the answer, and whether it is hit.
         // What the game did comes from its debug lines at each look: an enemy that came, an
         // enemy hit, the end of the run.
@@ -531,8 +537,34 @@ private:
             const int aimed = wave <= cleared       ? kEnemies[wave - 1]
                               : wave == cleared + 1 ? hitsInLastWave
                                                     : 0;
+            // In a wave answered whole no enemy is near the line: gems may go on help there,
+            // now and then the skill (it hits every enemy in sight, its price rising by one
+            // each time) or the help (the enemy nearest the line answered for a gem). What
+            // they hit, the game's lines say at the next look.
+            const auto waiting = [](const auto& e) { return !e.second; };
+            const int help =
+                wave <= cleared &&
+                        std::any_of(enemies.begin(),
+                                    enemies.begin() + std::ptrdiff_t(seenBeforeLastLook), waiting)
+                    ? Draw(0, 19)
+                    : -1;
+            bool helped = false;
+            if (help == 0 && gems >= skillPrice) {
+                s.Command("tap Canvas/Skill");
+                gems -= skillPrice++;
+                s.Saves("pref Total Gem", std::to_string(gems));
+                helped = true;
+                ++helps;
+            } else if (help == 1 && gems >= 1) {
+                s.Command("tap Canvas/Reveal");
+                s.Command("wait 0.5");
+                s.Command("tap Canvas/Panel Solve/Yes");
+                s.Saves("pref Total Gem", std::to_string(--gems));
+                helped = true;
+                ++helps;
+            }
             std::set<std::string> typed;
-            for (std::size_t i = 0; i < seenBeforeLastLook && int(i) < aimed; ++i) {
+            for (std::size_t i = 0; i < seenBeforeLastLook && int(i) < aimed && !helped; ++i) {
                 const std::string& answer = enemies[i].first;
                 const bool hit = enemies[i].second;
                 // An answer hits every enemy in sight that has it: none that is to survive.
@@ -708,6 +740,7 @@ struct LaneFigures {
     int killedRuns = 0;  // kills in a session with a competition run
     int runs = 0;        // competition runs drawn
     int highScores = 0;  // of them with a new high score
+    int helps = 0;       // skills launched and help bought in them
     int rounds = 0;      // sessions played, killed or whole
 };
 
@@ -779,6 +812,7 @@ void PlayLane(const fs::path& work, unsigned seed, int kills, LaneFigures& figur
         figures.rounds = round + 1;
         figures.runs = player.runs;
         figures.highScores = player.highScores;
+        figures.helps = player.helps;
     }
 }
 
@@ -807,13 +841,15 @@ TEST(KillRestart, NothingShownIsLostAndNothingIsDamagedAfterKillsInTheMiddleOfSa
         all.runs += f.runs;
         all.highScores += f.highScores;
         all.rounds += f.rounds;
+        all.helps += f.helps;
     }
     std::cout << all.rounds
               << " sessions, kills survived with nothing shown lost: " << all.databaseKills
               << " in the preference database's writes, " << all.otherKills
               << " in the solved lists' and other files'; " << all.killedRuns
               << " of them in sessions with a competition run (" << all.runs << " runs, "
-              << all.highScores << " with a new high score)\n";
+              << all.highScores << " with a new high score, " << all.helps
+              << " skills or help bought)\n";
 }
 
 // The experience points of the whole board of the server: every player's but the watcher's,
