@@ -1,11 +1,6 @@
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -15,10 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "crash/watched_game.h"
 #include "platform/storage/int_list_file.h"
 #include "platform/temp_folder.h"
-
-extern char** environ;
 
 namespace zalvoria {
 namespace {
@@ -41,54 +35,19 @@ struct GameRun {
 // SIGKILL once `killAfter` lines have come (or lets it end, for a negative count).
 GameRun Play(const std::filesystem::path& data, const std::filesystem::path& set,
              const std::filesystem::path& script, int killAfter) {
-    int pipeEnds[2];
-    EXPECT_EQ(::pipe(pipeEnds), 0);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
-    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDERR_FILENO);
-    posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
-    std::vector<std::string> args = {ZALVORIA_GAME_BINARY,
-                                     "--headless",
-                                     "--script",
-                                     script.string(),
-                                     "--scene",
-                                     "practice-add",
-                                     "--set",
-                                     set.string(),
-                                     "--data-dir",
-                                     data.string(),
-                                     "--seed",
-                                     "1",
-                                     "--server",
-                                     "http://127.0.0.1:1"};
-    std::vector<char*> argv;
-    for (std::string& a : args) {
-        argv.push_back(a.data());
-    }
-    argv.push_back(nullptr);
-    pid_t pid = -1;
-    EXPECT_EQ(posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ), 0);
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(pipeEnds[1]);
-
+    testing::WatchedGame game({ZALVORIA_GAME_BINARY, "--headless", "--script", script.string(),
+                               "--scene", "practice-add", "--set", set.string(), "--data-dir",
+                               data.string(), "--seed", "1", "--server", "http://127.0.0.1:1"},
+                              testing::WatchedGame::Errors::withOutput);
     GameRun run;
-    FILE* out = ::fdopen(pipeEnds[0], "r");
-    char* line = nullptr;
-    std::size_t capacity = 0;
-    ssize_t length = 0;
-    while ((length = ::getline(&line, &capacity, out)) > 0) {
-        run.lines.emplace_back(line, std::size_t(length) - (line[length - 1] == '\n'));
+    while (const std::optional<std::string> line = game.Line()) {
+        run.lines.push_back(*line);
         if (killAfter >= 0 && int(run.lines.size()) >= killAfter) {
-            ::kill(pid, SIGKILL);
+            game.Kill();
             run.killed = true;
             break;
         }
     }
-    std::free(line);
-    std::fclose(out);
-    int status = 0;
-    ::waitpid(pid, &status, 0);
     return run;
 }
 

@@ -181,14 +181,14 @@ public:
     // A save the game makes with the commands given since the last print.
     void Saves(const std::string& what, const std::string& value) {
         now_[what] = value;
-        segments_.back().saves.push_back({what, value, -1});
+        segments_.back().saves.push_back({what, value, -1, competing_});
     }
     // Saves that are one step: after a kill the folder holds all of them or none. The next
     // print follows them.
     void SavesTogether(const std::vector<std::pair<std::string, std::string>>& step) {
         for (const auto& [what, value] : step) {
             now_[what] = value;
-            segments_.back().saves.push_back({what, value, steps_});
+            segments_.back().saves.push_back({what, value, steps_, competing_});
         }
         ++steps_;
     }
@@ -300,11 +300,30 @@ public:
 
     std::string ExpectedLine(std::size_t i) const { return segments_[i].line; }
 
+    // Marks the saves from here on as a competition run's, or not.
+    void InCompetition(bool competing) {
+        competing_ = competing;
+        if (competing && competitionStart_ == std::string::npos) {
+            competitionStart_ = script_.size();
+        }
+    }
+    // The script up to the first competition run; empty when the session has none.
+    std::string ScriptBeforeCompetition() const {
+        return competitionStart_ == std::string::npos ? "" : script_.substr(0, competitionStart_);
+    }
+    // Whether a kill after `shown` lines broke into a save of a competition run.
+    bool KilledInCompetition(std::size_t shown) const {
+        const Segment& broken = segments_[std::min(shown, segments_.size() - 1)];
+        return std::any_of(broken.saves.begin(), broken.saves.end(),
+                           [](const Save& save) { return save.competition; });
+    }
+
 private:
     struct Save {
         std::string what;
         std::string value;
         int step;  // saves of one step share it; -1 for a save on its own
+        bool competition = false;
     };
     struct Segment {
         std::vector<Save> saves;
@@ -328,6 +347,8 @@ private:
     Progress now_;
     std::vector<Segment> segments_;
     int steps_ = 0;
+    bool competing_ = false;
+    std::size_t competitionStart_ = std::string::npos;
     testing::WatchedGame* game_ = nullptr;
     std::string peeked_;
     std::string shownByGame_;
@@ -365,7 +386,9 @@ public:
                     watched = watch();
                     s.Watch(*watched);
                 }
+                // A run ends the session, so that kills can be aimed at its saves.
                 Compete(s);
+                break;
             }
         }
         s.StopWatching();
@@ -509,6 +532,7 @@ private:
         const int best = s.NowInt("pref High Score");
         int gems = s.NowInt("pref Total Gem", 10);
         ++runs;
+        s.InCompetition(true);
         s.Command("scene competition");
         s.Command("wait 0.1");
         s.Shows("Canvas/Best Counter/Value", Count(best));
@@ -663,6 +687,7 @@ private:
         }
         s.Command("tap Canvas/Panel Complete/Home");
         s.Command("wait 0.5");
+        s.InCompetition(false);
         s.Shows("Canvas/Gems/Value", Count(gems));
     }
 
@@ -737,11 +762,12 @@ int KillCount() {
 struct LaneFigures {
     int databaseKills = 0;
     int otherKills = 0;
-    int killedRuns = 0;  // kills in a session with a competition run
-    int runs = 0;        // competition runs drawn
-    int highScores = 0;  // of them with a new high score
-    int helps = 0;       // skills launched and help bought in them
-    int rounds = 0;      // sessions played, killed or whole
+    int killedRuns = 0;    // kills in a session with a competition run
+    int killedInRuns = 0;  // of them in a save of the run itself
+    int runs = 0;          // competition runs drawn
+    int highScores = 0;    // of them with a new high score
+    int helps = 0;         // skills launched and help bought in them
+    int rounds = 0;        // sessions played, killed or whole
 };
 
 void PlayLane(const fs::path& work, unsigned seed, int kills, LaneFigures& figures) {
@@ -763,6 +789,8 @@ void PlayLane(const fs::path& work, unsigned seed, int kills, LaneFigures& figur
     // the length of one of them, so that most sessions are long enough to meet it.
     std::vector<int> databaseWrites;
     std::vector<int> otherWrites;
+    // The most database writes a competition run has made (a guess until one ran whole).
+    int mostRunWrites = 40;
     for (int round = 0; databaseKills + otherKills < kills; ++round) {
         ASSERT_LT(round, 4 * kills) << "the sessions end before the kills come";
         Session session = player.Draw(progress, [&] {
@@ -778,7 +806,26 @@ void PlayLane(const fs::path& work, unsigned seed, int kills, LaneFigures& figur
         // The first session runs whole, to learn how many writes a session makes. Then half
         // the kills land in the database's writes and half in the other files'.
         KillPoint at;
-        if (!databaseWrites.empty()) {
+        const std::string beforeRun = session.ScriptBeforeCompetition();
+        int writesBeforeRun = -1;
+        if (!beforeRun.empty() && !databaseWrites.empty() &&
+            std::uniform_int_distribution<int>(0, 1)(moments) == 0) {
+            // Half the sessions with a run are killed in the run's own saves (which are all in
+            // the database): the writes before it are counted on a copy of the folder, and the
+            // kill lands within the most writes a run has made so far.
+            fs::remove_all(work / "aim");
+            fs::copy(data, work / "aim", fs::copy_options::recursive);
+            std::ofstream(work / "before.script") << beforeRun;
+            std::vector<std::string> before = game;
+            before[3] = (work / "aim").string();
+            before.back() = (work / "before.script").string();
+            const TracedRun counted =
+                RunKilledAtWrite(before, work / "aim.txt", work / "err.txt", {});
+            ASSERT_EQ(counted.exitStatus, 0) << std::ifstream(work / "err.txt").rdbuf();
+            writesBeforeRun = counted.databaseWrites;
+            at.kind = WriteKind::database;
+            at.n = writesBeforeRun + std::uniform_int_distribution<int>(1, mostRunWrites)(moments);
+        } else if (!databaseWrites.empty()) {
             const bool database = std::uniform_int_distribution<int>(0, 1)(moments) == 0;
             at.kind = database ? WriteKind::database : WriteKind::other;
             const std::vector<int>& lengths = database ? databaseWrites : otherWrites;
@@ -794,11 +841,15 @@ void PlayLane(const fs::path& work, unsigned seed, int kills, LaneFigures& figur
         if (run.killed) {
             ++(at.kind == WriteKind::database ? databaseKills : otherKills);
             figures.killedRuns += session.script().find("scene competition") != std::string::npos;
+            figures.killedInRuns += session.KilledInCompetition(shown.size());
         } else {
             ASSERT_EQ(run.exitStatus, 0) << std::ifstream(work / "err.txt").rdbuf();
             ASSERT_EQ(shown.size(), session.lines());
             databaseWrites.push_back(run.databaseWrites);
             otherWrites.push_back(run.otherWrites);
+            if (writesBeforeRun >= 0) {
+                mostRunWrites = std::max(mostRunWrites, run.databaseWrites - writesBeforeRun);
+            }
         }
         ASSERT_LE(shown.size(), session.lines());
         for (std::size_t i = 0; i < shown.size(); ++i) {
@@ -838,6 +889,7 @@ TEST(KillRestart, NothingShownIsLostAndNothingIsDamagedAfterKillsInTheMiddleOfSa
         all.databaseKills += f.databaseKills;
         all.otherKills += f.otherKills;
         all.killedRuns += f.killedRuns;
+        all.killedInRuns += f.killedInRuns;
         all.runs += f.runs;
         all.highScores += f.highScores;
         all.rounds += f.rounds;
@@ -847,9 +899,9 @@ TEST(KillRestart, NothingShownIsLostAndNothingIsDamagedAfterKillsInTheMiddleOfSa
               << " sessions, kills survived with nothing shown lost: " << all.databaseKills
               << " in the preference database's writes, " << all.otherKills
               << " in the solved lists' and other files'; " << all.killedRuns
-              << " of them in sessions with a competition run (" << all.runs << " runs, "
-              << all.highScores << " with a new high score, " << all.helps
-              << " skills or help bought)\n";
+              << " of them in sessions with a competition run, " << all.killedInRuns
+              << " in the run's own saves (" << all.runs << " runs, " << all.highScores
+              << " with a new high score, " << all.helps << " skills or help bought)\n";
 }
 
 // The experience points of the whole board of the server: every player's but the watcher's,

@@ -1,9 +1,10 @@
 #pragma once
 
-// The game headless with its script fed one command at a time (`--script -`) and its output
-// read back as it comes, so that a test can look at what the game shows before it chooses the
-// next command. The driver answers each command before it reads the next, so game time stands
-// still while the test reads.
+// The game headless with its output read back line by line as it comes, and, when it plays
+// `--script -`, its script fed one command at a time, so that a test can look at what the game
+// shows before it chooses the next command. The driver answers each command before it reads
+// the next, so game time stands still while the test reads. A test may also kill it (SIGKILL)
+// after any line.
 
 #include <fcntl.h>
 #include <signal.h>
@@ -13,6 +14,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 extern char** environ;
@@ -21,8 +23,10 @@ namespace zalvoria::testing {
 
 class WatchedGame {
 public:
-    // `argv` ends with "--script", "-".
-    explicit WatchedGame(const std::vector<std::string>& argv) {
+    // Standard error goes with the output, or nowhere.
+    enum class Errors { dropped, withOutput };
+
+    explicit WatchedGame(const std::vector<std::string>& argv, Errors errors = Errors::dropped) {
         // A game that ended early must not end the test with it when a command is sent.
         ::signal(SIGPIPE, SIG_IGN);
         std::vector<char*> args;
@@ -41,9 +45,11 @@ public:
             throw std::runtime_error("cannot fork");
         }
         if (pid_ == 0) {
-            const int quiet = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+            const int error = errors == Errors::withOutput
+                                  ? answers[1]
+                                  : ::open("/dev/null", O_WRONLY | O_CLOEXEC);
             if (::dup2(commands[0], STDIN_FILENO) < 0 || ::dup2(answers[1], STDOUT_FILENO) < 0 ||
-                quiet < 0 || ::dup2(quiet, STDERR_FILENO) < 0) {
+                error < 0 || ::dup2(error, STDERR_FILENO) < 0) {
                 _exit(125);
             }
             ::execve(args[0], args.data(), environ);
@@ -76,7 +82,8 @@ public:
         }
     }
 
-    // The next line the game printed; nullopt once it has ended.
+    // The next line the game printed (the last one even without its line end); nullopt once
+    // it has ended.
     std::optional<std::string> Line() {
         for (;;) {
             if (const auto end = buffer_.find('\n'); end != std::string::npos) {
@@ -87,11 +94,16 @@ public:
             char chunk[4096];
             const ssize_t n = ::read(out_, chunk, sizeof chunk);
             if (n <= 0) {
-                return std::nullopt;
+                if (buffer_.empty()) {
+                    return std::nullopt;
+                }
+                return std::exchange(buffer_, {});
             }
             buffer_.append(chunk, std::size_t(n));
         }
     }
+
+    void Kill() { ::kill(pid_, SIGKILL); }
 
 private:
     pid_t pid_ = -1;

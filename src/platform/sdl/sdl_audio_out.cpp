@@ -1,7 +1,6 @@
 #include "platform/sdl/sdl_audio_out.h"
 
 #include <SDL2/SDL.h>
-#include <SDL2/SDL_mixer.h>
 
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -17,6 +16,7 @@
 
 #include "platform/audio/audio_clip.h"
 #include "platform/engine/services.h"
+#include "platform/sdl/mixer_library.h"
 #include "platform/services/debug_log.h"
 #include "platform/services/frame_wake.h"
 
@@ -37,8 +37,8 @@ void SoundEnded(int) {
     WakeFrameLoop();  // the loop then asks whether the device may sleep
 }
 
-bool OpenDevice(int frames) {
-    return Mix_OpenAudio(44100, AUDIO_S16SYS, 2, frames) == 0;
+bool OpenDevice(const MixerLibrary& mix, int frames) {
+    return mix.OpenAudio(44100, AUDIO_S16SYS, 2, frames) == 0;
 }
 
 double Now() {
@@ -67,7 +67,7 @@ public:
         loop_.voice = 0;
         Sleep();
         for (auto& [clip, sound] : sounds_) {
-            Mix_FreeChunk(sound.chunk);
+            mix_->FreeChunk(sound.chunk);
         }
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
@@ -76,7 +76,7 @@ public:
         if (!awake_) {
             return std::nullopt;
         }
-        if (Mix_Playing(-1) > 0 || !waiting_.empty() ||
+        if (mix_->Playing(-1) > 0 || !waiting_.empty() ||
             (loop_.voice != 0 && frames_ == kMusicFrames)) {
             quietSince_.reset();
             return std::nullopt;
@@ -128,7 +128,7 @@ public:
         if (voice == loop_.voice) {
             SetLoop(0, nullptr, 0);
         } else if (const int channel = ChannelOf(voice); channel >= 0) {
-            Mix_HaltChannel(channel);
+            mix_->HaltChannel(channel);
         }
     }
 
@@ -142,7 +142,7 @@ public:
             std::lock_guard lock(loop_.mutex);
             loop_.level = Level(volume);
         } else if (const int channel = ChannelOf(voice); channel >= 0) {
-            Mix_Volume(channel, Level(volume));
+            mix_->Volume(channel, Level(volume));
         }
     }
 
@@ -156,7 +156,7 @@ public:
             return true;
         }
         const int channel = ChannelOf(voice);
-        return channel >= 0 && Mix_Playing(channel) != 0;
+        return channel >= 0 && mix_->Playing(channel) != 0;
     }
 
 private:
@@ -221,8 +221,8 @@ private:
         if (channel < 0) {
             return false;
         }
-        Mix_Volume(channel, Level(volume));
-        if (Mix_PlayChannel(channel, chunk, loop ? -1 : 0) < 0) {
+        mix_->Volume(channel, Level(volume));
+        if (mix_->PlayChannelTimed(channel, chunk, loop ? -1 : 0, -1) < 0) {
             return false;
         }
         voices_.erase(owner_[std::size_t(channel)]);
@@ -259,8 +259,17 @@ private:
         if (broken_) {
             return false;
         }
+        if (!mix_) {
+            std::string failure;
+            mix_ = OpenMixerLibrary(failure);
+            if (!mix_) {
+                Log("no sound device, the game plays silent: " + failure);
+                broken_ = true;
+                return false;
+            }
+        }
         if (!Open(frames)) {
-            Log(std::string("no sound device, the game plays silent: ") + Mix_GetError());
+            Log(std::string("no sound device, the game plays silent: ") + SDL_GetError());
             broken_ = true;
             return false;
         }
@@ -269,15 +278,15 @@ private:
     }
 
     bool Open(int frames) {
-        if (!OpenDevice(frames)) {
+        if (!OpenDevice(*mix_, frames)) {
             return false;
         }
         int frequency = 0, channels = 0;
         Uint16 format = 0;
-        Mix_QuerySpec(&frequency, &format, &channels);
+        mix_->QuerySpec(&frequency, &format, &channels);
         if (frequency != frequency_ || format != format_ || channels != channels_) {
             for (auto& [clip, sound] : sounds_) {
-                Mix_FreeChunk(sound.chunk);
+                mix_->FreeChunk(sound.chunk);
             }
             sounds_.clear();
             std::lock_guard lock(loop_.mutex);
@@ -288,8 +297,8 @@ private:
             channels_ = channels;
         }
         owner_.assign(
-            std::size_t(Mix_AllocateChannels(std::max(int(owner_.size()), kFirstChannels))), 0);
-        Mix_ChannelFinished(SoundEnded);
+            std::size_t(mix_->AllocateChannels(std::max(int(owner_.size()), kFirstChannels))), 0);
+        mix_->ChannelFinished(SoundEnded);
         awake_ = true;
         frames_ = frames;
         if (loop_.voice != 0) {
@@ -302,7 +311,7 @@ private:
                 loop_.at = 0;
             }
         }
-        Mix_HookMusic(PlayLoop, this);
+        mix_->HookMusic(PlayLoop, this);
         return true;
     }
 
@@ -319,17 +328,17 @@ private:
             }
         }
         if (!Open(frames)) {
-            Log(std::string("no sound device, the game plays silent: ") + Mix_GetError());
+            Log(std::string("no sound device, the game plays silent: ") + SDL_GetError());
             broken_ = true;
             SetLoop(0, nullptr, 0);
         }
     }
 
     void Close() {
-        Mix_HookMusic(nullptr, nullptr);
-        Mix_ChannelFinished(nullptr);
-        Mix_HaltChannel(-1);
-        Mix_CloseAudio();
+        mix_->HookMusic(nullptr, nullptr);
+        mix_->ChannelFinished(nullptr);
+        mix_->HaltChannel(-1);
+        mix_->CloseAudio();
         voices_.clear();
         std::fill(owner_.begin(), owner_.end(), 0);
         awake_ = false;
@@ -367,14 +376,14 @@ private:
     int FreeChannel() {
         for (int pass = 0; pass < 2; ++pass) {
             for (int channel = 0; channel < int(owner_.size()); ++channel) {
-                if (!Mix_Playing(channel)) {
+                if (!mix_->Playing(channel)) {
                     return channel;
                 }
             }
             if (owner_.size() >= std::size_t(kMostChannels)) {
                 break;
             }
-            owner_.resize(std::size_t(Mix_AllocateChannels(int(owner_.size()) * 2)), 0);
+            owner_.resize(std::size_t(mix_->AllocateChannels(int(owner_.size()) * 2)), 0);
         }
         return -1;
     }
@@ -410,7 +419,7 @@ private:
         if (sound.bytes.empty()) {
             return nullptr;
         }
-        sound.chunk = Mix_QuickLoad_RAW(sound.bytes.data(), Uint32(sound.bytes.size()));
+        sound.chunk = mix_->QuickLoad_RAW(sound.bytes.data(), Uint32(sound.bytes.size()));
         if (!sound.chunk) {
             return nullptr;
         }
@@ -440,6 +449,7 @@ private:
         return kept;
     }
 
+    const MixerLibrary* mix_ = nullptr;  // loaded with the first sound
     bool awake_ = false, broken_ = false;
     int frames_ = 0;  // the open device's buffer; 0 while it sleeps
     std::optional<double> quietSince_;
