@@ -382,6 +382,14 @@ public:
         // The game as it starts: what the home screen shows comes from the folder.
         s.Shows("Canvas/Gems/Value", Count(s.NowInt("pref Total Gem", 10)));
         s.Shows("Canvas/Experience/Total/Value", Count(s.NowInt("pref player exp")));
+        // Back, now and then, at a question whose bought answer was never seen (the game
+        // stopped before its panel came): the answer is written in and the help is free.
+        for (const PlayedSet& set : sets_) {
+            const std::string bought = s.Now(BoughtKey(set));
+            if (!bought.empty() && Draw(0, 1) == 0) {
+                Practise(s, set, Draw(0, 1) == 0, std::stoi(bought));
+            }
+        }
         const int actions = Draw(1, 4);
         for (int i = 0; i < actions; ++i) {
             const int what = Draw(0, 11);
@@ -418,9 +426,14 @@ private:
         return values;
     }
 
-    // Opens the set's level selection and taps an open question (a solved one or the next):
-    // the question index is saved and the practice shows the question.
-    int OpenQuestion(Session& s, const PlayedSet& set) {
+    // Where the mark of an answer bought and not yet seen is kept.
+    static std::string BoughtKey(const PlayedSet& set) {
+        return "pref " + set.file + " Question Index Revealed";
+    }
+
+    // Opens the set's level selection and taps an open question (a solved one or the next, or
+    // `chosen`): the question index is saved and the practice shows the question.
+    int OpenQuestion(Session& s, const PlayedSet& set, std::optional<int> chosen = {}) {
         const std::vector<int> solved = List(s.Now("list " + set.file));
         s.Command("scene " + set.scene);
         s.Command("wait 0.1");
@@ -428,14 +441,15 @@ private:
         s.Shows("Canvas/Total", "Total Solve : " + std::to_string(solved.size()) + " / 1000");
         const int next = solved.empty() ? 0 : solved.back() + 1;
         // Within the first tab, whose buttons are shown.
-        const int index = next < 240 && Draw(0, 3) > 0 ? next
-                          : solved.empty()             ? 0
+        const int index = chosen                         ? *chosen
+                          : next < 240 && Draw(0, 3) > 0 ? next
+                          : solved.empty()               ? 0
                                            : solved[std::size_t(Draw(0, int(solved.size()) - 1))];
         s.Command("tap Canvas/Levels/Buttons/Level " + std::to_string(index + 1));
         s.Command("wait 0.5");
         s.Saves("pref " + set.file + " Question Index", std::to_string(index));
         // An answer bought for another question and never seen is forgotten there.
-        const std::string bought = "pref " + set.file + " Question Index Revealed";
+        const std::string bought = BoughtKey(set);
         if (!s.Now(bought).empty() && s.Now(bought) != std::to_string(index)) {
             s.Saves(bought, "");
         }
@@ -452,7 +466,7 @@ private:
         const bool first = std::find(solved.begin(), solved.end(), index) == solved.end();
         const int points = first ? index + 1 : 1;
         int gems = s.NowInt("pref Total Gem", 10);
-        const std::string bought = "pref " + set.file + " Question Index Revealed";
+        const std::string bought = BoughtKey(set);
         const bool paidFor = s.Now(bought) == std::to_string(index);
         std::vector<std::pair<std::string, std::string>> step;
         if (reveal && (paidFor || gems >= 2)) {
@@ -490,8 +504,8 @@ private:
         s.Shows("Canvas/Gems/Value", Count(gems));
     }
 
-    void Practise(Session& s, const PlayedSet& set, bool reveal) {
-        int index = OpenQuestion(s, set);
+    void Practise(Session& s, const PlayedSet& set, bool reveal, std::optional<int> at = {}) {
+        int index = OpenQuestion(s, set, at);
         Solve(s, set, index, reveal);
         // On to the next question now and then, solved there too.
         if (index + 1 < 240 && Draw(0, 2) == 0) {
