@@ -180,10 +180,7 @@ void Score::ChangeUsername() {
     std::weak_ptr<Score> self = std::static_pointer_cast<Score>(shared_from_this());
     PlayfabManager::NameAnswer answer;
     answer.taken = [self, name, old, typed] {
-        preferences().WriteTogether([&] {
-            PayForName(-1);
-            PutNameBack(kPlayerNameKey, name, old);
-        });
+        GiveNameBack(kPlayerNameKey, name, old);
         auto score = self.lock();
         if (!score || !score->attached()) {
             return;

@@ -30,4 +30,11 @@ void PutNameBack(const std::string& key, const std::string& refused, const std::
     }
 }
 
+void GiveNameBack(const std::string& key, const std::string& refused, const std::string& old) {
+    preferences().WriteTogether([&] {
+        PayForName(-1);
+        PutNameBack(key, refused, old);
+    });
+}
+
 }  // namespace zalvoria

@@ -17,4 +17,8 @@ bool PayForName(int gems);
 // chose yet another name than `refused` meanwhile.
 void PutNameBack(const std::string& key, const std::string& refused, const std::string& old);
 
+// What a refused name gives back, in one save: the gem, and `old` under `key` as PutNameBack
+// does. A crash in between cannot keep one without the other.
+void GiveNameBack(const std::string& key, const std::string& refused, const std::string& old);
+
 }  // namespace zalvoria

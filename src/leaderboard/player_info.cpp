@@ -124,8 +124,7 @@ void PlayerInfo::ChangeUsername() {
     const std::string key = playerPrefName;
     Submit(name, [self, key, name, old, typed] {
         // Refused: the gem comes back and the old name stays.
-        PayForName(-1);
-        PutNameBack(key, name, old);
+        GiveNameBack(key, name, old);
         auto info = self.lock();
         if (!info || !info->attached()) {
             return;
