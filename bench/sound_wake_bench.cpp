@@ -1,6 +1,6 @@
 // What the sound device's sleep costs the next sound: the device is closed a moment after the
 // last voice ends and opened again by the next Play(); and what the music's larger buffer costs
-// an effect that joins it (at worst one buffer, 46 ms). Two figures per case:
+// an effect that joins it (at worst one buffer, 93 ms). Two figures per case:
 //   - the time Play() takes (on a sleeping device it opens the device), and
 //   - delay_ms: from Play() until the mixer first hands the device a buffer holding the sound,
 //     the part of the delay the game controls (the device's own buffer comes after it, alike

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <vector>
@@ -18,8 +19,10 @@ using nlohmann::json;
 
 // A reply bigger than this is no answer of the service; the transfer is cut off.
 constexpr std::size_t kLongestReply = 1 << 20;
-// How long the worker sleeps at most between looks at its transfers when nothing happens.
+// How long the worker sleeps at most between looks at its transfers while some are under way.
+// With none under way it sleeps until a call wakes it: a still game costs nothing here.
 constexpr int kWorkerPollMs = 1000;
+constexpr int kIdleWorkerPollMs = std::numeric_limits<int>::max();
 // Connections kept open to the service at most; further calls wait for one of them. A game
 // needs few, and a small server gives each open connection a thread.
 constexpr long kMostConnections = 4;
@@ -434,7 +437,8 @@ void HttpBackend::WorkerLoop() {
         if (!done.empty()) {
             Publish(done);
         }
-        curl->multi_poll(multi, nullptr, 0, kWorkerPollMs, nullptr);
+        curl->multi_poll(multi, nullptr, 0, running.empty() ? kIdleWorkerPollMs : kWorkerPollMs,
+                         nullptr);
     }
     for (auto& [easy, t] : running) {
         curl->multi_remove_handle(multi, t->easy);

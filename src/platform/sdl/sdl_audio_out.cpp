@@ -27,12 +27,15 @@ namespace {
 constexpr int kFirstChannels = 16;
 constexpr int kMostChannels = 64;
 // The device's buffer, in frames, and so how often SDL's audio thread wakes to mix: 1024 frames
-// (23 ms, 43 wakes a second) while only effects play; 2048 (46 ms, 21 wakes a second) while the
-// music plays, which keeps the device awake all the time. An effect is mixed in at the next
-// wake, so it starts within one buffer either way. A larger buffer would cost every effect its
-// length in delay, and changing the size means closing the device, which waits for two buffers.
+// (23 ms, 43 wakes a second) while only effects play; 4096 (93 ms, 11 wakes a second) while the
+// music plays, which keeps the device awake all the time. Each wake costs the same whatever it
+// mixes (some 70 to 90 µs of a core on a quiet virtual machine, most of it the sleep and the
+// wake themselves), so with the music on the wakes are what a still screen costs. An effect is
+// mixed in at the next wake, so it starts within one buffer: under 93 ms while the music plays,
+// about the tenth of a second a tap's answer may take to feel immediate. Changing the size means
+// closing the device, which waits for two buffers, so the size is not changed on a tap.
 constexpr int kEffectFrames = 1024;
-constexpr int kMusicFrames = 2048;
+constexpr int kMusicFrames = 4096;
 void SoundEnded(int) {
     WakeFrameLoop();  // the loop then asks whether the device may sleep
 }

@@ -9,7 +9,7 @@ namespace zalvoria {
 
 // The sound card through SDL_mixer (loaded with the first sound, see mixer_library.h). The
 // device is opened at the first sound, not before, and closed again a moment after the last
-// voice ends: an open device wakes its thread 43 times a second even to play silence, 21 times
+// voice ends: an open device wakes its thread 43 times a second even to play silence, 11 times
 // with the music's larger buffer. The next sound opens it
 // again (a few milliseconds, measured by bench/sound_wake_bench). When no device opens (no sound
 // card, as in CI) it writes one line to the debug log and plays nothing from then on, so the game
