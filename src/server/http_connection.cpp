@@ -99,6 +99,23 @@ private:
     size_t sent_ = 0;
 };
 
+// Flushes what this loop's connections queued for the disk, once per turn of the loop: after
+// the requests the turn read are handled, so one flush covers them all. The loop's own thread
+// flushes, and meanwhile serves nothing else, as the commit takes a few microseconds and the
+// flush to disk no CPU; no other thread is handed the work or woken for it.
+void FlushThisTurn(const std::shared_ptr<CommitWait>& wait, const asio::any_io_executor& loop) {
+    // One thread runs each loop.
+    thread_local bool posted = false;
+    if (posted) {
+        return;
+    }
+    posted = true;
+    asio::post(loop, [wait] {
+        posted = false;
+        wait->Flush();
+    });
+}
+
 // Waits for a group of writes to be committed, without holding a thread; sends `early` (when
 // given) as soon as they are.
 asio::awaitable<bool> Committed(std::shared_ptr<CommitWait> wait,
@@ -106,6 +123,7 @@ asio::awaitable<bool> Committed(std::shared_ptr<CommitWait> wait,
     return asio::async_initiate<decltype(asio::use_awaitable), void(bool)>(
         [wait, early](auto handler) {
             auto shared = std::make_shared<decltype(handler)>(std::move(handler));
+            auto executor = asio::get_associated_executor(*shared);
             wait->Then([shared, early](bool committed) {
                 if (committed && early) {
                     early->Send();
@@ -113,6 +131,7 @@ asio::awaitable<bool> Committed(std::shared_ptr<CommitWait> wait,
                 auto executor = asio::get_associated_executor(*shared);
                 asio::post(executor, [shared, committed] { std::move (*shared)(committed); });
             });
+            FlushThisTurn(wait, executor);
         },
         asio::use_awaitable);
 }
