@@ -11,12 +11,14 @@
 //
 // The game opens on addition practice, a question being drawn, twice a round: as shipped (music
 // on) and as a player who switched the music off. Each run has an Xvfb of its own (1080 x 1920,
-// black root so unpainted is black) and sound going nowhere (SDL_AUDIODRIVER=dummy). Rounds are
-// interleaved between the programs, and a summary of min / median / max per program follows, with
-// each figure's ratio to the game's.
+// black root so unpainted is black) and sound going nowhere in real time: SDL's "disk" driver
+// writing to /dev/null, which like a desktop's sound server opens several devices at once (SDL's
+// "dummy" driver opens one; --audio-driver dummy measures that case). Every program gets the same
+// driver (TuxMath's SDL 1.2 runs on SDL2 here). Rounds are interleaved between the programs, and
+// a summary of min / median / max per program follows, with each figure's ratio to the game's.
 //
 //   window_bench [--rounds N] [--idle-seconds S] [--peers] [--game GAME] [--before GAME]
-//                [google benchmark flags]
+//                [--audio-driver disk|dummy] [google benchmark flags]
 //
 // --peers adds Debian's TuxMath (/usr/games/tuxmath) in a window and full screen, and GCompris
 // (gcompris-qt) in a window where it is installed; --before adds another build of the game (an
@@ -92,6 +94,7 @@ struct Figures {
 
 std::map<std::string, std::vector<Figures>> results;
 int idleSeconds = 20;
+std::string audioDriver = "disk";
 
 // A child process, stopped (by its own id) and reaped when done with.
 class Child {
@@ -361,7 +364,9 @@ std::optional<Figures> Measure(const Program& program, std::string& error) {
         SwitchMusicOff(data);
     }
     const auto t0 = Clock::now();
-    Child game(command, {{"DISPLAY", screen.name}, {"SDL_AUDIODRIVER", "dummy"}});
+    Child game(command, {{"DISPLAY", screen.name},
+                         {"SDL_AUDIODRIVER", audioDriver},
+                         {"SDL_DISKAUDIOFILE", "/dev/null"}});
     Figures f;
     XWindowAttributes at{};
     auto mapped = [&](double& when) {
@@ -538,6 +543,8 @@ int main(int argc, char** argv) {
             rounds = std::max(1, std::atoi(argv[++i]));
         } else if (a == "--idle-seconds" && i + 1 < argc) {
             idleSeconds = std::max(1, std::atoi(argv[++i]));
+        } else if (a == "--audio-driver" && i + 1 < argc) {
+            audioDriver = argv[++i];
         } else if (a == "--peers") {
             peers = true;
         } else if (a == "--game" && i + 1 < argc) {

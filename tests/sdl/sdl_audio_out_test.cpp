@@ -168,6 +168,7 @@ TEST(SdlAudioOutTest, TheMusicStartsAfterTheFrameAndHoldsTheLargerBuffer) {
     }
     EXPECT_EQ(made, 1);
     const int large = SoundBufferFrames();
+    EXPECT_EQ(MusicStreamFrames(), 0) << "the dummy driver opens one device: the music shares it";
     EXPECT_EQ(LetQuietSoundSleep(0.0), std::nullopt);
     const AudioOut::Voice effect = out->Play(Tone(1.0f), 1.0f, false);
     EXPECT_TRUE(out->IsPlaying(effect));
@@ -208,6 +209,57 @@ TEST(SdlAudioOutTest, TheMusicStartsAfterTheFrameAndHoldsTheLargerBuffer) {
     StartWaitingSounds();
     EXPECT_FALSE(out->IsPlaying(stopped));
     EXPECT_EQ(otherMade, 0);
+    EXPECT_TRUE(debugLog().lines().empty());
+}
+
+// SDL's "disk" driver, like a desktop's sound server, opens more than one device at a time.
+class TwoStreamDriver {
+public:
+    TwoStreamDriver() : driver_("disk") { setenv("SDL_DISKAUDIOFILE", "/dev/null", 1); }
+    ~TwoStreamDriver() { unsetenv("SDL_DISKAUDIOFILE"); }
+
+private:
+    AudioDriver driver_;
+};
+
+// Where the driver opens two devices the music gets one of its own with a deep buffer, and the
+// effects' device sleeps beside it and wakes with its small buffer for the next effect.
+TEST(SdlAudioOutTest, WhereTheDriverOpensTwoDevicesTheMusicHasOneOfItsOwn) {
+    TwoStreamDriver disk;
+    debugLog().Clear();
+    std::unique_ptr<AudioOut> out = OpenSdlAudio();
+    const AudioOut::Voice tune = out->Play(Tone(2.0f), 0.5f, true);
+    if (!debugLog().lines().empty() || MusicStreamFrames() == 0) {
+        GTEST_SKIP() << "this SDL's disk driver opens one device";
+    }
+    EXPECT_TRUE(out->IsPlaying(tune));
+    const int deep = MusicStreamFrames();
+    EXPECT_EQ(LetQuietSoundSleep(0.0), std::nullopt);
+    EXPECT_EQ(SoundBufferFrames(), 0) << "the effects' device sleeps while the music plays";
+    EXPECT_TRUE(out->IsPlaying(tune));
+
+    const AudioOut::Voice effect = out->Play(Tone(1.0f), 1.0f, false);
+    EXPECT_TRUE(out->IsPlaying(effect));
+    EXPECT_GT(SoundBufferFrames(), 0);
+    EXPECT_LT(SoundBufferFrames(), deep) << "an effect is not held up by the music's buffer";
+    out->Stop(effect);
+    const std::optional<double> moving = LetQuietSoundSleep(0.0, false);
+    ASSERT_TRUE(moving) << "not closed while the screen moves: asked again soon";
+    EXPECT_GT(SoundBufferFrames(), 0);
+    EXPECT_EQ(LetQuietSoundSleep(0.0), std::nullopt);
+    EXPECT_EQ(SoundBufferFrames(), 0);
+    EXPECT_EQ(MusicStreamFrames(), deep);
+
+    out->SetVolume(tune, 0.2f);
+    out->Stop(tune);
+    EXPECT_FALSE(out->IsPlaying(tune));
+    EXPECT_EQ(LetQuietSoundSleep(0.0), std::nullopt);
+    EXPECT_EQ(MusicStreamFrames(), 0) << "closed once the music has stopped";
+
+    const AudioOut::Voice again = out->Play(Tone(2.0f), 1.0f, true);
+    EXPECT_TRUE(out->IsPlaying(again));
+    EXPECT_EQ(MusicStreamFrames(), deep);
+    EXPECT_EQ(SoundBufferFrames(), 0) << "known now: the music opens its own device alone";
     EXPECT_TRUE(debugLog().lines().empty());
 }
 

@@ -26,16 +26,25 @@ namespace {
 
 constexpr int kFirstChannels = 16;
 constexpr int kMostChannels = 64;
-// The device's buffer, in frames, and so how often SDL's audio thread wakes to mix: 1024 frames
-// (23 ms, 43 wakes a second) while only effects play; 4096 (93 ms, 11 wakes a second) while the
-// music plays, which keeps the device awake all the time. Each wake costs the same whatever it
-// mixes (some 70 to 90 µs of a core on a quiet virtual machine, most of it the sleep and the
-// wake themselves), so with the music on the wakes are what a still screen costs. An effect is
-// mixed in at the next wake, so it starts within one buffer: under 93 ms while the music plays,
-// about the tenth of a second a tap's answer may take to feel immediate. Changing the size means
-// closing the device, which waits for two buffers, so the size is not changed on a tap.
+// The devices' buffers, in frames, and so how often SDL's audio threads wake to mix. Each wake
+// costs about the same whatever it mixes (some 70 to 90 µs of a core on a quiet virtual machine,
+// most of it the sleep and the wake themselves), so with the music on the wakes are what a still
+// screen costs; an effect is mixed in at its device's next wake, so it starts within one buffer.
+//   - Effects: 1024 frames (23 ms, 43 wakes a second), a device that sleeps once they are over.
+//   - The music on a stream of its own, where the driver takes two (a desktop's sound server,
+//     ALSA's mixing device): 8192 frames (186 ms, 5 wakes a second). Only its start and stop
+//     wait for it, and effects keep their own quick device beside it.
+//   - The music and the effects on one device, where the driver takes only one stream (SDL's
+//     dummy driver, a sound card opened alone): 4096 frames (93 ms, 11 wakes a second), so an
+//     effect waits at most about the tenth of a second a tap's answer may take to feel immediate.
+// Changing a device's size means closing it, which waits for two of its buffers, so a size is
+// never changed on a tap.
 constexpr int kEffectFrames = 1024;
-constexpr int kMusicFrames = 4096;
+constexpr int kMusicStreamFrames = 8192;
+constexpr int kMusicFrames = 4096;  // the music sharing the effects' device
+constexpr int kMusicStreamRate = 44100;
+// How soon a device due to close is looked at again while the screen moves.
+constexpr double kStillAgainSeconds = 0.25;
 void SoundEnded(int) {
     WakeFrameLoop();  // the loop then asks whether the device may sleep
 }
@@ -57,10 +66,13 @@ SdlAudioOut* live = nullptr;
 // last slept) has ended.
 //
 // One looping voice at a time (the music) does not take a channel: it is kept once, as mono
-// samples in the device's format, and the mixer's music hook copies them out at the voice's
-// volume from where it last stopped, so the device can be opened again with another buffer in
-// the middle of the tune and the tune goes on. A clip made later (see AudioClipData) is made and
-// converted after the frame on screen has been shown (StartWaitingSounds()), not in Play().
+// 16-bit samples, and copied out at the voice's volume from where it last stopped, either by a
+// device of its own with a deep buffer (SDL's audio without the mixer), or, where the driver
+// opens only one device, by the mixer's music hook, so that device can be opened again with
+// another buffer in the middle of the tune and the tune goes on. Which of the two the driver
+// allows is found the first time the music plays, and kept. A clip made later (see AudioClipData)
+// is made and converted after the frame on screen has been shown (StartWaitingSounds()), not in
+// Play().
 class SdlAudioOut final : public AudioOut {
 public:
     SdlAudioOut() { live = this; }
@@ -68,6 +80,7 @@ public:
     ~SdlAudioOut() override {
         live = nullptr;
         loop_.voice = 0;
+        CloseMusicStream();
         Sleep();
         for (auto& [clip, sound] : sounds_) {
             mix_->FreeChunk(sound.chunk);
@@ -75,12 +88,14 @@ public:
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
 
-    std::optional<double> SleepWhenQuiet(double quietSeconds) {
-        if (!awake_) {
+    std::optional<double> SleepWhenQuiet(double quietSeconds, bool still) {
+        const bool musicOnMixer = loop_.voice != 0 && !musicDevice_;
+        const bool streamIdle = musicDevice_ != 0 && loop_.voice == 0;
+        if (!awake_ && !streamIdle) {
             return std::nullopt;
         }
-        if (mix_->Playing(-1) > 0 || !waiting_.empty() ||
-            (loop_.voice != 0 && frames_ == kMusicFrames)) {
+        if (!waiting_.empty() ||
+            (awake_ && (mix_->Playing(-1) > 0 || (musicOnMixer && frames_ == kMusicFrames)))) {
             quietSince_.reset();
             return std::nullopt;
         }
@@ -92,16 +107,23 @@ public:
         if (left > 0) {
             return left;
         }
-        if (loop_.voice != 0) {
+        if (!still) {
+            return kStillAgainSeconds;  // closing waits for the device's buffers: not mid-motion
+        }
+        if (streamIdle) {
+            CloseMusicStream();
+        }
+        if (musicOnMixer) {
             // The music started while effects had the device: its buffer, now that they ended.
             Reopen(kMusicFrames);
-            return std::nullopt;
+        } else {
+            Sleep();
         }
-        Sleep();
         return std::nullopt;
     }
 
     int Frames() const { return frames_; }
+    int MusicFrames() const { return musicDevice_ ? kMusicStreamFrames : 0; }
 
     void StartWaiting() {
         std::vector<Waiting> starting;
@@ -129,7 +151,7 @@ public:
         }
         std::erase_if(waiting_, [voice](const Waiting& w) { return w.voice == voice; });
         if (voice == loop_.voice) {
-            SetLoop(0, nullptr, 0);
+            SetLoop(0, nullptr, 0, false);
         } else if (const int channel = ChannelOf(voice); channel >= 0) {
             mix_->HaltChannel(channel);
         }
@@ -174,44 +196,125 @@ private:
     struct Loop {
         std::mutex mutex;
         Voice voice = 0;                       // frame loop's thread only
-        const std::vector<Sint16>* samples{};  // mono, the device's rate; under `mutex`
+        const std::vector<Sint16>* samples{};  // mono, the playing device's rate; under `mutex`
         std::size_t at = 0;                    // under `mutex`
         int level = MIX_MAX_VOLUME;            // under `mutex`
+        bool ownStream = false;                // played by the music's device, not the hook
     };
 
+    // Copies the next `frames` of the loop into `frame`, the same value on each of `channels`.
+    // Under the loop's mutex.
+    static void CopyLoop(Loop& loop, Sint16* frame, int frames, int channels) {
+        const std::vector<Sint16>& samples = *loop.samples;
+        if (loop.at >= samples.size()) {
+            loop.at = 0;
+        }
+        while (frames > 0) {
+            const int run =
+                int(std::min<std::size_t>(std::size_t(frames), samples.size() - loop.at));
+            const Sint16* from = samples.data() + loop.at;
+            for (int f = 0; f < run; ++f) {
+                const auto value = Sint16(int(from[f]) * loop.level / MIX_MAX_VOLUME);
+                for (int c = 0; c < channels; ++c) {
+                    *frame++ = value;
+                }
+            }
+            frames -= run;
+            loop.at += std::size_t(run);
+            if (loop.at == samples.size()) {
+                loop.at = 0;
+            }
+        }
+    }
+
+    // The mixer's music hook, on the mixer's audio thread.
     static void PlayLoop(void* self, Uint8* stream, int bytes) {
         auto& out = *static_cast<SdlAudioOut*>(self);
         Loop& loop = out.loop_;
         std::lock_guard lock(loop.mutex);
-        if (!loop.samples || loop.samples->empty()) {
+        if (loop.ownStream || !loop.samples || loop.samples->empty()) {
             return;
         }
-        const std::vector<Sint16>& samples = *loop.samples;
         const int channels = std::max(out.channels_, 1);
-        auto* frame = reinterpret_cast<Sint16*>(stream);
-        const int frames = bytes / int(sizeof(Sint16)) / channels;
-        for (int f = 0; f < frames; ++f) {
-            const auto value = Sint16(int(samples[loop.at]) * loop.level / MIX_MAX_VOLUME);
-            for (int c = 0; c < channels; ++c) {
-                *frame++ = value;
+        CopyLoop(loop, reinterpret_cast<Sint16*>(stream), bytes / int(sizeof(Sint16)) / channels,
+                 channels);
+    }
+
+    // The music's own device, mono, on its own audio thread.
+    static void PlayStream(void* self, Uint8* stream, int bytes) {
+        Loop& loop = static_cast<SdlAudioOut*>(self)->loop_;
+        std::lock_guard lock(loop.mutex);
+        if (!loop.ownStream || !loop.samples || loop.samples->empty()) {
+            std::memset(stream, 0, std::size_t(bytes));
+            return;
+        }
+        CopyLoop(loop, reinterpret_cast<Sint16*>(stream), bytes / int(sizeof(Sint16)), 1);
+    }
+
+    // Plays the looping voice on a device of its own: false when that device does not open.
+    bool StartMusicStream(Voice voice, const AudioClip& clip, int level) {
+        if (!musicDevice_) {
+            SDL_AudioSpec want{};
+            want.freq = kMusicStreamRate;
+            want.format = AUDIO_S16SYS;
+            want.channels = 1;
+            want.samples = kMusicStreamFrames;
+            want.callback = PlayStream;
+            want.userdata = this;
+            SDL_AudioSpec got{};
+            musicDevice_ = SDL_OpenAudioDevice(nullptr, 0, &want, &got, 0);
+            if (!musicDevice_) {
+                return false;
             }
-            if (++loop.at == samples.size()) {
-                loop.at = 0;
+            SDL_PauseAudioDevice(musicDevice_, 0);
+        }
+        const std::vector<Sint16>* samples = LoopSamplesFor(clip, kMusicStreamRate);
+        if (!samples) {
+            return false;
+        }
+        loopClip_ = clip;
+        SetLoop(voice, samples, level, true);
+        return true;
+    }
+
+    // Closes the music's own device (waiting for its buffers to play out).
+    void CloseMusicStream() {
+        if (!musicDevice_) {
+            return;
+        }
+        {
+            std::lock_guard lock(loop_.mutex);
+            if (loop_.ownStream) {
+                loop_.samples = nullptr;
+                loop_.ownStream = false;
             }
         }
+        SDL_CloseAudioDevice(musicDevice_);
+        musicDevice_ = 0;
     }
 
     // Plays a made clip: the looping voice through the hook while the hook is free and the
     // device takes 16-bit samples, any other on a channel of its own.
     bool Start(Voice voice, const AudioClip& clip, float volume, bool loop) {
         const bool hooked = loop && loop_.voice == 0;
+        if (hooked && twoStreams_ == 1 && StartMusicStream(voice, clip, Level(volume))) {
+            return true;
+        }
         if (!Wake(hooked ? kMusicFrames : kEffectFrames)) {
             return false;
         }
+        if (hooked && twoStreams_ < 0) {
+            // The first music: with the mixer's device open, a second device opens only where
+            // the driver takes two streams.
+            twoStreams_ = StartMusicStream(voice, clip, Level(volume)) ? 1 : 0;
+            if (twoStreams_ == 1) {
+                return true;
+            }
+        }
         if (hooked && format_ == AUDIO_S16SYS) {
-            if (const std::vector<Sint16>* samples = LoopSamplesFor(clip)) {
+            if (const std::vector<Sint16>* samples = LoopSamplesFor(clip, frequency_)) {
                 loopClip_ = clip;
-                SetLoop(voice, samples, Level(volume));
+                SetLoop(voice, samples, Level(volume), false);
                 return true;
             }
             return false;
@@ -234,12 +337,13 @@ private:
         return true;
     }
 
-    void SetLoop(Voice voice, const std::vector<Sint16>* samples, int level) {
+    void SetLoop(Voice voice, const std::vector<Sint16>* samples, int level, bool ownStream) {
         std::lock_guard lock(loop_.mutex);
         loop_.voice = voice;
         loop_.samples = samples;
         loop_.at = 0;
         loop_.level = level;
+        loop_.ownStream = ownStream && voice != 0;
         if (!voice) {
             loopClip_.reset();
         }
@@ -248,7 +352,10 @@ private:
     // Whether the clip's converted form is at hand for the way it would play.
     bool Converted(const AudioClip& clip, bool loop) const {
         if (loop && loop_.voice == 0) {
-            return loops_.count(clip.get()) != 0;
+            const auto it = loops_.find(clip.get());
+            return it != loops_.end() &&
+                   it->second.rate ==
+                       (musicDevice_ || twoStreams_ == 1 ? kMusicStreamRate : frequency_);
         }
         return sounds_.count(clip.get()) != 0;
     }
@@ -293,8 +400,9 @@ private:
             }
             sounds_.clear();
             std::lock_guard lock(loop_.mutex);
-            loops_.clear();
-            loop_.samples = nullptr;
+            if (!loop_.ownStream) {
+                loop_.samples = nullptr;
+            }
             frequency_ = frequency;
             format_ = format;
             channels_ = channels;
@@ -304,10 +412,10 @@ private:
         mix_->ChannelFinished(SoundEnded);
         awake_ = true;
         frames_ = frames;
-        if (loop_.voice != 0) {
+        if (loop_.voice != 0 && !musicDevice_) {
             // The tune goes on where it was (converted again if the device changed its format).
             const std::vector<Sint16>* samples =
-                format_ == AUDIO_S16SYS ? LoopSamplesFor(loopClip_) : nullptr;
+                format_ == AUDIO_S16SYS ? LoopSamplesFor(loopClip_, frequency_) : nullptr;
             std::lock_guard lock(loop_.mutex);
             loop_.samples = samples;
             if (samples && loop_.at >= samples->size()) {
@@ -333,7 +441,7 @@ private:
         if (!Open(frames)) {
             Log(std::string("no sound device, the game plays silent: ") + SDL_GetError());
             broken_ = true;
-            SetLoop(0, nullptr, 0);
+            SetLoop(0, nullptr, 0, false);
         }
     }
 
@@ -353,7 +461,9 @@ private:
             return;
         }
         Close();
-        SetLoop(0, nullptr, 0);
+        if (!musicDevice_) {
+            SetLoop(0, nullptr, 0, false);
+        }
     }
 
     struct Sound {
@@ -363,6 +473,7 @@ private:
     };
     struct LoopSound {
         AudioClip clip;  // held, as above
+        int rate = 0;
         std::vector<Sint16> samples;
     };
 
@@ -391,11 +502,12 @@ private:
         return -1;
     }
 
-    // The clip's samples converted by SDL to `format` and `channels` at the device's rate.
-    std::vector<Uint8> Convert(const AudioClip& clip, Uint16 format, int channels) const {
+    // The clip's samples converted by SDL to `format`, `channels` and `rate`.
+    static std::vector<Uint8> Convert(const AudioClip& clip, Uint16 format, int channels,
+                                      int rate) {
         std::vector<Uint8> bytes;
-        SDL_AudioStream* stream = SDL_NewAudioStream(AUDIO_F32SYS, 1, clip->sampleRate, format,
-                                                     Uint8(channels), frequency_);
+        SDL_AudioStream* stream =
+            SDL_NewAudioStream(AUDIO_F32SYS, 1, clip->sampleRate, format, Uint8(channels), rate);
         if (!stream) {
             return bytes;
         }
@@ -418,7 +530,7 @@ private:
         if (auto it = sounds_.find(clip.get()); it != sounds_.end()) {
             return it->second.chunk;
         }
-        Sound sound{clip, Convert(clip, format_, channels_), nullptr};
+        Sound sound{clip, Convert(clip, format_, channels_, frequency_), nullptr};
         if (sound.bytes.empty()) {
             return nullptr;
         }
@@ -429,21 +541,30 @@ private:
         return sounds_.emplace(clip.get(), std::move(sound)).first->second.chunk;
     }
 
-    const std::vector<Sint16>* LoopSamplesFor(const AudioClip& clip) {
+    // The loop's mono samples at `rate`, converted once (again if it was kept at another rate).
+    const std::vector<Sint16>* LoopSamplesFor(const AudioClip& clip, int rate) {
         if (!clip) {
             return nullptr;
         }
-        if (auto it = loops_.find(clip.get()); it != loops_.end()) {
+        if (auto it = loops_.find(clip.get()); it != loops_.end() && it->second.rate == rate) {
             return &it->second.samples;
         }
-        const std::vector<Uint8> bytes = Convert(clip, AUDIO_S16SYS, 1);
+        const std::vector<Uint8> bytes = Convert(clip, AUDIO_S16SYS, 1, rate);
         if (bytes.size() < sizeof(Sint16)) {
             return nullptr;
         }
-        LoopSound sound{clip, std::vector<Sint16>(bytes.size() / sizeof(Sint16))};
+        LoopSound sound{clip, rate, std::vector<Sint16>(bytes.size() / sizeof(Sint16))};
         std::memcpy(sound.samples.data(), bytes.data(), sound.samples.size() * sizeof(Sint16));
-        const std::vector<Sint16>* kept =
-            &loops_.emplace(clip.get(), std::move(sound)).first->second.samples;
+        const std::vector<Sint16>* kept = nullptr;
+        {
+            std::lock_guard lock(loop_.mutex);  // a device may be playing the copy it replaces
+            LoopSound& slot = loops_[clip.get()];
+            if (loop_.samples == &slot.samples) {
+                loop_.samples = nullptr;
+            }
+            slot = std::move(sound);
+            kept = &slot.samples;
+        }
 #ifdef __GLIBC__
         // Making and converting a long clip passes megabytes through the heap that only this
         // copy outlives; hand them back rather than keep them resident for the whole run.
@@ -454,7 +575,9 @@ private:
 
     const MixerLibrary* mix_ = nullptr;  // loaded with the first sound
     bool awake_ = false, broken_ = false;
-    int frames_ = 0;  // the open device's buffer; 0 while it sleeps
+    SDL_AudioDeviceID musicDevice_ = 0;  // the music's own device, while open
+    int twoStreams_ = -1;                // whether the driver opens a second device; -1 unknown
+    int frames_ = 0;                     // the open device's buffer; 0 while it sleeps
     std::optional<double> quietSince_;
     int frequency_ = 0;
     Uint16 format_ = 0;
@@ -479,8 +602,8 @@ std::unique_ptr<AudioOut> OpenSdlAudio() {
     return std::make_unique<SdlAudioOut>();
 }
 
-std::optional<double> LetQuietSoundSleep(double quietSeconds) {
-    return live ? live->SleepWhenQuiet(quietSeconds) : std::nullopt;
+std::optional<double> LetQuietSoundSleep(double quietSeconds, bool still) {
+    return live ? live->SleepWhenQuiet(quietSeconds, still) : std::nullopt;
 }
 
 void StartWaitingSounds() {
@@ -491,6 +614,10 @@ void StartWaitingSounds() {
 
 int SoundBufferFrames() {
     return live ? live->Frames() : 0;
+}
+
+int MusicStreamFrames() {
+    return live ? live->MusicFrames() : 0;
 }
 
 }  // namespace zalvoria

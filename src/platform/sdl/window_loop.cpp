@@ -239,7 +239,7 @@ int RunFrames(Engine& engine, SDL_Window* window, WindowScreen& screen, SizeKeep
         const std::optional<double> due = engine.SecondsUntilDue();
         const bool moving = changed || (due && *due <= 0.0);
         std::optional<double> look = due;
-        if (const std::optional<double> sound = LetQuietSoundSleep()) {
+        if (const std::optional<double> sound = LetQuietSoundSleep(kQuietSoundSeconds, !moving)) {
             look = look ? std::min(*look, *sound) : *sound;
         }
         const double since = double(SDL_GetPerformanceCounter() - last) * tick;
