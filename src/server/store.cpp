@@ -1,12 +1,14 @@
 #include "server/store.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <vector>
 
 #include "server/secure_random.h"
 
@@ -14,6 +16,11 @@ namespace zalvoria {
 namespace {
 
 constexpr size_t kSecretBytes = 32;
+// See the checkpoint pragma below.
+constexpr int64_t kPagesBetweenCheckpoints = 16384;
+// The log's header, and each page's frame header in it.
+constexpr int64_t kLogHeaderBytes = 32;
+constexpr int64_t kFrameHeaderBytes = 24;
 
 // Ids are unsigned 64-bit numbers; SQLite keeps signed ones. The cast is a bijection.
 int64_t AsColumn(uint64_t id) {
@@ -73,7 +80,7 @@ Store::Store(const std::string& path) {
     Execute("PRAGMA cache_size=-65536");
     // A checkpoint stalls the commits behind it for two flushes; a longer log between them
     // makes them rarer, and pages updated again meanwhile are copied only once.
-    Execute("PRAGMA wal_autocheckpoint=16384");
+    Execute(("PRAGMA wal_autocheckpoint=" + std::to_string(kPagesBetweenCheckpoints)).c_str());
     Execute(
         "CREATE TABLE IF NOT EXISTS meta(key TEXT PRIMARY KEY, value BLOB NOT NULL);"
         "CREATE TABLE IF NOT EXISTS players("
@@ -135,6 +142,7 @@ void Store::OpenLogForSync() {
         throw StoreError(std::string("cannot open the database's log: ") +
                          (log == nullptr ? "none" : std::strerror(errno)));
     }
+    PrepareLogSpace(log);
     // A new log's name must reach the disk too before anything in it counts as durable.
     std::filesystem::path folder = std::filesystem::absolute(log).parent_path();
     int directory = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -144,6 +152,42 @@ void Store::OpenLogForSync() {
     }
     if (!synced) {
         throw StoreError("cannot flush the database's folder: " + folder.string());
+    }
+}
+
+void Store::PrepareLogSpace(const char* log) {
+    // Between checkpoints the log grows to about this size, then starts again from its
+    // beginning. A flush of a growing file must also write its new size to the file system's
+    // journal, which makes it twice as slow as one of a file whose blocks are already written;
+    // so the log is given its whole size at the start, in zeros. SQLite reads a log only up to
+    // its last valid frame, so they are never taken for writes, and a log that is already as
+    // large (as one left by a crash) is not touched.
+    OneShot size{Prepare("PRAGMA page_size")};
+    int64_t pageBytes =
+        sqlite3_step(size.statement) == SQLITE_ROW ? sqlite3_column_int64(size.statement, 0) : 4096;
+    const int64_t wanted =
+        kLogHeaderBytes + (kPagesBetweenCheckpoints + 1024) * (pageBytes + kFrameHeaderBytes);
+    int file = ::open(log, O_WRONLY | O_CLOEXEC);
+    struct stat status {};
+    if (file < 0 || ::fstat(file, &status) != 0) {
+        if (file >= 0) {
+            ::close(file);
+        }
+        throw StoreError(std::string("cannot open the database's log: ") + std::strerror(errno));
+    }
+    const std::vector<char> zeros(1 << 20, 0);
+    bool written = true;
+    for (int64_t at = status.st_size; written && at < wanted;) {
+        size_t piece = static_cast<size_t>(std::min<int64_t>(wanted - at, zeros.size()));
+        ssize_t put = ::pwrite(file, zeros.data(), piece, at);
+        written = put > 0;
+        at += put;
+    }
+    written = written && ::fdatasync(file) == 0;
+    ::close(file);
+    if (!written) {
+        throw StoreError(std::string("cannot make room for the database's log: ") +
+                         std::strerror(errno));
     }
 }
 

@@ -112,6 +112,7 @@ public:
 private:
     void Execute(const char* sql);
     void OpenLogForSync();
+    void PrepareLogSpace(const char* log);
     sqlite3_stmt* Prepare(const char* sql);
     bool Run(sqlite3_stmt* statement);
     bool ApplyOne(const StoreWrite& write);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -141,6 +142,33 @@ TEST(SqliteStore, KeepsCustomIdsAndTicketsOutOfTheDatabaseFile) {
     ASSERT_FALSE(stored.empty());
     EXPECT_EQ(stored.find(customId), std::string::npos);
     EXPECT_EQ(stored.find(session.ticket), std::string::npos);
+}
+
+// The log is written in zeros to its full size at the start, so its flushes never grow the
+// file; a copy taken while the server runs (as a crash leaves it) still holds every durable write.
+TEST(SqliteStore, TheLogHasItsRoomFromTheStartAndACrashCopyOfItRecoversEveryWrite) {
+    testing::TempFolder folder;
+    const std::filesystem::path database = folder.path() / "board.sqlite";
+    const std::filesystem::path copy = folder.path() / "copy.sqlite";
+    {
+        Store store(database.string());
+        EXPECT_GT(std::filesystem::file_size(database.string() + "-wal"), 16u << 20);
+        std::vector<StoreWrite> writes;
+        for (uint64_t player = 1; player <= 50; ++player) {
+            writes.push_back(
+                SetStatistic{player, kHighScore, static_cast<int32_t>(player), player});
+        }
+        ASSERT_TRUE(store.Apply(writes));
+        ASSERT_TRUE(store.Apply({SetStatistic{7, kHighScore, 700, 51}}));
+        std::filesystem::copy_file(database, copy);
+        std::filesystem::copy_file(database.string() + "-wal", copy.string() + "-wal");
+    }
+    Store recovered(copy.string());
+    StoreSnapshot snapshot = recovered.Load(0);
+    ASSERT_EQ(snapshot.statistics.size(), 50u);
+    for (const StoredStatistic& statistic : snapshot.statistics) {
+        EXPECT_EQ(statistic.value, statistic.player == 7 ? 700 : int32_t(statistic.player));
+    }
 }
 
 // A Redis that asks for a password gets it on every connection; without the right one the
