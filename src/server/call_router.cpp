@@ -4,6 +4,8 @@
 #include <cctype>
 #include <cstdio>
 
+#include "server/call_requests.h"
+#include "server/plain_statistic_updates.h"
 #include "server/secure_random.h"
 
 namespace zalvoria {
@@ -128,9 +130,18 @@ CallResult CallRouter::Run(const CallRequest& request) {
     if (request.unreadable) {
         throw *request.unreadable;
     }
-    nlohmann::json body = nlohmann::json::parse(request.body, nullptr, false);
-    if (body.is_discarded() || !body.is_object()) {
-        throw InvalidRequest("The request body is not a JSON object");
+    // An update in the plain form is read straight from its text; the general way reads
+    // everything else (and refuses what the plain reader declined, as before).
+    std::optional<std::vector<StatisticUpdate>> plainUpdates;
+    if (call == Call::UpdateStatistics) {
+        plainUpdates = ReadPlainStatisticUpdates(request.body);
+    }
+    nlohmann::json body;
+    if (!plainUpdates) {
+        body = nlohmann::json::parse(request.body, nullptr, false);
+        if (body.is_discarded() || !body.is_object()) {
+            throw InvalidRequest("The request body is not a JSON object");
+        }
     }
     if (call == Call::Login) {
         return leaderboard_.LoginWithCustomID(body, request.clientAddress);
@@ -145,7 +156,10 @@ CallResult CallRouter::Run(const CallRequest& request) {
         case Call::Rename:
             return leaderboard_.UpdateUserTitleDisplayName(player, body);
         case Call::UpdateStatistics:
-            return leaderboard_.UpdatePlayerStatistics(player, body);
+            if (plainUpdates) {
+                return leaderboard_.UpdatePlayerStatistics(player, *plainUpdates);
+            }
+            return leaderboard_.UpdatePlayerStatistics(player, ReadStatisticUpdates(body));
         case Call::Page:
             return leaderboard_.GetLeaderboard(player, body);
         case Call::AroundPlayer:

@@ -6,16 +6,14 @@ CommitQueue::CommitQueue(Commit commit, Sync sync, std::function<void()> onFailu
     : commit_(std::move(commit)),
       sync_(std::move(sync)),
       onFailure_(std::move(onFailure)),
-      syncers_{std::thread([this] { SyncCommitted(); }), std::thread([this] { SyncCommitted(); })},
-      committer_([this] { CommitQueued(); }) {}
+      syncers_{std::thread([this] { SyncCommitted(); }), std::thread([this] { SyncCommitted(); })} {
+}
 
 CommitQueue::~CommitQueue() {
     {
-        std::lock_guard lock(mutex_);
-        stopping_ = true;
+        std::lock_guard commitLock(commitMutex_);
+        CommitRounds();
     }
-    wake_.notify_one();
-    committer_.join();
     {
         std::lock_guard lock(syncMutex_);
         syncStopping_ = true;
@@ -27,18 +25,14 @@ CommitQueue::~CommitQueue() {
 }
 
 std::shared_ptr<CommitWait> CommitQueue::Submit(std::vector<StoreWrite> writes) {
-    auto done = std::make_shared<CommitWait>();
-    Pending pending{std::move(writes), done};
-    {
-        std::lock_guard lock(mutex_);
-        queue_.push_back(std::move(pending));
-    }
-    wake_.notify_one();
+    auto done = std::make_shared<CommitWait>(this);
+    std::lock_guard lock(mutex_);
+    queue_.push_back({std::move(writes), done});
     return done;
 }
 
 void CommitQueue::FailQueued() {
-    std::deque<Pending> failed;
+    std::vector<Pending> failed;
     {
         std::lock_guard lock(mutex_);
         failed.swap(queue_);
@@ -48,40 +42,59 @@ void CommitQueue::FailQueued() {
     }
 }
 
-void CommitQueue::CommitQueued() {
-    std::vector<StoreWrite> writes;
+bool CommitQueue::HasQueued() {
+    std::lock_guard lock(mutex_);
+    return !queue_.empty();
+}
+
+void CommitQueue::Flush() {
+    // A thread that finds the queue taken leaves: the one committing looks again after it lets
+    // go, so writes queued before the other gave up are never left behind.
+    while (HasQueued() && commitMutex_.try_lock()) {
+        std::lock_guard commitLock(commitMutex_, std::adopt_lock);
+        CommitRounds();
+    }
+}
+
+void CommitQueue::CommitRounds() {
+    std::vector<Pending> batch;
     for (;;) {
-        std::deque<Pending> batch;
         {
-            std::unique_lock lock(mutex_);
-            wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+            std::lock_guard lock(mutex_);
             if (queue_.empty()) {
                 return;
             }
             batch.swap(queue_);
         }
-        writes.clear();
+        writes_.clear();
         for (Pending& pending : batch) {
             for (StoreWrite& write : pending.writes) {
-                writes.push_back(std::move(write));
+                writes_.push_back(std::move(write));
             }
         }
-        if (!commit_(writes)) {
+        if (!commit_(writes_)) {
             for (Pending& pending : batch) {
                 pending.done->Finish(false);
             }
             if (onFailure_) {
                 onFailure_();
             }
+            batch.clear();
             continue;
         }
+        bool wake = false;
         {
             std::lock_guard lock(syncMutex_);
             for (Pending& pending : batch) {
                 committed_.push_back(std::move(pending.done));
             }
+            // A running flush looks again when it returns.
+            wake = !flushing_;
         }
-        syncWake_.notify_all();
+        if (wake) {
+            syncWake_.notify_one();
+        }
+        batch.clear();
     }
 }
 
@@ -93,6 +106,9 @@ void CommitQueue::SyncCommitted() {
             syncWake_.wait(lock,
                            [this] { return !flushing_ && (syncStopping_ || !committed_.empty()); });
             if (committed_.empty()) {
+                // Wakes the other worker to stop too.
+                lock.unlock();
+                syncWake_.notify_all();
                 return;
             }
             covered.swap(committed_);
@@ -100,11 +116,15 @@ void CommitQueue::SyncCommitted() {
         }
         // Everything in `covered` was committed before this flush began.
         bool durable = sync_();
+        bool more = false;
         {
             std::lock_guard lock(syncMutex_);
             flushing_ = false;
+            more = syncStopping_ || !committed_.empty();
         }
-        syncWake_.notify_all();
+        if (more) {
+            syncWake_.notify_one();
+        }
         for (std::shared_ptr<CommitWait>& done : covered) {
             done->Finish(durable);
         }

@@ -2,7 +2,6 @@
 
 #include <array>
 #include <condition_variable>
-#include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -14,15 +13,19 @@
 
 namespace zalvoria {
 
-// Group commit in two stages: calls hand their writes here and wait; one worker commits
-// everything that queued up meanwhile in a single transaction and passes the group on; a
-// flushing worker makes every group committed so far durable with one flush to disk and only
-// then finishes their waits. The stages overlap: while one flush runs, the next groups are
-// committed, and the next flush starts as soon as the previous one returns and covers them all
-// (two flushing workers take turns, so one finishes its waits while the other flushes).
+// Group commit in two stages. Calls hand their writes here and wait. The threads that serve
+// them commit (Flush, or a blocking CommitWait::Get): one commit takes everything queued so far
+// into a single transaction, on the calling thread, and passes the group on; a serving thread
+// commits once per turn of its event loop, after the requests that turn read, so an update
+// costs no hand-over to a thread of its own. A flushing worker then makes every group committed
+// so far durable with one flush to disk and only then finishes their waits. The stages overlap:
+// while one flush runs, the next groups are committed, and the next flush starts as soon as the
+// previous one returns and covers them all (two flushing workers take turns, so one finishes
+// its waits while the other flushes).
 //
-// Writes are committed in the order they were submitted. When a transaction fails, every call
-// in it learns so (its wait finishes false) and `onFailure` runs on the committing worker
+// Transactions run one at a time, in the order the writes were submitted; a thread that finds
+// another committing leaves its writes to that one, which looks again before it lets go. When a
+// transaction fails, every call in it learns so (its wait finishes false) and `onFailure` runs
 // before the next transaction, so the owner can fail what is still queued and reload its state.
 // When a flush fails, every group it was to cover finishes false.
 class CommitQueue {
@@ -38,9 +41,14 @@ public:
     CommitQueue(const CommitQueue&) = delete;
     CommitQueue& operator=(const CommitQueue&) = delete;
 
-    // Finishes true once the writes are committed and durable, false when they are not.
+    // Finishes true once the writes are committed and durable, false when they are not. Someone
+    // must then commit them: the caller (Flush), or a Get() on the wait.
     std::shared_ptr<CommitWait> Submit(std::vector<StoreWrite> writes);
-    // Fails every submission not yet taken by the committing worker.
+    // Commits what is queued, on the calling thread, and hands it to the flushing workers;
+    // returns without waiting for the disk. Returns at once when another thread is committing
+    // (that one takes the queue).
+    void Flush();
+    // Fails every submission not yet committed.
     void FailQueued();
 
 private:
@@ -49,7 +57,10 @@ private:
         std::shared_ptr<CommitWait> done;
     };
 
-    void CommitQueued();
+    bool HasQueued();
+    // Commits what is queued, in rounds until the queue is empty, and hands each committed
+    // round to the flushing workers. Caller holds commitMutex_.
+    void CommitRounds();
     void SyncCommitted();
 
     Commit commit_;
@@ -57,9 +68,10 @@ private:
     std::function<void()> onFailure_;
 
     std::mutex mutex_;
-    std::condition_variable wake_;
-    std::deque<Pending> queue_;
-    bool stopping_ = false;
+    std::vector<Pending> queue_;
+    // Held while taking from the queue and committing, so transactions keep the queue's order.
+    std::mutex commitMutex_;
+    std::vector<StoreWrite> writes_;
 
     std::mutex syncMutex_;
     std::condition_variable syncWake_;
@@ -68,7 +80,6 @@ private:
     bool syncStopping_ = false;
 
     std::array<std::thread, 2> syncers_;
-    std::thread committer_;
 };
 
 }  // namespace zalvoria

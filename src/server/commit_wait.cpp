@@ -2,6 +2,8 @@
 
 #include <condition_variable>
 
+#include "server/commit_queue.h"
+
 namespace zalvoria {
 
 void CommitWait::Finish(bool committed) {
@@ -32,7 +34,18 @@ void CommitWait::Then(std::function<void(bool)> then) {
     then(committed);
 }
 
+void CommitWait::Flush() {
+    {
+        std::lock_guard lock(mutex_);
+        if (committed_ || queue_ == nullptr) {
+            return;
+        }
+    }
+    queue_->Flush();
+}
+
 bool CommitWait::Get() {
+    Flush();
     std::unique_lock lock(mutex_);
     std::condition_variable known;
     waiter_ = &known;

@@ -14,6 +14,8 @@
 #include <mutex>
 #include <optional>
 
+#include "server/plain_request.h"
+
 namespace zalvoria {
 namespace {
 
@@ -99,6 +101,23 @@ private:
     size_t sent_ = 0;
 };
 
+// Flushes what this loop's connections queued for the disk, once per turn of the loop: after
+// the requests the turn read are handled, so one flush covers them all. The loop's own thread
+// flushes, and meanwhile serves nothing else, as the commit takes a few microseconds and the
+// flush to disk no CPU; no other thread is handed the work or woken for it.
+void FlushThisTurn(const std::shared_ptr<CommitWait>& wait, const asio::any_io_executor& loop) {
+    // One thread runs each loop.
+    thread_local bool posted = false;
+    if (posted) {
+        return;
+    }
+    posted = true;
+    asio::post(loop, [wait] {
+        posted = false;
+        wait->Flush();
+    });
+}
+
 // Waits for a group of writes to be committed, without holding a thread; sends `early` (when
 // given) as soon as they are.
 asio::awaitable<bool> Committed(std::shared_ptr<CommitWait> wait,
@@ -106,6 +125,7 @@ asio::awaitable<bool> Committed(std::shared_ptr<CommitWait> wait,
     return asio::async_initiate<decltype(asio::use_awaitable), void(bool)>(
         [wait, early](auto handler) {
             auto shared = std::make_shared<decltype(handler)>(std::move(handler));
+            auto executor = asio::get_associated_executor(*shared);
             wait->Then([shared, early](bool committed) {
                 if (committed && early) {
                     early->Send();
@@ -113,6 +133,7 @@ asio::awaitable<bool> Committed(std::shared_ptr<CommitWait> wait,
                 auto executor = asio::get_associated_executor(*shared);
                 asio::post(executor, [shared, committed] { std::move (*shared)(committed); });
             });
+            FlushThisTurn(wait, executor);
         },
         asio::use_awaitable);
 }
@@ -303,101 +324,128 @@ asio::awaitable<void> ServeConnection(ConnectionContext& context, asio::ip::tcp:
         }
         first = false;
 
-        http::request_parser<http::string_body> parser;
-        parser.header_limit(static_cast<std::uint32_t>(limits.headerBytes));
-        parser.body_limit(boost::none);
-        beast::error_code headError = ParseBuffered(parser, buffer, false);
-        if (!headError && !parser.is_header_done()) {
-            stream.expires_after(limits.headTimeout);
-            auto [error, headBytes] =
-                co_await http::async_read_header(stream, buffer, parser, kAwait);
-            (void)headBytes;
-            headError = error;
+        CallRequest request;
+        bool close = false;
+        bool http10KeepAlive = false;
+        bool bodyUnread = false;
+        // The plain requests the game sends are read straight from the buffer (see
+        // ReadPlainRequest); Beast reads everything else. Consumed once answered, as the
+        // request's views point into the buffer.
+        size_t plainSize = 0;
+        std::optional<PlainRequest> plain;
+        if (!fromProxy) {
+            plain = ReadPlainRequest(
+                std::string_view(static_cast<const char*>(buffer.data().data()), buffer.size()),
+                limits.headerBytes, limits.bodyBytes);
         }
-        if (headError) {
-            std::optional<ApiError> refusal;
-            if (headError == http::error::header_limit ||
-                headError == http::error::buffer_overflow) {
-                refusal = InvalidRequest("The request's header lines are larger than " +
-                                         std::to_string(limits.headerBytes) + " bytes");
-                refusal->httpStatus = 431;
-            } else if (IsMalformed(headError)) {
-                refusal = InvalidRequest("The request could not be read");
+        // Lives until the request is answered: the request's views may point into it.
+        std::optional<http::request_parser<http::string_body>> beastParser;
+        if (plain) {
+            request.method = plain->method;
+            request.target = plain->target;
+            request.contentType = plain->contentType;
+            request.authorization = plain->authorization;
+            request.reportErrorAsSuccess = plain->reportErrorAsSuccess;
+            request.body = plain->body;
+            request.clientAddress = peer;
+            close = plain->close;
+            plainSize = plain->size;
+        } else {
+            http::request_parser<http::string_body>& parser = beastParser.emplace();
+            parser.header_limit(static_cast<std::uint32_t>(limits.headerBytes));
+            parser.body_limit(boost::none);
+            beast::error_code headError = ParseBuffered(parser, buffer, false);
+            if (!headError && !parser.is_header_done()) {
+                stream.expires_after(limits.headTimeout);
+                auto [error, headBytes] =
+                    co_await http::async_read_header(stream, buffer, parser, kAwait);
+                (void)headBytes;
+                headError = error;
             }
-            if (refusal) {
-                CallAnswer answer = context.router->Refusal(*refusal);
-                bool written = co_await Write(stream, limits, answer, true, false);
-                if (written) {
-                    co_await LingerAndClose(stream);
+            if (headError) {
+                std::optional<ApiError> refusal;
+                if (headError == http::error::header_limit ||
+                    headError == http::error::buffer_overflow) {
+                    refusal = InvalidRequest("The request's header lines are larger than " +
+                                             std::to_string(limits.headerBytes) + " bytes");
+                    refusal->httpStatus = 431;
+                } else if (IsMalformed(headError)) {
+                    refusal = InvalidRequest("The request could not be read");
+                }
+                if (refusal) {
+                    CallAnswer answer = context.router->Refusal(*refusal);
+                    bool written = co_await Write(stream, limits, answer, true, false);
+                    if (written) {
+                        co_await LingerAndClose(stream);
+                    }
+                }
+                break;
+            }
+
+            auto& message = parser.get();
+            request.method =
+                std::string_view(message.method_string().data(), message.method_string().size());
+            request.target = std::string_view(message.target().data(), message.target().size());
+            auto field = [&message](http::field name) {
+                beast::string_view value = message[name];
+                return std::string_view(value.data(), value.size());
+            };
+            request.contentType = field(http::field::content_type);
+            beast::string_view authorization = message["X-Authorization"];
+            request.authorization = std::string_view(authorization.data(), authorization.size());
+            beast::string_view reportAsSuccess = message["X-ReportErrorAsSuccess"];
+            request.reportErrorAsSuccess =
+                std::string_view(reportAsSuccess.data(), reportAsSuccess.size());
+            request.clientAddress = peer;
+            if (fromProxy) {
+                beast::string_view list = message["X-Forwarded-For"];
+                std::string forwarded =
+                    LastForwardedAddress(std::string_view(list.data(), list.size()));
+                if (!forwarded.empty()) {
+                    request.clientAddress = std::move(forwarded);
                 }
             }
-            break;
-        }
+            close = !message.keep_alive();
+            http10KeepAlive = message.version() == 10 && !close;
 
-        auto& message = parser.get();
-        CallRequest request;
-        request.method =
-            std::string_view(message.method_string().data(), message.method_string().size());
-        request.target = std::string_view(message.target().data(), message.target().size());
-        auto field = [&message](http::field name) {
-            beast::string_view value = message[name];
-            return std::string_view(value.data(), value.size());
-        };
-        request.contentType = field(http::field::content_type);
-        beast::string_view authorization = message["X-Authorization"];
-        request.authorization = std::string_view(authorization.data(), authorization.size());
-        beast::string_view reportAsSuccess = message["X-ReportErrorAsSuccess"];
-        request.reportErrorAsSuccess =
-            std::string_view(reportAsSuccess.data(), reportAsSuccess.size());
-        request.clientAddress = peer;
-        if (fromProxy) {
-            beast::string_view list = message["X-Forwarded-For"];
-            std::string forwarded =
-                LastForwardedAddress(std::string_view(list.data(), list.size()));
-            if (!forwarded.empty()) {
-                request.clientAddress = std::move(forwarded);
-            }
-        }
-        bool close = !message.keep_alive();
-        bool http10KeepAlive = message.version() == 10 && !close;
-        bool bodyUnread = false;
-
-        boost::optional<std::uint64_t> declared = parser.content_length();
-        if (declared && *declared > limits.bodyBytes) {
-            request.unreadable = BodyTooLarge(limits.bodyBytes);
-            bodyUnread = true;
-        } else if (!parser.is_done()) {
-            if (EqualsIgnoringCase(field(http::field::expect), "100-continue")) {
-                static constexpr std::string_view kContinue = "HTTP/1.1 100 Continue\r\n\r\n";
-                stream.expires_after(limits.writeTimeout);
-                auto [error, written] = co_await asio::async_write(
-                    stream, asio::buffer(kContinue.data(), kContinue.size()), kAwait);
-                (void)written;
-                if (error) {
+            boost::optional<std::uint64_t> declared = parser.content_length();
+            if (declared && *declared > limits.bodyBytes) {
+                request.unreadable = BodyTooLarge(limits.bodyBytes);
+                bodyUnread = true;
+            } else if (!parser.is_done()) {
+                if (EqualsIgnoringCase(field(http::field::expect), "100-continue")) {
+                    static constexpr std::string_view kContinue = "HTTP/1.1 100 Continue\r\n\r\n";
+                    stream.expires_after(limits.writeTimeout);
+                    auto [error, written] = co_await asio::async_write(
+                        stream, asio::buffer(kContinue.data(), kContinue.size()), kAwait);
+                    (void)written;
+                    if (error) {
+                        break;
+                    }
+                }
+                parser.body_limit(limits.bodyBytes);
+                beast::error_code bodyError = ParseBuffered(parser, buffer, true);
+                if (!bodyError && !parser.is_done()) {
+                    stream.expires_after(limits.bodyTimeout);
+                    auto [error, bodyBytes] =
+                        co_await http::async_read(stream, buffer, parser, kAwait);
+                    (void)bodyBytes;
+                    bodyError = error;
+                }
+                if (bodyError == http::error::body_limit) {
+                    request.unreadable = BodyTooLarge(limits.bodyBytes);
+                    bodyUnread = true;
+                } else if (IsMalformed(bodyError)) {
+                    request.unreadable = InvalidRequest("The request body could not be read");
+                    bodyUnread = true;
+                } else if (bodyError) {
+                    // Cut off or too slow: there is no one left to answer.
                     break;
                 }
             }
-            parser.body_limit(limits.bodyBytes);
-            beast::error_code bodyError = ParseBuffered(parser, buffer, true);
-            if (!bodyError && !parser.is_done()) {
-                stream.expires_after(limits.bodyTimeout);
-                auto [error, bodyBytes] = co_await http::async_read(stream, buffer, parser, kAwait);
-                (void)bodyBytes;
-                bodyError = error;
+            if (!bodyUnread) {
+                request.body = message.body();
             }
-            if (bodyError == http::error::body_limit) {
-                request.unreadable = BodyTooLarge(limits.bodyBytes);
-                bodyUnread = true;
-            } else if (IsMalformed(bodyError)) {
-                request.unreadable = InvalidRequest("The request body could not be read");
-                bodyUnread = true;
-            } else if (bodyError) {
-                // Cut off or too slow: there is no one left to answer.
-                break;
-            }
-        }
-        if (!bodyUnread) {
-            request.body = message.body();
         }
 
         busy = true;
@@ -447,6 +495,7 @@ asio::awaitable<void> ServeConnection(ConnectionContext& context, asio::ip::tcp:
         if (!written) {
             break;
         }
+        buffer.consume(plainSize);
         if (bodyUnread) {
             co_await LingerAndClose(stream);
             break;

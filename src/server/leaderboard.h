@@ -4,7 +4,9 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
+#include "server/call_requests.h"
 #include "server/commit_wait.h"
 
 namespace zalvoria {
@@ -31,7 +33,9 @@ public:
                                          const std::string& address) = 0;
     virtual CallResult UpdateUserTitleDisplayName(uint64_t player,
                                                   const nlohmann::json& request) = 0;
-    virtual CallResult UpdatePlayerStatistics(uint64_t player, const nlohmann::json& request) = 0;
+    // The updates as read from the request (ReadStatisticUpdates, or its plain-form reader).
+    virtual CallResult UpdatePlayerStatistics(uint64_t player,
+                                              const std::vector<StatisticUpdate>& updates) = 0;
     virtual CallResult GetLeaderboard(uint64_t player, const nlohmann::json& request) = 0;
     virtual CallResult GetLeaderboardAroundPlayer(uint64_t player,
                                                   const nlohmann::json& request) = 0;

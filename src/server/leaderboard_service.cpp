@@ -195,8 +195,7 @@ CallResult LeaderboardService::UpdateUserTitleDisplayName(uint64_t player,
 }
 
 CallResult LeaderboardService::UpdatePlayerStatistics(uint64_t player,
-                                                      const nlohmann::json& request) {
-    std::vector<StatisticUpdate> updates = ReadStatisticUpdates(request);
+                                                      const std::vector<StatisticUpdate>& updates) {
     std::shared_ptr<CommitWait> committed;
     {
         std::unique_lock lock(mutex_);

@@ -55,7 +55,8 @@ public:
     CallResult LoginWithCustomID(const nlohmann::json& request,
                                  const std::string& address) override;
     CallResult UpdateUserTitleDisplayName(uint64_t player, const nlohmann::json& request) override;
-    CallResult UpdatePlayerStatistics(uint64_t player, const nlohmann::json& request) override;
+    CallResult UpdatePlayerStatistics(uint64_t player,
+                                      const std::vector<StatisticUpdate>& updates) override;
     CallResult GetLeaderboard(uint64_t player, const nlohmann::json& request) override;
     CallResult GetLeaderboardAroundPlayer(uint64_t player, const nlohmann::json& request) override;
     bool CallsWaitOnTheNetwork() const override { return false; }

@@ -266,8 +266,7 @@ CallResult RedisLeaderboard::UpdateUserTitleDisplayName(uint64_t player,
 }
 
 CallResult RedisLeaderboard::UpdatePlayerStatistics(uint64_t player,
-                                                    const nlohmann::json& request) {
-    std::vector<StatisticUpdate> updates = ReadStatisticUpdates(request);
+                                                    const std::vector<StatisticUpdate>& updates) {
     std::vector<std::string> arguments = {prefix_, PlayFabIdText(player),
                                           std::to_string(updates.size())};
     for (const StatisticUpdate& update : updates) {

@@ -56,6 +56,10 @@ Store::Store(const std::string& path) {
         throw StoreError("cannot open " + path + ": " + message);
     }
     sqlite3_busy_timeout(db_, 5000);
+    // One server owns the database: it keeps its locks from the first access on, so a
+    // transaction takes and drops no file locks, the log's index lives in the process instead of
+    // a shared file, and a second server started on the same file is refused.
+    Execute("PRAGMA locking_mode=EXCLUSIVE");
     // Small pages for a new database (an existing one keeps its own): each committed update
     // writes its whole page to the log before the flush, and updates of different players
     // rarely share a page, so the bytes flushed per group commit shrink with the page.
@@ -95,6 +99,10 @@ Store::Store(const std::string& path) {
     addTicket_ =
         Prepare("INSERT OR REPLACE INTO tickets(hash, player, expires) VALUES(?1, ?2, ?3)");
     setName_ = Prepare("UPDATE players SET display_name = ?2, name_key = ?3 WHERE id = ?1");
+    // A statistic is mostly there already: it is updated in place, and added only when the
+    // update found no row.
+    updateStatistic_ =
+        Prepare("UPDATE statistics SET value = ?3, reached = ?4 WHERE player = ?1 AND name = ?2");
     setStatistic_ = Prepare(
         "INSERT INTO statistics(player, name, value, reached) VALUES(?1, ?2, ?3, ?4) "
         "ON CONFLICT(player, name) DO UPDATE SET value = excluded.value, "
@@ -108,8 +116,9 @@ Store::Store(const std::string& path) {
 }
 
 Store::~Store() {
-    for (sqlite3_stmt* statement : {addPlayer_, recordLogin_, addTicket_, setName_, setStatistic_,
-                                    forgetTickets_, forgetTicket_, begin_, commit_, rollback_}) {
+    for (sqlite3_stmt* statement :
+         {addPlayer_, recordLogin_, addTicket_, setName_, updateStatistic_, setStatistic_,
+          forgetTickets_, forgetTicket_, begin_, commit_, rollback_}) {
         sqlite3_finalize(statement);
     }
     sqlite3_close(db_);
@@ -246,11 +255,20 @@ bool Store::ApplyOne(const StoreWrite& write) {
         return Run(setName_);
     }
     if (const auto* statistic = std::get_if<SetStatistic>(&write)) {
-        sqlite3_bind_int64(setStatistic_, 1, AsColumn(statistic->player));
-        BindText(setStatistic_, 2, statistic->name);
-        sqlite3_bind_int64(setStatistic_, 3, statistic->value);
-        sqlite3_bind_int64(setStatistic_, 4, AsColumn(statistic->reached));
-        return Run(setStatistic_);
+        for (sqlite3_stmt* statement : {updateStatistic_, setStatistic_}) {
+            sqlite3_bind_int64(statement, 1, AsColumn(statistic->player));
+            sqlite3_bind_text(statement, 2, statistic->name.data(),
+                              static_cast<int>(statistic->name.size()), SQLITE_STATIC);
+            sqlite3_bind_int64(statement, 3, statistic->value);
+            sqlite3_bind_int64(statement, 4, AsColumn(statistic->reached));
+            if (!Run(statement)) {
+                return false;
+            }
+            if (statement == updateStatistic_ && sqlite3_changes(db_) > 0) {
+                return true;
+            }
+        }
+        return true;
     }
     if (const auto* ticket = std::get_if<ForgetTicket>(&write)) {
         BindBlob(forgetTicket_, 1, ticket->hash);

@@ -125,6 +125,7 @@ private:
     sqlite3_stmt* recordLogin_ = nullptr;
     sqlite3_stmt* addTicket_ = nullptr;
     sqlite3_stmt* setName_ = nullptr;
+    sqlite3_stmt* updateStatistic_ = nullptr;
     sqlite3_stmt* setStatistic_ = nullptr;
     sqlite3_stmt* forgetTickets_ = nullptr;
     sqlite3_stmt* forgetTicket_ = nullptr;

@@ -7,6 +7,8 @@
 #include <condition_variable>
 #include <mutex>
 #include <optional>
+#include <thread>
+#include <vector>
 
 namespace zalvoria {
 namespace {
@@ -31,6 +33,9 @@ public:
             if (std::get<SetStatistic>(write).value < 0) {
                 return false;
             }
+        }
+        for (const StoreWrite& write : writes) {
+            values_.push_back(std::get<SetStatistic>(write).value);
         }
         committed_ += writes.size();
         changed_.notify_all();
@@ -67,6 +72,12 @@ public:
         return committedAtFlush_[flush];
     }
 
+    // The values committed so far, in commit order.
+    std::vector<int32_t> Values() {
+        std::lock_guard lock(mutex_);
+        return values_;
+    }
+
     CommitQueue::Commit CommitStep() {
         return [this](const std::vector<StoreWrite>& writes) { return Commit(writes); };
     }
@@ -80,6 +91,7 @@ private:
     const bool gated_;
     bool failing_ = false;
     size_t committed_ = 0;
+    std::vector<int32_t> values_;
     std::vector<size_t> committedAtFlush_;
     size_t released_ = 0;
 };
@@ -97,10 +109,12 @@ TEST(CommitQueue, NextWritesCommitDuringAFlushAndAreAnsweredOnlyAfterTheirOwn) {
 
     std::shared_ptr<CommitWait> first = queue.Submit({Score(1)});
     auto firstFinished = Watch(first);
+    first->Flush();
     ASSERT_EQ(log.AwaitFlush(0), 1u);
 
     std::shared_ptr<CommitWait> second = queue.Submit({Score(2), Score(3)});
     auto secondFinished = Watch(second);
+    second->Flush();
     // Committed while the first flush still runs, and neither answered: nothing is durable.
     ASSERT_TRUE(log.AwaitCommitted(3));
     EXPECT_FALSE(*firstFinished);
@@ -114,6 +128,40 @@ TEST(CommitQueue, NextWritesCommitDuringAFlushAndAreAnsweredOnlyAfterTheirOwn) {
     EXPECT_FALSE(*secondFinished);
     log.Release();
     EXPECT_TRUE(second->Get());
+}
+
+TEST(CommitQueue, ThreadsCommittingAtOnceCommitEveryWriteOnceInTheOrderEachSubmittedThem) {
+    constexpr int kThreads = 4;
+    constexpr int kWritesEach = 300;
+    FakeLog log(/*gated=*/false);
+    CommitQueue queue(log.CommitStep(), log.SyncStep(), nullptr);
+    std::vector<std::thread> threads;
+    std::atomic<int> durable = 0;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&, t] {
+            std::vector<std::shared_ptr<CommitWait>> waits;
+            for (int i = 0; i < kWritesEach; ++i) {
+                waits.push_back(queue.Submit({Score(t * kWritesEach + i)}));
+                // A thread that finds another committing leaves its write to that one.
+                waits.back()->Flush();
+            }
+            for (const std::shared_ptr<CommitWait>& wait : waits) {
+                durable += wait->Get() ? 1 : 0;
+            }
+        });
+    }
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
+    EXPECT_EQ(durable, kThreads * kWritesEach);
+    std::vector<int32_t> values = log.Values();
+    ASSERT_EQ(values.size(), size_t{kThreads * kWritesEach});
+    std::vector<int32_t> last(kThreads, -1);
+    for (int32_t value : values) {
+        int thread = value / kWritesEach;
+        EXPECT_GT(value, last[thread]);
+        last[thread] = value;
+    }
 }
 
 TEST(CommitQueue, AFailureFailsTheWritesItConcernsAndTheEndStillFlushesWhatIsQueued) {

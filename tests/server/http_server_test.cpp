@@ -206,6 +206,48 @@ TEST_P(LeaderboardServer, ARefusedCallLeavesItsKeepAliveConnectionReadyForTheNex
     }
 }
 
+// A plain request is read by hand, a chunked one by Beast, its update body by hand or as a JSON
+// document: every way answers alike.
+TEST_P(LeaderboardServer, AnUpdateIsAnsweredAlikeWhicheverWayItIsRead) {
+    TestServer server;
+    Session player = server.Login("p");
+    const std::string cases[] = {
+        R"({"Statistics":[{"StatisticName":"Level","Value":7}]})",
+        R"({"Statistics":[{"StatisticName":"Level","Value":-0}]})",
+        " {\n \"Statistics\" : [ { \"Value\" : 8 , \"Version\" : 0, \"StatisticName\" : "
+        "\"Level\" } ] } ",
+        R"({"Statistics":[{"StatisticName":"\u004cevel","Value":9}]})",
+        R"({"Statistics":[{"StatisticName":"Level","Value":1,"Value":10}]})",
+        R"({"Statistics":[{"StatisticName":"Level","Value":3},{"StatisticName":"Level","Value":4}]})",
+        R"({"Statistics":[{"StatisticName":"Level","Value":3.0}]})",
+        R"({"Statistics":[{"StatisticName":"Level"}]})",
+        R"({"Statistics":[{"StatisticName":"Level","Value":1},]})",
+        R"({"Statistics":[]})",
+        "",
+    };
+    testing::RawConnection connection(server.port());
+    const std::string headers = "X-Authorization: " + player.ticket + "\r\n";
+    for (const std::string& body : cases) {
+        SCOPED_TRACE(body);
+        std::vector<testing::RawAnswer> answers;
+        for (bool chunked : {false, true}) {
+            ASSERT_TRUE(
+                connection.Send(testing::RawRequest("POST", "/Client/UpdatePlayerStatistics",
+                                                    "application/json", body, chunked, headers)));
+            std::optional<testing::RawAnswer> answer = connection.Read();
+            ASSERT_TRUE(answer);
+            answers.push_back(*answer);
+        }
+        EXPECT_EQ(answers[0].status, answers[1].status);
+        EXPECT_EQ(json::parse(answers[0].body), json::parse(answers[1].body));
+        EXPECT_EQ(answers[0].Header("Content-Type"), answers[1].Header("Content-Type"));
+    }
+    Reply around =
+        server.Call("GetLeaderboardAroundPlayer", {{"StatisticName", "Level"}}, player.ticket);
+    // The last value given (a duplicate key's last value counts, as JSON readers take it).
+    EXPECT_EQ(around.body["data"]["Leaderboard"][0]["StatValue"], 10);
+}
+
 // A chunked body has no length to check beforehand: it is cut off at the limit, answered, and
 // its connection closed rather than read as further requests.
 TEST_P(LeaderboardServer, ABodyOverTheLimitInChunksIsRefusedAndItsConnectionClosed) {
