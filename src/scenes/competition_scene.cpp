@@ -161,7 +161,8 @@ Template MakeEnemy(World& w, const Monster& monster, float cardWidth, int number
     kit::MakeCard(w, &root, "Card", {{cardX, 0}, {cardWidth, kCardHeight}},
                   {kit::colour::card, monster.edge, kit::kEdge, kit::radius::key});
     kit::MakeLabel(w, &root, "Question", {{cardX, 0}, {cardWidth - 20, kCardHeight}}, "",
-                   {kQuestionSize, kit::colour::ink});
+                   {kQuestionSize, kit::colour::ink})
+        .groupDigits = true;
     kit::MakePicture(w, &root, "Monster", {{monsterX, 0}, {kMonsterSide, kMonsterSide}},
                      monster.art);
     root.AddComponent<CompetitionMove>();
@@ -260,7 +261,7 @@ void BuildSingleQuestion(World& w, GameObject& canvas, GameplayCompetitionContro
         line.root().size = kOneLineCell;
         line.root().localPosition = {0, GameplayCompetitionController::kSpawnHeight / 2};
         line.root().localScale = {1.0f / kHeightUnit, -1.0f / kHeightUnit};
-        kit::AddLabel(line.root(), "", {kit::type::line, kit::colour::ink});
+        kit::AddLabel(line.root(), "", {kit::type::line, kit::colour::ink}).groupDigits = true;
         c.prefabTextExpressionHorizontal = line;
     }
 }
@@ -277,6 +278,7 @@ void BuildAnswerRow(World& w, GameObject& canvas, GameplayCompetitionController&
     c.textAnswer = Ref<TextLabel>(kit::MakeLabel(w, &answerBox, "Answer", {{0, 0}, kTypedSize}, "",
                                                  {kit::type::line, kit::colour::ink}));
     c.textAnswer->fitFloor = kit::type::legible;  // a long answer shows its end
+    c.textAnswer->groupDigits = true;
 
     // "Help" and its price, as the practice's help shows it.
     Button& reveal = kit::MakeButton(w, &canvas, "Reveal", kRevealButton, "Help",

@@ -127,7 +127,7 @@ void BuildBoard(World& w, GameObject& canvas, GameplayController& c) {
     {
         Template line = Template::Make(w, "Line");
         line.root().size = kOneLineCell;
-        kit::AddLabel(line.root(), "", {kit::type::line});
+        kit::AddLabel(line.root(), "", {kit::type::line}).groupDigits = true;
         c.prefabTextExpressionHorizontal = line;
     }
 }
@@ -244,6 +244,7 @@ void BuildPracticeScene(World& w, const PracticeSceneSettings& settings) {
     c.textAnswer = Ref<TextLabel>(kit::MakeLabel(w, &answerBox, "Answer", {{0, 0}, kTypedSize}, "",
                                                  {kit::type::line, kit::colour::ink}));
     c.textAnswer->fitFloor = kit::type::legible;
+    c.textAnswer->groupDigits = true;  // the columns above keep one digit a column
     GameObject& mark = kit::Place(w, &canvas, "Result Mark", kResultMark);
     c.svgResult = Ref<VectorImage>(mark.AddComponent<VectorImage>());
     // The tick and the cross carry their own colours (and differ by shape); white keeps them.

@@ -15,11 +15,20 @@ std::string Gaps(std::string text) {
     return text;
 }
 
+struct Case {
+    const char* given;
+    const char* shown;
+};
+
+template <std::size_t N, typename Show>
+void ExpectShown(const Case (&cases)[N], Show show) {
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.given);
+        EXPECT_EQ(show(c.given), Gaps(c.shown));
+    }
+}
+
 TEST(GroupedNumber, WholePartsOfFiveDigitsAndMoreAreGroupedInThrees) {
-    struct Case {
-        const char* number;
-        const char* shown;
-    };
     const Case cases[] = {
         {"0", "0"},
         {"9999", "9999"},
@@ -35,12 +44,24 @@ TEST(GroupedNumber, WholePartsOfFiveDigitsAndMoreAreGroupedInThrees) {
         {"abc12345", "abc12345"},
         {"12 345", "12 345"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.number);
-        EXPECT_EQ(GroupDigits(c.number), Gaps(c.shown));
-    }
+    ExpectShown(cases, [](const char* number) { return GroupDigits(number); });
     EXPECT_EQ(FormatCount(10000), Gaps("10_000"));
     EXPECT_EQ(FormatCount(-75), "-75");
+}
+
+TEST(GroupedNumber, ALineHasEachOfItsNumbersGroupedAndItsWordsKept) {
+    const Case cases[] = {
+        {"12345 + 678 = ?", "12_345 + 678 = ?"},
+        {"123456 + 78901 = 202357", "123_456 + 78_901 = 202_357"},
+        {"12345.5 \u00F7 10000\n= 1.23455", "12_345.5 \u00F7 10_000\n= 1.23455"},
+        {"1 + 2 = ?", "1 + 2 = ?"},
+        {"12345678901234567890", "12_345_678_901_234_567_890"},
+        {"-12345", "-12_345"},
+        {"", ""},
+        {" 12345 ", " 12_345 "},
+        {"Level 12345", "Level 12_345"},
+    };
+    ExpectShown(cases, [](const char* line) { return GroupNumbersIn(line); });
 }
 
 }  // namespace

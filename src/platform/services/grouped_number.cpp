@@ -38,4 +38,20 @@ std::string FormatCount(long long v) {
     return GroupDigits(FormatInt(v));
 }
 
+std::string GroupNumbersIn(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        const std::size_t end = std::min(text.find_first_of(" \n", start), text.size());
+        out += GroupDigits(text.substr(start, end - start));
+        if (end == text.size()) {
+            break;
+        }
+        out += text[end];
+        start = end + 1;
+    }
+    return out;
+}
+
 }  // namespace zalvoria

@@ -23,4 +23,8 @@ std::string GroupDigits(std::string_view number);
 // FormatInt(v), grouped.
 std::string FormatCount(long long v);
 
+// Every number of a line of text grouped, the words between them as they were: "12345 + 678 = ?"
+// shows as "12 345 + 678 = ?". Numbers are the pieces between blanks and line breaks.
+std::string GroupNumbersIn(std::string_view text);
+
 }  // namespace zalvoria

@@ -4,6 +4,7 @@
 
 #include "platform/core/game_object.h"
 #include "platform/core/world.h"
+#include "platform/services/grouped_number.h"
 
 namespace zalvoria {
 
@@ -86,7 +87,7 @@ private:
                     continue;
                 }
                 DrawCommand c = Base(o, p, DrawCommand::Kind::text);
-                c.text = t->text;
+                c.text = t->groupDigits ? GroupNumbersIn(t->text) : t->text;
                 c.fontSize = t->fontSize * std::abs(p.scale.y);
                 c.characterSpacing = t->characterSpacing;
                 c.alignment = t->alignment;
