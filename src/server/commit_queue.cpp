@@ -6,8 +6,8 @@ CommitQueue::CommitQueue(Commit commit, Sync sync, std::function<void()> onFailu
     : commit_(std::move(commit)),
       sync_(std::move(sync)),
       onFailure_(std::move(onFailure)),
-      syncers_{std::thread([this] { SyncCommitted(); }), std::thread([this] { SyncCommitted(); })} {
-}
+      syncers_{std::thread([this] { SyncCommitted(0); }),
+               std::thread([this] { SyncCommitted(1); })} {}
 
 CommitQueue::~CommitQueue() {
     {
@@ -82,49 +82,31 @@ void CommitQueue::CommitRounds() {
             batch.clear();
             continue;
         }
-        bool wake = false;
         {
             std::lock_guard lock(syncMutex_);
             for (Pending& pending : batch) {
                 committed_.push_back(std::move(pending.done));
             }
-            // A running flush looks again when it returns.
-            wake = !flushing_;
         }
-        if (wake) {
-            syncWake_.notify_one();
-        }
+        syncWake_.notify_one();
         batch.clear();
     }
 }
 
-void CommitQueue::SyncCommitted() {
+void CommitQueue::SyncCommitted(size_t worker) {
     std::vector<std::shared_ptr<CommitWait>> covered;
     for (;;) {
         {
             std::unique_lock lock(syncMutex_);
-            syncWake_.wait(lock,
-                           [this] { return !flushing_ && (syncStopping_ || !committed_.empty()); });
+            syncWake_.wait(lock, [this] { return syncStopping_ || !committed_.empty(); });
             if (committed_.empty()) {
-                // Wakes the other worker to stop too.
-                lock.unlock();
-                syncWake_.notify_all();
                 return;
             }
             covered.swap(committed_);
-            flushing_ = true;
         }
-        // Everything in `covered` was committed before this flush began.
-        bool durable = sync_();
-        bool more = false;
-        {
-            std::lock_guard lock(syncMutex_);
-            flushing_ = false;
-            more = syncStopping_ || !committed_.empty();
-        }
-        if (more) {
-            syncWake_.notify_one();
-        }
+        // Everything in `covered` was committed before this flush began; a flush that began
+        // earlier may still run.
+        bool durable = sync_(worker);
         for (std::shared_ptr<CommitWait>& done : covered) {
             done->Finish(durable);
         }

@@ -19,9 +19,9 @@ namespace zalvoria {
 // commits once per turn of its event loop, after the requests that turn read, so an update
 // costs no hand-over to a thread of its own. A flushing worker then makes every group committed
 // so far durable with one flush to disk and only then finishes their waits. The stages overlap:
-// while one flush runs, the next groups are committed, and the next flush starts as soon as the
-// previous one returns and covers them all (two flushing workers take turns, so one finishes
-// its waits while the other flushes).
+// while one flush runs, the next groups are committed, and the other flushing worker flushes
+// them at once rather than after it (the disk takes several flushes at once, each little slower
+// than one alone), or finishes its own waits meanwhile.
 //
 // Transactions run one at a time, in the order the writes were submitted; a thread that finds
 // another committing leaves its writes to that one, which looks again before it lets go. When a
@@ -32,8 +32,9 @@ class CommitQueue {
 public:
     // One transaction, visible to later ones but not yet durable; false after a rollback.
     using Commit = std::function<bool(const std::vector<StoreWrite>&)>;
-    // Makes every transaction committed before the call durable; false when it could not.
-    using Sync = std::function<bool()>;
+    // Makes every transaction committed before the call durable; false when it could not. Called
+    // by both flushing workers, also at once; each passes its own number (0 or 1).
+    using Sync = std::function<bool(size_t worker)>;
 
     CommitQueue(Commit commit, Sync sync, std::function<void()> onFailure);
     // Commits and flushes what is queued, then stops the workers.
@@ -61,7 +62,7 @@ private:
     // Commits what is queued, in rounds until the queue is empty, and hands each committed
     // round to the flushing workers. Caller holds commitMutex_.
     void CommitRounds();
-    void SyncCommitted();
+    void SyncCommitted(size_t worker);
 
     Commit commit_;
     Sync sync_;
@@ -76,7 +77,6 @@ private:
     std::mutex syncMutex_;
     std::condition_variable syncWake_;
     std::vector<std::shared_ptr<CommitWait>> committed_;
-    bool flushing_ = false;
     bool syncStopping_ = false;
 
     std::array<std::thread, 2> syncers_;

@@ -33,7 +33,7 @@ LeaderboardService::LeaderboardService(Store& store, ServiceOptions options)
     }
     commits_ = std::make_unique<CommitQueue>(
         [this](const std::vector<StoreWrite>& writes) { return store_.Commit(writes); },
-        [this] { return store_.Sync(); }, [this] { OnCommitFailed(); });
+        [this](size_t worker) { return store_.Sync(worker); }, [this] { OnCommitFailed(); });
 }
 
 LeaderboardService::~LeaderboardService() = default;

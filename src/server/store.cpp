@@ -129,18 +129,22 @@ Store::~Store() {
         sqlite3_finalize(statement);
     }
     sqlite3_close(db_);
-    if (logFile_ >= 0) {
-        ::close(logFile_);
+    for (int file : logFiles_) {
+        if (file >= 0) {
+            ::close(file);
+        }
     }
 }
 
 void Store::OpenLogForSync() {
     // The schema step above has read the database, so SQLite has opened (or made) its log.
     const char* log = sqlite3_filename_wal(sqlite3_db_filename(db_, "main"));
-    logFile_ = log == nullptr ? -1 : ::open(log, O_RDONLY | O_CLOEXEC);
-    if (logFile_ < 0) {
-        throw StoreError(std::string("cannot open the database's log: ") +
-                         (log == nullptr ? "none" : std::strerror(errno)));
+    for (int& file : logFiles_) {
+        file = log == nullptr ? -1 : ::open(log, O_RDONLY | O_CLOEXEC);
+        if (file < 0) {
+            throw StoreError(std::string("cannot open the database's log: ") +
+                             (log == nullptr ? "none" : std::strerror(errno)));
+        }
     }
     PrepareLogSpace(log);
     // A new log's name must reach the disk too before anything in it counts as durable.
@@ -327,12 +331,13 @@ bool Store::Apply(const std::vector<StoreWrite>& writes) {
     return Commit(writes) && Sync();
 }
 
-bool Store::Sync() {
+bool Store::Sync(size_t handle) {
     if (broken_) {
         return false;
     }
-    if (::fdatasync(logFile_) == 0) {
-        return true;
+    if (::fdatasync(logFiles_[handle % logFiles_.size()]) == 0) {
+        // A flush running beside this one may have failed meanwhile.
+        return !broken_;
     }
     int error = errno;
     if (!broken_.exchange(true)) {

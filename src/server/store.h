@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <memory>
@@ -105,7 +106,12 @@ public:
     // Flushes every transaction committed before the call to disk. A failed flush may have lost
     // part of the log that later transactions build on, so from then on every Commit and Sync
     // fails (the process must restart, recovering what reached the disk).
-    bool Sync();
+    //
+    // Two flushes may run at once, each through its own handle on the log (0 or 1): the system
+    // reports a failed write to the disk once to each handle, so both flushes that cover it
+    // hear of it, never only the one that happens to ask first.
+    static constexpr size_t kLogHandles = 2;
+    bool Sync(size_t handle = 0);
     // Commit, then Sync.
     bool Apply(const std::vector<StoreWrite>& writes);
 
@@ -119,8 +125,8 @@ private:
 
     std::mutex mutex_;
     sqlite3* db_ = nullptr;
-    // The write-ahead log, opened once more for flushing it without the connection's lock.
-    int logFile_ = -1;
+    // The write-ahead log, opened again for flushing it without the connection's lock.
+    std::array<int, kLogHandles> logFiles_{-1, -1};
     std::atomic<bool> broken_{false};
     sqlite3_stmt* addPlayer_ = nullptr;
     sqlite3_stmt* recordLogin_ = nullptr;

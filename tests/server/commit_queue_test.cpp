@@ -7,6 +7,7 @@
 #include <condition_variable>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <thread>
 #include <vector>
 
@@ -44,15 +45,17 @@ public:
 
     bool Sync() {
         std::unique_lock lock(mutex_);
+        size_t flush = committedAtFlush_.size();
         committedAtFlush_.push_back(committed_);
         changed_.notify_all();
-        changed_.wait(lock, [this] { return !gated_ || released_ >= committedAtFlush_.size(); });
+        changed_.wait(lock, [&] { return !gated_ || released_.count(flush) != 0; });
         return !failing_;
     }
 
-    void Release() {
+    // Lets flush `flush` (from 0) return.
+    void Release(size_t flush) {
         std::lock_guard lock(mutex_);
-        ++released_;
+        released_.insert(flush);
         changed_.notify_all();
     }
     void FailFlushes() {
@@ -82,7 +85,7 @@ public:
         return [this](const std::vector<StoreWrite>& writes) { return Commit(writes); };
     }
     CommitQueue::Sync SyncStep() {
-        return [this] { return Sync(); };
+        return [this](size_t) { return Sync(); };
     }
 
 private:
@@ -93,7 +96,7 @@ private:
     size_t committed_ = 0;
     std::vector<int32_t> values_;
     std::vector<size_t> committedAtFlush_;
-    size_t released_ = 0;
+    std::set<size_t> released_;
 };
 
 // Whether a wait has finished yet, without blocking on it.
@@ -103,7 +106,7 @@ std::shared_ptr<std::atomic<bool>> Watch(const std::shared_ptr<CommitWait>& wait
     return finished;
 }
 
-TEST(CommitQueue, NextWritesCommitDuringAFlushAndAreAnsweredOnlyAfterTheirOwn) {
+TEST(CommitQueue, NextWritesCommitAndFlushDuringAFlushAndAreAnsweredOnlyAfterTheirOwn) {
     FakeLog log(/*gated=*/true);
     CommitQueue queue(log.CommitStep(), log.SyncStep(), nullptr);
 
@@ -115,19 +118,19 @@ TEST(CommitQueue, NextWritesCommitDuringAFlushAndAreAnsweredOnlyAfterTheirOwn) {
     std::shared_ptr<CommitWait> second = queue.Submit({Score(2), Score(3)});
     auto secondFinished = Watch(second);
     second->Flush();
-    // Committed while the first flush still runs, and neither answered: nothing is durable.
+    // Committed while the first flush still runs, and flushed without waiting for it; neither
+    // answered while its own flush runs.
     ASSERT_TRUE(log.AwaitCommitted(3));
+    ASSERT_EQ(log.AwaitFlush(1), 3u);
     EXPECT_FALSE(*firstFinished);
     EXPECT_FALSE(*secondFinished);
 
-    log.Release();
-    EXPECT_TRUE(first->Get());
-    // The next flush starts on its own and covers what was committed meanwhile; until it
-    // returns, the later writes stay unanswered.
-    ASSERT_EQ(log.AwaitFlush(1), 3u);
-    EXPECT_FALSE(*secondFinished);
-    log.Release();
+    // Each is answered when its own flush returns, whichever returns first.
+    log.Release(1);
     EXPECT_TRUE(second->Get());
+    EXPECT_FALSE(*firstFinished);
+    log.Release(0);
+    EXPECT_TRUE(first->Get());
 }
 
 TEST(CommitQueue, ThreadsCommittingAtOnceCommitEveryWriteOnceInTheOrderEachSubmittedThem) {
