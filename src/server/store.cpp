@@ -63,10 +63,6 @@ Store::Store(const std::string& path) {
         throw StoreError("cannot open " + path + ": " + message);
     }
     sqlite3_busy_timeout(db_, 5000);
-    // One server owns the database: it keeps its locks from the first access on, so a
-    // transaction takes and drops no file locks, the log's index lives in the process instead of
-    // a shared file, and a second server started on the same file is refused.
-    Execute("PRAGMA locking_mode=EXCLUSIVE");
     // Small pages for a new database (an existing one keeps its own): each committed update
     // writes its whole page to the log before the flush, and updates of different players
     // rarely share a page, so the bytes flushed per group commit shrink with the page.

@@ -145,8 +145,9 @@ TEST(SqliteStore, KeepsCustomIdsAndTicketsOutOfTheDatabaseFile) {
 }
 
 // The log is written in zeros to its full size at the start, so its flushes never grow the
-// file; a copy taken while the server runs (as a crash leaves it) still holds every durable write.
-TEST(SqliteStore, TheLogHasItsRoomFromTheStartAndACrashCopyOfItRecoversEveryWrite) {
+// file; a copy taken while the server runs (as a crash leaves it) still holds every durable
+// write, and a backup can be taken meanwhile.
+TEST(SqliteStore, TheLogHasItsRoomFromTheStartACrashCopyRecoversEveryWriteAndBackupsStillWork) {
     testing::TempFolder folder;
     const std::filesystem::path database = folder.path() / "board.sqlite";
     const std::filesystem::path copy = folder.path() / "copy.sqlite";
@@ -162,6 +163,23 @@ TEST(SqliteStore, TheLogHasItsRoomFromTheStartAndACrashCopyOfItRecoversEveryWrit
         ASSERT_TRUE(store.Apply({SetStatistic{7, kHighScore, 700, 51}}));
         std::filesystem::copy_file(database, copy);
         std::filesystem::copy_file(database.string() + "-wal", copy.string() + "-wal");
+        // The backup the classroom guide gives works while the store is open.
+        sqlite3* source = nullptr;
+        sqlite3* target = nullptr;
+        ASSERT_EQ(sqlite3_open(database.string().c_str(), &source), SQLITE_OK);
+        ASSERT_EQ(sqlite3_open((folder.path() / "backup.sqlite").string().c_str(), &target),
+                  SQLITE_OK);
+        sqlite3_backup* backup = sqlite3_backup_init(target, "main", source, "main");
+        ASSERT_NE(backup, nullptr);
+        EXPECT_EQ(sqlite3_backup_step(backup, -1), SQLITE_DONE);
+        sqlite3_backup_finish(backup);
+        sqlite3_stmt* count = nullptr;
+        sqlite3_prepare_v2(target, "SELECT count(*) FROM statistics", -1, &count, nullptr);
+        ASSERT_EQ(sqlite3_step(count), SQLITE_ROW);
+        EXPECT_EQ(sqlite3_column_int(count, 0), 50);
+        sqlite3_finalize(count);
+        sqlite3_close(target);
+        sqlite3_close(source);
     }
     Store recovered(copy.string());
     StoreSnapshot snapshot = recovered.Load(0);
