@@ -161,7 +161,9 @@ void Store::PrepareLogSpace(const char* log) {
     // journal, which makes it twice as slow as one of a file whose blocks are already written;
     // so the log is given its whole size at the start, in zeros. SQLite reads a log only up to
     // its last valid frame, so they are never taken for writes, and a log that is already as
-    // large (as one left by a crash) is not touched.
+    // large (as one left by a crash) is not touched. The room is a speed-up only: a disk that
+    // cannot give it (full, or a file size limit) gets its zeros taken back, says so in one line,
+    // and the log grows as it goes instead.
     OneShot size{Prepare("PRAGMA page_size")};
     int64_t pageBytes =
         sqlite3_step(size.statement) == SQLITE_ROW ? sqlite3_column_int64(size.statement, 0) : 4096;
@@ -181,14 +183,17 @@ void Store::PrepareLogSpace(const char* log) {
         size_t piece = static_cast<size_t>(std::min<int64_t>(wanted - at, zeros.size()));
         ssize_t put = ::pwrite(file, zeros.data(), piece, at);
         written = put > 0;
-        at += put;
+        at += written ? put : 0;
     }
     written = written && ::fdatasync(file) == 0;
-    ::close(file);
     if (!written) {
-        throw StoreError(std::string("cannot make room for the database's log: ") +
-                         std::strerror(errno));
+        const int failure = errno;
+        // Nothing of SQLite's is past the old end yet: only zeros are taken back.
+        const bool back = ::ftruncate(file, status.st_size) == 0 && ::fdatasync(file) == 0;
+        std::fprintf(stderr, "the database's log grows as it goes: no room for it ahead (%s)%s\n",
+                     std::strerror(failure), back ? "" : ", and its zeros stay");
     }
+    ::close(file);
 }
 
 void Store::Execute(const char* sql) {

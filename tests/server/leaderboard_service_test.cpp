@@ -3,7 +3,9 @@
 #include "server/leaderboard_service.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -187,6 +189,30 @@ TEST(SqliteStore, TheLogHasItsRoomFromTheStartACrashCopyRecoversEveryWriteAndBac
     for (const StoredStatistic& statistic : snapshot.statistics) {
         EXPECT_EQ(statistic.value, statistic.player == 7 ? 700 : int32_t(statistic.player));
     }
+}
+
+// The log's room ahead is a speed-up: where the disk cannot give it (here a file size limit, as a
+// full disk would), the store still opens, takes its zeros back and keeps every write.
+TEST(SqliteStore, WithoutRoomForTheLogAheadItOpensAndKeepsEveryWrite) {
+    testing::TempFolder folder;
+    const std::filesystem::path database = folder.path() / "board.sqlite";
+    rlimit was{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &was), 0);
+    void (*oldSignal)(int) = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = was;
+    small.rlim_cur = 4u << 20;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    {
+        Store store(database.string());
+        EXPECT_LT(std::filesystem::file_size(database.string() + "-wal"), 4u << 20);
+        ASSERT_TRUE(store.Apply({SetStatistic{7, kHighScore, 700, 1}}));
+    }
+    setrlimit(RLIMIT_FSIZE, &was);
+    std::signal(SIGXFSZ, oldSignal);
+    Store reopened(database.string());
+    StoreSnapshot snapshot = reopened.Load(0);
+    ASSERT_EQ(snapshot.statistics.size(), 1u);
+    EXPECT_EQ(snapshot.statistics[0].value, 700);
 }
 
 // A Redis that asks for a password gets it on every connection; without the right one the
