@@ -22,30 +22,29 @@ Opened Open(const std::string& file) {
         return opened;
     }
     CurlLibrary c{};
-    std::string& f = opened.failure;
-    const bool complete =
-        TakeFunction(handle, "libcurl", "curl_global_init", c.global_init, f) &&
-        TakeFunction(handle, "libcurl", "curl_easy_init", c.easy_init, f) &&
-        TakeFunction(handle, "libcurl", "curl_easy_setopt", c.easy_setopt, f) &&
-        TakeFunction(handle, "libcurl", "curl_easy_getinfo", c.easy_getinfo, f) &&
-        TakeFunction(handle, "libcurl", "curl_easy_cleanup", c.easy_cleanup, f) &&
-        TakeFunction(handle, "libcurl", "curl_easy_strerror", c.easy_strerror, f) &&
-        TakeFunction(handle, "libcurl", "curl_multi_init", c.multi_init, f) &&
-        TakeFunction(handle, "libcurl", "curl_multi_setopt", c.multi_setopt, f) &&
-        TakeFunction(handle, "libcurl", "curl_multi_add_handle", c.multi_add_handle, f) &&
-        TakeFunction(handle, "libcurl", "curl_multi_remove_handle", c.multi_remove_handle, f) &&
-        TakeFunction(handle, "libcurl", "curl_multi_perform", c.multi_perform, f) &&
-        TakeFunction(handle, "libcurl", "curl_multi_info_read", c.multi_info_read, f) &&
-        TakeFunction(handle, "libcurl", "curl_multi_poll", c.multi_poll, f) &&
-        TakeFunction(handle, "libcurl", "curl_multi_wakeup", c.multi_wakeup, f) &&
-        TakeFunction(handle, "libcurl", "curl_multi_cleanup", c.multi_cleanup, f) &&
-        TakeFunction(handle, "libcurl", "curl_slist_append", c.slist_append, f) &&
-        TakeFunction(handle, "libcurl", "curl_slist_free_all", c.slist_free_all, f);
+    const LibraryFunctions take(handle, "libcurl", opened.failure);
+    const bool complete = take.Take("curl_global_init", c.global_init) &&
+                          take.Take("curl_easy_init", c.easy_init) &&
+                          take.Take("curl_easy_setopt", c.easy_setopt) &&
+                          take.Take("curl_easy_getinfo", c.easy_getinfo) &&
+                          take.Take("curl_easy_cleanup", c.easy_cleanup) &&
+                          take.Take("curl_easy_strerror", c.easy_strerror) &&
+                          take.Take("curl_multi_init", c.multi_init) &&
+                          take.Take("curl_multi_setopt", c.multi_setopt) &&
+                          take.Take("curl_multi_add_handle", c.multi_add_handle) &&
+                          take.Take("curl_multi_remove_handle", c.multi_remove_handle) &&
+                          take.Take("curl_multi_perform", c.multi_perform) &&
+                          take.Take("curl_multi_info_read", c.multi_info_read) &&
+                          take.Take("curl_multi_poll", c.multi_poll) &&
+                          take.Take("curl_multi_wakeup", c.multi_wakeup) &&
+                          take.Take("curl_multi_cleanup", c.multi_cleanup) &&
+                          take.Take("curl_slist_append", c.slist_append) &&
+                          take.Take("curl_slist_free_all", c.slist_free_all);
     if (!complete) {
         return opened;
     }
     if (c.global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) {
-        f = "libcurl cannot start";
+        opened.failure = "libcurl cannot start";
         return opened;
     }
     opened.library = c;

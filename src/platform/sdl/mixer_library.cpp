@@ -14,20 +14,16 @@ std::optional<MixerLibrary> Open(std::string& failure) {
         return std::nullopt;
     }
     MixerLibrary m{};
-    std::string& f = failure;
+    const LibraryFunctions take(library, "SDL_mixer", failure);
     const bool complete =
-        TakeFunction(library, "SDL_mixer", "Mix_OpenAudio", m.OpenAudio, f) &&
-        TakeFunction(library, "SDL_mixer", "Mix_QuerySpec", m.QuerySpec, f) &&
-        TakeFunction(library, "SDL_mixer", "Mix_AllocateChannels", m.AllocateChannels, f) &&
-        TakeFunction(library, "SDL_mixer", "Mix_ChannelFinished", m.ChannelFinished, f) &&
-        TakeFunction(library, "SDL_mixer", "Mix_HaltChannel", m.HaltChannel, f) &&
-        TakeFunction(library, "SDL_mixer", "Mix_CloseAudio", m.CloseAudio, f) &&
-        TakeFunction(library, "SDL_mixer", "Mix_Volume", m.Volume, f) &&
-        TakeFunction(library, "SDL_mixer", "Mix_PlayChannelTimed", m.PlayChannelTimed, f) &&
-        TakeFunction(library, "SDL_mixer", "Mix_Playing", m.Playing, f) &&
-        TakeFunction(library, "SDL_mixer", "Mix_QuickLoad_RAW", m.QuickLoad_RAW, f) &&
-        TakeFunction(library, "SDL_mixer", "Mix_FreeChunk", m.FreeChunk, f) &&
-        TakeFunction(library, "SDL_mixer", "Mix_HookMusic", m.HookMusic, f);
+        take.Take("Mix_OpenAudio", m.OpenAudio) && take.Take("Mix_QuerySpec", m.QuerySpec) &&
+        take.Take("Mix_AllocateChannels", m.AllocateChannels) &&
+        take.Take("Mix_ChannelFinished", m.ChannelFinished) &&
+        take.Take("Mix_HaltChannel", m.HaltChannel) && take.Take("Mix_CloseAudio", m.CloseAudio) &&
+        take.Take("Mix_Volume", m.Volume) &&
+        take.Take("Mix_PlayChannelTimed", m.PlayChannelTimed) &&
+        take.Take("Mix_Playing", m.Playing) && take.Take("Mix_QuickLoad_RAW", m.QuickLoad_RAW) &&
+        take.Take("Mix_FreeChunk", m.FreeChunk) && take.Take("Mix_HookMusic", m.HookMusic);
     if (!complete) {
         return std::nullopt;
     }

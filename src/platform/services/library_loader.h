@@ -14,18 +14,28 @@ void* OpenLibrary(const std::string& file, const char* what, std::string& failur
 
 void* FindInLibrary(void* library, const char* name);
 
-// Points `function` at the library's function `name`; false, with `failure` set, when it has
-// none.
-template <typename Function>
-bool TakeFunction(void* library, const char* what, const char* name, Function& function,
-                  std::string& failure) {
-    void* found = FindInLibrary(library, name);
-    if (!found) {
-        failure = std::string(what) + " has no " + name;
-        return false;
+// Takes a library's functions one by one: `Take` points `function` at the function `name` and
+// returns true; at the first one the library lacks it returns false and `failure` says which.
+class LibraryFunctions {
+public:
+    LibraryFunctions(void* library, const char* what, std::string& failure)
+        : library_(library), what_(what), failure_(failure) {}
+
+    template <typename Function>
+    bool Take(const char* name, Function& function) const {
+        void* found = FindInLibrary(library_, name);
+        if (!found) {
+            failure_ = std::string(what_) + " has no " + name;
+            return false;
+        }
+        function = reinterpret_cast<Function>(found);
+        return true;
     }
-    function = reinterpret_cast<Function>(found);
-    return true;
-}
+
+private:
+    void* library_;
+    const char* what_;
+    std::string& failure_;
+};
 
 }  // namespace zalvoria
