@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "server/gathered_log_writes.h"
 #include "server/secure_random.h"
 
 namespace zalvoria {
@@ -56,7 +57,7 @@ struct OneShot {
 
 Store::Store(const std::string& path) {
     int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
-    if (sqlite3_open_v2(path.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
+    if (sqlite3_open_v2(path.c_str(), &db_, flags, GatheredLogWritesLayer()) != SQLITE_OK) {
         std::string message = db_ ? sqlite3_errmsg(db_) : "out of memory";
         sqlite3_close(db_);
         db_ = nullptr;
@@ -361,6 +362,14 @@ bool Store::Commit(const std::vector<StoreWrite>& writes) {
     }
     if (!Run(commit_)) {
         Run(rollback_);
+        return false;
+    }
+    // The commit's frames are written; only a header SQLite rewrote afterwards may still wait.
+    // Without it the transaction is not whole on disk, and later ones build on it.
+    if (WriteGatheredLog(db_) != SQLITE_OK) {
+        if (!broken_.exchange(true)) {
+            std::fprintf(stderr, "leaderboard writes stopped: writing the database log failed\n");
+        }
         return false;
     }
     return true;

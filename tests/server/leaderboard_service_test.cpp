@@ -191,28 +191,66 @@ TEST(SqliteStore, TheLogHasItsRoomFromTheStartACrashCopyRecoversEveryWriteAndBac
     }
 }
 
+// Limits the size of the files this process writes while it lives, as a full disk would; a write
+// past it fails (rather than stopping the process).
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) : oldSignal_(std::signal(SIGXFSZ, SIG_IGN)) {
+        getrlimit(RLIMIT_FSIZE, &was_);
+        rlimit small = was_;
+        small.rlim_cur = bytes;
+        EXPECT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &was_);
+        std::signal(SIGXFSZ, oldSignal_);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit was_{};
+    void (*oldSignal_)(int);
+};
+
 // The log's room ahead is a speed-up: where the disk cannot give it (here a file size limit, as a
 // full disk would), the store still opens, takes its zeros back and keeps every write.
 TEST(SqliteStore, WithoutRoomForTheLogAheadItOpensAndKeepsEveryWrite) {
     testing::TempFolder folder;
     const std::filesystem::path database = folder.path() / "board.sqlite";
-    rlimit was{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &was), 0);
-    void (*oldSignal)(int) = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit small = was;
-    small.rlim_cur = 4u << 20;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
     {
+        FileSizeLimit limit(4u << 20);
         Store store(database.string());
         EXPECT_LT(std::filesystem::file_size(database.string() + "-wal"), 4u << 20);
         ASSERT_TRUE(store.Apply({SetStatistic{7, kHighScore, 700, 1}}));
     }
-    setrlimit(RLIMIT_FSIZE, &was);
-    std::signal(SIGXFSZ, oldSignal);
     Store reopened(database.string());
     StoreSnapshot snapshot = reopened.Load(0);
     ASSERT_EQ(snapshot.statistics.size(), 1u);
     EXPECT_EQ(snapshot.statistics[0].value, 700);
+}
+
+// A transaction's log frames reach the file in one write at its commit: a write the disk refuses
+// (here past a file size limit) fails that commit, and the ones before and after it stand.
+TEST(SqliteStore, ALogWriteTheDiskRefusesFailsItsCommitAndNoOther) {
+    testing::TempFolder folder;
+    const std::filesystem::path database = folder.path() / "board.sqlite";
+    {
+        FileSizeLimit limit(256u << 10);
+        Store store(database.string());
+        ASSERT_TRUE(store.Apply({SetStatistic{7, kHighScore, 700, 1}}));
+        std::vector<StoreWrite> tooMany;
+        for (uint64_t player = 100; player < 20100; ++player) {
+            tooMany.push_back(SetStatistic{player, kHighScore, 1, player});
+        }
+        EXPECT_FALSE(store.Commit(tooMany));
+        EXPECT_TRUE(store.Apply({SetStatistic{8, kHighScore, 800, 2}}));
+    }
+    Store reopened(database.string());
+    StoreSnapshot snapshot = reopened.Load(0);
+    ASSERT_EQ(snapshot.statistics.size(), 2u);
+    EXPECT_EQ(snapshot.statistics[0].value, 700);
+    EXPECT_EQ(snapshot.statistics[1].value, 800);
 }
 
 // A Redis that asks for a password gets it on every connection; without the right one the
