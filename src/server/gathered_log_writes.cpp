@@ -14,8 +14,9 @@ constexpr const char* kLayerName = "zalvoria-gathered-log";
 // A frame's header in the log; its bytes 4 to 7 hold the database's size after a commit, and
 // are zero in every other frame.
 constexpr int kFrameHeaderBytes = 24;
-// A transaction larger than this (a spill of a large delete) is written in pieces.
-constexpr size_t kMostGathered = 1 << 20;
+// A larger transaction is written in pieces of at most this; the system layer takes no single
+// write of 128 KiB or more.
+constexpr size_t kMostGathered = 64 << 10;
 
 sqlite3_vfs* SystemLayer();
 
@@ -66,7 +67,8 @@ int Write(sqlite3_file* file, const void* buffer, int amount, sqlite3_int64 offs
     LogFile* log = AsLog(file);
     const bool follows =
         offset == log->gatheredAt + static_cast<sqlite3_int64>(log->gathered.size());
-    if (!log->gathered.empty() && (!follows || log->gathered.size() >= kMostGathered)) {
+    const size_t gathered = log->gathered.size() + static_cast<size_t>(amount);
+    if (!log->gathered.empty() && (!follows || gathered > kMostGathered)) {
         if (int result = WriteOut(log); result != SQLITE_OK) {
             return result;
         }

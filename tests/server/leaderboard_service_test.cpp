@@ -230,25 +230,29 @@ TEST(SqliteStore, WithoutRoomForTheLogAheadItOpensAndKeepsEveryWrite) {
     EXPECT_EQ(snapshot.statistics[0].value, 700);
 }
 
-// A transaction's log frames reach the file in one write at its commit: a write the disk refuses
-// (here past a file size limit) fails that commit, and the ones before and after it stand.
+// A transaction's log frames reach the file in one write at its commit, or in pieces when they
+// are many: a write the disk refuses (here past a file size limit) fails that commit, and the
+// ones before and after it stand.
 TEST(SqliteStore, ALogWriteTheDiskRefusesFailsItsCommitAndNoOther) {
     testing::TempFolder folder;
     const std::filesystem::path database = folder.path() / "board.sqlite";
+    std::vector<StoreWrite> many;
+    for (uint64_t player = 100; player < 20100; ++player) {
+        many.push_back(SetStatistic{player, kHighScore, 1, player});
+    }
     {
-        FileSizeLimit limit(256u << 10);
         Store store(database.string());
         ASSERT_TRUE(store.Apply({SetStatistic{7, kHighScore, 700, 1}}));
-        std::vector<StoreWrite> tooMany;
-        for (uint64_t player = 100; player < 20100; ++player) {
-            tooMany.push_back(SetStatistic{player, kHighScore, 1, player});
+        {
+            FileSizeLimit limit(256u << 10);
+            EXPECT_FALSE(store.Commit(many));
         }
-        EXPECT_FALSE(store.Commit(tooMany));
         EXPECT_TRUE(store.Apply({SetStatistic{8, kHighScore, 800, 2}}));
+        EXPECT_TRUE(store.Apply(many));
     }
     Store reopened(database.string());
     StoreSnapshot snapshot = reopened.Load(0);
-    ASSERT_EQ(snapshot.statistics.size(), 2u);
+    ASSERT_EQ(snapshot.statistics.size(), many.size() + 2);
     EXPECT_EQ(snapshot.statistics[0].value, 700);
     EXPECT_EQ(snapshot.statistics[1].value, 800);
 }
