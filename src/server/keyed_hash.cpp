@@ -2,7 +2,6 @@
 
 #include <openssl/evp.h>
 #include <openssl/hmac.h>
-#include <openssl/sha.h>
 
 #include <stdexcept>
 
@@ -20,9 +19,15 @@ std::string KeyedHash(const std::string& key, const std::string& message) {
 }
 
 std::string Sha256(const std::string& message) {
-    unsigned char digest[SHA256_DIGEST_LENGTH];
-    SHA256(reinterpret_cast<const unsigned char*>(message.data()), message.size(), digest);
-    return std::string(reinterpret_cast<const char*>(digest), sizeof digest);
+    // Looked up once: finding the algorithm by name costs more than hashing a ticket.
+    static EVP_MD* const sha256 = EVP_MD_fetch(nullptr, "SHA256", nullptr);
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    if (sha256 == nullptr ||
+        EVP_Digest(message.data(), message.size(), digest, &length, sha256, nullptr) != 1) {
+        throw std::runtime_error("hash failed");
+    }
+    return std::string(reinterpret_cast<const char*>(digest), length);
 }
 
 }  // namespace zalvoria
