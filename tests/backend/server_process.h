@@ -6,7 +6,6 @@
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -17,8 +16,7 @@
 #include <string>
 #include <vector>
 #include "backend/silent_port.h"
-
-extern char** environ;
+#include "child_process.h"
 
 namespace zalvoria::testing {
 
@@ -75,20 +73,10 @@ private:
                                          "0",
                                          "--threads",
                                          "16"};
-        std::vector<char*> argv;
-        for (std::string& arg : args) {
-            argv.push_back(arg.data());
-        }
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-        const int spawned = posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
+        pid_ = Spawn(args, out[1]);
         close(out[1]);
         output_ = out[0];
-        if (spawned != 0) {
-            pid_ = -1;
+        if (pid_ < 0) {
             throw std::runtime_error("cannot start " + args[0]);
         }
         // The first line comes once the server takes calls; reading it waits until then.

@@ -25,6 +25,7 @@
 #include <string>
 #include <thread>
 
+#include "child_process.h"
 #include "http_client.h"
 #include "server/http_server.h"
 
@@ -78,27 +79,6 @@ inline int FreePort() {
     }
     close(fd);
     return port;
-}
-
-// Starts `args` (the program, found on PATH, and its arguments) with its standard output on
-// `output`, or thrown away when that is -1. The child's id, -1 when it could not start.
-inline pid_t Spawn(std::vector<std::string> args, int output) {
-    std::vector<char*> argv;
-    for (std::string& arg : args) {
-        argv.push_back(arg.data());
-    }
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    if (output >= 0) {
-        posix_spawn_file_actions_adddup2(&actions, output, STDOUT_FILENO);
-    } else {
-        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    }
-    pid_t pid = -1;
-    int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    return spawned == 0 ? pid : -1;
 }
 
 // Reads `fd` until `text` has come, it closes, or `longest` has passed; whether `text` came.
