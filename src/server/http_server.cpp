@@ -1,5 +1,6 @@
 #include "server/http_server.h"
 
+#include <pthread.h>
 #include <sched.h>
 #include <sys/socket.h>
 
@@ -45,6 +46,15 @@ size_t ServingThreads(size_t asked) {
         return static_cast<size_t>(CPU_COUNT(&cores));
     }
     return std::max(1u, std::thread::hardware_concurrency());
+}
+
+// Serving threads take the batch policy: one woken by a request that arrived does not cut in
+// on a thread of the process that is running (the flushing workers sending the answers of a
+// flush, or the other loop), but runs when that one waits or its turn ends. Answers go out
+// without pauses, and a loop finds more requests to commit together when it runs.
+void ServeAsBatch() {
+    sched_param none{};
+    pthread_setschedparam(pthread_self(), SCHED_BATCH, &none);
 }
 
 }  // namespace
@@ -228,8 +238,12 @@ bool LeaderboardServer::Serve() {
     asio::co_spawn(runtime.io(), runtime.Accept(), asio::detached);
     std::vector<std::thread> helpers;
     for (size_t i = 1; i < runtime.loops.size(); ++i) {
-        helpers.emplace_back([&runtime, i] { runtime.loops[i].io.run(); });
+        helpers.emplace_back([&runtime, i] {
+            ServeAsBatch();
+            runtime.loops[i].io.run();
+        });
     }
+    ServeAsBatch();
     runtime.io().run();
     for (std::thread& helper : helpers) {
         helper.join();
