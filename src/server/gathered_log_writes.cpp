@@ -1,8 +1,6 @@
 #include "server/gathered_log_writes.h"
 
 #include <cstddef>
-#include <cstdint>
-#include <cstring>
 #include <mutex>
 #include <new>
 #include <string>
@@ -55,12 +53,21 @@ int Close(sqlite3_file* file) {
     return written != SQLITE_OK ? written : closed;
 }
 
-int Read(sqlite3_file* file, void* buffer, int amount, sqlite3_int64 offset) {
-    LogFile* log = AsLog(file);
-    if (int result = WriteOut(log); result != SQLITE_OK) {
+// Passes a call on to the system layer's file.
+template <auto Method>
+auto Passed(sqlite3_file* file, auto... arguments) {
+    sqlite3_file* system = AsLog(file)->system;
+    return (system->pMethods->*Method)(system, arguments...);
+}
+
+// Writes out what was gathered, then passes the call on: for whatever reads, sizes, truncates,
+// flushes or controls the log.
+template <auto Method>
+int WrittenThenPassed(sqlite3_file* file, auto... arguments) {
+    if (int result = WriteOut(AsLog(file)); result != SQLITE_OK) {
         return result;
     }
-    return System(log)->xRead(log->system, buffer, amount, offset);
+    return Passed<Method>(file, arguments...);
 }
 
 int Write(sqlite3_file* file, const void* buffer, int amount, sqlite3_int64 offset) {
@@ -83,107 +90,27 @@ int Write(sqlite3_file* file, const void* buffer, int amount, sqlite3_int64 offs
     return completesCommit ? WriteOut(log) : SQLITE_OK;
 }
 
-int Truncate(sqlite3_file* file, sqlite3_int64 size) {
-    LogFile* log = AsLog(file);
-    if (int result = WriteOut(log); result != SQLITE_OK) {
-        return result;
-    }
-    return System(log)->xTruncate(log->system, size);
-}
-
-int Sync(sqlite3_file* file, int flags) {
-    LogFile* log = AsLog(file);
-    if (int result = WriteOut(log); result != SQLITE_OK) {
-        return result;
-    }
-    return System(log)->xSync(log->system, flags);
-}
-
-int FileSize(sqlite3_file* file, sqlite3_int64* size) {
-    LogFile* log = AsLog(file);
-    if (int result = WriteOut(log); result != SQLITE_OK) {
-        return result;
-    }
-    return System(log)->xFileSize(log->system, size);
-}
-
-int Lock(sqlite3_file* file, int level) {
-    return System(AsLog(file))->xLock(AsLog(file)->system, level);
-}
-
-int Unlock(sqlite3_file* file, int level) {
-    return System(AsLog(file))->xUnlock(AsLog(file)->system, level);
-}
-
-int CheckReservedLock(sqlite3_file* file, int* reserved) {
-    return System(AsLog(file))->xCheckReservedLock(AsLog(file)->system, reserved);
-}
-
-int FileControl(sqlite3_file* file, int operation, void* argument) {
-    LogFile* log = AsLog(file);
-    if (int result = WriteOut(log); result != SQLITE_OK) {
-        return result;
-    }
-    return System(log)->xFileControl(log->system, operation, argument);
-}
-
-int SectorSize(sqlite3_file* file) {
-    return System(AsLog(file))->xSectorSize(AsLog(file)->system);
-}
-
-int DeviceCharacteristics(sqlite3_file* file) {
-    return System(AsLog(file))->xDeviceCharacteristics(AsLog(file)->system);
-}
-
-// SQLite keeps its shared index and memory maps on the database's file, never on the log's;
-// these only pass the calls on.
-int ShmMap(sqlite3_file* file, int region, int size, int extend, void volatile** memory) {
-    return System(AsLog(file))->xShmMap(AsLog(file)->system, region, size, extend, memory);
-}
-
-int ShmLock(sqlite3_file* file, int offset, int count, int flags) {
-    return System(AsLog(file))->xShmLock(AsLog(file)->system, offset, count, flags);
-}
-
-void ShmBarrier(sqlite3_file* file) {
-    System(AsLog(file))->xShmBarrier(AsLog(file)->system);
-}
-
-int ShmUnmap(sqlite3_file* file, int deleteFlag) {
-    return System(AsLog(file))->xShmUnmap(AsLog(file)->system, deleteFlag);
-}
-
-int Fetch(sqlite3_file* file, sqlite3_int64 offset, int amount, void** memory) {
-    LogFile* log = AsLog(file);
-    if (int result = WriteOut(log); result != SQLITE_OK) {
-        return result;
-    }
-    return System(log)->xFetch(log->system, offset, amount, memory);
-}
-
-int Unfetch(sqlite3_file* file, sqlite3_int64 offset, void* memory) {
-    return System(AsLog(file))->xUnfetch(AsLog(file)->system, offset, memory);
-}
-
+// SQLite keeps its shared index and memory maps on the database's file, never on the log's:
+// those calls are only passed on.
 const sqlite3_io_methods kLogMethods = {3,
                                         Close,
-                                        Read,
+                                        WrittenThenPassed<&sqlite3_io_methods::xRead>,
                                         Write,
-                                        Truncate,
-                                        Sync,
-                                        FileSize,
-                                        Lock,
-                                        Unlock,
-                                        CheckReservedLock,
-                                        FileControl,
-                                        SectorSize,
-                                        DeviceCharacteristics,
-                                        ShmMap,
-                                        ShmLock,
-                                        ShmBarrier,
-                                        ShmUnmap,
-                                        Fetch,
-                                        Unfetch};
+                                        WrittenThenPassed<&sqlite3_io_methods::xTruncate>,
+                                        WrittenThenPassed<&sqlite3_io_methods::xSync>,
+                                        WrittenThenPassed<&sqlite3_io_methods::xFileSize>,
+                                        Passed<&sqlite3_io_methods::xLock>,
+                                        Passed<&sqlite3_io_methods::xUnlock>,
+                                        Passed<&sqlite3_io_methods::xCheckReservedLock>,
+                                        WrittenThenPassed<&sqlite3_io_methods::xFileControl>,
+                                        Passed<&sqlite3_io_methods::xSectorSize>,
+                                        Passed<&sqlite3_io_methods::xDeviceCharacteristics>,
+                                        Passed<&sqlite3_io_methods::xShmMap>,
+                                        Passed<&sqlite3_io_methods::xShmLock>,
+                                        Passed<&sqlite3_io_methods::xShmBarrier>,
+                                        Passed<&sqlite3_io_methods::xShmUnmap>,
+                                        WrittenThenPassed<&sqlite3_io_methods::xFetch>,
+                                        Passed<&sqlite3_io_methods::xUnfetch>};
 
 // Where the system layer's file goes inside ours.
 constexpr size_t SystemFileOffset() {

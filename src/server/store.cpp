@@ -341,12 +341,14 @@ bool Store::Sync(size_t handle) {
         // A flush running beside this one may have failed meanwhile.
         return !broken_;
     }
-    int error = errno;
-    if (!broken_.exchange(true)) {
-        std::fprintf(stderr, "leaderboard writes stopped: flushing the database log failed: %s\n",
-                     std::strerror(error));
-    }
+    StopWrites(std::string("flushing the database log failed: ") + std::strerror(errno));
     return false;
+}
+
+void Store::StopWrites(const std::string& why) {
+    if (!broken_.exchange(true)) {
+        std::fprintf(stderr, "leaderboard writes stopped: %s\n", why.c_str());
+    }
 }
 
 bool Store::Commit(const std::vector<StoreWrite>& writes) {
@@ -367,9 +369,7 @@ bool Store::Commit(const std::vector<StoreWrite>& writes) {
     // The commit's frames are written; only a header SQLite rewrote afterwards may still wait.
     // Without it the transaction is not whole on disk, and later ones build on it.
     if (WriteGatheredLog(db_) != SQLITE_OK) {
-        if (!broken_.exchange(true)) {
-            std::fprintf(stderr, "leaderboard writes stopped: writing the database log failed\n");
-        }
+        StopWrites("writing the database log failed");
         return false;
     }
     return true;

@@ -122,6 +122,8 @@ private:
     sqlite3_stmt* Prepare(const char* sql);
     bool Run(sqlite3_stmt* statement);
     bool ApplyOne(const StoreWrite& write);
+    // Stops every later Commit and Sync, saying why (once, by whichever failure came first).
+    void StopWrites(const std::string& why);
 
     std::mutex mutex_;
     sqlite3* db_ = nullptr;
