@@ -30,6 +30,13 @@ void Score::Start() {
     ResetScore();
 }
 
+void Score::OnDestroy() {
+    // A prompt left unanswered: the high score goes out with the next send or login.
+    if (StatisticOutbox* outbox = StatisticOutbox::Live()) {
+        outbox->Release(PlayfabManager::kHighScoreStatistic);
+    }
+}
+
 void Score::Update() {
     if (textScore) {
         textScore->text = FormatCount(score);
@@ -85,7 +92,14 @@ void Score::CheckHighScore() {
     if (s <= highScore) {
         return;
     }
-    preferences().SetInt(kHighScoreKey, s);
+    // The high score waits in the outbox from the moment it is stored, in the same save, so it
+    // reaches the board even if the name prompt is never answered; while the prompt is open it
+    // is held, so the name goes first.
+    preferences().WriteTogether([&] {
+        preferences().SetInt(kHighScoreKey, s);
+        StatisticOutbox::Run().Keep(PlayfabManager::kHighScoreStatistic, s);
+    });
+    StatisticOutbox::Run().Hold(PlayfabManager::kHighScoreStatistic);
     if (panelNewHighScore) {
         panelNewHighScore->SetActive(true);
     }
@@ -128,6 +142,7 @@ void Score::EnterHighScoreName() {
     const std::string typed = goInputFieldName ? goInputFieldName->text : std::string();
     const std::string name = ApplyDisplayNameRule(CleanTypedName(typed), random());
     Log("EnterHighScoreName at goInputFieldName = " + typed);
+    StatisticOutbox::Run().Release(PlayfabManager::kHighScoreStatistic);
     // The name and the high score it goes to the board with are one save: a crash in between
     // would leave the name without the score in the outbox.
     preferences().WriteTogether([&] {

@@ -64,6 +64,7 @@ public:
     // ---- Lifecycle.
     void Awake() override;
     void Start() override;
+    void OnDestroy() override;
     void Update() override;
 
     // ---- Score.

@@ -162,6 +162,10 @@ private:
     void RequestAroundPlayer(const char* statistic, int count, PageHandler handler);
     void SendStatistic(const std::string& statistic, int value,
                        const std::function<void()>& answered = {});
+    // Sends the batch that waits for `statistic` (sealing one when none is), unless one is on
+    // the wire; `answered` runs when the batch holding what waits now is answered.
+    static void SendWaiting(const std::weak_ptr<PlayfabManager>& self, const std::string& statistic,
+                            std::function<void()> answered);
     // Sends what waited; the boards' first pages follow once the service answered it all.
     void SendOutboxThenBoards();
     std::function<void()> BoardsWaitFor();

@@ -81,6 +81,13 @@ TEST_F(PlayerInfoTest, ChangingTheNameCostsOneGemUnlessNothingChangesOrNoGemIsLe
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        // The board took the case before: one update of a statistic is on the wire at a time.
+        for (std::size_t i = 0; i < backend().requests().size(); ++i) {
+            if (!backend().requests()[i].answered) {
+                backend().Succeed(i);
+            }
+        }
+        engine.Advance(1);
         PlayerInfo& info = OpenWithName(c.current, c.gems);
         info.panelChangeUsername->SetActive(true);
         info.goInputFieldNewUsername->SetText(c.typed);

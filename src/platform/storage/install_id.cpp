@@ -6,28 +6,16 @@
 #include <algorithm>
 #include <cstdint>
 #include <fstream>
-#include <random>
+
+#include "platform/services/random.h"
 
 namespace zalvoria {
 namespace {
 
 constexpr std::size_t kHexDigits = 32;
 
-// Each draw must give 32 full bits, so that four draws make the 128.
-static_assert(std::random_device::min() == 0 && std::random_device::max() == 0xffffffffu);
-
 std::string MakeInstallId() {
-    static constexpr char kDigits[] = "0123456789abcdef";
-    std::random_device entropy;
-    std::string id;
-    id.reserve(kHexDigits);
-    while (id.size() < kHexDigits) {
-        std::uint32_t bits = entropy();
-        for (int i = 0; i < 8; ++i, bits >>= 4) {
-            id.push_back(kDigits[bits & 0xf]);
-        }
-    }
-    return id;
+    return SystemRandomHex(kHexDigits);
 }
 
 std::string ReadId(const std::filesystem::path& file) {
