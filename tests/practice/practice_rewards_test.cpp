@@ -316,7 +316,10 @@ TEST_F(RewardSavesTest, ASolveTheListFileMissedIsTakenBackAtTheNextStartAndNotPa
         EXPECT_EQ(Exp(), 5);
         EXPECT_EQ(StoredList(), (std::vector<std::int32_t>{0})) << "the old list, whole";
         EXPECT_TRUE(std::filesystem::exists(folder.path / "test set.dat"));
-        EXPECT_FALSE(std::filesystem::exists(folder.path / "test set.dat.tmp"));
+        for (const auto& entry : std::filesystem::directory_iterator(folder.path)) {
+            EXPECT_EQ(entry.path().filename().string().find("test set.dat.tmp"), std::string::npos)
+                << "a temporary was left: " << entry.path();
+        }
 
         Reopen(5);
         EXPECT_EQ(StoredList(), (std::vector<std::int32_t>{0, 4}));

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <fstream>
 
+#include "platform/services/file_write.h"
 #include "platform/services/random.h"
 
 namespace zalvoria {
@@ -28,8 +29,8 @@ std::string ReadId(const std::filesystem::path& file) {
 // Writes a temporary file beside the real one, flushes it to disk and renames it over the real
 // one, so the file holds the old id or the new one, never half of one.
 bool WriteId(const std::filesystem::path& file, const std::string& id) {
-    const std::filesystem::path temporary = file.string() + ".new";
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    std::filesystem::path temporary;
+    const int fd = OpenFreshTemporary(file, 0600, temporary);
     if (fd < 0) {
         return false;
     }
@@ -37,7 +38,7 @@ bool WriteId(const std::filesystem::path& file, const std::string& id) {
     const bool written =
         ::write(fd, line.data(), line.size()) == ssize_t(line.size()) && ::fsync(fd) == 0;
     const bool closed = ::close(fd) == 0;
-    if (!written || !closed || ::rename(temporary.c_str(), file.c_str()) != 0) {
+    if (!written || !closed || ReplaceWithTemporary(temporary, file) != 0) {
         ::unlink(temporary.c_str());
         return false;
     }

@@ -275,7 +275,8 @@ std::unique_ptr<PreferenceStore::Database> PreferenceStore::Database::Open(const
                                                                            Failure& failure) {
     sqlite3* raw = nullptr;
     const int code =
-        sqlite3_open_v2(name.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        sqlite3_open_v2(name.c_str(), &raw,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW, nullptr);
     // SQLite hands back a connection even when opening failed; it must be closed all the same.
     Connection connection(raw);
     if (code != SQLITE_OK) {
@@ -338,9 +339,20 @@ std::unique_ptr<PreferenceStore::Database> PreferenceStore::Database::Open(const
     return database;
 }
 
-std::unique_ptr<PreferenceStore> PreferenceStore::Open(const std::filesystem::path& file,
+std::unique_ptr<PreferenceStore> PreferenceStore::Open(const std::filesystem::path& given,
                                                        Logger log) {
-    const bool inMemory = file == ":memory:";
+    const bool inMemory = given == ":memory:";
+    // SQLite is told to follow no link to the store; the folder may be one (a user's choice),
+    // so it is resolved first and only the store's own name is checked.
+    std::filesystem::path file = given;
+    if (!inMemory) {
+        std::error_code resolved;
+        const std::filesystem::path folder = std::filesystem::canonical(
+            given.has_parent_path() ? given.parent_path() : std::filesystem::path("."), resolved);
+        if (!resolved) {
+            file = folder / given.filename();
+        }
+    }
     const std::string name = file.string();
     auto say = [&log](const std::string& line) {
         if (log) {
@@ -349,6 +361,11 @@ std::unique_ptr<PreferenceStore> PreferenceStore::Open(const std::filesystem::pa
     };
     const std::filesystem::path salvage = name + ".salvage";
     std::error_code ec;
+    if (!inMemory && std::filesystem::is_symlink(std::filesystem::symlink_status(file, ec))) {
+        // Not the game's own store: never written into, salvaged or moved aside.
+        say(name + " is a link, not a store of the game's own; it is left as it is");
+        return nullptr;
+    }
     if (!inMemory) {
         // A salvage finished but not yet moved into place when the game stopped: it is the store.
         if (!std::filesystem::exists(file, ec) && std::filesystem::exists(salvage, ec) &&
