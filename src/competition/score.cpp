@@ -145,14 +145,19 @@ void Score::EnterHighScoreName() {
     StatisticOutbox::Run().Release(PlayfabManager::kHighScoreStatistic);
     // The name and the high score it goes to the board with are one save: a crash in between
     // would leave the name without the score in the outbox.
+    bool sending = false;
     preferences().WriteTogether([&] {
         preferences().SetString(kPlayerNameKey, name);
         GuardedStep([&] {
             playfabManager->SubmitPlayerName(name);
             playfabManager->SendLeaderboard(GetHighScore());
-            StartCoroutine(IEAskRankOnceSent());
+            sending = true;
         });
     });
+    // Once the save is made the score is on its way.
+    if (sending) {
+        StartCoroutine(IEAskRankOnceSent());
+    }
     AssignHighScore();
 }
 

@@ -226,10 +226,19 @@ void PlayfabManager::SendStatistic(const std::string& statistic, int value,
         outbox.Keep(statistic, value);
         throw NotLoggedInError();
     }
-    // Kept and sealed in one save: the points are in the store before anything goes out.
-    preferences().WriteTogether([&] {
-        outbox.Keep(statistic, value);
-        SendWaiting(Self(), statistic, answered);
+    // The points are in the store before anything goes out: a save that fails (a full disk)
+    // sends nothing the store does not hold, and a caller's save that holds this one sends
+    // once it is made.
+    outbox.Keep(statistic, value);
+    auto self = Self();
+    preferences().AfterSave([self, statistic, answered] {
+        try {
+            SendWaiting(self, statistic, answered);
+        } catch (const NotLoggedInError&) {
+            if (answered) {
+                answered();
+            }
+        }
     });
 }
 

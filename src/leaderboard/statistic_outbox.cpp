@@ -147,13 +147,18 @@ std::optional<StatisticOutbox::Batch> StatisticOutbox::NextToSend(const std::str
         batch = Batch{*unsealed, SystemRandomHex(kIdDigits), store.GetInt(kBatchCountKey) + 1};
         // The amount leaves what waits and becomes the batch, with its id, in one save: a
         // crash in between neither loses it nor sends it under two ids.
-        store.WriteTogether([&] {
+        const bool sealed = store.WriteTogether([&] {
             store.DeleteKey(PendingKey(statistic));
             store.SetInt(BatchKey(statistic), batch->value);
             store.SetString(BatchIdKey(statistic), batch->id);
             store.SetInt(BatchNumberKey(statistic), batch->number);
             store.SetInt(kBatchCountKey, batch->number);
         });
+        // A batch the store does not hold is never sent: it could not be sent again under
+        // its id.
+        if (!sealed) {
+            return std::nullopt;
+        }
     }
     onTheWire_.insert(statistic);
     ++started_[statistic];
