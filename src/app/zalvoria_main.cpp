@@ -43,6 +43,7 @@
 #include "practice/self_check_run.h"
 #include "practice/sets/question_set_file.h"
 #include "practice/sets/set_operation.h"
+#include "scenes/folder_problem_scene.h"
 #include "scenes/game_scenes.h"
 #include "scenes/practice_scene.h"
 
@@ -286,6 +287,24 @@ bool LoadScene(Engine& engine, const std::string& name) {
     return false;
 }
 
+// A window that says why the data folder cannot be used, until it is closed; the game ends
+// with status 2, as a run without a window does.
+int ShowFolderProblem(Services& services, const std::string& reason, const Options& options) {
+    std::cerr << "error: the game cannot use its data folder: " << reason << "\n";
+    services.folders = {};
+    ServicesScope scope(services);
+    Engine engine;
+    GameOptions game = options.game;
+    game.folderProblem = reason;
+    RegisterGameScenes(engine.scenes(), game);
+    engine.scenes().LoadNow(kFolderProblemSceneName);
+    WindowOptions windowOptions;
+    windowOptions.renderer = options.renderer;
+    windowOptions.program = "/proc/self/exe";
+    RunWindow(engine, windowOptions);
+    return 2;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -330,7 +349,17 @@ int main(int argc, char** argv) {
         std::cerr << "error: " << missing.what() << "\n";
         return 2;
     }
-    services.folders = ResolveDataFolders(options.dataDir);
+    std::optional<std::string> folderProblem;
+    services.folders = SettleDataFolders(options.dataDir, folderProblem);
+    if (folderProblem) {
+        // Nothing is read from or written to a folder the game cannot use; a window says why.
+        if (!window) {
+            std::cerr << "error: the game cannot use its data folder: " << *folderProblem
+                      << "; start it with --data-dir and a folder it can use\n";
+            return 2;
+        }
+        return ShowFolderProblem(services, *folderProblem, options);
+    }
     // What an earlier run was stopped in the middle of writing will never be finished.
     for (const auto& folder : {services.folders.persistent, services.folders.temporary}) {
         for (const auto& part : ClearStaleParts(folder)) {

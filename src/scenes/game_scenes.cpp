@@ -3,6 +3,7 @@
 #include "platform/core/scene_manager.h"
 #include "scenes/competition_scene.h"
 #include "scenes/every_scene.h"
+#include "scenes/folder_problem_scene.h"
 #include "scenes/home_scene.h"
 #include "scenes/leaderboard_scene.h"
 #include "scenes/level_selection_scene.h"
@@ -51,6 +52,9 @@ void RegisterGameScenes(SceneManager& scenes, const GameOptions& options) {
     scenes.Register("toys", &BuildToysScene);
     scenes.Register("toy-lato", &BuildLatoScene);
     scenes.Register("toy-memory", &BuildMemoryScene);
+    scenes.Register(kFolderProblemSceneName, [reason = options.folderProblem](World& world) {
+        BuildFolderProblemScene(world, reason);
+    });
 }
 
 std::string FirstSceneName() {

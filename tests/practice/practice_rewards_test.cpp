@@ -278,10 +278,16 @@ TEST_F(RewardSavesTest, ASolvesWritesAreKeptAllOrNoneWhenTheDiskStopsAmongThem) 
         RunTo(Now() + 0.6);
         EXPECT_EQ(Text("Canvas/Panel Complete/Experience/Total/Value"), std::to_string(Exp()))
             << "the total shown is the one kept";
+        const std::string earned = Text("Canvas/Panel Complete/Exp");
+        GameObject* badge = engine.world().Find("Canvas/Panel Complete/First Time");
+        const bool firstSolveShown = badge != nullptr && badge->activeInHierarchy();
 
         Reopen(5);
         const bool paid = Exp() == 5;
         EXPECT_TRUE(paid || Exp() == 0) << Exp();
+        // A solve not kept is never shown as kept.
+        EXPECT_EQ(earned, paid ? "Exp +5" : "Not saved");
+        EXPECT_EQ(firstSolveShown, paid);
         EXPECT_EQ(HasKey("Leaderboard Outbox ExperienceTotalScore"), paid);
         EXPECT_EQ(StoredList(), paid ? std::vector<std::int32_t>{4} : std::vector<std::int32_t>{});
         EXPECT_FALSE(HasKey("test set Unsaved Solves"));

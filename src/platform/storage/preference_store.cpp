@@ -1,6 +1,8 @@
 #include "platform/storage/preference_store.h"
 
 #include <bit>
+#include <cctype>
+#include <cstring>
 #include <optional>
 #include <system_error>
 #include <utility>
@@ -199,7 +201,11 @@ struct PreferenceStore::Database {
     Statement removeAll;
     Statement removeStartingWith;
     Logger log;
-    int together = 0;     // how deep WriteTogether calls stand
+    int together = 0;  // how deep WriteTogether calls stand
+    // A copy in memory of a store that cannot be saved: single writes last for the run (a
+    // scene hands the next one what it needs), a save of several values is refused.
+    bool runOnly = false;
+    bool saving = true;   // the last write or save was kept
     bool broken = false;  // a write of the open WriteTogether failed: none of them is kept
     std::vector<std::function<void()>> afterSave;  // waiting for the outermost save
 
@@ -219,6 +225,7 @@ struct PreferenceStore::Database {
     // A write that failed: one line, and the open WriteTogether keeps none of its writes.
     void WriteFailed(const std::string& what) {
         Report(what);
+        saving = false;
         if (together > 0) {
             broken = true;
         }
@@ -226,7 +233,9 @@ struct PreferenceStore::Database {
 
     // Opens `name` and readies the table and statements; on failure returns nothing and fills
     // `failure`.
-    static std::unique_ptr<Database> Open(const std::string& name, bool inMemory, Failure& failure);
+    // With `copyOf`, the store in memory starts as a copy of that connection's database.
+    static std::unique_ptr<Database> Open(const std::string& name, bool inMemory, Failure& failure,
+                                          sqlite3* copyOf = nullptr);
 
     // One line for a failed read or write; `what` names the deed and the key, never a value.
     void Report(const std::string& what) const {
@@ -272,7 +281,8 @@ struct PreferenceStore::Database {
 
 std::unique_ptr<PreferenceStore::Database> PreferenceStore::Database::Open(const std::string& name,
                                                                            bool inMemory,
-                                                                           Failure& failure) {
+                                                                           Failure& failure,
+                                                                           sqlite3* copyOf) {
     sqlite3* raw = nullptr;
     const int code =
         sqlite3_open_v2(name.c_str(), &raw,
@@ -284,6 +294,15 @@ std::unique_ptr<PreferenceStore::Database> PreferenceStore::Database::Open(const
         return nullptr;
     }
 
+    if (copyOf != nullptr) {
+        sqlite3_backup* copy = sqlite3_backup_init(raw, "main", copyOf, "main");
+        const int copied = copy == nullptr ? sqlite3_errcode(raw) : sqlite3_backup_step(copy, -1);
+        sqlite3_backup_finish(copy);
+        if (copied != SQLITE_DONE) {
+            failure = {copied, sqlite3_errmsg(raw), false};
+            return nullptr;
+        }
+    }
     // Opening reads nothing yet: this is the first look inside.
     failure = CheckWholeStore(raw);
     if (failure.code != SQLITE_OK) {
@@ -408,6 +427,52 @@ std::unique_ptr<PreferenceStore> PreferenceStore::Open(const std::filesystem::pa
             " saved into a fresh store");
         database = Database::Open(name, inMemory, failure);
     }
+    const int primary = failure.code & 0xff;
+    const bool notWritable = primary == SQLITE_READONLY || primary == SQLITE_CANTOPEN ||
+                             primary == SQLITE_FULL || primary == SQLITE_IOERR;
+    if (database == nullptr && !inMemory && !failure.contentAtFault && notWritable) {
+        // A folder that takes no writes (read-only, a full disk): what is stored is still
+        // shown, from a copy in memory that saves nothing. A store in WAL mode that cannot
+        // make its shared memory file there is read as it stands (nothing can write to it).
+        const Failure writing = failure;
+        std::string uri = "file:";
+        for (const unsigned char c : name) {
+            if (std::isalnum(c) || std::strchr("/-._~", c) != nullptr) {
+                uri += char(c);
+            } else {
+                static constexpr char kHex[] = "0123456789ABCDEF";
+                uri += {'%', kHex[c >> 4], kHex[c & 15]};
+            }
+        }
+        const bool stored = std::filesystem::is_regular_file(file, ec);
+        for (const char* query : {"?mode=ro", "?mode=ro&immutable=1"}) {
+            if (!stored || database != nullptr) {
+                break;
+            }
+            sqlite3* raw = nullptr;
+            const int code = sqlite3_open_v2(
+                (uri + query).c_str(), &raw,
+                SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOFOLLOW, nullptr);
+            const Connection reading(raw);
+            if (code == SQLITE_OK) {
+                database = Database::Open(":memory:", true, failure, raw);
+            }
+        }
+        if (database == nullptr && !std::filesystem::exists(file, ec) &&
+            std::filesystem::is_directory(file.parent_path(), ec)) {
+            // Nothing stored yet, and nothing can be: an empty store that saves nothing.
+            database = Database::Open(":memory:", true, failure);
+        }
+        if (database != nullptr) {
+            database->runOnly = true;
+            say(name + " cannot be written (" + writing.message +
+                "): " + (stored ? "what it holds is shown" : "the game starts empty") +
+                ", and nothing can be saved now");
+        }
+        if (database == nullptr) {
+            failure = writing;
+        }
+    }
     if (database == nullptr) {
         say("cannot open " + name + ": " + failure.message);
         return nullptr;
@@ -525,6 +590,16 @@ bool PreferenceStore::WriteTogether(const std::function<void()>& writes) {
                     RunSetUp(database.connection.get(), "BEGIN IMMEDIATE").code != SQLITE_OK;
                 if (database.broken) {
                     database.Report("begin a save of several values");
+                } else if (database.runOnly) {
+                    // Nothing of it would outlast the run: none of it is kept, and the caller
+                    // hears that it was not saved.
+                    database.broken = true;
+                    database.saving = false;
+                    if (database.log) {
+                        database.log(
+                            "preferences: cannot save several values: nothing can be "
+                            "saved now");
+                    }
                 }
             }
         }
@@ -538,6 +613,7 @@ bool PreferenceStore::WriteTogether(const std::function<void()>& writes) {
                 database.Report("save several values");
                 saved = false;
             }
+            database.saving = saved;
             // A failed write or commit may leave the transaction open (or SQLite has rolled it
             // back already): either way none of its writes is kept.
             if (!saved && sqlite3_get_autocommit(connection) == 0) {
@@ -563,6 +639,10 @@ bool PreferenceStore::WriteTogether(const std::function<void()>& writes) {
         step();
     }
     return saved;
+}
+
+bool PreferenceStore::CanSave() const {
+    return !database->runOnly && database->saving;
 }
 
 void PreferenceStore::AfterSave(std::function<void()> step) {
