@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "leaderboard/display_name_rule.h"
+#include "leaderboard/name_check.h"
 #include "leaderboard/player_info.h"
 #include "leaderboard/statistic_outbox.h"
 #include "leaderboard/stored_player_name.h"
@@ -147,14 +148,14 @@ void PlayfabManager::OnLoginSuccess(const LoginResult& result) {
     if (preferences().HasKey(kUnsentNameKey) && !stored.empty()) {
         // The player chose a name while the service could not hear it: that name wins over
         // the one the service still holds.
-        SubmitPlayerName(stored, {.taken = {}, .answered = BoardsWaitFor()});
+        SubmitPlayerName(stored, {.refused = {}, .answered = BoardsWaitFor()});
     } else if (result.hasProfile) {
         if (result.displayName) {
             if (PlayerInfo* info = PlayerInfo::Live()) {
                 info->SetUsername(*result.displayName);
             }
         }
-        SubmitPlayerName(result.displayName, {.taken = {}, .answered = BoardsWaitFor()});
+        SubmitPlayerName(result.displayName, {.refused = {}, .answered = BoardsWaitFor()});
     }
     SendOutboxThenBoards();
     sendsMade();
@@ -190,8 +191,9 @@ void PlayfabManager::SubmitPlayerName(const std::optional<std::string>& playerNa
             if (auto m = self.lock()) {
                 m->OnError(error);
             }
-            if (error.error == "NameNotAvailable" && answer.taken) {
-                answer.taken();
+            if (error.kind == BackendError::Kind::final && answer.refused) {
+                answer.refused(error.error == "NameNotAvailable" ? PlayerInfo::kNameTakenText
+                                                                 : kNameRefusedText);
             }
             if (answer.answered) {
                 answer.answered();

@@ -103,7 +103,9 @@ public:
     void Login();
     // What the caller hears back about one name update, beyond OnDisplayNameUpdate/OnError.
     struct NameAnswer {
-        std::function<void()> taken;     // the service refused it: another player has it
+        // The service refused it for good (another player has it, or it may not be used), with
+        // what the panel says of it.
+        std::function<void(const std::string& why)> refused;
         std::function<void()> answered;  // any answer came, or none will
     };
     void SubmitPlayerName(const std::optional<std::string>& playerName, NameAnswer answer = {});

@@ -2,6 +2,7 @@
 
 #include "competition_test_support.h"
 #include "leaderboard/display_name_rule.h"
+#include "leaderboard/name_check.h"
 #include "leaderboard/player_info.h"
 #include "leaderboard/playfab_manager.h"
 #include "leaderboard/statistic_outbox.h"
@@ -222,6 +223,29 @@ TEST_F(RunEnd, ANewHighScoreWaitsInTheOutboxAndALeftPromptSendsItAtTheNextLogin)
               (std::vector<std::string>{"name Zoe", "name Zoe", "CompetitionHighScore 120"}));
     EXPECT_THAT(board().Calls("UpdatePlayerStatistics").back().updateId,
                 ::testing::MatchesRegex("[0-9a-f]{32}"));
+}
+
+// A name for the high score that the device refuses is not stored: the prompt comes back and
+// says why in its place, and the high score still waits for a name.
+TEST_F(RunEnd, ANameForTheHighScoreTheDeviceRefusesBringsThePromptBack) {
+    prefs().SetString("Player Username", "Zoe");
+    EndWithHighScore();
+    const std::string prompt = Text("Canvas/Panel New High Score/Prompt");
+    score().goInputFieldName->SetText("");
+    TypeName("Canvas/Panel New High Score/Name", "\xE2\xA0\x80\xE2\xA0\x80\xE2\xA0\x80");
+    Tap("Canvas/Panel New High Score/OK");
+    EXPECT_TRUE(Shown("Canvas/Panel New High Score"));
+    EXPECT_EQ(Text("Canvas/Panel New High Score/Prompt"), kNameShowsNothingText);
+    EXPECT_EQ(prefs().GetString("Player Username"), "Zoe");
+    EXPECT_TRUE(board().Calls("UpdatePlayerStatistics").empty());
+    score().goInputFieldName->SetText("");
+    TypeName("Canvas/Panel New High Score/Name", "Ann");
+    Tap("Canvas/Panel New High Score/OK");
+    EXPECT_FALSE(Shown("Canvas/Panel New High Score"));
+    EXPECT_EQ(Text("Canvas/Panel New High Score/Prompt"), prompt);
+    EXPECT_EQ(prefs().GetString("Player Username"), "Ann");
+    ASSERT_EQ(board().Calls("UpdatePlayerStatistics").size(), 1u);
+    EXPECT_EQ(board().Calls("UpdatePlayerStatistics")[0].value, 120);
 }
 
 TEST_F(RunEnd, ANewNameCostsOneGemEvenWhenItIsTheSameAndNothingWithoutOne) {
