@@ -84,7 +84,7 @@ void GameplayController::SolveQuestionUsingDiamond(int value) {
     }
     // Bought before and not yet seen (the game stopped in between): shown for nothing.
     if (boughtInSight_) {
-        playerAnswer = answer;
+        typed.text = answer;
         CheckAnswer();
         if (panelSolve) {
             panelSolve->SetActive(false);
@@ -108,7 +108,7 @@ void GameplayController::SolveQuestionUsingDiamond(int value) {
         if (!questionIndexKey_.empty()) {
             preferences().SetInt(RevealedKey(), shownIndex_);
         }
-        playerAnswer = answer;
+        typed.text = answer;
         CheckAnswer();
     });
     if (!saved) {
