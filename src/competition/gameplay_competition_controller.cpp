@@ -306,16 +306,9 @@ void GameplayCompetitionController::SolveQuestionUsingDiamond(int value) {
         Log("no enemy in vision to reveal");
         return;
     }
-    GemManager& gems = GemManager::Instance();
-    if (gems.GetTotalGem() < value) {
-        Log("not enough gem/diamond");
-        if (goNotEnoughGems) {
-            goNotEnoughGems->SetActive(true);
-        }
-        gems.ShakeCounter();
+    if (!GemManager::Instance().Pay(value, goNotEnoughGems)) {
         return;
     }
-    gems.DecreaseGem(value);
     typed.text = CurrentWave()->answer[std::size_t(p)];
     CheckAnswerWave();
     if (panelSolve) {
@@ -484,13 +477,10 @@ void GameplayCompetitionController::LaunchSkill() {
     if (flagGameOver) {
         return;
     }
-    GemManager& gems = GemManager::Instance();
-    if (gems.GetTotalGem() < diamondUsedForShuriken) {
-        // Nothing changes; the gem counter shakes, so the child sees why.
-        gems.ShakeCounter();
+    // Too few gems: nothing changes, and the gem counter shakes, so the child sees why.
+    if (!GemManager::Instance().Pay(diamondUsedForShuriken)) {
         return;
     }
-    gems.DecreaseGem(diamondUsedForShuriken);
     if (Wave* w = CurrentWave()) {
         for (int p = 0; p < w->totalEnemy && p < int(w->isSolvable.size()); ++p) {
             if (!w->isSolvable[std::size_t(p)]) {

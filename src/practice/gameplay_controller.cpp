@@ -304,7 +304,8 @@ Routine GameplayController::IENextQuestion(float time) {
 }
 
 void GameplayController::DestroyAllChild() {
-    DestroyChildren({&parentQuestion, &parentOperator, &parentQuestionHorizontal, &parentAnswerDivide});
+    DestroyChildren(
+        {&parentQuestion, &parentOperator, &parentQuestionHorizontal, &parentAnswerDivide});
     cloneAns = nullptr;
 }
 

@@ -92,12 +92,7 @@ void GameplayController::SolveQuestionUsingDiamond(int value) {
         return;
     }
     GemManager& gems = GemManager::Instance();
-    if (gems.GetTotalGem() < value) {
-        Log("not enough gem/diamond");
-        if (goNotEnoughGems) {
-            goNotEnoughGems->SetActive(true);
-        }
-        gems.ShakeCounter();
+    if (!gems.CanPay(value, goNotEnoughGems)) {
         return;
     }
     // The charge, the mark that this answer was bought and the solve it gives are one save: a
