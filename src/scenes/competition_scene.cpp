@@ -112,8 +112,6 @@ constexpr Box kSolveNo{{200, 120}, {380, 130}};
 
 constexpr kit::CardLook kPlayLook{kit::scenery::daySky, kit::colour::softEdge, kit::kEdge,
                                   kit::radius::board};
-constexpr kit::CardLook kAnswerBoxLook{kit::colour::card, kit::colour::digitKey, kit::kEdge,
-                                       kit::radius::key};
 constexpr kit::CardLook kEndLook{kit::colour::card, kit::colour::sky, kit::kPanelEdge,
                                  kit::radius::board};
 constexpr kit::CardLook kPrizeLook{kit::colour::card, kit::colour::sun, kit::kPanelEdge,
@@ -274,28 +272,18 @@ void BuildKeypad(World& w, GameObject& canvas, GameplayCompetitionController& c)
 // The typed answer, the answer reveal (one gem) and the skill with its rising price.
 void BuildAnswerRow(World& w, GameObject& canvas, GameplayCompetitionController& c,
                     GameObject& solvePanel) {
-    GameObject& answerBox = kit::MakeCard(w, &canvas, "Answer Box", kAnswerBox, kAnswerBoxLook);
-    c.textAnswer = Ref<TextLabel>(kit::MakeLabel(w, &answerBox, "Answer", {{0, 0}, kTypedSize}, "",
-                                                 {kit::type::line, kit::colour::ink}));
-    c.textAnswer->fitFloor = kit::type::legible;  // a long answer shows its end
-    c.textAnswer->groupDigits = true;
+    c.textAnswer = Ref<TextLabel>(kit::MakeAnswerBox(w, &canvas, kAnswerBox, kTypedSize));
 
     // "Help" and its price, as the practice's help shows it.
-    Button& reveal = kit::MakeButton(w, &canvas, "Reveal", kRevealButton, "Help",
-                                     kit::look::Pill(kit::colour::digitKey, kRevealButton.size.y),
-                                     [&c, &solvePanel] {
-                                         if (c.goNotEnoughGems) {
-                                             c.goNotEnoughGems->SetActive(false);
-                                         }
-                                         solvePanel.SetActive(true);
-                                         engine().tweens().Restart(solvePanel, "move in");
-                                     });
-    GameObject& help = reveal.gameObject();
-    GameObject& caption = *help.Find("Label");
-    caption.localPosition = kRevealCaption.at;
-    caption.size = kRevealCaption.size;
-    kit::MakeCounter(w, &help, "Price", kRevealPrice, "gem", FormatInt(c.revealPrice),
-                     {kit::type::small, kit::colour::card, TextAlign::left});
+    const kit::HelpPriceLook helpLook{kit::look::Pill(kit::colour::digitKey, kRevealButton.size.y),
+                                      kRevealCaption, kRevealPrice, kit::colour::card};
+    kit::MakeHelpWithPrice(w, &canvas, kRevealButton, helpLook, c.revealPrice, [&c, &solvePanel] {
+        if (c.goNotEnoughGems) {
+            c.goNotEnoughGems->SetActive(false);
+        }
+        solvePanel.SetActive(true);
+        engine().tweens().Restart(solvePanel, "move in");
+    });
 
     Button& skill = kit::MakeButton(w, &canvas, "Skill", kSkillButton, "",
                                     kit::look::Pill(kit::colour::sun, kSkillButton.size.y),

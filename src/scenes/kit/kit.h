@@ -24,6 +24,7 @@
 //     }
 
 #include "scenes/kit/answer_keypad.h"
+#include "scenes/kit/answer_row.h"
 #include "scenes/kit/button_grid.h"
 #include "scenes/kit/buttons.h"
 #include "scenes/kit/counter.h"
