@@ -80,7 +80,7 @@ void GameplayCompetitionController::GameStart() {
 }
 
 void GameplayCompetitionController::LoadLevelSelection() {
-    LoadScene::Instance().LoadLevel(homeSceneName);
+    LeaveScreen(homeSceneName);
 }
 
 void GameplayCompetitionController::GenerateNewWave() {

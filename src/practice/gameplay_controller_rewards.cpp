@@ -157,7 +157,7 @@ void GameplayController::ForgetBoughtAnswer() {
 }
 
 void GameplayController::LoadLevelSelection() {
-    LoadScene::Instance().LoadLevel(LevelSelectionManager::Instance().levelSceneName);
+    LeaveScreen(LevelSelectionManager::Instance().levelSceneName);
 }
 
 }  // namespace zalvoria

@@ -403,7 +403,6 @@ void BuildCompetitionScene(World& w, const CompetitionSceneSettings& settings) {
     for (const Wave& wave : c.wave) {
         c.textAssetQuestions.push_back(wave.textAssetQuestion);
     }
-    c.homeSceneName = engine().scenes().Has("home") ? std::string("home") : FirstSceneName();
     c.clipAppear = GameSound("appear");
     c.clipCorrect = GameSound("correct");
     c.clipWrong = GameSound("wrong");
