@@ -164,16 +164,9 @@ void GameplayController::SetForwardTyping() {
 }
 
 void GameplayController::EraseOne() {
-    if (solved_ || typed.text.empty()) {
-        return;
+    if (!solved_ && typed.EraseOne() && textResult) {
+        textResult->text = "result";
     }
-    // The verdict goes first: a scene without one keeps the answer as it was.
-    GuardedStep(
-        [this] {
-            textResult->text = "result";
-            typed.EraseOne();
-        },
-        "could not erase the last character");
 }
 
 void GameplayController::Erase() {
