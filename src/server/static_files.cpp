@@ -95,7 +95,7 @@ std::optional<time_t> ParseHttpDate(std::string_view header) {
     char month[4] = {};
     tm parts{};
     int consumed = 0;
-    if (std::sscanf(text.c_str(), "%3s %2d %3s %4d %2d:%2d:%2d GMT%n", day, &parts.tm_mday, month,
+    if (std::sscanf(text.c_str(), "%3s, %2d %3s %4d %2d:%2d:%2d GMT%n", day, &parts.tm_mday, month,
                     &parts.tm_year, &parts.tm_hour, &parts.tm_min, &parts.tm_sec, &consumed) != 7 ||
         static_cast<size_t>(consumed) != text.size()) {
         return std::nullopt;

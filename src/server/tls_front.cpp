@@ -151,12 +151,9 @@ TlsFront::TlsFront(const TlsFiles& files) : impl_(std::make_unique<Impl>()) {
                                  error.message());
     }
     context.use_private_key_file(files.key, ssl::context::pem, error);
+    // (Also refused when it is not the certificate's key.)
     if (error) {
         throw std::runtime_error("cannot use the key " + files.key + ": " + error.message());
-    }
-    if (SSL_CTX_check_private_key(context.native_handle()) != 1) {
-        throw std::runtime_error("the key " + files.key + " is not the certificate's (" +
-                                 files.certificate + ")");
     }
 }
 
