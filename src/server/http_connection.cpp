@@ -201,7 +201,7 @@ asio::awaitable<bool> Write(beast::tcp_stream& stream, const HttpLimits& limits,
     }
     beast::buffers_suffix<std::array<asio::const_buffer, 2>> rest(parts);
     rest.consume(sent);
-    stream.expires_after(limits.writeTimeout);
+    stream.expires_after(limits.writeTimeout + SendingAllowance(answer.body.size()));
     auto [error, written] = co_await asio::async_write(stream, rest, kAwait);
     (void)written;
     co_return !error;

@@ -136,10 +136,13 @@ std::string_view LastSegment(std::string_view path) {
     return path.substr(path.rfind('/') + 1);
 }
 
-CallAnswer NotFound() {
+CallAnswer NotFound(const CallRequest& request) {
     CallAnswer answer;
     answer.httpStatus = 404;
-    answer.body = "Not found\n";
+    // (A HEAD answer's length is the one a GET would have, its body nothing.)
+    if (request.method != "HEAD") {
+        answer.body = "Not found\n";
+    }
     answer.headerLines =
         "Content-Type: text/plain; charset=utf-8\r\nContent-Length: 10\r\n"
         "Cache-Control: no-cache\r\n";
@@ -246,7 +249,7 @@ std::optional<StaticFiles::Found> StaticFiles::Open(const std::string& relative,
 CallAnswer StaticFiles::Answer(const CallRequest& request) const {
     std::optional<std::string> relative = FilePathOf(request.target);
     if (!relative) {
-        return NotFound();
+        return NotFound(request);
     }
     std::optional<Found> file;
     std::string chosen = *relative + ".gz";
@@ -259,7 +262,7 @@ CallAnswer StaticFiles::Answer(const CallRequest& request) const {
         file = Open(chosen, false);
     }
     if (!file) {
-        return NotFound();
+        return NotFound(request);
     }
     bool unchanged = false;
     if (!request.ifNoneMatch.empty()) {
@@ -271,7 +274,7 @@ CallAnswer StaticFiles::Answer(const CallRequest& request) const {
     if (!unchanged && request.method != "HEAD") {
         file = Open(chosen, true);
         if (!file) {
-            return NotFound();
+            return NotFound(request);
         }
     }
 
@@ -434,6 +437,12 @@ bool AcceptsGzip(std::string_view acceptEncoding) {
         acceptEncoding.remove_prefix(comma + 1);
     }
     return named ? gzip : any;
+}
+
+std::chrono::milliseconds SendingAllowance(size_t bytes) {
+    constexpr size_t kFree = 64 * 1024;
+    constexpr size_t kPerSecond = 32 * 1024;
+    return std::chrono::seconds(bytes > kFree ? (bytes - kFree) / kPerSecond : 0);
 }
 
 }  // namespace zalvoria

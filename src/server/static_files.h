@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -62,6 +63,11 @@ std::string_view ContentTypeOf(std::string_view name);
 // A name carries its content's hash when it reads `STEM.HASH.EXT` with HASH 8 or more hex
 // digits (`zalvoria.3f9a0c2e.wasm`, `andika.0123abcd4567.ttf`).
 bool CarriesContentHash(std::string_view name);
+
+// How much longer than the write time-out an answer of `bytes` may take to send: none for
+// the first 64 KiB, then a second for every 32 KiB (a client that takes the game's build
+// slower than that is let go).
+std::chrono::milliseconds SendingAllowance(size_t bytes);
 
 // Whether an Accept-Encoding header takes gzip (named, or `*`, without q=0).
 bool AcceptsGzip(std::string_view acceptEncoding);

@@ -234,14 +234,18 @@ TEST_F(WebFiles, AnUnchangedFileIsAnswered304) {
 
 TEST_F(WebFiles, HeadSaysWhatGetWouldSendAndSendsNoBody) {
     RawConnection connection(server_->port());
-    ASSERT_TRUE(connection.Send(Request("HEAD", "/zalvoria.js", {{"Accept-Encoding", "gzip"}}) +
+    ASSERT_TRUE(connection.Send(Request("HEAD", "/missing.js", {}) +
+                                Request("HEAD", "/zalvoria.js", {{"Accept-Encoding", "gzip"}}) +
                                 Request("GET", "/index.html", {})));
+    RawAnswer missing = ReadHead(connection);
+    EXPECT_EQ(missing.status, 404);
+    EXPECT_EQ(missing.Header("Content-Length"), "10");
     RawAnswer head = ReadHead(connection);
     EXPECT_EQ(head.status, 200);
     EXPECT_EQ(head.Header("Content-Length"), "20");
     EXPECT_EQ(head.Header("Content-Encoding"), "gzip");
     EXPECT_EQ(head.Header("Content-Security-Policy"), kPolicy);
-    // The next answer follows the head at once: no body came between.
+    // The next answer follows the heads at once: no body came between.
     std::optional<RawAnswer> next = connection.Read();
     ASSERT_TRUE(next);
     EXPECT_EQ(next->status, 200);
@@ -298,6 +302,28 @@ TEST_F(WebFiles, TheCallsKeepTheirPaths) {
     RawAnswer post = Get("/index.html", {}, "DELETE");
     EXPECT_NE(post.status, 200);
     EXPECT_EQ(post.body.find("Zalvoria"), std::string::npos);
+}
+
+// A large file to a client slower than the write time-out: cut off only when it falls below
+// the rate the allowance gives. (The file is larger than loopback's socket buffers.)
+TEST(WebFilesAlone, ALargeFileOutlastsTheWriteTimeOut) {
+    testing::TempFolder folder;
+    const std::string build(24 << 20, 'w');
+    Write(folder.path() / "web/zalvoria.wasm", build);
+    ServerOptions options = testing::TestOptions();
+    options.webFolder = (folder.path() / "web").string();
+    options.http.writeTimeout = std::chrono::milliseconds(300);
+    options.http.headTimeout = std::chrono::milliseconds(1000);
+    testing::TestServer server(options);
+    RawConnection download(server.port());
+    ASSERT_TRUE(download.Send(Request("GET", "/zalvoria.wasm", {})));
+    // Nothing is read until the server has let an idle connection go, well past the write
+    // time-out.
+    RawConnection idle(server.port());
+    ASSERT_TRUE(idle.ClosedByServer());
+    std::optional<RawAnswer> answer = download.Read();
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->body.size(), build.size());
 }
 
 }  // namespace
