@@ -18,11 +18,13 @@
 #include <iostream>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
 
 #include "server/aggregation.h"
 #include "server/http_server.h"
 #include "server/redis_client.h"
+#include "zalvoria_version.h"
 
 namespace {
 
@@ -37,11 +39,13 @@ constexpr const char* kUsage =
     "                       [--body-timeout SECONDS] [--idle-timeout SECONDS]\n"
     "                       [--trusted-proxy ADDRESS] [--account-limit N]\n"
     "                       [--tickets-per-player N]\n"
+    "       zalvoria-server --help | --version\n"
     "Rate limits are calls per window (0 lifts the limit); defaults 120 per player and\n"
     "3000 per address every 60 seconds; new accounts 60 per address a minute.\n"
     "--threads 0 (the default) is one per core.\n"
     "With --store, the Redis password (if it asks for one) is read from the environment\n"
-    "variable ZALVORIA_STORE_PASSWORD.\n";
+    "variable ZALVORIA_STORE_PASSWORD.\n"
+    "A bad command line ends with status 2.\n";
 
 std::chrono::milliseconds Seconds(long long seconds) {
     return std::chrono::milliseconds(seconds * 1000);
@@ -63,6 +67,12 @@ bool IsAddress(const std::string& text) {
            inet_pton(AF_INET6, text.c_str(), bytes) == 1;
 }
 
+// Whether the usage text offers `flag`: it lists every flag, each as "[--name VALUE".
+bool InUsage(const std::string& flag) {
+    return flag.rfind("--", 0) == 0 &&
+           std::string_view(kUsage).find("[" + flag + " ") != std::string_view::npos;
+}
+
 // Fills `options` from the command line; false (after a line on stderr) when it cannot.
 bool ParseFlags(int argc, char** argv, zalvoria::ServerOptions& options) {
     for (int i = 1; i < argc; ++i) {
@@ -70,6 +80,14 @@ bool ParseFlags(int argc, char** argv, zalvoria::ServerOptions& options) {
         if (flag == "--help" || flag == "-h") {
             std::cout << kUsage;
             std::exit(0);
+        }
+        if (flag == "--version") {
+            std::cout << "zalvoria-server " << zalvoria::kVersion << "\n";
+            std::exit(0);
+        }
+        if (!InUsage(flag)) {
+            std::cerr << "unknown flag " << flag << "\n" << kUsage;
+            return false;
         }
         if (i + 1 >= argc) {
             std::cerr << "missing value after " << flag << "\n" << kUsage;

@@ -45,6 +45,7 @@
 #include "practice/set_operation.h"
 #include "scenes/game_scenes.h"
 #include "scenes/practice_scene.h"
+#include "zalvoria_version.h"
 
 namespace {
 
@@ -72,6 +73,7 @@ const char* const kUsage =
     "       zalvoria --shot FILE [--scene NAME] [--set FILE] [--after SECONDS] [--data-dir DIR] "
     "[--seed N]\n"
     "       zalvoria --headless --autoplay-testing [--set FILE] [--scene NAME] [--data-dir DIR]\n"
+    "       zalvoria --help | --version\n"
     "leaderboard: --server http://HOST:PORT (or ZALVORIA_SERVER, or the stored setting), default "
     "http://127.0.0.1:8787; --title ID, default ZALV1\n"
     "practice: --one-line draws questions on one line; --autoplay-testing answers every\n"
@@ -79,7 +81,8 @@ const char* const kUsage =
     "the whole set once, prints each wrong or unplayable line and a summary, and exits 0\n"
     "when every line is right, 1 otherwise (in a throw-away data folder unless --data-dir)\n"
     "--set FILE: a question set file; without --scene the practice of its operation opens\n"
-    "assets: --assets DIR, else assets/ beside the program, else ../share/zalvoria/assets\n";
+    "assets: --assets DIR, else assets/ beside the program, else ../share/zalvoria/assets\n"
+    "A bad command line ends with status 2.\n";
 
 // Reads the command line; prints what is wrong and returns nullopt on a bad one.
 std::optional<Options> ParseCommandLine(const std::vector<std::string>& args) {
@@ -175,8 +178,11 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args) {
         } else if (flag == "--help" || flag == "-h") {
             std::cout << kUsage;
             std::exit(0);
+        } else if (flag == "--version") {
+            std::cout << "zalvoria " << kVersion << "\n";
+            std::exit(0);
         } else {
-            std::cerr << "error: unknown option " << flag << "\n" << kUsage;
+            std::cerr << "error: unknown flag " << flag << "\n" << kUsage;
             return std::nullopt;
         }
     }
