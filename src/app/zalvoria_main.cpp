@@ -337,10 +337,13 @@ int main(int argc, char** argv) {
         return 2;
     }
     services.folders = ResolveDataFolders(options.dataDir);
+    // Said once the engine's log is there (it starts empty).
+    std::vector<std::string> startNotes = MoveEarlierSettings(services.folders);
     // What an earlier run was stopped in the middle of writing will never be finished.
     for (const auto& folder : {services.folders.persistent, services.folders.temporary}) {
         for (const auto& part : ClearStaleParts(folder)) {
-            Log("removed " + part.string() + ", left half written by an earlier run");
+            startNotes.push_back("removed " + part.string() +
+                                 ", left half written by an earlier run");
         }
     }
     // A throw-away store need not outlive the run, so it lives in memory: no disk syncs.
@@ -372,6 +375,9 @@ int main(int argc, char** argv) {
     services.backend = std::make_unique<HttpBackend>(std::move(leaderboard));
 
     Engine engine;
+    for (auto& note : startNotes) {
+        Log(std::move(note));
+    }
     if (!window) {
         engine.awaitBackendReplies =
             std::chrono::duration_cast<std::chrono::milliseconds>(replyWait);
@@ -446,7 +452,7 @@ int main(int argc, char** argv) {
     }
     WindowOptions windowOptions;
     windowOptions.renderer = options.renderer;
-    windowOptions.settingsFolder = services.folders.persistent;
+    windowOptions.settingsFolder = services.folders.config;
     windowOptions.program = "/proc/self/exe";
     return RunWindow(engine, windowOptions);
 }
