@@ -21,10 +21,10 @@
 #include <string_view>
 #include <thread>
 
+#include "platform/services/release.h"
 #include "server/aggregation.h"
 #include "server/http_server.h"
 #include "server/redis_client.h"
-#include "zalvoria_version.h"
 
 namespace {
 

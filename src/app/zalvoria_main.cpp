@@ -40,12 +40,12 @@
 #include "platform/services/file_write.h"
 #include "platform/services/number_text.h"
 #include "platform/services/random.h"
+#include "platform/services/release.h"
 #include "practice/question_set_file.h"
 #include "practice/self_check_run.h"
 #include "practice/set_operation.h"
 #include "scenes/game_scenes.h"
 #include "scenes/practice_scene.h"
-#include "zalvoria_version.h"
 
 namespace {
 

@@ -25,7 +25,7 @@
 #include "generation/split_text.h"
 #include "platform/services/number_text.h"
 #include "platform/services/random.h"
-#include "zalvoria_version.h"
+#include "platform/services/release.h"
 
 namespace zalvoria {
 

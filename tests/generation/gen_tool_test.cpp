@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/services/release.h"
 #include "platform/temp_folder.h"
 #include "question_lines.h"
 #include "shipped_sets.h"
-#include "zalvoria_version.h"
 
 namespace zalvoria {
 namespace {
