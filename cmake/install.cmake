@@ -101,7 +101,7 @@ foreach(entry IN LISTS ZALVORIA_PROGRAM_COMPONENTS)
     if(CMAKE_INSTALL_DO_STRIP)
       include(\"${CMAKE_SOURCE_DIR}/cmake/split_debug.cmake\")
       zalvoria_split_debug(\"$<TARGET_FILE:${program}>\"
-        \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/lib/debug\" \"${CMAKE_OBJCOPY}\")
+        \"\${CMAKE_INSTALL_PREFIX}/lib/debug\" \"${CMAKE_OBJCOPY}\")
     endif()" COMPONENT debug)
   install(TARGETS ${program} RUNTIME DESTINATION "${destination}" COMPONENT ${component})
 endforeach()

@@ -1,5 +1,5 @@
 # Read by `cmake --install --strip`: keeps a program's debug information apart before the
-# install strips it, in DEBUG_ROOT/.build-id/<xx>/<rest>.debug, named by the program's build id
+# install strips it, in DESTDIR + debug_root/.build-id/<xx>/<rest>.debug, named by the program's build id
 # as gdb and Debian's debug packages name it. The file joins the install manifest, so an
 # uninstall removes it too.
 function(zalvoria_split_debug program debug_root objcopy)
@@ -14,12 +14,15 @@ function(zalvoria_split_debug program debug_root objcopy)
   endif()
   string(SUBSTRING "${id}" 0 2 head)
   string(SUBSTRING "${id}" 2 -1 rest)
-  set(file "${debug_root}/.build-id/${head}/${rest}.debug")
-  file(MAKE_DIRECTORY "${debug_root}/.build-id/${head}")
+  # The manifest names files without DESTDIR, as the install itself does.
+  set(installed "${debug_root}/.build-id/${head}/${rest}.debug")
+  set(file "$ENV{DESTDIR}${installed}")
+  get_filename_component(folder "${file}" DIRECTORY)
+  file(MAKE_DIRECTORY "${folder}")
   message(STATUS "Debug information: ${file}")
   execute_process(COMMAND "${objcopy}" --only-keep-debug --compress-debug-sections
     "${program}" "${file}" COMMAND_ERROR_IS_FATAL ANY)
   file(CHMOD "${file}" PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
-  list(APPEND CMAKE_INSTALL_MANIFEST_FILES "${file}")
+  list(APPEND CMAKE_INSTALL_MANIFEST_FILES "${installed}")
   set(CMAKE_INSTALL_MANIFEST_FILES "${CMAKE_INSTALL_MANIFEST_FILES}" PARENT_SCOPE)
 endfunction()

@@ -1,13 +1,15 @@
 # `make uninstall`: removes every file the last install of this build tree wrote (from its
-# install_manifest.txt, DESTDIR included as it was then), then the game's own folders below
+# install_manifest.txt; give the DESTDIR it was installed with), then the game's own folders below
 # PREFIX that are left empty: share/zalvoria/..., share/doc/zalvoria*, and the build-id folders
 # of the debug information. Folders it shares with other programs stay.
+cmake_policy(VERSION 3.25)
 if(NOT EXISTS "${MANIFEST}")
   message(FATAL_ERROR "nothing to uninstall: no ${MANIFEST} (install from this build tree first)")
 endif()
 set(root "$ENV{DESTDIR}${PREFIX}")
 file(STRINGS "${MANIFEST}" files)
 set(folders)
+list(TRANSFORM files PREPEND "$ENV{DESTDIR}")
 foreach(file IN LISTS files)
   if(IS_SYMLINK "${file}" OR EXISTS "${file}")
     message(STATUS "Removing ${file}")
