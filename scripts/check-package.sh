@@ -64,8 +64,9 @@ for deb in "${debs[@]}"; do
 done
 desktop=$root/usr/share/applications/io.github.zalvoria.Zalvoria.desktop
 metainfo=$root/usr/share/metainfo/io.github.zalvoria.Zalvoria.metainfo.xml
-said=$(desktop-file-validate "$desktop" 2>&1) && [[ -z $said ]] ||
+if ! said=$(desktop-file-validate "$desktop" 2>&1) || [[ -n $said ]]; then
   fail "desktop-file-validate: $said"
+fi
 appstreamcli validate --no-net --no-color "$metainfo" >"$check/appstream.txt" 2>&1 ||
   fail "appstreamcli validate: $(cat "$check/appstream.txt")"
 grep -q "<release version=\"$version\"" "$metainfo" || fail "the metainfo has no release $version"

@@ -21,8 +21,9 @@ printf 'expect moved %s/mine/window-size.txt to %s/mine/config/window-size.txt\n
 for folder in cache config state; do
     [ -d "$work/mine/$folder" ] || fail "no $folder folder under --data-dir"
 done
-[ ! -e "$work/xdg-config" ] && [ ! -e "$work/xdg-state" ] && [ -z "$(ls -A "$work/home")" ] ||
+if [ -e "$work/xdg-config" ] || [ -e "$work/xdg-state" ] || [ -n "$(ls -A "$work/home")" ]; then
     fail "a run with --data-dir wrote outside it"
+fi
 
 # Without --data-dir: the four XDG folders, or their places under HOME.
 printf 'wait 0\n' | env HOME="$work/home" XDG_CONFIG_HOME="$work/xdg-config" \
