@@ -19,8 +19,10 @@
 #include <iostream>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
 
+#include "platform/services/release.h"
 #include "server/aggregation.h"
 #include "server/http_server.h"
 #include "server/redis_client.h"
@@ -39,13 +41,15 @@ constexpr const char* kUsage =
     "                       [--trusted-proxy ADDRESS] [--account-limit N]\n"
     "                       [--tickets-per-player N] [--web DIR]\n"
     "                       [--tls-cert FILE --tls-key FILE]\n"
+    "       zalvoria-server --help | --version\n"
     "Rate limits are calls per window (0 lifts the limit); defaults 120 per player and\n"
     "3000 per address every 60 seconds; new accounts 60 per address a minute.\n"
     "--threads 0 (the default) is one per core.\n"
     "With --store, the Redis password (if it asks for one) is read from the environment\n"
     "variable ZALVORIA_STORE_PASSWORD.\n"
     "--web DIR serves the game's browser build from DIR at /; --tls-cert and --tls-key\n"
-    "(PEM files, given together) serve https in place of http.\n";
+    "(PEM files, given together) serve https in place of http.\n"
+    "A bad command line ends with status 2.\n";
 
 std::chrono::milliseconds Seconds(long long seconds) {
     return std::chrono::milliseconds(seconds * 1000);
@@ -67,6 +71,22 @@ bool IsAddress(const std::string& text) {
            inet_pton(AF_INET6, text.c_str(), bytes) == 1;
 }
 
+// Whether the usage text offers `flag`: it lists every flag, each as "[--name VALUE" (or
+// " --name VALUE" inside a bracket with another).
+bool InUsage(const std::string& flag) {
+    const std::string_view usage(kUsage);
+    if (flag.rfind("--", 0) != 0) {
+        return false;
+    }
+    for (size_t at = usage.find(flag + " "); at != std::string_view::npos;
+         at = usage.find(flag + " ", at + 1)) {
+        if (at > 0 && (usage[at - 1] == '[' || usage[at - 1] == ' ')) {
+            return true;
+        }
+    }
+    return false;
+}
+
 // Fills `options` from the command line; false (after a line on stderr) when it cannot.
 bool ParseFlags(int argc, char** argv, zalvoria::ServerOptions& options) {
     for (int i = 1; i < argc; ++i) {
@@ -74,6 +94,14 @@ bool ParseFlags(int argc, char** argv, zalvoria::ServerOptions& options) {
         if (flag == "--help" || flag == "-h") {
             std::cout << kUsage;
             std::exit(0);
+        }
+        if (flag == "--version") {
+            std::cout << "zalvoria-server " << zalvoria::kVersion << "\n";
+            std::exit(0);
+        }
+        if (!InUsage(flag)) {
+            std::cerr << "unknown flag " << flag << "\n" << kUsage;
+            return false;
         }
         if (i + 1 >= argc) {
             std::cerr << "missing value after " << flag << "\n" << kUsage;
