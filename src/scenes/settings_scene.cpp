@@ -138,15 +138,17 @@ void BuildResetPanels(World& w, GameObject& canvas, ResetProgress& reset) {
 }
 
 // The ways out of the game, on a build that has somewhere to lead: a button without a link is
-// not made. Returns the parents' link, for the gate to be wired to; nullptr when there is none.
-OpenUrlLink* BuildOutreach(World& w, GameObject& canvas, const OutreachLinks& links) {
-    auto& share = kit::Place(w, &canvas, "Invite", kInvite).AddComponent<ShareScreen>();
-    share.urlGameAndroid = links.playStore;
-    share.urlGameIOS = links.appStore;
-    if (!share.GameLink().empty()) {
-        ShareScreen* held = &share;
-        kit::MakeButton(w, &share.gameObject(), "Invite a Friend", {kit::kOrigin, kInvite.size},
-                        "Invite a friend", kPlainButton, [held] { held->ShareThisGame(); });
+// not made. Both pass the gate, wired in once it is made (the invitation in `share`). Returns
+// the parents' link; nullptr when there is none.
+OpenUrlLink* BuildOutreach(World& w, GameObject& canvas, const OutreachLinks& links,
+                           ShareScreen*& share) {
+    share = &kit::Place(w, &canvas, "Invite", kInvite).AddComponent<ShareScreen>();
+    share->urlGameAndroid = links.playStore;
+    share->urlGameIOS = links.appStore;
+    if (!share->GameLink().empty()) {
+        ShareScreen* held = share;
+        kit::MakeButton(w, &share->gameObject(), "Invite a Friend", {kit::kOrigin, kInvite.size},
+                        "Invite a friend", kPlainButton, [held] { held->AskToShareThisGame(); });
     }
     if (links.parents.empty()) {
         return nullptr;
@@ -169,7 +171,8 @@ void BuildSettingsScene(World& w, const OutreachLinks& links) {
     BuildName(w, canvas);
     BuildServer(w, canvas);
     ResetProgress& reset = BuildResetButton(w, canvas);
-    OpenUrlLink* parents = BuildOutreach(w, canvas, links);
+    ShareScreen* share = nullptr;
+    OpenUrlLink* parents = BuildOutreach(w, canvas, links, share);
 
     // The panels come last, so they lie over everything else.
     BuildResetPanels(w, canvas, reset);
@@ -178,6 +181,8 @@ void BuildSettingsScene(World& w, const OutreachLinks& links) {
                                "That was not the right answer. Ask a grown-up to help.");
     reset.gate = Ref<ParentGate>(gate);
     reset.panelWrongAnswer = Ref<GameObject>(wrong.root);
+    share->gate = Ref<ParentGate>(gate);
+    share->panelWrongAnswer = Ref<GameObject>(wrong.root);
     if (parents) {
         parents->gate = Ref<ParentGate>(gate);
         parents->panelParentGate = Ref<GameObject>(gate.gameObject());

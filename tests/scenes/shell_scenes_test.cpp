@@ -116,6 +116,7 @@ TEST_F(ShellScenesTest, AStoreBuildsReviewRequestCountsAsFollowedOnlyOnceTheGate
     EXPECT_TRUE(Shown("Canvas/Wrong Answer"));
     EXPECT_TRUE(links->opened().empty());
     EXPECT_FALSE(preferences().HasKey("Review Clicked")) << "a child's tap asks again later";
+    Seconds(ParentGate::WaitLeft() + 0.1);
 
     preferences().SetInt("Review Counter", 20);
     Load("with-store");
@@ -145,6 +146,7 @@ TEST_F(ShellScenesTest, TheSettingsResetClearsProgressOnlyAfterYesAndTheGatesRig
     EXPECT_TRUE(Shown("Canvas/Wrong Answer"));
     EXPECT_EQ(preferences().GetInt("player exp"), 500);
     Tap("Canvas/Wrong Answer/Card/OK");
+    Seconds(ParentGate::WaitLeft() + 0.1);
 
     Tap("Canvas/Reset/Reset Progress");
     Tap("Canvas/Confirm Reset/Card/Yes");
@@ -165,7 +167,18 @@ TEST_F(ShellScenesTest, StoreSettingsInviteWithTheStoreLinkAndOpenTheParentsPage
                               "https://zalvoria.example/parents"};
     engine.scenes().Register("store-settings", [pages](World& w) { BuildSettingsScene(w, pages); });
     Load("store-settings");
+    // The invitation carries the store link: it passes the gate too.
     Tap("Canvas/Invite/Invite a Friend");
+    ASSERT_TRUE(Shown("Canvas/Parent Gate"));
+    auto* invited = Find("Canvas/Parent Gate").GetComponent<ParentGate>();
+    Tap("Canvas/Parent Gate/Card/Answer " + std::to_string((invited->correctIndex() + 1) % 4 + 1));
+    Frames(1);
+    EXPECT_TRUE(shares->requests().empty()) << "a wrong answer shares nothing";
+    EXPECT_TRUE(Shown("Canvas/Wrong Answer"));
+    Tap("Canvas/Wrong Answer/Card/OK");
+    Seconds(ParentGate::WaitLeft() + 0.1);
+    Tap("Canvas/Invite/Invite a Friend");
+    Tap("Canvas/Parent Gate/Card/Answer " + std::to_string(invited->correctIndex() + 1));
     Frames(1);
     ASSERT_EQ(shares->requests().size(), 1u);
     EXPECT_EQ(shares->requests()[0].link, pages.playStore);

@@ -116,6 +116,7 @@ DataFolders SettleDataFolders(const std::optional<std::filesystem::path>& dataDi
         problem = e.what();
     }
     return folders;
+}
 
 std::vector<std::string> MoveEarlierSettings(const DataFolders& folders) {
     std::vector<std::string> lines;
