@@ -98,6 +98,8 @@ void BuildServer(World& w, GameObject& canvas) {
     text.raycastTarget = true;
     auto& input = text.AddComponent<InputField>();
     input.placeholder = "http://127.0.0.1:8787";
+    // "https://", a host name of 253 characters at most, ":" and a port, and a last "/".
+    input.characterLimit = 8 + 253 + 6 + 1;
     input.fontSize = kit::type::large;
     input.color = kit::colour::ink;
     input.placeholderColor = kit::colour::softInk;
