@@ -19,11 +19,15 @@ std::string MakeInstallId() {
     return SystemRandomHex(kHexDigits);
 }
 
+// An id file is one short line: more than this is not one, and is not read further.
+constexpr std::size_t kLongestIdFile = 256;
+
 std::string ReadId(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    std::string id;
-    std::getline(in, id);
-    return id;
+    std::ifstream in(file, std::ios::binary);
+    std::string bytes(kLongestIdFile, '\0');
+    in.read(bytes.data(), std::streamsize(bytes.size()));
+    bytes.resize(std::size_t(in.gcount()));
+    return ParseInstallIdFile(bytes).value_or(std::string());
 }
 
 // Writes a temporary file beside the real one, flushes it to disk and renames it over the real
@@ -46,6 +50,14 @@ bool WriteId(const std::filesystem::path& file, const std::string& id) {
 }
 
 }  // namespace
+
+std::optional<std::string> ParseInstallIdFile(std::string_view bytes) {
+    const std::string line(bytes.substr(0, bytes.find('\n')));
+    if (!IsInstallId(line)) {
+        return std::nullopt;
+    }
+    return line;
+}
 
 bool IsInstallId(const std::string& text) {
     return text.size() == kHexDigits && std::all_of(text.begin(), text.end(), [](char c) {
