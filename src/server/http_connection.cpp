@@ -299,7 +299,8 @@ std::string AnswerHead(const CallAnswer& answer, bool close, bool http10KeepAliv
         head.append(
             "\r\nAccess-Control-Allow-Methods: POST, OPTIONS"
             "\r\nAccess-Control-Allow-Headers: Content-Type, X-Authorization, X-EntityToken, "
-            "X-PlayFabSDK, X-ReportErrorAsSuccess, X-SecretKey"
+            "X-PlayFabSDK, X-ReportErrorAsSuccess, X-SecretKey, "
+            "X-Zalvoria-Update-Id"
             "\r\nAccess-Control-Max-Age: 86400");
     } else {
         head.append("\r\nContent-Type: application/json; charset=utf-8\r\nContent-Length: ");

@@ -49,6 +49,7 @@ void LeaderboardService::Reload() {
     byCustomId_.clear();
     byNameKey_.clear();
     boards_.clear();
+    updateIds_.clear();
     tickets_.Clear();
     nextReached_ = 1;
     for (StoredPlayer& stored : snapshot.players) {
@@ -64,6 +65,9 @@ void LeaderboardService::Reload() {
     for (const StoredStatistic& statistic : snapshot.statistics) {
         BoardFor(statistic.name).Set(statistic.player, statistic.value, statistic.reached);
         nextReached_ = std::max(nextReached_, statistic.reached + 1);
+    }
+    for (StoredUpdateId& remembered : snapshot.updateIds) {
+        updateIds_[remembered.player].Restore(remembered.sequence, std::move(remembered.id));
     }
     for (const StoredTicket& ticket : snapshot.tickets) {
         tickets_.Restore(ticket.hash, ticket.player, ticket.expires);
@@ -195,10 +199,16 @@ CallResult LeaderboardService::UpdateUserTitleDisplayName(uint64_t player,
 }
 
 CallResult LeaderboardService::UpdatePlayerStatistics(uint64_t player,
-                                                      const std::vector<StatisticUpdate>& updates) {
+                                                      const std::vector<StatisticUpdate>& updates,
+                                                      std::string_view updateId) {
     std::shared_ptr<CommitWait> committed;
     {
         std::unique_lock lock(mutex_);
+        if (!updateId.empty() && updateIds_[player].Holds(updateId)) {
+            // Applied before: answered once the write that applied it is durable (an empty
+            // group waits for the ones before it, and fails with them).
+            return {"{}", commits_->Submit({})};
+        }
         // All or nothing: every new value is worked out before any board changes.
         std::vector<std::optional<int32_t>> kept;
         for (const StatisticUpdate& update : updates) {
@@ -221,6 +231,11 @@ CallResult LeaderboardService::UpdatePlayerStatistics(uint64_t player,
             uint64_t reached = nextReached_++;
             BoardFor(updates[i].name).Set(player, *kept[i], reached);
             writes.push_back(SetStatistic{player, updates[i].name, *kept[i], reached});
+        }
+        if (!updateId.empty()) {
+            std::string id(updateId);
+            uint64_t sequence = updateIds_[player].Add(id);
+            writes.push_back(RememberUpdateId{player, sequence, std::move(id)});
         }
         if (writes.empty()) {
             return {"{}", nullptr};

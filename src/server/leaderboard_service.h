@@ -19,6 +19,7 @@
 #include "server/rate_limiter.h"
 #include "server/store.h"
 #include "server/tickets.h"
+#include "server/update_ids.h"
 
 namespace zalvoria {
 
@@ -55,8 +56,8 @@ public:
     CallResult LoginWithCustomID(const nlohmann::json& request,
                                  const std::string& address) override;
     CallResult UpdateUserTitleDisplayName(uint64_t player, const nlohmann::json& request) override;
-    CallResult UpdatePlayerStatistics(uint64_t player,
-                                      const std::vector<StatisticUpdate>& updates) override;
+    CallResult UpdatePlayerStatistics(uint64_t player, const std::vector<StatisticUpdate>& updates,
+                                      std::string_view updateId) override;
     CallResult GetLeaderboard(uint64_t player, const nlohmann::json& request) override;
     CallResult GetLeaderboardAroundPlayer(uint64_t player, const nlohmann::json& request) override;
     bool CallsWaitOnTheNetwork() const override { return false; }
@@ -85,6 +86,7 @@ private:
     std::unordered_map<std::string, uint64_t> byCustomId_;
     std::unordered_map<std::string, uint64_t> byNameKey_;
     std::unordered_map<std::string, Board> boards_;
+    std::unordered_map<uint64_t, UpdateIdWindow> updateIds_;
     TicketBook tickets_;
     RateLimiter newAccounts_;
     // The next value of the server-wide "reached" counter that orders ties.

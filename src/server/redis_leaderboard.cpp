@@ -9,6 +9,7 @@
 #include "server/keyed_hash.h"
 #include "server/secure_random.h"
 #include "server/tickets.h"
+#include "server/update_ids.h"
 
 namespace zalvoria {
 namespace {
@@ -60,16 +61,20 @@ redis.call('HSET', player, 'key', ARGV[4])
 return 'set'
 )lua");
 
-// ARGV: prefix, player id, count, then per statistic: name, aggregation (L, N, X or S for
-// Last, Min, Max, Sum), value. All or nothing: {'overflow', name} changes nothing; {'ok'}.
+// ARGV: prefix, player id, update id ('' for none), window size, count, then per statistic:
+// name, aggregation (L, N, X or S for Last, Min, Max, Sum), value. All or nothing:
+// {'overflow', name} changes nothing; {'ok'}, also for an update id the window holds (then
+// nothing changes either).
 const RedisScript kUpdate(R"lua(
 local p = ARGV[1]
 local id = ARGV[2]
+local applied = p .. 'updates:' .. id
+if ARGV[3] ~= '' and redis.call('LPOS', applied, ARGV[3]) then return {'ok'} end
 local plans = {}
-for i = 0, tonumber(ARGV[3]) - 1 do
-  local name = ARGV[4 + 3 * i]
-  local rule = ARGV[5 + 3 * i]
-  local value = tonumber(ARGV[6 + 3 * i])
+for i = 0, tonumber(ARGV[5]) - 1 do
+  local name = ARGV[6 + 3 * i]
+  local rule = ARGV[7 + 3 * i]
+  local value = tonumber(ARGV[8 + 3 * i])
   local member = redis.call('HGET', p .. 'at:' .. name, id)
   if member then
     local current = -tonumber(redis.call('ZSCORE', p .. 'board:' .. name, member))
@@ -89,6 +94,10 @@ for _, plan in ipairs(plans) do
     redis.call('ZADD', board, -plan.value, member)
     redis.call('HSET', p .. 'at:' .. plan.name, id, member)
   end
+end
+if ARGV[3] ~= '' then
+  redis.call('LPUSH', applied, ARGV[3])
+  redis.call('LTRIM', applied, 0, tonumber(ARGV[4]) - 1)
 end
 return {'ok'}
 )lua");
@@ -266,8 +275,10 @@ CallResult RedisLeaderboard::UpdateUserTitleDisplayName(uint64_t player,
 }
 
 CallResult RedisLeaderboard::UpdatePlayerStatistics(uint64_t player,
-                                                    const std::vector<StatisticUpdate>& updates) {
-    std::vector<std::string> arguments = {prefix_, PlayFabIdText(player),
+                                                    const std::vector<StatisticUpdate>& updates,
+                                                    std::string_view updateId) {
+    std::vector<std::string> arguments = {prefix_, PlayFabIdText(player), std::string(updateId),
+                                          std::to_string(kRememberedUpdateIds),
                                           std::to_string(updates.size())};
     for (const StatisticUpdate& update : updates) {
         arguments.push_back(update.name);

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "server/plain_request.h"
+#include "server/update_ids.h"
 
 namespace zalvoria {
 namespace {
@@ -121,6 +122,7 @@ asio::awaitable<ReadOutcome> ReadRequest(RequestReader& reader) {
     request.contentType = plain->contentType;
     request.authorization = plain->authorization;
     request.reportErrorAsSuccess = plain->reportErrorAsSuccess;
+    request.updateId = plain->updateId;
     request.body = plain->body;
     request.clientAddress = reader.peer_;
     outcome.close = plain->close;
@@ -153,6 +155,12 @@ asio::awaitable<ReadOutcome> RequestReader::ReadWithBeast() {
     request.contentType = View(message[http::field::content_type]);
     request.authorization = View(message["X-Authorization"]);
     request.reportErrorAsSuccess = View(message["X-ReportErrorAsSuccess"]);
+    if (auto ids =
+            message.equal_range(beast::string_view(kUpdateIdHeader.data(), kUpdateIdHeader.size()));
+        ids.first != ids.second) {
+        request.updateId = View(ids.first->value());
+        request.updateIdRepeated = std::next(ids.first) != ids.second;
+    }
     request.clientAddress = peer_;
     if (fromProxy_) {
         std::string forwarded = LastForwardedAddress(View(message["X-Forwarded-For"]));

@@ -12,6 +12,7 @@
 
 #include "server/gathered_log_writes.h"
 #include "server/secure_random.h"
+#include "server/update_ids.h"
 
 namespace zalvoria {
 namespace {
@@ -93,6 +94,12 @@ Store::Store(const std::string& path) {
         "  value INTEGER NOT NULL,"
         "  reached INTEGER NOT NULL,"
         "  PRIMARY KEY(player, name)) WITHOUT ROWID;"
+        "CREATE TABLE IF NOT EXISTS update_ids("
+        "  player INTEGER NOT NULL,"
+        "  slot INTEGER NOT NULL,"
+        "  sequence INTEGER NOT NULL,"
+        "  id TEXT NOT NULL,"
+        "  PRIMARY KEY(player, slot)) WITHOUT ROWID;"
         "CREATE TABLE IF NOT EXISTS tickets("
         "  hash BLOB PRIMARY KEY,"
         "  player INTEGER NOT NULL,"
@@ -111,6 +118,9 @@ Store::Store(const std::string& path) {
         "INSERT INTO statistics(player, name, value, reached) VALUES(?1, ?2, ?3, ?4) "
         "ON CONFLICT(player, name) DO UPDATE SET value = excluded.value, "
         "reached = excluded.reached");
+    rememberUpdateId_ = Prepare(
+        "INSERT INTO update_ids(player, slot, sequence, id) VALUES(?1, ?2, ?3, ?4) "
+        "ON CONFLICT(player, slot) DO UPDATE SET sequence = excluded.sequence, id = excluded.id");
     forgetTickets_ = Prepare("DELETE FROM tickets WHERE expires <= ?1");
     forgetTicket_ = Prepare("DELETE FROM tickets WHERE hash = ?1");
     OpenLogForSync();
@@ -122,7 +132,7 @@ Store::Store(const std::string& path) {
 Store::~Store() {
     for (sqlite3_stmt* statement :
          {addPlayer_, recordLogin_, addTicket_, setName_, updateStatistic_, setStatistic_,
-          forgetTickets_, forgetTicket_, begin_, commit_, rollback_}) {
+          rememberUpdateId_, forgetTickets_, forgetTicket_, begin_, commit_, rollback_}) {
         sqlite3_finalize(statement);
     }
     sqlite3_close(db_);
@@ -277,6 +287,15 @@ StoreSnapshot Store::Load(int64_t now) {
         ticket.expires = sqlite3_column_int64(tickets.statement, 2);
         snapshot.tickets.push_back(std::move(ticket));
     }
+    OneShot updateIds{
+        Prepare("SELECT player, sequence, id FROM update_ids ORDER BY player, sequence")};
+    while (sqlite3_step(updateIds.statement) == SQLITE_ROW) {
+        StoredUpdateId remembered;
+        remembered.player = FromColumn(sqlite3_column_int64(updateIds.statement, 0));
+        remembered.sequence = FromColumn(sqlite3_column_int64(updateIds.statement, 1));
+        remembered.id = reinterpret_cast<const char*>(sqlite3_column_text(updateIds.statement, 2));
+        snapshot.updateIds.push_back(std::move(remembered));
+    }
     return snapshot;
 }
 
@@ -319,6 +338,15 @@ bool Store::ApplyOne(const StoreWrite& write) {
             }
         }
         return true;
+    }
+    if (const auto* remembered = std::get_if<RememberUpdateId>(&write)) {
+        sqlite3_bind_int64(rememberUpdateId_, 1, AsColumn(remembered->player));
+        sqlite3_bind_int64(rememberUpdateId_, 2,
+                           static_cast<int64_t>(remembered->sequence % kRememberedUpdateIds));
+        sqlite3_bind_int64(rememberUpdateId_, 3, AsColumn(remembered->sequence));
+        sqlite3_bind_text(rememberUpdateId_, 4, remembered->id.data(),
+                          static_cast<int>(remembered->id.size()), SQLITE_STATIC);
+        return Run(rememberUpdateId_);
     }
     if (const auto* ticket = std::get_if<ForgetTicket>(&write)) {
         BindBlob(forgetTicket_, 1, ticket->hash);

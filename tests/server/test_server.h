@@ -347,6 +347,20 @@ public:
                     session.ticket);
     }
 
+    // An update carrying `updateId` in its X-Zalvoria-Update-Id header.
+    Reply SendWithId(const Session& session, const std::string& statistic, int64_t value,
+                     const std::string& updateId) const {
+        json body = {{"Statistics", {{{"StatisticName", statistic}, {"Value", value}}}}};
+        return Raw("/Client/UpdatePlayerStatistics", body.dump(),
+                   {{"X-Authorization", session.ticket}, {"X-Zalvoria-Update-Id", updateId}});
+    }
+
+    // The player's value on the board; 0 when it has none.
+    int ValueOf(const Session& session, const std::string& statistic) const {
+        json rows = Around(session, statistic, 1).data()["Leaderboard"];
+        return rows.empty() ? 0 : rows[0]["StatValue"].get<int>();
+    }
+
     Reply Page(const Session& session, const std::string& statistic, int start, int count) const {
         return Call(
             "GetLeaderboard",
