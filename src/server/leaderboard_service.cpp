@@ -204,7 +204,8 @@ CallResult LeaderboardService::UpdatePlayerStatistics(uint64_t player,
     std::shared_ptr<CommitWait> committed;
     {
         std::unique_lock lock(mutex_);
-        if (!updateId.empty() && updateIds_[player].Holds(updateId)) {
+        UpdateIdWindow* window = updateId.empty() ? nullptr : &updateIds_[player];
+        if (window != nullptr && window->Holds(updateId)) {
             // Applied before: answered once the write that applied it is durable (an empty
             // group waits for the ones before it, and fails with them).
             return {"{}", commits_->Submit({})};
@@ -232,9 +233,9 @@ CallResult LeaderboardService::UpdatePlayerStatistics(uint64_t player,
             BoardFor(updates[i].name).Set(player, *kept[i], reached);
             writes.push_back(SetStatistic{player, updates[i].name, *kept[i], reached});
         }
-        if (!updateId.empty()) {
+        if (window != nullptr) {
             std::string id(updateId);
-            uint64_t sequence = updateIds_[player].Add(id);
+            uint64_t sequence = window->Add(id);
             writes.push_back(RememberUpdateId{player, sequence, std::move(id)});
         }
         if (writes.empty()) {

@@ -118,9 +118,12 @@ Store::Store(const std::string& path) {
         "INSERT INTO statistics(player, name, value, reached) VALUES(?1, ?2, ?3, ?4) "
         "ON CONFLICT(player, name) DO UPDATE SET value = excluded.value, "
         "reached = excluded.reached");
-    rememberUpdateId_ = Prepare(
-        "INSERT INTO update_ids(player, slot, sequence, id) VALUES(?1, ?2, ?3, ?4) "
-        "ON CONFLICT(player, slot) DO UPDATE SET sequence = excluded.sequence, id = excluded.id");
+    // Once a player's window is full, each id takes the place of one there: updated in place,
+    // like a statistic, and added only while the window fills.
+    replaceUpdateId_ =
+        Prepare("UPDATE update_ids SET sequence = ?3, id = ?4 WHERE player = ?1 AND slot = ?2");
+    rememberUpdateId_ =
+        Prepare("INSERT INTO update_ids(player, slot, sequence, id) VALUES(?1, ?2, ?3, ?4)");
     forgetTickets_ = Prepare("DELETE FROM tickets WHERE expires <= ?1");
     forgetTicket_ = Prepare("DELETE FROM tickets WHERE hash = ?1");
     OpenLogForSync();
@@ -132,7 +135,8 @@ Store::Store(const std::string& path) {
 Store::~Store() {
     for (sqlite3_stmt* statement :
          {addPlayer_, recordLogin_, addTicket_, setName_, updateStatistic_, setStatistic_,
-          rememberUpdateId_, forgetTickets_, forgetTicket_, begin_, commit_, rollback_}) {
+          replaceUpdateId_, rememberUpdateId_, forgetTickets_, forgetTicket_, begin_, commit_,
+          rollback_}) {
         sqlite3_finalize(statement);
     }
     sqlite3_close(db_);
@@ -340,13 +344,21 @@ bool Store::ApplyOne(const StoreWrite& write) {
         return true;
     }
     if (const auto* remembered = std::get_if<RememberUpdateId>(&write)) {
-        sqlite3_bind_int64(rememberUpdateId_, 1, AsColumn(remembered->player));
-        sqlite3_bind_int64(rememberUpdateId_, 2,
-                           static_cast<int64_t>(remembered->sequence % kRememberedUpdateIds));
-        sqlite3_bind_int64(rememberUpdateId_, 3, AsColumn(remembered->sequence));
-        sqlite3_bind_text(rememberUpdateId_, 4, remembered->id.data(),
-                          static_cast<int>(remembered->id.size()), SQLITE_STATIC);
-        return Run(rememberUpdateId_);
+        for (sqlite3_stmt* statement : {replaceUpdateId_, rememberUpdateId_}) {
+            sqlite3_bind_int64(statement, 1, AsColumn(remembered->player));
+            sqlite3_bind_int64(statement, 2,
+                               static_cast<int64_t>(remembered->sequence % kRememberedUpdateIds));
+            sqlite3_bind_int64(statement, 3, AsColumn(remembered->sequence));
+            sqlite3_bind_text(statement, 4, remembered->id.data(),
+                              static_cast<int>(remembered->id.size()), SQLITE_STATIC);
+            if (!Run(statement)) {
+                return false;
+            }
+            if (statement == replaceUpdateId_ && sqlite3_changes(db_) > 0) {
+                return true;
+            }
+        }
+        return true;
     }
     if (const auto* ticket = std::get_if<ForgetTicket>(&write)) {
         BindBlob(forgetTicket_, 1, ticket->hash);

@@ -152,6 +152,7 @@ private:
     sqlite3_stmt* setName_ = nullptr;
     sqlite3_stmt* updateStatistic_ = nullptr;
     sqlite3_stmt* setStatistic_ = nullptr;
+    sqlite3_stmt* replaceUpdateId_ = nullptr;
     sqlite3_stmt* rememberUpdateId_ = nullptr;
     sqlite3_stmt* forgetTickets_ = nullptr;
     sqlite3_stmt* forgetTicket_ = nullptr;
