@@ -21,8 +21,7 @@ LeaderboardService::LeaderboardService(Store& store, ServiceOptions options)
     : store_(store),
       options_(std::move(options)),
       newAccounts_(options_.accountLimit, options_.accountWindow) {
-    options_.aggregations.try_emplace("CompetitionHighScore", Aggregation::Max);
-    options_.aggregations.try_emplace("ExperienceTotalScore", Aggregation::Sum);
+    options_.aggregations = WithTheGamesStatistics(std::move(options_.aggregations));
     if (!options_.clock) {
         options_.clock = [] { return std::chrono::system_clock::now(); };
     }
@@ -63,8 +62,11 @@ void LeaderboardService::Reload() {
         byCustomId_[stored.customIdHash] = stored.id;
     }
     for (const StoredStatistic& statistic : snapshot.statistics) {
-        BoardFor(statistic.name).Set(statistic.player, statistic.value, statistic.reached);
         nextReached_ = std::max(nextReached_, statistic.reached + 1);
+        // Values of a statistic the server no longer keeps stay in the database, unserved.
+        if (options_.aggregations.count(statistic.name) != 0) {
+            BoardFor(statistic.name).Set(statistic.player, statistic.value, statistic.reached);
+        }
     }
     for (StoredUpdateId& remembered : snapshot.updateIds) {
         updateIds_[remembered.player].Restore(remembered.sequence, std::move(remembered.id));
@@ -90,10 +92,8 @@ Board& LeaderboardService::BoardFor(const std::string& statistic) {
     if (found != boards_.end()) {
         return found->second;
     }
-    auto configured = options_.aggregations.find(statistic);
-    Aggregation aggregation =
-        configured == options_.aggregations.end() ? Aggregation::Last : configured->second;
-    return boards_.emplace(statistic, Board(aggregation)).first->second;
+    return boards_.emplace(statistic, Board(RuleOf(options_.aggregations, statistic)))
+        .first->second;
 }
 
 uint64_t LeaderboardService::Authenticate(const std::string& ticket) {
@@ -203,6 +203,9 @@ CallResult LeaderboardService::UpdatePlayerStatistics(uint64_t player,
                                                       std::string_view updateId) {
     std::shared_ptr<CommitWait> committed;
     {
+        for (const StatisticUpdate& update : updates) {
+            RuleOf(options_.aggregations, update.name);
+        }
         std::unique_lock lock(mutex_);
         UpdateIdWindow* window = updateId.empty() ? nullptr : &updateIds_[player];
         if (window != nullptr && window->Holds(updateId)) {
@@ -262,6 +265,7 @@ std::vector<NamedRow> LeaderboardService::Named(const std::vector<BoardRow>& row
 
 CallResult LeaderboardService::GetLeaderboard(uint64_t, const nlohmann::json& request) {
     PageRequest page = ReadPage(request);
+    RuleOf(options_.aggregations, page.statistic);
     std::shared_lock lock(mutex_);
     std::vector<BoardRow> rows;
     auto board = boards_.find(page.statistic);
@@ -274,6 +278,7 @@ CallResult LeaderboardService::GetLeaderboard(uint64_t, const nlohmann::json& re
 CallResult LeaderboardService::GetLeaderboardAroundPlayer(uint64_t player,
                                                           const nlohmann::json& request) {
     AroundRequest around = ReadAround(request);
+    RuleOf(options_.aggregations, around.statistic);
     uint64_t target = around.player.value_or(player);
     std::shared_lock lock(mutex_);
     if (players_.count(target) == 0) {

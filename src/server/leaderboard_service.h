@@ -28,8 +28,9 @@ using WallClock = std::function<std::chrono::system_clock::time_point()>;
 struct ServiceOptions {
     // The title this server stands for; logins naming another are refused.
     std::string titleId = "ZALV1";
-    // How each statistic combines updates. "CompetitionHighScore" keeps the highest and
-    // "ExperienceTotalScore" the sum unless set here; any other statistic keeps the last value.
+    // The statistics kept, each with how it combines updates: the game's two
+    // ("CompetitionHighScore" keeps the highest, "ExperienceTotalScore" the sum, unless set
+    // here) and those set here. Calls naming any other statistic are refused.
     std::map<std::string, Aggregation> aggregations;
     // Where time comes from (tickets expire by it); the system clock when empty.
     WallClock clock;

@@ -169,8 +169,7 @@ RedisLeaderboard::RedisLeaderboard(RedisPool& pool, ServiceOptions options)
       options_(std::move(options)),
       prefix_(Prefix(options_.titleId)),
       newAccounts_(pool, prefix_ + "accounts:", options_.accountLimit, options_.accountWindow) {
-    options_.aggregations.try_emplace("CompetitionHighScore", Aggregation::Max);
-    options_.aggregations.try_emplace("ExperienceTotalScore", Aggregation::Sum);
+    options_.aggregations = WithTheGamesStatistics(std::move(options_.aggregations));
     if (!options_.clock) {
         options_.clock = [] { return std::chrono::system_clock::now(); };
     }
@@ -188,8 +187,7 @@ int64_t RedisLeaderboard::Now() const {
 }
 
 Aggregation RedisLeaderboard::AggregationOf(const std::string& statistic) const {
-    auto configured = options_.aggregations.find(statistic);
-    return configured == options_.aggregations.end() ? Aggregation::Last : configured->second;
+    return RuleOf(options_.aggregations, statistic);
 }
 
 uint64_t RedisLeaderboard::Authenticate(const std::string& ticket) {
@@ -319,6 +317,7 @@ CallResult RedisLeaderboard::Rows(const RedisReply& reply, bool showDisplayName)
 
 CallResult RedisLeaderboard::GetLeaderboard(uint64_t, const nlohmann::json& request) {
     PageRequest page = ReadPage(request);
+    AggregationOf(page.statistic);
     RedisPool::Lease redis = pool_.Borrow();
     RedisReply reply = redis->Run(
         kPage, {prefix_, page.statistic, std::to_string(page.start), std::to_string(page.count)});
@@ -328,6 +327,7 @@ CallResult RedisLeaderboard::GetLeaderboard(uint64_t, const nlohmann::json& requ
 CallResult RedisLeaderboard::GetLeaderboardAroundPlayer(uint64_t player,
                                                         const nlohmann::json& request) {
     AroundRequest around = ReadAround(request);
+    AggregationOf(around.statistic);
     RedisPool::Lease redis = pool_.Borrow();
     RedisReply reply = redis->Run(
         kAround, {prefix_, around.statistic, PlayFabIdText(around.player.value_or(player)),

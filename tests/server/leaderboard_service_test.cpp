@@ -370,7 +370,7 @@ TEST_P(LeaderboardService, LookAlikesOfATakenNameAreRefused) {
 }
 
 TEST_P(LeaderboardService, HighScoresKeepTheHighestAndExperienceAddsUp) {
-    TestServer server;
+    TestServer server(testing::TestOptionsKeeping("Other"));
     Session player = server.Login("p");
     for (int value : {30, 50, 40}) {
         ASSERT_EQ(server.Send(player, kHighScore, value).code(), 200);
@@ -456,7 +456,10 @@ TEST_P(RankedBoard, PagesFollowOneAnotherWithConsecutivePositions) {
     EXPECT_EQ(second.data()["Leaderboard"][1]["Position"], 11);
     EXPECT_EQ(second.data()["Leaderboard"][1]["StatValue"], 1);
     EXPECT_TRUE(server.Page(players[0], kHighScore, 12, 10).data()["Leaderboard"].empty());
-    EXPECT_TRUE(server.Page(players[0], "NoSuchBoard", 0, 10).data()["Leaderboard"].empty());
+    // A kept statistic nobody has a value of yet has an empty board; there is no board of any
+    // other name.
+    EXPECT_TRUE(server.Page(players[0], kExperience, 0, 10).data()["Leaderboard"].empty());
+    EXPECT_EQ(server.Page(players[0], "NoSuchBoard", 0, 10).error(), "InvalidParams");
 }
 
 TEST_P(RankedBoard, AroundThePlayerCentresAndStopsAtBothEnds) {

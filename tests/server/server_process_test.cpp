@@ -47,7 +47,9 @@ public:
                                          "--address-limit",
                                          "0",
                                          "--account-limit",
-                                         "0"};
+                                         "0",
+                                         "--statistic",
+                                         std::string(kLastRound) + "=Last"};
         if (!store.empty()) {
             args.insert(args.end(), {"--store", store});
         }
@@ -194,7 +196,7 @@ TEST_P(ServerKill, ASigkillDuringWritesLosesNoAcknowledgedWrite) {
         std::vector<std::string> accountsAcknowledged;
     };
     std::vector<Writer> writers(kWriters);
-    ServerOptions restartOptions = testing::TestOptions();
+    ServerOptions restartOptions = testing::TestOptionsKeeping(kLastRound);
     if (GetParam() == testing::StoreKind::Redis) {
         restartOptions.store = testing::TestRedis::Get()->Url(database.string());
     }

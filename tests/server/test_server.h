@@ -265,6 +265,14 @@ inline ServerOptions TestOptions() {
     return options;
 }
 
+// TestOptions that also keep `statistic`, by `rule`.
+inline ServerOptions TestOptionsKeeping(const std::string& statistic,
+                                        Aggregation rule = Aggregation::Last) {
+    ServerOptions options = TestOptions();
+    options.service.aggregations[statistic] = rule;
+    return options;
+}
+
 class TestServer {
 public:
     // Over the current store: a database at `databasePath` (a new one when empty), or the
