@@ -88,7 +88,11 @@ RenameRequest ReadRename(const nlohmann::json& body) {
     if (std::optional<std::string> problem = DisplayNameProblem(rename.name)) {
         throw InvalidParams("DisplayName", *problem);
     }
+    if (std::optional<std::string> problem = NameLookProblem(rename.name)) {
+        throw InvalidParams("DisplayName", *problem);
+    }
     rename.key = NameKey(rename.name);
+    rename.look = LookKey(rename.name);
     return rename;
 }
 

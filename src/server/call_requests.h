@@ -24,10 +24,13 @@ struct LoginRequest {
 };
 LoginRequest ReadLogin(const nlohmann::json& body, const std::string& titleId);
 
-// The new display name, checked (DisplayNameProblem) and with its uniqueness key.
+// The new display name, checked (DisplayNameProblem, then NameLookProblem), with its uniqueness
+// key and its look-alike key: a store refuses it with NameNotAvailable when another player's
+// name has either.
 struct RenameRequest {
     std::string name;
     std::string key;
+    std::string look;
 };
 RenameRequest ReadRename(const nlohmann::json& body);
 

@@ -47,6 +47,7 @@ void LeaderboardService::Reload() {
     players_.clear();
     byCustomId_.clear();
     byNameKey_.clear();
+    byLookKey_.clear();
     boards_.clear();
     updateIds_.clear();
     tickets_.Clear();
@@ -56,8 +57,11 @@ void LeaderboardService::Reload() {
         player.lastLogin = stored.lastLogin;
         if (stored.displayName) {
             player.nameKey = NameKey(*stored.displayName);
+            player.lookKey = LookKey(*stored.displayName);
             player.displayName = std::move(stored.displayName);
             byNameKey_[player.nameKey] = stored.id;
+            // Names stored before look-alikes were refused may share one: the first keeps it.
+            byLookKey_.try_emplace(player.lookKey, stored.id);
         }
         byCustomId_[stored.customIdHash] = stored.id;
     }
@@ -187,12 +191,22 @@ CallResult LeaderboardService::UpdateUserTitleDisplayName(uint64_t player,
         if (record.displayName == name) {
             return {NameAnswer(name), nullptr};
         }
+        auto lookAlike = byLookKey_.find(rename.look);
+        if (lookAlike != byLookKey_.end() && lookAlike->second != player) {
+            throw NameNotAvailable();
+        }
         if (record.displayName) {
             byNameKey_.erase(record.nameKey);
+            auto look = byLookKey_.find(record.lookKey);
+            if (look != byLookKey_.end() && look->second == player) {
+                byLookKey_.erase(look);
+            }
         }
         record.displayName = name;
         record.nameKey = key;
+        record.lookKey = rename.look;
         byNameKey_[key] = player;
+        byLookKey_[rename.look] = player;
         committed = commits_->Submit({SetDisplayName{player, name, key}});
     }
     return {NameAnswer(name), std::move(committed)};

@@ -67,6 +67,7 @@ private:
     struct Player {
         std::optional<std::string> displayName;
         std::string nameKey;
+        std::string lookKey;
         int64_t lastLogin = 0;
     };
 
@@ -86,6 +87,8 @@ private:
     std::unordered_map<uint64_t, Player> players_;
     std::unordered_map<std::string, uint64_t> byCustomId_;
     std::unordered_map<std::string, uint64_t> byNameKey_;
+    // By LookKey; kept in memory only, made again from the names at each load.
+    std::unordered_map<std::string, uint64_t> byLookKey_;
     std::unordered_map<std::string, Board> boards_;
     std::unordered_map<uint64_t, UpdateIdWindow> updateIds_;
     TicketBook tickets_;

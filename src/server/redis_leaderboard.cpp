@@ -5,6 +5,7 @@
 
 #include "server/call_answers.h"
 #include "server/call_requests.h"
+#include "server/display_name.h"
 #include "server/envelope.h"
 #include "server/keyed_hash.h"
 #include "server/secure_random.h"
@@ -46,18 +47,25 @@ end
 return {'ok', id, newly, previous, redis.call('HGET', p .. 'shown', id)}
 )lua");
 
-// ARGV: prefix, player id, name, name key. 'taken', 'same' or 'set'.
+// ARGV: prefix, player id, name, name key, look-alike key. 'taken', 'same' or 'set'.
 const RedisScript kRename(R"lua(
 local p = ARGV[1]
 local owner = redis.call('HGET', p .. 'names', ARGV[4])
 if owner and owner ~= ARGV[2] then return 'taken' end
 if redis.call('HGET', p .. 'shown', ARGV[2]) == ARGV[3] then return 'same' end
+local alike = redis.call('HGET', p .. 'looks', ARGV[5])
+if alike and alike ~= ARGV[2] then return 'taken' end
 local player = p .. 'player:' .. ARGV[2]
 local old = redis.call('HGET', player, 'key')
 if old then redis.call('HDEL', p .. 'names', old) end
+local oldLook = redis.call('HGET', player, 'look')
+if oldLook and redis.call('HGET', p .. 'looks', oldLook) == ARGV[2] then
+  redis.call('HDEL', p .. 'looks', oldLook)
+end
 redis.call('HSET', p .. 'names', ARGV[4], ARGV[2])
+redis.call('HSET', p .. 'looks', ARGV[5], ARGV[2])
 redis.call('HSET', p .. 'shown', ARGV[2], ARGV[3])
-redis.call('HSET', player, 'key', ARGV[4])
+redis.call('HSET', player, 'key', ARGV[4], 'look', ARGV[5])
 return 'set'
 )lua");
 
@@ -116,6 +124,19 @@ local function rows(p, name, first, count)
   return out
 end
 )lua";
+
+// ARGV: prefix, then pairs of look-alike key and player id: each becomes the key's holder
+// unless another player holds it already.
+const RedisScript kFillLooks(R"lua(
+local p = ARGV[1]
+for i = 2, #ARGV, 2 do
+  redis.call('HSETNX', p .. 'looks', ARGV[i], ARGV[i + 1])
+  redis.call('HSET', p .. 'player:' .. ARGV[i + 1], 'look', ARGV[i])
+end
+return 'ok'
+)lua");
+// Players' names given to kFillLooks at a time.
+constexpr size_t kLooksPerCall = 512;
 
 // ARGV: prefix, statistic, start, count.
 const RedisScript kPage(kRowsFrom + R"lua(
@@ -179,6 +200,29 @@ RedisLeaderboard::RedisLeaderboard(RedisPool& pool, ServiceOptions options)
     if (secret_.size() != kSecretBytes) {
         throw StoreError("the hashing secret kept in Redis is damaged");
     }
+    FillLooks(*redis);
+}
+
+void RedisLeaderboard::FillLooks(RedisClient& redis) {
+    // Names kept before look-alikes were refused have no look-alike key yet: they get one, once
+    // (servers starting together may each do it; the outcome is the same).
+    if (redis.Command({"EXISTS", prefix_ + "looks-made"}).Integer() == 1) {
+        return;
+    }
+    RedisReply shown = redis.Command({"HGETALL", prefix_ + "shown"});
+    std::vector<std::string> arguments = {prefix_};
+    for (size_t i = 0; i + 1 < shown.Size(); i += 2) {
+        arguments.push_back(LookKey(std::string(shown.At(i + 1).Text())));
+        arguments.emplace_back(shown.At(i).Text());
+        if (arguments.size() > 2 * kLooksPerCall) {
+            redis.Run(kFillLooks, arguments);
+            arguments.resize(1);
+        }
+    }
+    if (arguments.size() > 1) {
+        redis.Run(kFillLooks, arguments);
+    }
+    redis.Command({"SET", prefix_ + "looks-made", "1"});
 }
 
 int64_t RedisLeaderboard::Now() const {
@@ -265,7 +309,7 @@ CallResult RedisLeaderboard::UpdateUserTitleDisplayName(uint64_t player,
     RenameRequest rename = ReadRename(request);
     RedisPool::Lease redis = pool_.Borrow();
     RedisReply outcome =
-        redis->Run(kRename, {prefix_, PlayFabIdText(player), rename.name, rename.key});
+        redis->Run(kRename, {prefix_, PlayFabIdText(player), rename.name, rename.key, rename.look});
     if (outcome.Text() == "taken") {
         throw NameNotAvailable();
     }

@@ -16,7 +16,8 @@ namespace zalvoria {
 //
 // Under "zalvoria:{TitleId}:": `customs` (hash: keyed hash of a custom id -> player id),
 // `player:{id}` (hash: created, last login, name key, ticket count), `shown` (hash: player id ->
-// display name), `names` (hash: name key -> player id), `ticket:{hash}` (player id and expiry,
+// display name), `names` (hash: name key -> player id), `looks` (hash: look-alike key -> player
+// id; `looks-made` once every name has one), `ticket:{hash}` (player id and expiry,
 // with a Redis TTL), `tickets:{id}` (sorted set of the player's ticket hashes, oldest first),
 // `reached` (the server-wide counter of changes), `board:{statistic}` (sorted set) and
 // `at:{statistic}` (hash: player id -> the player's member of the board), `updates:{id}` (list:
@@ -47,6 +48,8 @@ public:
 private:
     int64_t Now() const;
     Aggregation AggregationOf(const std::string& statistic) const;
+    // Gives the names kept without a look-alike key theirs.
+    void FillLooks(RedisClient& redis);
     // The answer of a board script's reply: {'ok', first position, rows...}.
     CallResult Rows(const RedisReply& reply, bool showDisplayName) const;
 
