@@ -73,6 +73,12 @@ std::optional<Utf16> Decomposed(const Utf16& text) {
     return U_SUCCESS(status) ? Normalized(nfd, text) : std::nullopt;
 }
 
+std::optional<Utf16> Composed(const Utf16& text) {
+    UErrorCode status = U_ZERO_ERROR;
+    const UNormalizer2* nfc = unorm2_getNFCInstance(&status);
+    return U_SUCCESS(status) ? Normalized(nfc, text) : std::nullopt;
+}
+
 // A mark that sits on the letter before it rather than beside it: the ones that stack.
 bool IsStackingMark(UChar32 c) {
     int8_t category = u_charType(c);
@@ -214,8 +220,10 @@ std::optional<std::string> NameLookProblem(const std::string& name) {
     constexpr size_t kMostMarksOnALetter = 2;
     std::optional<std::u32string> codePoints = DecodeUtf8(name);
     std::optional<Utf16> text = ToUtf16(name);
-    std::optional<Utf16> decomposed = text ? Decomposed(*text) : std::nullopt;
-    if (!codePoints || !decomposed) {
+    // Marks are counted with each letter composed as far as Unicode composes it, so a letter
+    // written whole (the Greek ᾂ, with three) counts as one.
+    std::optional<Utf16> composed = text ? Composed(*text) : std::nullopt;
+    if (!codePoints || !composed) {
         return "The display name is not valid UTF-8.";
     }
     if (std::all_of(codePoints->begin(), codePoints->end(), [](char32_t c) {
@@ -224,9 +232,9 @@ std::optional<std::string> NameLookProblem(const std::string& name) {
         return "The display name must have letters, digits or signs that show.";
     }
     size_t marks = 0;
-    for (int32_t at = 0, length = static_cast<int32_t>(decomposed->size()); at < length;) {
+    for (int32_t at = 0, length = static_cast<int32_t>(composed->size()); at < length;) {
         UChar32 c;
-        U16_NEXT(decomposed->data(), at, length, c);
+        U16_NEXT(composed->data(), at, length, c);
         marks = IsStackingMark(c) ? marks + 1 : 0;
         if (marks > kMostMarksOnALetter) {
             return "The display name must not have more than 2 marks on one letter.";

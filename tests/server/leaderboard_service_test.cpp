@@ -431,8 +431,10 @@ TEST_P(LeaderboardService, NamesThatLookLikeAnothersOrShowNothingAreRefused) {
         {"blanks and braille blanks", " \xE2\xA0\x80 ", "InvalidParams"},
         {"marks only", "\xCC\x81\xCC\x81\xCC\x81", "InvalidParams"},
         {"24 marks on one letter", manyMarks, "InvalidParams"},
-        {"3 marks on one letter", "Ea\xCC\xA3\xCC\x82\xCC\x81", "InvalidParams"},
-        {"2 marks on one letter", "E\xCC\xA3\xCC\x82mi", ""},
+        // (On an x, which no mark composes with.)
+        {"3 marks on one letter", "Ex\xCC\xA3\xCC\x82\xCC\x81", "InvalidParams"},
+        {"2 marks on one letter", "Ex\xCC\xA3\xCC\x82mi", ""},
+        {"a letter written whole with 3", "\xE1\xBE\x82rgo", ""},
         {"another name", "Alicia", ""},
     };
     {
