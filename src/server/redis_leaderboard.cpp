@@ -11,6 +11,7 @@
 #include "server/secure_random.h"
 #include "server/tickets.h"
 #include "server/update_ids.h"
+#include "server/utf8.h"
 
 namespace zalvoria {
 namespace {
@@ -173,6 +174,13 @@ std::string RuleLetter(Aggregation aggregation) {
     return "L";
 }
 
+// A display name as Redis holds it; none when it is not UTF-8 (every name set through the calls
+// is), so a damaged one never reaches an answer's JSON.
+std::string ShownName(const RedisReply& reply) {
+    std::string name(reply.Text());
+    return DecodeUtf8(name) ? name : std::string();
+}
+
 int64_t Number(std::string_view text) {
     int64_t number = 0;
     std::from_chars(text.data(), text.data() + text.size(), number);
@@ -295,8 +303,8 @@ CallResult RedisLeaderboard::LoginWithCustomID(const nlohmann::json& request,
         answer.newlyCreated = reply.At(2).Integer() == 1;
         answer.previousLogin = reply.At(3).Integer();
         answer.wantsProfile = login.wantsProfile;
-        std::string name(reply.At(4).Text());
-        if (login.showDisplayName && !reply.At(4).IsNil()) {
+        std::string name = ShownName(reply.At(4));
+        if (login.showDisplayName && !name.empty()) {
             answer.profileName = &name;
         }
         return {LoginAnswer(answer, options_.titleId), nullptr};
@@ -336,7 +344,12 @@ CallResult RedisLeaderboard::UpdatePlayerStatistics(uint64_t player,
 }
 
 CallResult RedisLeaderboard::Rows(const RedisReply& reply, bool showDisplayName) const {
-    size_t first = static_cast<size_t>(reply.At(1).Integer());
+    // Read with care: what Redis holds may have been changed by hand or damaged.
+    long long start = reply.At(1).Integer();
+    if (reply.Size() < 2 || (reply.Size() - 2) % 3 != 0 || start < 0) {
+        throw StoreError("Redis answered a board in another shape");
+    }
+    size_t first = static_cast<size_t>(start);
     std::vector<NamedRow> rows;
     std::vector<std::string> names;
     size_t count = (reply.Size() - 2) / 3;
@@ -347,8 +360,12 @@ CallResult RedisLeaderboard::Rows(const RedisReply& reply, bool showDisplayName)
             throw StoreError("Redis holds a malformed board member");
         }
         double score = std::strtod(std::string(reply.At(3 + 3 * i).Text()).c_str(), nullptr);
+        // The score is the value negated; anything outside the values' range is not one.
+        if (!(score >= -2147483647.0 && score <= 2147483648.0)) {
+            throw StoreError("Redis holds a board score out of range");
+        }
         NamedRow row{*player, static_cast<int32_t>(-score), first + i, nullptr};
-        names.emplace_back(reply.At(4 + 3 * i).Text());
+        names.push_back(ShownName(reply.At(4 + 3 * i)));
         rows.push_back(row);
     }
     for (size_t i = 0; i < count; ++i) {
