@@ -120,11 +120,13 @@ def header(version, unicode_version, ranges):
         "    Kind kind;",
         "};",
         "",
+        "// One range a line, as written here.",
+        "// clang-format off",
         f"inline constexpr std::array<Range, {len(ranges)}> kRanges = {{{{",
     ]
     for first, last, kind in ranges:
         lines.append(f"    {{0x{first:04X}, 0x{last:04X}, Kind::{kind}}},")
-    lines += ["}};", "", "}  // namespace zalvoria::name_characters", ""]
+    lines += ["}};", "// clang-format on", "", "}  // namespace zalvoria::name_characters", ""]
     return "\n".join(lines)
 
 

@@ -19,6 +19,8 @@ struct Range {
     Kind kind;
 };
 
+// One range a line, as written here.
+// clang-format off
 inline constexpr std::array<Range, 547> kRanges = {{
     {0x0009, 0x000D, Kind::kBlank},
     {0x0020, 0x0020, Kind::kBlank},
@@ -568,5 +570,6 @@ inline constexpr std::array<Range, 547> kRanges = {{
     {0xE0100, 0xE01EF, Kind::kStackingMark},
     {0xE01F0, 0xE0FFF, Kind::kBlank},
 }};
+// clang-format on
 
 }  // namespace zalvoria::name_characters
