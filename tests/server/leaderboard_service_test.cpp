@@ -316,6 +316,43 @@ TEST(RedisStore, NamesKeptWithoutLookAlikeKeysGetThemAtTheNextStart) {
     EXPECT_EQ(server.Rename(other, "\xD0\x90lice").code(), 200);
 }
 
+// What was changed by hand in Redis, or damaged, never reaches an answer as it stands: a score
+// outside the values' range fails the call, a name that is not UTF-8 is left out.
+TEST(RedisStore, ABoardReadFromDamagedDataIsRefusedOrLeavesTheDamageOut) {
+    testing::TestRedis* redis = testing::TestRedis::Get();
+    if (redis == nullptr) {
+        GTEST_SKIP() << "redis-server is not installed or did not start on loopback";
+    }
+    ServerOptions options = testing::TestOptions();
+    options.store = redis->Url();
+    TestServer server(options);
+    Session player = server.Login("p");
+    ASSERT_EQ(server.Rename(player, "Ana").code(), 200);
+    ASSERT_EQ(server.Send(player, kHighScore, 5).code(), 200);
+    std::optional<RedisAddress> address = ParseRedisUrl(options.store);
+    ASSERT_TRUE(address);
+    RedisPool pool(*address);
+    RedisPool::Lease client = pool.Borrow();
+    const std::string prefix = RedisLeaderboard::Prefix("ZALV1");
+    const std::string board = prefix + "board:" + kHighScore;
+    std::string member(
+        client->Command({"HGET", prefix + "at:" + kHighScore, player.playFabId}).Text());
+    ASSERT_FALSE(member.empty());
+
+    client->Command({"HSET", prefix + "shown", player.playFabId, "A\xFF\xFEna"});
+    Reply page = server.Page(player, kHighScore, 0, 10);
+    ASSERT_EQ(page.code(), 200) << page.raw.body;
+    EXPECT_EQ(page.data()["Leaderboard"][0]["StatValue"], 5);
+    EXPECT_FALSE(page.data()["Leaderboard"][0].contains("DisplayName"));
+
+    for (const char* score : {"-1e300", "-2147483649", "2147483649", "-inf"}) {
+        SCOPED_TRACE(score);
+        client->Command({"ZADD", board, score, member});
+        EXPECT_EQ(server.Page(player, kHighScore, 0, 10).error(), "InternalServerError");
+        EXPECT_EQ(server.Around(player, kHighScore, 3).error(), "InternalServerError");
+    }
+}
+
 TEST_P(LeaderboardService, DisplayNamesMustBeThreeToTwentyFiveCharacters) {
     TestServer server;
     Session session = server.Login("device");
