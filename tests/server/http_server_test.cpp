@@ -523,6 +523,9 @@ TEST_P(OfficialSdk, BrowsersMayAskBeforeCallingFromAnotherOrigin) {
     EXPECT_EQ(preflight->Header("Access-Control-Allow-Origin"), "*");
     EXPECT_NE(preflight->Header("Access-Control-Allow-Headers").find("X-Authorization"),
               std::string::npos);
+    // The web build sends its batches' ids too.
+    EXPECT_NE(preflight->Header("Access-Control-Allow-Headers").find("X-Zalvoria-Update-Id"),
+              std::string::npos);
 }
 
 ZALVORIA_BOTH_STORES(LeaderboardServer);
