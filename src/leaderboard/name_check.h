@@ -21,7 +21,9 @@ struct NameCharacterKinds {
     bool (*stackingMark)(char32_t);  // a mark drawn on the character before it
 };
 
-// The kinds the game uses.
+// The kinds the game uses: the generated table (platform/services/name_characters.h). Marks are
+// counted as typed, not composed first as the server does, so a letter with a precomposed
+// form takes one mark fewer here.
 const NameCharacterKinds& DeviceNameCharacters();
 
 inline constexpr const char* kNameShowsNothingText = "Use letters you can see, please.";
