@@ -981,37 +981,10 @@ int WaitingPoints(const fs::path& data) {
     return store ? store->GetInt(kOutboxPending) + store->GetInt(kOutboxBatch) : -1;
 }
 
-// Whether the server answers a repeated update id without applying it again.
-bool ServerKeepsUpdateIds(int port) {
-    testing::HttpClient client(port);
-    const auto login =
-        client.Send("POST", "/Client/LoginWithCustomID", {},
-                    R"({"TitleId":"ZALV1","CustomId":"an-id-probe","CreateAccount":true})");
-    if (!login || login->status != 200) {
-        return false;
-    }
-    const std::string ticket =
-        nlohmann::json::parse(login->body)["data"]["SessionTicket"].get<std::string>();
-    const std::string id(32, 'b');
-    for (int i = 0; i < 2; ++i) {
-        client.Send("POST", "/Client/UpdatePlayerStatistics",
-                    {{"X-Authorization", ticket}, {"X-Zalvoria-Update-Id", id}},
-                    R"({"Statistics":[{"StatisticName":"ExperienceTotalScore","Value":1}]})");
-    }
-    const auto own =
-        client.Send("POST", "/Client/GetLeaderboardAroundPlayer", {{"X-Authorization", ticket}},
-                    R"({"StatisticName":"ExperienceTotalScore","MaxResultsCount":1})");
-    if (!own || own->status != 200) {
-        return false;
-    }
-    const nlohmann::json rows = nlohmann::json::parse(own->body)["data"]["Leaderboard"];
-    return rows.size() == 1 && rows[0]["StatValue"].get<int>() == 1;
-}
-
 // Points earned offline wait in the outbox until a login sends them. The game is killed at each
 // write to the store while it logs in and sends them, in turn, and started again to finish:
 // every point reaches the board exactly once, since a batch the board took before the game
-// heard so goes again under its id. (A server that does not keep ids may count it twice.)
+// heard so goes again under its id, and the server keeps the ids it applied.
 TEST(KillRestart, PointsWaitingForTheBoardSurviveAKillAtEveryWriteOfTheirSending) {
     const char* tmp = std::getenv("ZALVORIA_TEST_TMP");
     const fs::path work =
@@ -1048,7 +1021,6 @@ TEST(KillRestart, PointsWaitingForTheBoardSurviveAKillAtEveryWriteOfTheirSending
     fs::rename(data, earned);
 
     testing::LeaderboardServerProcess server(work / "board.sqlite");
-    const bool keepsIds = ServerKeepsUpdateIds(server.port());
     const std::vector<std::string> sending = game(server.url(), "scene leaderboard\nwait 1\n");
     const auto startFromEarned = [&] {
         fs::remove_all(data);
@@ -1070,15 +1042,8 @@ TEST(KillRestart, PointsWaitingForTheBoardSurviveAKillAtEveryWriteOfTheirSending
         ASSERT_TRUE(killed.killed);
         const TracedRun again = RunKilledAtWrite(sending, work / "out.txt", work / "err.txt", {});
         ASSERT_EQ(again.exitStatus, 0);
-        if (keepsIds) {
-            EXPECT_EQ(BoardPoints(server.port()) - before, 3);
-            EXPECT_EQ(WaitingPoints(data), 0);
-        } else {
-            EXPECT_GE(BoardPoints(server.port()) - before + WaitingPoints(data), 3);
-        }
-    }
-    if (!keepsIds) {
-        GTEST_SKIP() << "this server does not keep update ids: only at-least-once was checked";
+        EXPECT_EQ(BoardPoints(server.port()) - before, 3);
+        EXPECT_EQ(WaitingPoints(data), 0);
     }
 }
 

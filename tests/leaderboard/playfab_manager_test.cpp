@@ -435,41 +435,12 @@ TEST_F(PlayfabManagerTest, TheToughestPlayerRowGetsOnlyWhatItLacks) {
               std::vector<std::string>{"1 Ayu 40 * Gold"});
 }
 
-// Whether the server answers a repeated update id without applying it again.
-bool ServerKeepsUpdateIds(const std::string& url) {
-    HttpBackendSettings settings;
-    settings.baseUrl = url;
-    HttpBackend probe(settings);
-    probe.LoginWithCustomId("update-id-probe", true, {}, {});
-    probe.AwaitReplies(10s);
-    probe.Deliver();
-    if (!probe.IsLoggedIn()) {
-        return false;
-    }
-    const std::string id(32, 'a');
-    for (int i = 0; i < 2; ++i) {
-        probe.UpdateStatistic(kExperience, 1, id, {}, {});
-        probe.AwaitReplies(10s);
-        probe.Deliver();
-    }
-    int value = -1;
-    probe.GetLeaderboardAroundPlayer(kExperience, 1,
-                                     [&](const std::vector<LeaderboardEntry>& rows) {
-                                         value = rows.empty() ? -1 : rows.front().value;
-                                     },
-                                     {});
-    probe.AwaitReplies(10s);
-    probe.Deliver();
-    return value == 1;
-}
-
 // The server takes each update and the client never hears so: an answer slower than the
 // client's time-out, a dropped connection, an error, garbage, throttling. The client sends the
 // same batch again, under the same id, until it is answered; what was earned meanwhile goes in
 // the next batch; the board ends with exactly the points earned.
 TEST_F(PlayfabManagerTest, PointsReachTheBoardOnceWhateverHappensToTheAnswerOfTheirUpdate) {
     using testing::AfterCommit;
-    const bool keepsIds = ServerKeepsUpdateIds(server.url());
     const std::pair<const char*, AfterCommit> rows[] = {
         {"slower than the time-out", AfterCommit::slow},
         {"dropped after the server took it", AfterCommit::dropped},
@@ -513,14 +484,7 @@ TEST_F(PlayfabManagerTest, PointsReachTheBoardOnceWhateverHappensToTheAnswerOfTh
                 own = row.substr(row.find(' ', row.find(' ') + 1) + 1);
             }
         }
-        if (keepsIds) {
-            EXPECT_THAT(own, ::testing::StartsWith("7 *"));
-        } else {
-            EXPECT_THAT(own, ::testing::MatchesRegex("[0-9]+ \\*.*"));
-        }
-    }
-    if (!keepsIds) {
-        GTEST_SKIP() << "this server does not keep update ids: the board's sum was not checked";
+        EXPECT_THAT(own, ::testing::StartsWith("7 *")) << "points earned: 7";
     }
 }
 
