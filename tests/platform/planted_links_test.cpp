@@ -8,6 +8,7 @@
 #include <iterator>
 #include <string>
 
+#include "platform/services/file_write.h"
 #include "platform/storage/install_id.h"
 #include "platform/storage/int_list_file.h"
 #include "platform/storage/preference_store.h"
@@ -46,6 +47,12 @@ TEST(PlantedLinks, AreNeitherWrittenThroughNorMovedAndTheFolderItselfMayBeALink)
         {"a link at the temporary name of the install id", "install-id.new", writeId, true},
         {"a solved list that is a link", "set.dat", writeList, false},
         {"an install id that is a link", "install-id", writeId, false},
+        {"a shared picture that is a link", "shared img.png",
+         [](const fs::path& data) {
+             std::string error;
+             return WriteWholeFile(data / "shared img.png", "a picture", error);
+         },
+         false},
         {"a store that is a link to another SQLite file", "prefs.sqlite",
          [](const fs::path& data) {
              return PreferenceStore::Open(data / "prefs.sqlite") != nullptr;

@@ -113,6 +113,11 @@ std::vector<std::filesystem::path> ClearStaleParts(const std::filesystem::path& 
 }
 
 bool WriteWholeFile(const std::filesystem::path& file, std::string_view bytes, std::string& error) {
+    // A link under the name is not written through nor replaced.
+    struct stat standing {};
+    if (::lstat(file.c_str(), &standing) == 0 && S_ISLNK(standing.st_mode)) {
+        return Fail(file, error, ELOOP);
+    }
     struct stat existing {};
     if (::stat(file.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode)) {
         if (S_ISDIR(existing.st_mode)) {

@@ -12,6 +12,7 @@ namespace zalvoria {
 //
 // - A regular file (or a new one) is written beside itself under a temporary name, synced and
 //   then renamed over `file`; on failure the temporary file is removed and `file` is as it was.
+// - A link under the name is refused (ELOOP): nothing is written through it, nor is it replaced.
 // - Anything else that exists under the name (a device such as /dev/full, a pipe with a reader)
 //   is written straight into, and every write is checked; it is never replaced or removed. A
 //   pipe with no reader is refused at once rather than waited on.
