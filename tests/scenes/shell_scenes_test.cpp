@@ -10,6 +10,7 @@
 #include "platform/physics/rigidbody_2d.h"
 #include "platform/ui/input.h"
 #include "platform/ui/widgets.h"
+#include "scenes/folder_problem_scene.h"
 #include "scenes/game_scenes.h"
 #include "scenes/kit/kit.h"
 #include "scenes/review_request.h"
@@ -269,6 +270,22 @@ TEST_F(ShellScenesTest, TheToysChooserOpensEachToyAndBothToysPlay) {
     engine.input().PointerUp(Find("Canvas/Handle").position());
     Frames(1);
     EXPECT_LT(Find("Canvas/Handle").position().y, 520 - 250) << "the handle followed the finger";
+}
+
+// A folder the game cannot use: a window says why, and Quit (or Return) ends the game.
+TEST_F(ShellScenesTest, TheFolderProblemSaysWhyAndQuitEndsTheGame) {
+    GameOptions options;
+    options.folderProblem = "cannot open /home/other/.local/share/zalvoria (Permission denied)";
+    engine.scenes().Register(
+        "problem", [options](World& w) { BuildFolderProblemScene(w, options.folderProblem); });
+    Load("problem");
+    EXPECT_NE(Find("Canvas/Folder Problem/Text")
+                  .GetComponent<TextLabel>()
+                  ->text.find(options.folderProblem),
+              std::string::npos);
+    EXPECT_FALSE(engine.quitRequested());
+    Tap("Canvas/Folder Problem/Quit");
+    EXPECT_TRUE(engine.quitRequested());
 }
 
 }  // namespace
