@@ -1,0 +1,27 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace zalvoria {
+
+// Numbers as a voice reads them, in English, made from the number's text digit by digit (no
+// floating point, so "4.05" is "four point zero five" and never "four point zero four nine
+// nine..."). The whole part is read in groups of three ("ninety-seven thousand, eight hundred
+// twenty-three"), the digits after the point one by one, as written: "85.30" is "eighty-five
+// point three zero". A leading "-" is read "minus", a point with nothing before it "zero point".
+//
+// The text must be digits with at most one "." (and an optional leading "-"); whole parts of up
+// to fifteen digits are read in words, longer ones digit by digit. Anything else gives nullopt.
+std::optional<std::string> NumberWords(std::string_view number);
+
+// What a keypad has typed so far, read aloud: the same words, and a trailing "." is "point"
+// ("12." is "twelve point"). Text that is no number (a stray sign) is read character by
+// character with the keys' names; empty text reads as empty.
+std::string TypedWords(std::string_view typed);
+
+// The name of one digit: "zero" to "nine"; empty for any other character.
+std::string_view DigitWord(char digit);
+
+}  // namespace zalvoria

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "practice/sets/operators.h"
+#include "practice/sets/question_line.h"
+
+namespace zalvoria {
+
+// The operation as it is read between two numbers: "plus", "minus", "times", "divided by".
+std::string_view OperationWords(Operators operators);
+
+// A question read aloud from its numbers, with the scene's operation between each two
+// operands, as the question is drawn: "three hundred forty-five plus two hundred seventy-eight".
+// An operand that is no number is read as the keypad would read its characters.
+std::string SpokenQuestion(const QuestionLine& line, Operators operators);
+
+// A number of the game (an answer, an operand) read aloud; text that is no number is read
+// character by character (see TypedWords).
+std::string SpokenNumber(std::string_view number);
+
+}  // namespace zalvoria
