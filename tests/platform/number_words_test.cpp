@@ -71,5 +71,28 @@ TEST(NumberWords, TypedTextIsReadAsItStandsSoFar) {
     EXPECT_EQ(TypedWords("4.05"), "four point zero five");
 }
 
+TEST(NumberWords, SentencesHaveTheirNumbersReadAsWords) {
+    struct Case {
+        const char* sentence;
+        const char* spoken;
+    };
+    const Case cases[] = {
+        {"Solve question 11 first", "Solve question eleven first"},
+        {"It costs 2 gems.", "It costs two gems."},
+        {"Exp +12", "Exp plus twelve"},
+        {"10\u202F000 points", "ten thousand points"},
+        {"Level 3, 1\u202F234\u202F567 in all",
+         "Level three, one million, two hundred "
+         "thirty-four thousand, five hundred sixty-seven in "
+         "all"},
+        {"A score of 4.05.", "A score of four point zero five."},
+        {"12 - 3", "twelve - three"},
+        {"No numbers here", "No numbers here"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(SpokenSentence(c.sentence), c.spoken) << c.sentence;
+    }
+}
+
 }  // namespace
 }  // namespace zalvoria

@@ -92,7 +92,57 @@ std::string WholeWords(std::string_view digits) {
     return words;
 }
 
+// The gaps a drawn number may be grouped with: the narrow no-break space, the thin space.
+constexpr std::string_view kGroupGaps[] = {"\u202F", "\u2009"};
+
+// The length of a group gap at the front of `text`, followed by three digits; 0 when none.
+std::size_t GroupGapAt(std::string_view text) {
+    for (const std::string_view gap : kGroupGaps) {
+        if (text.substr(0, gap.size()) == gap && text.size() >= gap.size() + 3 &&
+            IsDigit(text[gap.size()]) && IsDigit(text[gap.size() + 1]) &&
+            IsDigit(text[gap.size() + 2]) &&
+            (text.size() == gap.size() + 3 || !IsDigit(text[gap.size() + 3]))) {
+            return gap.size();
+        }
+    }
+    return 0;
+}
+
 }  // namespace
+
+std::string SpokenSentence(std::string_view sentence) {
+    std::string spoken;
+    std::size_t i = 0;
+    while (i < sentence.size()) {
+        const char c = sentence[i];
+        const bool signed_ = (c == '+' || c == '-') && i + 1 < sentence.size() &&
+                             IsDigit(sentence[i + 1]) && (i == 0 || !IsDigit(sentence[i - 1]));
+        if (!IsDigit(c) && !signed_) {
+            spoken += c;
+            ++i;
+            continue;
+        }
+        if (signed_) {
+            spoken += c == '+' ? "plus " : "minus ";
+            ++i;
+        }
+        std::string digits;
+        while (i < sentence.size()) {
+            if (IsDigit(sentence[i])) {
+                digits += sentence[i++];
+            } else if (const std::size_t gap = GroupGapAt(sentence.substr(i)); gap > 0) {
+                i += gap;
+            } else if (sentence[i] == '.' && i + 1 < sentence.size() && IsDigit(sentence[i + 1]) &&
+                       digits.find('.') == std::string::npos) {
+                digits += sentence[i++];
+            } else {
+                break;
+            }
+        }
+        spoken += NumberWords(digits).value_or(digits);
+    }
+    return spoken;
+}
 
 std::string_view DigitWord(char digit) {
     return IsDigit(digit) ? kSmall[digit - '0'] : std::string_view{};

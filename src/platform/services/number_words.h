@@ -21,6 +21,12 @@ std::optional<std::string> NumberWords(std::string_view number);
 // character with the keys' names; empty text reads as empty.
 std::string TypedWords(std::string_view typed);
 
+// A sentence of the game's with every number in it read as words: "Solve question 11 first"
+// is "Solve question eleven first", "It costs 2 gems." is "It costs two gems.", and a number
+// drawn in groups of three ("10\u202F000", see GroupedNumber) is one number, not four digits.
+// A "+" or "-" directly before a number is read "plus" or "minus".
+std::string SpokenSentence(std::string_view sentence);
+
 // The name of one digit: "zero" to "nine"; empty for any other character.
 std::string_view DigitWord(char digit);
 
