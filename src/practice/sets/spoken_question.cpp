@@ -35,4 +35,33 @@ std::string SpokenQuestion(const QuestionLine& line, Operators operators) {
     return words;
 }
 
+std::string SpokenExpression(const std::vector<std::string>& tokens) {
+    std::string words;
+    for (const std::string& token : tokens) {
+        if (token == "=") {
+            break;
+        }
+        std::string piece;
+        if (token == "+") {
+            piece = OperationWords(Operators::add);
+        } else if (token == "-") {
+            piece = OperationWords(Operators::minus);
+        } else if (token == "x") {
+            piece = OperationWords(Operators::multiply);
+        } else if (token == SignText(Operators::divide)) {
+            piece = OperationWords(Operators::divide);
+        } else {
+            piece = SpokenNumber(token);
+        }
+        if (piece.empty()) {
+            continue;
+        }
+        if (!words.empty()) {
+            words += ' ';
+        }
+        words += piece;
+    }
+    return words;
+}
+
 }  // namespace zalvoria
