@@ -100,7 +100,8 @@ void BuildBoard(World& w, GameObject& canvas, GameplayController& c) {
         Template sign = Template::Make(w, "Sign");
         sign.root().alpha = 0.0f;
         kit::AddAppear(sign.root());
-        kit::MakeOperationSign(w, &sign.root(), "Text", {{0, 0}, kSignCell}, c.operators);
+        kit::MakeOperationSign(w, &sign.root(), "Text", {{0, 0}, kSignCell}, c.operators,
+                               kit::kBoardSignStyle);
         c.prefabTextOperator = sign;
     }
     {
@@ -129,7 +130,9 @@ void BuildBoard(World& w, GameObject& canvas, GameplayController& c) {
     {
         Template line = Template::Make(w, "Line");
         line.root().size = kOneLineCell;
-        kit::AddLabel(line.root(), "", {kit::type::line}).groupDigits = true;
+        kit::AddLabel(line.root(), "",
+                      {kit::type::line, kit::colour::ink, TextAlign::center, true, false})
+            .groupDigits = true;
         c.prefabTextExpressionHorizontal = line;
     }
 }

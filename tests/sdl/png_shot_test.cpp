@@ -338,7 +338,7 @@ TEST_F(PngShotTest, TheSameFrameGivesTheSamePixels) {
 
 TEST_F(PngShotTest, WhatAFrameCannotBeDrawnWithIsAClearErrorAndNoFile) {
     RenderAssets noFont = RenderAssetsFor(testing::TestAssets());
-    noFont.regularFont = folder.path / "missing.ttf";
+    noFont.faces[0].regular = folder.path / "missing.ttf";
     struct Case {
         const char* name;
         DrawCommand command;

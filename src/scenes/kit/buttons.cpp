@@ -1,5 +1,7 @@
 #include "scenes/kit/buttons.h"
 
+#include <algorithm>
+
 #include "platform/core/ref.h"
 #include "scenes/kit/name_on_hold.h"
 #include "shell/button_scaling.h"
@@ -41,8 +43,10 @@ Button& MakeButton(World& world, GameObject* parent, std::string name, const Box
         const float side = box.size.y * kPictureShare;
         MakePicture(world, &key, "Picture", {{0, 0}, {side, side}}, look.art);
     } else {
-        MakeLabel(world, &key, "Label", {{0, 0}, box.size}, std::move(caption),
-                  {look.fontSize, look.text});
+        // A caption stays on its key: in a wide face or a large text size it writes smaller.
+        TextLabel& label = MakeLabel(world, &key, "Label", {{0, 0}, box.size}, std::move(caption),
+                                     {look.fontSize, look.text});
+        label.fitFloor = std::min(label.fontSize, type::small);
     }
     return button;
 }
