@@ -37,25 +37,34 @@ std::unique_ptr<EspeakSpeech> EspeakSpeech::Open(std::string* why) {
     if (open) {
         return fail("the voice is open already");
     }
-    const int rate =
-        espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, 0, nullptr, espeakINITIALIZE_DONT_EXIT);
-    if (rate <= 0) {
+    // espeak-ng starts once a process and is never stopped: its espeak_Terminate can wait for
+    // ever on its own worker thread, and the voice costs nothing while it is not speaking.
+    static const int rate = [] {
+        const int started =
+            espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, 0, nullptr, espeakINITIALIZE_DONT_EXIT);
+        if (started <= 0) {
+            return 0;
+        }
+        if (espeak_SetVoiceByName("en-us") != EE_OK && espeak_SetVoiceByName("en") != EE_OK) {
+            return -1;
+        }
+        espeak_SetParameter(espeakRATE, kSpeechWordsPerMinute, 0);
+        espeak_SetParameter(espeakPITCH, kSpeechPitch, 0);
+        espeak_SetSynthCallback(Collect);
+        return started;
+    }();
+    if (rate == 0) {
         return fail("espeak-ng does not start (is espeak-ng-data installed?)");
     }
-    if (espeak_SetVoiceByName("en-us") != EE_OK && espeak_SetVoiceByName("en") != EE_OK) {
-        espeak_Terminate();
+    if (rate < 0) {
         return fail("espeak-ng has no English voice");
     }
-    espeak_SetParameter(espeakRATE, kSpeechWordsPerMinute, 0);
-    espeak_SetParameter(espeakPITCH, kSpeechPitch, 0);
-    espeak_SetSynthCallback(Collect);
     open = true;
     return std::unique_ptr<EspeakSpeech>(new EspeakSpeech(rate));
 }
 
 EspeakSpeech::~EspeakSpeech() {
     Stop();
-    espeak_Terminate();
     open = false;
 }
 
