@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "bench_assets.h"
+#include "first_heard.h"
 #include "platform/audio/espeak_speech.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/services.h"
@@ -40,28 +41,10 @@
 namespace zalvoria {
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-std::atomic<bool> waiting{false};
-std::atomic<long long> heardAt{0};
-
-long long Now() {
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch())
-        .count();
-}
-
-void Listen(void*, Uint8* stream, int length) {
-    if (!waiting.load()) {
-        return;
-    }
-    for (int i = 0; i < length; ++i) {
-        if (stream[i] != 0) {
-            heardAt.store(Now());
-            waiting.store(false);
-            return;
-        }
-    }
-}
+using bench::heardAt;
+using bench::Listen;
+using bench::Now;
+using bench::waiting;
 
 // The practice of addition on the shipped sets, with the effects at full volume.
 struct Practice {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <system_error>
 
 #include "platform/sdl/cache_trim.h"
 #include "platform/sdl/pixel_rect.h"
@@ -49,8 +51,21 @@ TextPainter::TextPainter(SDL_Renderer* renderer, RenderAssets assets)
       faces_(std::max<std::size_t>(assets_.faces.size(), 1)) {}
 
 void TextPainter::SetLetters(Letters letters) {
-    const int face = static_cast<int>(letters);
-    face_ = face >= 0 && std::size_t(face) < assets_.faces.size() ? face : 0;
+    const auto face = std::size_t(static_cast<int>(letters));
+    if (face >= assets_.faces.size()) {
+        face_ = 0;
+        return;
+    }
+    // A face whose fonts are not installed is drawn in the first, not left out.
+    if (usable_.size() != assets_.faces.size()) {
+        usable_.clear();
+        for (const RenderAssets::Fonts& fonts : assets_.faces) {
+            std::error_code error;
+            usable_.push_back(std::filesystem::exists(fonts.regular, error) &&
+                              std::filesystem::exists(fonts.bold, error));
+        }
+    }
+    face_ = usable_[face] ? int(face) : 0;
 }
 
 TextPainter::~TextPainter() {

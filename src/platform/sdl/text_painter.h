@@ -40,7 +40,7 @@ public:
     TextPainter& operator=(const TextPainter&) = delete;
 
     bool Draw(const DrawCommand& text, const CanvasView& view, std::string& error);
-    // The face the following commands are drawn in.
+    // The face the following commands are drawn in; the first one where its fonts are missing.
     void SetLetters(Letters letters);
     // The target pixels the command's glyphs cover (turned with the text when it is turned);
     // empty when it draws nothing.
@@ -107,6 +107,7 @@ private:
     bool ttfReady_ = false;
     std::uint64_t frame_ = 1;
     int face_ = 0;                            // the face of letters drawn now
+    std::vector<bool> usable_;                // whether each face's fonts are there
     std::vector<std::array<Face, 2>> faces_;  // regular, bold, of each face of letters
     std::map<std::tuple<int, bool, int>, Size> sizes_;
 };
