@@ -19,12 +19,14 @@
 #include "leaderboard/server_address.h"
 #include "leaderboard/service_settings.h"
 #include "levels/practice_set_choice.h"
+#include "platform/audio/espeak_speech.h"
 #include "platform/backend/http_backend.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/services.h"
 #include "platform/headless/recording_audio_out.h"
 #include "platform/headless/recording_link_opener.h"
 #include "platform/headless/recording_share_sheet.h"
+#include "platform/headless/recording_speech.h"
 #include "platform/headless/script_driver.h"
 #include "platform/physics/physics_world_2d.h"
 #include "platform/sdl/png_shot.h"
@@ -388,10 +390,17 @@ int main(int argc, char** argv) {
         services.shareSheet =
             std::make_unique<DesktopShareSheet>(PicturesFolder(), &SdlSetClipboardText);
         services.links = std::make_unique<SdlLinkOpener>();
+        std::string why;
+        if (auto voice = EspeakSpeech::Open(&why)) {
+            services.speech = std::move(voice);
+        } else {
+            startNotes.push_back("nothing is read aloud: " + why);
+        }
     } else {
         services.audio = std::make_unique<RecordingAudioOut>();
         services.shareSheet = std::make_unique<RecordingShareSheet>();
         services.links = std::make_unique<RecordingLinkOpener>();
+        services.speech = std::make_unique<RecordingSpeech>();
     }
     ServicesScope scope(services);
     // The leaderboard service: the command line, else the stored setting, else the local server.

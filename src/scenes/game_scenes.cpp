@@ -9,6 +9,7 @@
 #include "scenes/level_selection_scene.h"
 #include "scenes/operation_menu_scene.h"
 #include "scenes/practice_scene.h"
+#include "scenes/reading_scene.h"
 #include "scenes/set_catalogue.h"
 #include "scenes/settings_scene.h"
 #include "scenes/toy_scenes.h"
@@ -49,6 +50,7 @@ void RegisterGameScenes(SceneManager& scenes, const GameOptions& options) {
                     [](World& world) { BuildCompetitionScene(world, CompetitionSceneSettings{}); });
     scenes.Register(kLeaderboardSceneName, BuildLeaderboardScene);
     scenes.Register("settings", [](World& world) { BuildSettingsScene(world); });
+    scenes.Register(kReadingSceneName, &BuildReadingScene);
     scenes.Register("toys", &BuildToysScene);
     scenes.Register("toy-lato", &BuildLatoScene);
     scenes.Register("toy-memory", &BuildMemoryScene);

@@ -6,6 +6,7 @@
 #include "outreach/share_screen.h"
 #include "platform/engine/services.h"
 #include "scenes/leaderboard_scene.h"
+#include "scenes/reading_scene.h"
 #include "scenes/shell_scene_parts.h"
 #include "shell/leaderboard_server_setting.h"
 #include "shell/reset_progress.h"
@@ -25,7 +26,9 @@ constexpr Box kMusicLabel{{-335, -65}, {250, 80}};
 constexpr Box kMusicSlider{{125, -65}, {620, 70}};
 constexpr Box kEffectsLabel{{-335, 55}, {250, 80}};
 constexpr Box kEffectsSlider{{125, 55}, {620, 70}};
-constexpr Box kMusicSwitch{{0, 170}, {520, 100}};
+constexpr Box kMusicSwitch{{-240, 170}, {440, 100}};
+// The reading settings (read aloud, letters, text size) have a screen of their own.
+constexpr Box kReading{{240, 170}, {440, 100}};
 
 // The name under its title, from the same left edge, and the way to change it beside it.
 constexpr Box kNameCard = kit::Across(820, {1000, 240});
@@ -71,6 +74,8 @@ void BuildSound(World& w, GameObject& canvas) {
                                      kPlainButton, [held] { held->ToggleMusic(); });
     sound.textMusicSwitch =
         Ref<TextLabel>(toggle.gameObject().Find("Label")->GetComponent<TextLabel>());
+    kit::MakeButton(w, &card, "Reading", kReading, "Reading", kPlainButton,
+                    [] { LeaveScreen(kReadingSceneName); });
 }
 
 void BuildName(World& w, GameObject& canvas) {
