@@ -3,7 +3,7 @@
 # Up to eight jobs at once: a sanitizer compile of the server takes over a gigabyte.
 JOBS ?= $(shell nproc 2>/dev/null | awk '{print ($$1 > 8 ? 8 : $$1)}')
 
-.PHONY: deps play test test-release test-asan style bench fuzz format clean
+.PHONY: deps play test test-release test-asan style bench fuzz format clean web
 
 deps:
 	@scripts/setup-deps.sh
@@ -29,6 +29,10 @@ style: build-release
 	@JOBS=$(JOBS) scripts/check-style.sh build/release
 
 test: test-release test-asan style
+
+# The game for a browser, in build/web/ (the wasm libraries are built once per clone).
+web:
+	@JOBS=$(JOBS) scripts/web/build.sh
 
 bench: build-release
 	@scripts/bench.sh

@@ -15,6 +15,11 @@ packages=(
   clang-format clang-tidy
   clang libclang-rt-dev
 )
+# `setup-deps.sh web` adds what the browser build and its test need: the wasm compiler, the
+# parser its optimizer loads, Tcl to make SQLite's single source, and the browser.
+if [[ "${1:-}" == web ]]; then
+  packages+=(emscripten node-acorn tcl chromium dpkg-dev)
+fi
 
 missing=()
 for p in "${packages[@]}"; do
