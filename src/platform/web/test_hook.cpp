@@ -14,6 +14,7 @@ namespace {
 
 Engine* tested = nullptr;  // set only when the page was opened for a test
 CanvasView shownView;
+DrawList shownFrame;  // what is on screen, with the paths of what drew it
 std::string answer;
 
 // A canvas point in the page's CSS pixels.
@@ -44,8 +45,7 @@ EMSCRIPTEN_KEEPALIVE const char* zalvoria_test_find(const char* path) {
     if (!tested || !path) {
         return answer.c_str();
     }
-    const DrawList frame = tested->CurrentFrame(true);
-    for (const DrawCommand& c : frame.commands) {
+    for (const DrawCommand& c : shownFrame.commands) {
         if (Under(c.path, path) && c.kind != DrawCommand::Kind::line) {
             answer = OnPage(c.center).dump();
             break;
@@ -54,14 +54,14 @@ EMSCRIPTEN_KEEPALIVE const char* zalvoria_test_find(const char* path) {
     return answer.c_str();
 }
 
-// Every text the frame shows, as JSON [[path, text], ...].
+// Every text shown, as JSON [[path, text], ...].
 EMSCRIPTEN_KEEPALIVE const char* zalvoria_test_texts() {
     answer = "[]";
     if (!tested) {
         return answer.c_str();
     }
     nlohmann::json texts = nlohmann::json::array();
-    for (const DrawCommand& c : tested->CurrentFrame(true).commands) {
+    for (const DrawCommand& c : shownFrame.commands) {
         if (c.kind == DrawCommand::Kind::text) {
             texts.push_back({c.path, c.text});
         }
@@ -80,6 +80,7 @@ void TestHookStart(Engine& engine) {
 void TestHookFrameShown(CanvasView view) {
     shownView = view;
     if (tested) {
+        shownFrame = tested->CurrentFrame(true);
         EM_ASM({ Module["zalvoriaFrames"] = (Module["zalvoriaFrames"] || 0) + 1; });
     }
 }
