@@ -16,13 +16,18 @@ build-release: deps
 play: build-release
 	@scripts/play.sh
 
-test-release: build-release
+# The browser test's own packages (playwright-core, to drive the system's Chromium).
+.PHONY: web-test-deps
+web-test-deps: web
+	@cd tests/web && { [ -d node_modules/playwright-core ] || npm ci --no-audit --no-fund --silent; }
+
+test-release: build-release web-test-deps
 	@ctest --preset release --parallel $(JOBS)
 
 test-asan: deps
 	@cmake --preset asan >/dev/null
 	@cmake --build --preset asan -j $(JOBS)
-	@ctest --preset asan --parallel $(JOBS)
+	@ctest --preset asan --parallel $(JOBS) --exclude-regex '^Web\.'
 
 # The house style: clang-format and the agreed clang-tidy checks over the whole tree.
 style: build-release

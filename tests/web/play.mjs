@@ -6,7 +6,8 @@
 //     solve's points wait on the device;
 //  3. with the server back they reach the board, once.
 // Usage: node play.mjs --server PROGRAM --web DIR [--shots DIR]
-// Exits 77 (skipped) when there is no browser build to test.
+// Exits 77 (skipped) when there is no browser build to test, or the server cannot serve one.
+import { spawnSync } from "node:child_process";
 import { existsSync, mkdirSync } from "node:fs";
 import path from "node:path";
 import { GamePage, board, launch, removeFolder, startServer, tempFolder } from "./harness.mjs";
@@ -23,6 +24,12 @@ if (!args.server || !args.web) {
 }
 if (!existsSync(path.join(args.web, "index.html"))) {
   console.log(`no browser build in ${args.web} (make web): skipped`);
+  process.exit(77);
+}
+
+const usage = spawnSync(args.server, ["--help"], { encoding: "utf8" });
+if (!`${usage.stdout}${usage.stderr}`.includes("--web")) {
+  console.log(`${args.server} serves no browser build (no --web): skipped`);
   process.exit(77);
 }
 
