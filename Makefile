@@ -16,6 +16,11 @@ build-release: deps
 play: build-release
 	@scripts/play.sh
 
+# The browser build served with the leaderboard by one zalvoria-server; prints where to open it.
+.PHONY: play-web
+play-web: web build-release
+	@scripts/web/play.sh
+
 # The browser test's own packages (playwright-core, to drive the system's Chromium).
 .PHONY: web-test-deps
 web-test-deps: web

@@ -137,6 +137,7 @@ struct Page {
             return;  // a still screen costs one look a frame
         }
         woken = false;
+        const double started = emscripten_get_now();
         const double elapsed = std::min(now - last, FramePacing::kLongestStep);
         last = now;
         engine.Tick(float(std::max(elapsed, 0.0)));
@@ -154,6 +155,7 @@ struct Page {
         if (changed) {
             Show();
         }
+        TestHookFrameTime(emscripten_get_now() - started);
     }
 };
 

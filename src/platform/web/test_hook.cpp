@@ -81,7 +81,19 @@ void TestHookFrameShown(CanvasView view) {
     shownView = view;
     if (tested) {
         shownFrame = tested->CurrentFrame(true);
-        EM_ASM({ Module["zalvoriaFrames"] = (Module["zalvoriaFrames"] || 0) + 1; });
+        EM_ASM({
+            Module["zalvoriaFrames"] = (Module["zalvoriaFrames"] || 0) + 1;
+            if (Module["zalvoriaFirstFrame"] === undefined) {
+                Module["zalvoriaFirstFrame"] = performance.now();
+            }
+        });
+    }
+}
+
+void TestHookFrameTime(double milliseconds) {
+    if (tested) {
+        EM_ASM({ (Module["zalvoriaFrameMs"] = Module["zalvoriaFrameMs"] || []).push($0); },
+               milliseconds);
     }
 }
 
