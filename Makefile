@@ -29,6 +29,7 @@ web-test-deps: web
 test-release: build-release web-test-deps
 	@ctest --preset release --parallel $(JOBS)
 
+# The browser test runs once, with the release build's server.
 test-asan: deps
 	@cmake --preset asan >/dev/null
 	@cmake --build --preset asan -j $(JOBS)
@@ -44,7 +45,7 @@ test: test-release test-asan style
 web:
 	@JOBS=$(JOBS) scripts/web/build.sh
 
-bench: build-release
+bench: build-release web-test-deps
 	@scripts/bench.sh
 
 # Every fuzz target explores for FUZZ_SECONDS (default 60) with libFuzzer (clang, ASan, UBSan).
