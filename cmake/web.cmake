@@ -36,3 +36,8 @@ add_library(Threads::Threads INTERFACE IMPORTED GLOBAL)
 # and every browser that runs the game has them.
 add_compile_options(-fwasm-exceptions -Wno-deprecated-experimental-coroutine)
 add_link_options(-fwasm-exceptions)
+# Optimised across the whole program at the link, for size (scripts/web/build.sh picks
+# MinSizeRel): about 90 kB less to send on a first visit than -O3 without it, for 20 s more
+# link and no slower frames.
+add_compile_options(-flto)
+add_link_options(-flto)

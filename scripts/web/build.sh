@@ -18,11 +18,9 @@ JOBS="$jobs" "$root/scripts/web/build-libs.sh"
 source "$root/scripts/web/emscripten-env.sh"
 
 cmake_dir="$root/build/web-cmake"
-if [[ ! -f "$cmake_dir/CMakeCache.txt" ]]; then
-  emcmake cmake -S "$root" -B "$cmake_dir" -DCMAKE_BUILD_TYPE=Release \
-    "-DZALVORIA_WEB_PREFIX=$root/build/web-libs/prefix" >"$root/build/web-cmake.log" 2>&1 ||
-    { tail -20 "$root/build/web-cmake.log" >&2; exit 1; }
-fi
+emcmake cmake -S "$root" -B "$cmake_dir" -DCMAKE_BUILD_TYPE=MinSizeRel \
+  "-DZALVORIA_WEB_PREFIX=$root/build/web-libs/prefix" >"$root/build/web-cmake.log" 2>&1 ||
+  { tail -20 "$root/build/web-cmake.log" >&2; exit 1; }
 cmake --build "$cmake_dir" -j "$jobs" --target zalvoria-web >"$root/build/web-build.log" 2>&1 ||
   { grep -E "error" "$root/build/web-build.log" | head -30 >&2; tail -5 "$root/build/web-build.log" >&2; exit 1; }
 

@@ -80,6 +80,30 @@ export async function launch(profile, options = {}) {
 export class GamePage {
   constructor(page) {
     this.page = page;
+    this.inFlight = new Set();
+    page.on("request", (r) => this.inFlight.add(r));
+    page.on("requestfinished", (r) => this.inFlight.delete(r));
+    page.on("requestfailed", (r) => this.inFlight.delete(r));
+  }
+
+  // Waits until the page has had no request on the wire and nothing to write back to
+  // IndexedDB for a moment: what it was told has been kept.
+  async quiet(timeout = 20000) {
+    const end = Date.now() + timeout;
+    let since = Date.now();
+    while (Date.now() < end) {
+      const busy = this.inFlight.size > 0 || await this.page.evaluate(() => {
+        const data = Module.zalvoriaData;
+        return !!data && (data.busy || data.changed);
+      });
+      if (busy) {
+        since = Date.now();
+      } else if (Date.now() - since >= 300) {
+        return;
+      }
+      await this.page.waitForTimeout(30);
+    }
+    throw new Error("the page never came to rest");
   }
 
   async ready() {

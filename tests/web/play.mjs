@@ -142,7 +142,9 @@ try {
     }
     expect("players on the board", rows.length, 1);
     expect("their experience (1 + 2, each sent once)", rows[0].StatValue, 3);
-    // Another visit sends nothing again.
+    // Another visit sends nothing again, once the page has kept that the points went out (a
+    // page closed before IndexedDB holds that sends them again).
+    await game.quiet();
     await page.reload();
     await game.ready();
     await game.waitForTexts((t) => solvedAddition(t) === "2 / 10 000", "home again");
