@@ -33,9 +33,16 @@ set_target_properties(nlohmann_json::nlohmann_json PROPERTIES
 add_library(Threads::Threads INTERFACE IMPORTED GLOBAL)
 
 # Exceptions as wasm's own instructions: smaller and faster than emulating them in JavaScript,
-# and every browser that runs the game has them.
-add_compile_options(-fwasm-exceptions -Wno-deprecated-experimental-coroutine)
-add_link_options(-fwasm-exceptions)
+# and every browser that runs the game has them. ("js" emulates them, as ASYNCIFY would need.)
+set(ZALVORIA_WEB_EXCEPTIONS wasm CACHE STRING "How the page throws: wasm or js")
+if(ZALVORIA_WEB_EXCEPTIONS STREQUAL "js")
+  add_compile_options(-fexceptions)
+  add_link_options(-fexceptions)
+else()
+  add_compile_options(-fwasm-exceptions)
+  add_link_options(-fwasm-exceptions)
+endif()
+add_compile_options(-Wno-deprecated-experimental-coroutine)
 # Optimised across the whole program at the link, for size (scripts/web/build.sh picks
 # MinSizeRel): about 90 kB less to send on a first visit than -O3 without it, for 20 s more
 # link and no slower frames.

@@ -74,6 +74,12 @@ const context = await launch(path.join(work, "profile"), {
 const messages = [];
 try {
   const page = context.pages()[0] || await context.newPage();
+  const elsewhere = [];
+  context.on("request", (r) => {
+    if (!r.url().startsWith(`${server.url}/`)) {
+      elsewhere.push(r.url());
+    }
+  });
   page.on("console", (m) => messages.push(m.text()));
   page.on("pageerror", (e) => messages.push(`page error: ${e.message}`));
   const game = new GamePage(page);
@@ -89,6 +95,16 @@ try {
       mkdirSync(args.shots, { recursive: true });
       await page.screenshot({ path: path.join(args.shots, "web-phone.png") });
     }
+  });
+
+  await check("the browser's back goes back one screen, and at home the page stays", async () => {
+    await game.tap("Canvas/Operations/Addition");
+    await game.settled("Canvas/Easy/Set 1");
+    await page.evaluate(() => history.back());
+    await game.waitForTexts((t) => solvedAddition(t) === "0 / 10 000", "home again");
+    await page.evaluate(() => history.back());
+    await game.waitForTexts((t) => t.has("Canvas/Operations/Addition/Name") && t.has("Canvas/Title"), "home still");
+    expect("the page's address", new URL(page.url()).pathname, "/");
   });
 
   await check("question 1 of Set 1 is answered with taps, and kept across a reload at once", async () => {
@@ -150,6 +166,10 @@ try {
     await game.waitForTexts((t) => solvedAddition(t) === "2 / 10 000", "home again");
     rows = await board(server.url, "ExperienceTotalScore");
     expect("their experience after another visit", rows[0].StatValue, 3);
+  });
+
+  await check("nothing was asked of any other origin", async () => {
+    expect("requests elsewhere", elsewhere.join(" "), "");
   });
 
   if (args.shots) {
