@@ -83,7 +83,7 @@ void TestHookFrameShown(CanvasView view) {
         shownFrame = tested->CurrentFrame(true);
         EM_ASM({
             Module["zalvoriaFrames"] = (Module["zalvoriaFrames"] || 0) + 1;
-            if (Module["zalvoriaFirstFrame"] === undefined) {
+            if (!("zalvoriaFirstFrame" in Module)) {
                 Module["zalvoriaFirstFrame"] = performance.now();
             }
         });
