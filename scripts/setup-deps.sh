@@ -16,9 +16,10 @@ packages=(
   clang libclang-rt-dev
 )
 # `setup-deps.sh web` adds what the browser build and its test need: the wasm compiler, the
-# parser its optimizer loads, Tcl to make SQLite's single source, and the browser.
+# parser its optimizer loads, Tcl to make SQLite's single source, dpkg-source to unpack the
+# source packages, zopfli to compress the page's files, and the browser.
 if [[ "${1:-}" == web ]]; then
-  packages+=(emscripten node-acorn tcl chromium dpkg-dev)
+  packages+=(emscripten node-acorn tcl dpkg-dev zopfli chromium)
 fi
 
 missing=()
