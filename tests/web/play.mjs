@@ -85,12 +85,19 @@ try {
   const game = new GamePage(page);
   const home = `${server.url}/?test`;
 
-  await check("the page opens at home and asks for a name", async () => {
+  await check("the page opens at home, asks for a name, and takes one typed on the phone's keyboard", async () => {
     await page.goto(home);
     await game.ready();
     await game.waitForTexts((t) => t.get("Canvas/Name Panel/Heading") === "What is your name?", "the name panel");
+    await game.tap("Canvas/Name Panel/Field");
+    expect("what has the focus after a touch on the field", await page.evaluate(() => document.activeElement.id), "typing");
+    await game.waitForTexts((t) => t.get("Canvas/Name Panel/Field") === "Your name|", "the field's caret");
+    await page.keyboard.type("Adaa");
+    await page.keyboard.press("Backspace");
+    await game.waitForTexts((t) => t.get("Canvas/Name Panel/Field") === "Ada|", "the typed name");
     await game.tap("Canvas/Name Panel/OK");
     await game.waitForTexts((t) => !t.has("Canvas/Name Panel/Heading"), "the name panel to close");
+    await game.waitForTexts((t) => [...t.values()].includes("Ada"), "the name at home");
     if (args.shots) {
       mkdirSync(args.shots, { recursive: true });
       await page.screenshot({ path: path.join(args.shots, "web-phone.png") });

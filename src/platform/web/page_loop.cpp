@@ -5,6 +5,7 @@
 #include <emscripten/html5.h>
 
 #include <algorithm>
+#include <exception>
 #include <iostream>
 #include <memory>
 #include <set>
@@ -19,6 +20,7 @@
 #include "platform/services/debug_log.h"
 #include "platform/services/frame_wake.h"
 #include "platform/web/page_storage.h"
+#include "platform/web/page_typing.h"
 #include "platform/web/test_hook.h"
 
 namespace zalvoria {
@@ -95,6 +97,7 @@ struct Page {
         shown = latest;
         drawn = true;
         TestHookFrameShown(screen->View());
+        PageTypingAfterFrame(screen->View());
         StartWaitingSounds();
     }
 
@@ -140,7 +143,18 @@ struct Page {
         const double started = emscripten_get_now();
         const double elapsed = std::min(now - last, FramePacing::kLongestStep);
         last = now;
-        engine.Tick(float(std::max(elapsed, 0.0)));
+        try {
+            engine.Tick(float(std::max(elapsed, 0.0)));
+        } catch (const std::exception& e) {
+            // What escapes a frame is reported once and the page goes on with the next one.
+            if (reported.insert(e.what()).second) {
+                Log(std::string("a frame stopped: ") + e.what());
+            }
+        } catch (...) {
+            if (reported.insert("?").second) {
+                Log("a frame stopped");
+            }
+        }
         if (engine.quitRequested() && !stayed) {
             stayed = true;  // back at home: a tab is closed by its browser, not by the game
             Log("the page stays open");
@@ -193,6 +207,7 @@ void RunPage(Engine& engine) {
     engine.SetPresenter([](const DrawList& frame) { page.latest = frame; });
     SetFrameLoopWaker(Wake);
     TestHookStart(engine);
+    StartPageTyping(engine);
     emscripten_set_main_loop_arg(RunFrame, &page, 0, 0);
 }
 

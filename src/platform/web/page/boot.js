@@ -49,6 +49,49 @@
     window.addEventListener(kind, startSound, { capture: true });
   });
 
+  // A phone opens its keyboard only for a text box focused inside a touch: a touch on one of
+  // the game's text fields focuses a hidden box, whose typing goes to the game. The box keeps
+  // one blank so that rubbing out has something to take.
+  var box = document.getElementById("typing");
+  var blank = " ";
+  function resetBox() {
+    box.value = blank;
+    box.setSelectionRange(1, 1);
+  }
+  Module.zalvoriaTyping = {
+    stop: function () {
+      if (document.activeElement === box) {
+        box.blur();
+        canvas.focus();
+      }
+    },
+  };
+  canvas.addEventListener("touchend", function (event) {
+    var touch = event.changedTouches[0];
+    if (touch && Module._zalvoria_page_types_at &&
+        Module._zalvoria_page_types_at(touch.clientX, touch.clientY)) {
+      resetBox();
+      box.focus({ preventScroll: true });
+    }
+  });
+  box.addEventListener("input", function (event) {
+    if (event.inputType === "deleteContentBackward") {
+      Module.ccall("zalvoria_page_key", null, ["string"], ["Backspace"]);
+    } else {
+      var typed = box.value.replace(/^ /, "");
+      if (typed) {
+        Module.ccall("zalvoria_page_type", null, ["string"], [typed]);
+      }
+    }
+    resetBox();
+  });
+  box.addEventListener("keydown", function (event) {
+    if (event.key === "Enter") {
+      event.preventDefault();
+      Module.ccall("zalvoria_page_key", null, ["string"], ["Return"]);
+    }
+  });
+
   var button = document.getElementById("fullscreen");
   var root = document.documentElement;
   if (root.requestFullscreen) {
