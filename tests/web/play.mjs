@@ -118,6 +118,21 @@ try {
     await game.tap("Canvas/Operations/Addition");
     await game.tap("Canvas/Easy/Set 1");
     await game.tap("Canvas/Levels/Buttons/Level 1");
+    if (args.shots) {
+      await game.settled("Canvas/Keypad/Check");
+      // The question is drawn a piece at a time: shot once nothing more comes.
+      let count = -1;
+      let since = Date.now();
+      while (Date.now() - since < 600) {
+        const now = (await game.texts()).size;
+        if (now !== count) {
+          count = now;
+          since = Date.now();
+        }
+        await page.waitForTimeout(50);
+      }
+      await page.screenshot({ path: path.join(args.shots, "web-phone-question.png") });
+    }
     await answer(game, firstAnswers[0]);
     await page.waitForFunction(() => {
       const at = JSON.parse(UTF8ToString(Module.ccall("zalvoria_test_find", "number", ["string"],
