@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build needs, only those missing.
+# Installs the Debian packages the build needs, only those missing; with --tests also what the
+# checks of the Debian packages use (lintian, the validators of the menu entry, the metainfo
+# and the service).
 # Runs apt-get as root, or through sudo; prints one line and stops if neither works.
 set -euo pipefail
 
@@ -14,12 +16,16 @@ packages=(
   xvfb libx11-dev libxext-dev libxtst-dev
   clang-format clang-tidy
   clang libclang-rt-dev
+  librsvg2-bin dpkg-dev file
 )
-# `setup-deps.sh web` adds what the browser build and its test need: the wasm compiler, the
-# parser its optimizer loads, Tcl to make SQLite's single source, dpkg-source to unpack the
-# source packages, zopfli to compress the page's files, and the browser.
-if [[ "${1:-}" == web ]]; then
-  packages+=(emscripten node-acorn tcl dpkg-dev zopfli chromium)
+if [[ ${1:-} == --tests ]]; then
+  packages+=(lintian desktop-file-utils appstream systemd)
+fi
+# `setup-deps.sh --web` adds what the browser build and its test need: the wasm compiler, the
+# parser its optimizer loads, Tcl to make SQLite's single source, zopfli to compress the
+# page's files, and the browser (dpkg-source, which unpacks the source packages, is above).
+if [[ ${1:-} == --web ]]; then
+  packages+=(emscripten node-acorn tcl zopfli chromium)
 fi
 
 missing=()

@@ -3,7 +3,7 @@
 # .wasm and .data with the assets and the fonts, the manifest, the service worker, the
 # licences of what the build carries, and a .gz beside every file for servers that send them).
 #
-# Installs what it needs (scripts/setup-deps.sh web), builds the wasm libraries once per clone
+# Installs what it needs (scripts/setup-deps.sh --web), builds the wasm libraries once per clone
 # (scripts/web/build-libs.sh), then the game with em++ in build/web-cmake/.
 set -euo pipefail
 
@@ -12,7 +12,7 @@ out="${ZALVORIA_WEB_OUT:-$root/build/web}"
 jobs="${JOBS:-4}"
 page="$root/src/platform/web/page"
 
-"$root/scripts/setup-deps.sh" web
+"$root/scripts/setup-deps.sh" --web
 JOBS="$jobs" "$root/scripts/web/build-libs.sh"
 # shellcheck source=scripts/web/emscripten-env.sh
 source "$root/scripts/web/emscripten-env.sh"
@@ -42,7 +42,14 @@ for part in js wasm data; do
   hashed "$cmake_dir/src/app/zalvoria-web.$part" "zalvoria-web.$part"
 done
 hashed "$page/page.css" page.css
-hashed "$page/icon.svg" icon.svg
+# The game's own icon (data/icons), as it is and drawn at the two sizes installing asks for.
+icon="$root/data/icons/io.github.zalvoria.Zalvoria.svg"
+hashed "$icon" icon.svg
+for size in 192 512; do
+  rsvg-convert -w "$size" -h "$size" "$icon" -o "$staging/icon-$size.png"
+  hashed "$staging/icon-$size.png" "icon-$size.png"
+  rm "$staging/icon-$size.png"
+done
 hashed "$page/fullscreen.svg" fullscreen.svg
 
 json_map() {
@@ -61,15 +68,17 @@ rm "$staging/boot.js.tmp"
 sed -e "s|@ICON@|${named[icon.svg]}|" -e "s|@CSS@|${named[page.css]}|" \
   -e "s|@FULLSCREEN@|${named[fullscreen.svg]}|" -e "s|@BOOT@|${named[boot.js]}|" \
   "$page/index.html" >"$staging/index.html"
-sed "s|@ICON@|${named[icon.svg]}|" "$page/manifest.webmanifest" >"$staging/manifest.webmanifest"
+sed -e "s|@ICON@|${named[icon.svg]}|" -e "s|@ICON192@|${named[icon-192.png]}|" \
+  -e "s|@ICON512@|${named[icon-512.png]}|" "$page/manifest.webmanifest" >"$staging/manifest.webmanifest"
 
-# What the build carries from others, and under which terms.
+# The game's own licence, and what the build carries from others, under which terms.
+cp "$root/COPYING" "$staging/licences/COPYING"
 cp "$root/build/web-libs/prefix/share/licences/"* "$staging/licences/"
 cp /usr/share/doc/fonts-dejavu-core/copyright "$staging/licences/fonts-dejavu-core.copyright"
 cp /usr/share/doc/emscripten/copyright "$staging/licences/emscripten.copyright"
 cp /usr/share/doc/nlohmann-json3-dev/copyright "$staging/licences/nlohmann-json3-dev.copyright"
 {
-  echo "Zalvoria for the browser: GPL-3.0-or-later."
+  echo "Zalvoria for the browser: GPL-3.0-or-later (COPYING)."
   echo "It carries, built from Debian's source packages:"
   sed -n '2,$p' "$root/build/web-libs/stamp" | sed 's/^/  /'
   echo "  fonts-dejavu-core $(dpkg-query -W -f='${Version}' fonts-dejavu-core) (DejaVu Sans and DejaVu Sans Bold)"

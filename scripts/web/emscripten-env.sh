@@ -7,7 +7,7 @@
 #   EM_FROZEN_CACHE must be empty, since any text (even "0") counts as true.
 acorn_js=$(dpkg -L node-acorn 2>/dev/null | grep -m1 '/acorn/package.json$' || true)
 if [[ -z "$acorn_js" ]]; then
-  echo "node-acorn is not installed (scripts/setup-deps.sh web installs it)" >&2
+  echo "node-acorn is not installed (scripts/setup-deps.sh --web installs it)" >&2
   return 1
 fi
 export NODE_PATH="$(dirname "$(dirname "$acorn_js")")${NODE_PATH:+:$NODE_PATH}"
@@ -15,6 +15,6 @@ if [[ -n "${EM_CACHE:-}" ]]; then
   export EM_FROZEN_CACHE=
 fi
 if ! command -v emcc >/dev/null 2>&1; then
-  echo "emcc is not installed (scripts/setup-deps.sh web installs it)" >&2
+  echo "emcc is not installed (scripts/setup-deps.sh --web installs it)" >&2
   return 1
 fi
