@@ -190,6 +190,20 @@ try {
     expect("their experience after another visit", rows[0].StatValue, 3);
   });
 
+  await check("turned to landscape the canvas fills the new viewport at the screen's pixel ratio", async () => {
+    await page.setViewportSize({ width: 844, height: 390 });
+    await page.waitForFunction(() => {
+      const c = document.getElementById("canvas");
+      return c.width === 844 * devicePixelRatio && c.height === 390 * devicePixelRatio;
+    }, null, { timeout: 10000 });
+    await game.waitForTexts((t) => solvedAddition(t) === "2 / 10 000", "home in landscape");
+    const at = await game.settled("Canvas/Operations/Addition");
+    if (!(at.x > 0 && at.x < 844 && at.y > 0 && at.y < 390)) {
+      throw new Error(`Addition lies outside the landscape page: ${JSON.stringify(at)}`);
+    }
+    await page.setViewportSize({ width: 390, height: 844 });
+  });
+
   await check("nothing was asked of any other origin", async () => {
     expect("requests elsewhere", elsewhere.join(" "), "");
   });

@@ -39,15 +39,12 @@ void Wake() {
     woken = true;
 }
 
-// The viewport in CSS pixels, as the page is laid out now.
+// The viewport in CSS pixels, as the page is laid out now (the canvas's own size is the one
+// last given to it, so it cannot tell of a turn or a resize).
 SDL_Point Viewport() {
-    double w = 0, h = 0;
-    emscripten_get_element_css_size("#canvas", &w, &h);
-    if (w < 1 || h < 1) {
-        w = EM_ASM_DOUBLE({ return window.innerWidth; });
-        h = EM_ASM_DOUBLE({ return window.innerHeight; });
-    }
-    return {std::max(1, int(w)), std::max(1, int(h))};
+    const int w = EM_ASM_INT({ return window.innerWidth; });
+    const int h = EM_ASM_INT({ return window.innerHeight; });
+    return {std::max(1, w), std::max(1, h)};
 }
 
 Color Darker(Color c, float by) {
