@@ -54,7 +54,9 @@ for p in "${packages[@]}"; do
   dsc=$(ls "$out/src/${p}_"*.dsc)
   version=$(sed -n 's/^Version: //p' "$dsc")
   versions+=("$p $version")
-  (cd "$out/src" && dpkg-source -x "$dsc" "$p" >/dev/null)
+  # apt has checked every file against the archive's signed index; the maintainers' own
+  # signatures on the .dsc cannot be checked without their keys, which dpkg-source says.
+  (cd "$out/src" && dpkg-source -x "$dsc" "$p" >/dev/null 2>>"$out/apt/unpack.log")
 done
 
 common=(
