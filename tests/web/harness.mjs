@@ -58,20 +58,24 @@ export function startServer({ program, web, db, port = 0 }) {
 
 // The flags every start of the browser takes; --no-sandbox only as root, where Chromium
 // refuses to start without it.
+const asRoot = process.getuid?.() === 0;
+
 export function browserArgs() {
   const args = ["--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
     "--disable-background-networking", "--disable-component-update", "--disable-sync"];
-  if (process.getuid?.() === 0) {
+  if (asRoot) {
     args.push("--no-sandbox");
   }
   return args;
 }
 
+// A browser of its own on a fresh profile folder; sandboxed unless run as root (playwright
+// leaves the sandbox out only when told so).
 export async function launch(profile, options = {}) {
   return chromium.launchPersistentContext(profile, {
     executablePath: findChromium(),
     args: browserArgs(),
-    chromiumSandbox: false,
+    chromiumSandbox: !asRoot,
     ...options,
   });
 }
