@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# `make play-web`: serves the browser build and the leaderboard from one zalvoria-server, and
+# `make play-web`: serves the browser build and the leaderboard from one zalvoria-server, which
 # prints the address to open. On this machine http://127.0.0.1:PORT/ is a secure context (the
 # page installs and plays offline); other devices need https (--tls-cert, --tls-key: see the
 # classroom guide) for that, and play online over plain http.
@@ -16,6 +16,6 @@ if ! "$bin/zalvoria-server" --help 2>&1 | grep -q -- '--web'; then
 fi
 data="${XDG_DATA_HOME:-$HOME/.local/share}/zalvoria"
 mkdir -p "$data"
-echo "open http://$host:$port/ (Ctrl-C stops the server)"
+echo "Ctrl-C stops the server; open the address it gives for the web build:"
 exec "$bin/zalvoria-server" --host "$host" --port "$port" --db "$data/leaderboard.sqlite" \
   --web "$root/build/web"
