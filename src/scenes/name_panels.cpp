@@ -134,8 +134,8 @@ void MakeNameBar(World& w, GameObject& canvas, const kit::Box& box, PlayerInfo& 
     const float width = box.size.x;
     const Box name{{-width * (1 - kNamePart) / 2, 0}, {width * kNamePart, box.size.y}};
     const Box change{{width * (1 - kChangePart) / 2, 0}, {width * kChangePart, box.size.y}};
-    info.textUsername = kit::MakeLabel(w, &bar, "Name", name, "",
-                                       {kit::type::subtitle, kit::colour::ink, TextAlign::left});
+    info.textUsername = kit::FitInArea(kit::MakeLabel(
+        w, &bar, "Name", name, "", {kit::type::subtitle, kit::colour::ink, TextAlign::left}));
     Ref<PlayerInfo> player(info);
     kit::MakeButton(w, &bar, "Change Name", change, "Change name", kQuietButton, [player] {
         if (player) {

@@ -42,7 +42,7 @@ constexpr Box kAskRefused{{0, 12}, {820, 60}};
 constexpr kit::Grid kAskButtons{{-400, 60}, {380, 150}, {40, 0}};
 
 // The completion panel's middle, between "Well done!" and Next.
-constexpr Box kCompliment{{0, -102}, {980, 60}};
+constexpr Box kCompliment{{0, -103}, {960, 72}};
 constexpr Box kExpGet{{-230, -28}, {440, 70}};
 constexpr Box kFirstTime{{230, -28}, {360, 70}};
 constexpr Box kExperience{{0, 100}, {960, 150}};
@@ -142,8 +142,8 @@ void AddPracticeRewardParts(World& w, GameObject& canvas, GameplayController& c)
 
     // The completion panel's rewards: the compliment, the points earned and the bar they fill.
     GameObject& panel = *c.panelComplete;
-    c.textCongratulation = Ref<TextLabel>(kit::MakeLabel(w, &panel, "Congratulation", kCompliment,
-                                                         "", {kit::type::body, kit::colour::ink}));
+    c.textCongratulation = Ref<TextLabel>(kit::FitInArea(kit::MakeLabel(
+        w, &panel, "Congratulation", kCompliment, "", {kit::type::body, kit::colour::ink})));
     // Not "Well done": the panel's heading says it already.
     c.complimentWords = {"Great job", "Brilliant", "Super", "Fantastic", "Amazing"};
     c.textExpGet = Ref<TextLabel>(kit::MakeLabel(w, &panel, "Exp", kExpGet, "",

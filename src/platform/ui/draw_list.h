@@ -33,6 +33,7 @@ struct DrawCommand {
     TextAlign alignment = TextAlign::center;
     bool bold = false;
     float fitFloor = 0.0f;  // see TextLabel
+    bool breakBelowFloor = false;
     // image
     std::string image;
     // line (world points)
