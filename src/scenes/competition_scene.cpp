@@ -20,6 +20,7 @@
 #include "scenes/competition_waves.h"
 #include "scenes/game_scenes.h"
 #include "scenes/kit/kit.h"
+#include "scenes/name_panels.h"
 #include "scenes/screen_shell.h"
 #include "shell/game_sounds.h"
 #include "shell/load_scene.h"
@@ -102,6 +103,7 @@ constexpr Box kChangeName{{225, 340}, {420, 120}};
 constexpr Box kNameMessage{{0, -92}, {900, 100}};  // two lines at most
 constexpr Box kNamePrompt{{0, -5}, {900, 60}};
 constexpr Box kNameField{{0, 100}, {800, 120}};
+constexpr Box kNameCount{{330, 190}, {160, 40}};
 constexpr Box kNameOk{{0, 290}, {560, 140}};
 constexpr Box kNameCancel{{-220, 290}, {380, 120}};
 constexpr Box kNameChange{{220, 290}, {380, 120}};
@@ -120,12 +122,12 @@ constexpr kit::CardLook kPrizeLook{kit::colour::card, kit::colour::sun, kit::kPa
                                    kit::radius::board};
 constexpr kit::CardLook kFieldLook{kit::colour::card, kit::colour::digitKey, kit::kEdge,
                                    kit::radius::key};
-constexpr kit::KeyLook kQuietButton{
+constexpr kit::KeyLook kRunQuietButton{
     {kit::colour::card, kit::colour::keyEdge, kit::kEdge, kit::radius::card},
     kit::colour::digitKey,
     kit::type::subtitle};
 // The end panel's two quiet ways on, side by side: a caption that leaves room at the edges.
-constexpr kit::KeyLook kEndButton{kQuietButton.card, kQuietButton.text, kit::type::legible};
+constexpr kit::KeyLook kEndButton{kRunQuietButton.card, kRunQuietButton.text, kit::type::legible};
 constexpr kit::TextStyle kCount{kit::type::subtitle, kit::colour::ink, TextAlign::left};
 
 // The three looks of an enemy's monster, and the edge of its card in the monster's colour.
@@ -317,7 +319,7 @@ void BuildSolvePanel(World& w, GameObject& panel, GameplayCompetitionController&
     c.goNotEnoughGems = Ref<GameObject>(kit::MakeNotEnoughGems(w, panel, kSolveRefused));
     kit::MakeButton(w, &panel, "Yes", kSolveYes, "Yes", kit::look::goButton,
                     [&c] { c.SolveQuestionUsingDiamond(c.revealPrice); });
-    kit::MakeButton(w, &panel, "No", kSolveNo, "No", kQuietButton,
+    kit::MakeButton(w, &panel, "No", kSolveNo, "No", kRunQuietButton,
                     [&panel] { panel.SetActive(false); });
     c.panelSolve = Ref<GameObject>(panel);
 }
@@ -327,10 +329,11 @@ InputField& MakeNameField(World& w, GameObject& panel) {
     field.raycastTarget = true;
     auto& input = field.AddComponent<InputField>();
     input.placeholder = "Your name";
-    input.characterLimit = 20;
+    input.characterLimit = kLongestName;
     input.fontSize = kit::type::subtitle;
     input.color = kit::colour::ink;
     input.placeholderColor = kit::colour::softInk;
+    AddNameCount(w, panel, input, kNameCount);
     return input;
 }
 
@@ -360,6 +363,7 @@ void BuildEndPanels(World& w, GameObject& canvas, GameplayCompetitionController&
     c.panelComplete = Ref<GameObject>(end);
 
     GameObject& change = kit::MakePanel(w, &canvas, "Panel Change Name", kPanelOverPlay, kEndLook);
+    kit::MakeModal(w, change);
     kit::MakeButton(w, &end, "Change Name", kChangeName, "New name", kEndButton, [&score, &change] {
         score.SetCurrentChangeUsername();
         change.SetActive(true);
@@ -373,7 +377,7 @@ void BuildEndPanels(World& w, GameObject& canvas, GameplayCompetitionController&
     score.textChangeUsernameMessage = Ref<TextLabel>(kit::MakeLabel(
         w, &change, "Message", kNameMessage, "", {kit::type::small, kit::colour::sign}));
     score.goInputFieldNewUsername = Ref<InputField>(MakeNameField(w, change));
-    kit::MakeButton(w, &change, "Cancel", kNameCancel, "Cancel", kQuietButton,
+    kit::MakeButton(w, &change, "Cancel", kNameCancel, "Cancel", kRunQuietButton,
                     [&change] { change.SetActive(false); });
     // Return confirms the panel on top, not the keypad or the end-of-run panel under it.
     kit::MakeButton(w, &change, "Change", kNameChange, "Change", kit::look::goButton,
@@ -382,6 +386,7 @@ void BuildEndPanels(World& w, GameObject& canvas, GameplayCompetitionController&
 
     GameObject& best =
         kit::MakePanel(w, &canvas, "Panel New High Score", kPanelOverPlay, kPrizeLook);
+    kit::MakeModal(w, best);
     kit::MakeLabel(w, &best, "Heading", kPanelHeading, "New high score!",
                    {kit::type::heading, kit::colour::answer});
     kit::MakePicture(w, &best, "Trophy", kPanelPicture, "trophy");

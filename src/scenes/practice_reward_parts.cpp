@@ -132,6 +132,7 @@ void AddPracticeRewardParts(World& w, GameObject& canvas, GameplayController& c)
             ask.SetActive(true);
             engine().tweens().Restart(ask, "move in");
         });
+    c.btnReveal = Ref<Button>(reveal);
     GameObject& help = reveal.gameObject();
     GameObject& caption = *help.Find("Label");
     caption.localPosition = kRevealCaption.at;

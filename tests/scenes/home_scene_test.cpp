@@ -63,6 +63,39 @@ TEST_F(GameScenesTest, AFirstStartAsksForTheNameAtHomeAndLaterVisitsShowIt) {
     EXPECT_EQ(Text("Canvas/Name Bar/Name"), "Ayu");
 }
 
+// The first-name panel as a child meets it: typing goes straight into the field, the count
+// says how much of the longest name is used, Enter is OK with what is typed, and a tap beside
+// the panel reaches nothing under it.
+TEST_F(GameScenesTest, TheNamePanelTakesTypingAtOnceCountsItAndEnterIsOk) {
+    Register();
+    Open("home");
+    GameObject& panel = Find("Canvas/Name Panel");
+    ASSERT_TRUE(panel.activeSelf());
+    engine.Advance(60);
+
+    // A tap on a way on below the panel opens nothing.
+    const Vec2 beside = Find("Canvas/More/Competition").position();
+    engine.input().PointerDown(beside);
+    engine.input().PointerUp(beside);
+    engine.Advance(30);
+    EXPECT_EQ(Active(), "home");
+
+    engine.input().Text("Ayu");
+    engine.Advance(1);
+    EXPECT_EQ(Find("Canvas/Name Panel/Field").GetComponent<InputField>()->text, "Ayu");
+    EXPECT_EQ(Text("Canvas/Name Panel/Count"), "3 / 25");
+    engine.input().Text(std::string(30, 'x'));
+    engine.Advance(1);
+    EXPECT_EQ(Text("Canvas/Name Panel/Count"), "25 / 25") << "one limit, shown as it is reached";
+
+    Find("Canvas/Name Panel/Field").GetComponent<InputField>()->SetText("Ayu");
+    engine.input().Key("Return");
+    engine.Advance(2);
+    EXPECT_FALSE(panel.activeSelf());
+    EXPECT_EQ(prefs().GetString("Player Username"), "Ayu");
+    EXPECT_EQ(Active(), "home");
+}
+
 TEST_F(GameScenesTest, TheGameHasEveryWayHomeShows) {
     Register();
     Open("home");

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "game_scenes_test_support.h"
+#include "practice/gameplay_controller.h"
 #include "progression/gem_manager.h"
 
 namespace zalvoria {
@@ -44,6 +45,35 @@ TEST_F(GameScenesTest, HelpWithTooFewGemsSaysWhyShakesTheCounterAndKeepsTheWayOu
     EXPECT_FALSE(Shown(Find("Canvas/Panel Solve")));
     Tap("Canvas/Reveal");
     EXPECT_FALSE(Shown(note)) << "a new ask starts without the old refusal";
+}
+
+TEST_F(GameScenesTest, HelpIsOfferedOnlyForAnOpenQuestionAndItsAskGoesWithTheQuestion) {
+    Register();
+    Open("practice-add");
+    auto* c = Find("Canvas").GetComponentInChildren<GameplayController>();
+    ASSERT_NE(c, nullptr);
+    Button& help = *Find("Canvas/Reveal").GetComponent<Button>();
+    GameObject& ask = Find("Canvas/Panel Solve");
+    EXPECT_TRUE(help.Clickable());
+
+    // Asked, then answered by typing: the ask closes and help is greyed.
+    Tap("Canvas/Reveal");
+    ASSERT_TRUE(Shown(ask));
+    c->playerAnswer = c->answer;
+    c->CheckAnswer();
+    engine.Advance(60);
+    EXPECT_FALSE(Shown(ask)) << "the ask belongs to a question that is answered";
+    EXPECT_FALSE(help.Clickable());
+    const int gems = GemManager::Instance().GetTotalGem();
+    Tap("Canvas/Reveal");
+    EXPECT_FALSE(Shown(ask)) << "nothing to buy";
+    EXPECT_EQ(GemManager::Instance().GetTotalGem(), gems);
+
+    // The next question is open again.
+    Tap("Canvas/Panel Complete/Next");
+    engine.Advance(120);
+    EXPECT_TRUE(help.Clickable());
+    EXPECT_FALSE(Shown(ask));
 }
 
 TEST_F(GameScenesTest, TheSetNameStandsBetweenTheHelpAndTheGemsAndShrinksToFit) {
