@@ -38,6 +38,7 @@
 #include "platform/services/debug_log.h"
 #include "platform/services/desktop_share_sheet.h"
 #include "platform/services/file_write.h"
+#include "platform/services/log_file.h"
 #include "platform/services/number_text.h"
 #include "platform/services/random.h"
 #include "practice/self_check_run.h"
@@ -52,6 +53,7 @@ using namespace zalvoria;
 
 struct Options {
     bool headless = false;
+    bool verbose = false;
     std::optional<std::filesystem::path> dataDir;
     std::optional<std::filesystem::path> assets;
     std::optional<std::uint64_t> seed;
@@ -66,7 +68,7 @@ struct Options {
 
 const char* const kUsage =
     "usage: zalvoria [--data-dir DIR] [--seed N] [--scene NAME] [--set FILE]\n"
-    "                [--renderer gpu|software]\n"
+    "                [--renderer gpu|software] [--verbose]\n"
     "       zalvoria --headless [--data-dir DIR] [--seed N] [--scene NAME] [--set FILE] "
     "--script FILE|-\n"
     "       zalvoria --shot FILE [--scene NAME] [--set FILE] [--after SECONDS] [--data-dir DIR] "
@@ -79,7 +81,9 @@ const char* const kUsage =
     "the whole set once, prints each wrong or unplayable line and a summary, and exits 0\n"
     "when every line is right, 1 otherwise (in a throw-away data folder unless --data-dir)\n"
     "--set FILE: a question set file; without --scene the practice of its operation opens\n"
-    "assets: --assets DIR, else assets/ beside the program, else ../share/zalvoria/assets\n";
+    "assets: --assets DIR, else assets/ beside the program, else ../share/zalvoria/assets\n"
+    "a window writes its log to $XDG_STATE_HOME/zalvoria/zalvoria.log (DIR/logs with --data-dir)\n"
+    "and shows only errors and warnings; --verbose shows every line on the error stream too\n";
 
 // Reads the command line; prints what is wrong and returns nullopt on a bad one.
 std::optional<Options> ParseCommandLine(const std::vector<std::string>& args) {
@@ -95,6 +99,8 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args) {
         };
         if (flag == "--headless") {
             options.headless = true;
+        } else if (flag == "--verbose") {
+            options.verbose = true;
         } else if (flag == "--one-line") {
             options.game.oneLine = true;
         } else if (flag == "--autoplay-testing") {
@@ -344,8 +350,28 @@ int main(int argc, char** argv) {
         [](std::string line) { std::cerr << "preferences: " << line << "\n"; });
     services.random.Seed(options.seed ? *options.seed : Random::FreshSeed());
     if (window) {
-        // A window has no driver printing the debug log; it goes to the error stream.
-        debugLog().SetListener([](const std::string& line) { std::cerr << line << "\n"; });
+        // A window has no driver printing the debug log: it goes to the run's log file, and the
+        // terminal shows only errors and warnings (everything with --verbose).
+        // The listener owns the file, so a line logged as the program ends still finds it.
+        std::string logError;
+        std::shared_ptr<LogFile> logFile = LogFile::Open(services.folders.state, logError);
+        if (!logFile) {
+            std::cerr << "warning: " << logError << "\n";
+        }
+        for (const std::string& line : debugLog().lines()) {
+            if (logFile) {
+                logFile->Write(line);
+            }
+        }
+        debugLog().SetListener(
+            [file = std::move(logFile), verbose = options.verbose](const std::string& line) {
+                if (file) {
+                    file->Write(line);
+                }
+                if (verbose || IsTerminalLine(line)) {
+                    std::cerr << line << "\n";
+                }
+            });
         services.audio = OpenSdlAudio();
         services.shareSheet =
             std::make_unique<DesktopShareSheet>(PicturesFolder(), &SdlSetClipboardText);

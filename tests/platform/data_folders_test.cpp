@@ -38,38 +38,50 @@ TEST(DataFolders, FollowTheDataDirOrElseTheXdgRules) {
         Variables environment;
         std::string persistent;
         std::string temporary;
+        std::string state;
     };
     const Case cases[] = {
         {"the data dir wins over the environment",
          "mine",
          {{"HOME", "@/home"}, {"XDG_DATA_HOME", "@/data"}, {"XDG_CACHE_HOME", "@/cache"}},
          "mine",
-         "mine/cache"},
+         "mine/cache",
+         "mine/logs"},
         {"XDG folders set, no HOME needed",
          std::nullopt,
-         {{"XDG_DATA_HOME", "@/data"}, {"XDG_CACHE_HOME", "@/cache"}},
+         {{"XDG_DATA_HOME", "@/data"},
+          {"XDG_CACHE_HOME", "@/cache"},
+          {"XDG_STATE_HOME", "@/state"}},
          "data/zalvoria",
-         "cache/zalvoria"},
+         "cache/zalvoria",
+         "state/zalvoria"},
         {"XDG folders unset",
          std::nullopt,
          {{"HOME", "@/home"}},
          "home/.local/share/zalvoria",
-         "home/.cache/zalvoria"},
+         "home/.cache/zalvoria",
+         "home/.local/state/zalvoria"},
         {"XDG folders empty",
          std::nullopt,
-         {{"HOME", "@/home"}, {"XDG_DATA_HOME", ""}, {"XDG_CACHE_HOME", ""}},
+         {{"HOME", "@/home"},
+          {"XDG_DATA_HOME", ""},
+          {"XDG_CACHE_HOME", ""},
+          {"XDG_STATE_HOME", ""}},
          "home/.local/share/zalvoria",
-         "home/.cache/zalvoria"},
+         "home/.cache/zalvoria",
+         "home/.local/state/zalvoria"},
         {"relative XDG folders are ignored",
          std::nullopt,
          {{"HOME", "@/home"}, {"XDG_DATA_HOME", "data"}, {"XDG_CACHE_HOME", "./cache"}},
          "home/.local/share/zalvoria",
-         "home/.cache/zalvoria"},
+         "home/.cache/zalvoria",
+         "home/.local/state/zalvoria"},
         {"one XDG folder set, the other not",
          std::nullopt,
          {{"HOME", "@/home"}, {"XDG_CACHE_HOME", "@/cache"}},
          "home/.local/share/zalvoria",
-         "cache/zalvoria"},
+         "cache/zalvoria",
+         "home/.local/state/zalvoria"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -90,6 +102,7 @@ TEST(DataFolders, FollowTheDataDirOrElseTheXdgRules) {
 
         EXPECT_EQ(folders.persistent, folder.path / c.persistent);
         EXPECT_EQ(folders.temporary, folder.path / c.temporary);
+        EXPECT_EQ(folders.state, folder.path / c.state);
         EXPECT_TRUE(std::filesystem::is_directory(folders.persistent));
         EXPECT_TRUE(std::filesystem::is_directory(folders.temporary));
     }

@@ -176,7 +176,7 @@ TEST(CanvasUpdateTest, ANewBackgroundOrAForgottenTargetIsDrawnWhole) {
 TEST(CanvasUpdateTest, EveryFrameOfTheFirstScreenDrawnInPartIsTheSameAsDrawnWhole) {
     testing::TempFolder folder;
     Services services;
-    services.folders = {folder.path, folder.path / "cache"};
+    services.folders = {folder.path, folder.path / "cache", folder.path / "logs"};
     services.assets = testing::TestAssets();
     ServicesScope scope(services);
     Engine engine;

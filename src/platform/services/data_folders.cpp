@@ -67,10 +67,11 @@ DataFolders ResolveDataFolders(const std::optional<std::filesystem::path>& dataD
                                const std::function<const char*(const char*)>& getenv) {
     DataFolders folders;
     if (dataDir) {
-        folders = {*dataDir, *dataDir / "cache"};
+        folders = {*dataDir, *dataDir / "cache", *dataDir / "logs"};
     } else {
         folders = {BaseFolder(getenv, "XDG_DATA_HOME", ".local/share") / "zalvoria",
-                   BaseFolder(getenv, "XDG_CACHE_HOME", ".cache") / "zalvoria"};
+                   BaseFolder(getenv, "XDG_CACHE_HOME", ".cache") / "zalvoria",
+                   BaseFolder(getenv, "XDG_STATE_HOME", ".local/state") / "zalvoria"};
     }
     MakeFolder(folders.persistent);
     MakeFolder(folders.temporary);
