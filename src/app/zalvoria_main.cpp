@@ -38,6 +38,7 @@
 #include "platform/services/debug_log.h"
 #include "platform/services/desktop_share_sheet.h"
 #include "platform/services/file_write.h"
+#include "platform/services/folder_lock.h"
 #include "platform/services/log_file.h"
 #include "platform/services/number_text.h"
 #include "platform/services/random.h"
@@ -54,6 +55,7 @@ using namespace zalvoria;
 struct Options {
     bool headless = false;
     bool verbose = false;
+    std::optional<bool> fullscreen;
     std::optional<std::filesystem::path> dataDir;
     std::optional<std::filesystem::path> assets;
     std::optional<std::uint64_t> seed;
@@ -68,7 +70,7 @@ struct Options {
 
 const char* const kUsage =
     "usage: zalvoria [--data-dir DIR] [--seed N] [--scene NAME] [--set FILE]\n"
-    "                [--renderer gpu|software] [--verbose]\n"
+    "                [--renderer gpu|software] [--fullscreen|--windowed] [--verbose]\n"
     "       zalvoria --headless [--data-dir DIR] [--seed N] [--scene NAME] [--set FILE] "
     "--script FILE|-\n"
     "       zalvoria --shot FILE [--scene NAME] [--set FILE] [--after SECONDS] [--data-dir DIR] "
@@ -101,6 +103,8 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args) {
             options.headless = true;
         } else if (flag == "--verbose") {
             options.verbose = true;
+        } else if (flag == "--fullscreen" || flag == "--windowed") {
+            options.fullscreen = flag == "--fullscreen";
         } else if (flag == "--one-line") {
             options.game.oneLine = true;
         } else if (flag == "--autoplay-testing") {
@@ -337,6 +341,23 @@ int main(int argc, char** argv) {
         return 2;
     }
     services.folders = ResolveDataFolders(options.dataDir);
+    // One copy of the game on a data folder: a second would write over the first one's saves.
+    std::optional<FolderLock> folderLock;
+    {
+        std::string why;
+        const FolderLock::Outcome taken =
+            FolderLock::Take(services.folders.persistent, folderLock, why);
+        if (taken == FolderLock::Outcome::heldElsewhere) {
+            std::cerr << "error: " << why << "\n";
+            if (window) {
+                SdlShowAlreadyRunning();
+            }
+            return 2;
+        }
+        if (taken == FolderLock::Outcome::failed) {
+            std::cerr << "warning: " << why << "\n";
+        }
+    }
     // What an earlier run was stopped in the middle of writing will never be finished.
     for (const auto& folder : {services.folders.persistent, services.folders.temporary}) {
         for (const auto& part : ClearStaleParts(folder)) {
@@ -468,5 +489,6 @@ int main(int argc, char** argv) {
     windowOptions.renderer = options.renderer;
     windowOptions.settingsFolder = services.folders.persistent;
     windowOptions.program = "/proc/self/exe";
+    windowOptions.fullscreen = options.fullscreen;
     return RunWindow(engine, windowOptions);
 }

@@ -52,9 +52,10 @@ public:
 
     void SetView(CanvasView view) { view_ = view; }
     bool quit = false;
-    bool resized = false;       // the window has a new size: its pixels are new
-    bool uncovered = false;     // the window's pixels were hidden and show again
-    bool texturesLost = false;  // the card dropped what it held
+    bool resized = false;           // the window has a new size: its pixels are new
+    bool uncovered = false;         // the window's pixels were hidden and show again
+    bool texturesLost = false;      // the card dropped what it held
+    bool toggleFullscreen = false;  // F11 or Alt+Enter
 
     void Handle(const SDL_Event& e) {
         if (e.type == wakeEventType.load()) {
@@ -121,6 +122,12 @@ public:
                 break;
             }
             case SDL_KEYDOWN: {
+                const bool altReturn =
+                    e.key.keysym.sym == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT) != 0;
+                if (e.key.keysym.sym == SDLK_F11 || altReturn) {
+                    toggleFullscreen = toggleFullscreen || !e.key.repeat;
+                    break;
+                }
                 const std::string name = EngineKeyName(e.key.keysym.sym);
                 // Held keys repeat only for rubbing out.
                 if (!name.empty() && (!e.key.repeat || name == "Backspace")) {
@@ -167,9 +174,32 @@ private:
     std::map<SDL_FingerID, int> fingers_;
 };
 
-void NoWindow(const char* what) {
-    std::cerr << what << " (" << SDL_GetError() << "); run the game with --headless\n";
+constexpr int kNoWindowStatus = 2;
+
+int NoWindow(const std::string& what) {
+    std::cerr << "error: " << what << " (" << SDL_GetError() << "); run the game with --headless\n";
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    return kNoWindowStatus;
+}
+
+// SDL falls back on drivers that draw into memory when there is no display; a window there is
+// seen by nobody, unless SDL_VIDEODRIVER asked for it (the tests do).
+bool SeenByNobody() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver == nullptr) {
+        return true;
+    }
+    const std::string name = driver;
+    if (name != "offscreen" && name != "dummy") {
+        return false;
+    }
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    return asked == nullptr || name != asked;
+}
+
+// Full screen on the window's display, or back to the window.
+void SetFullscreen(SDL_Window* window, bool on) {
+    SDL_SetWindowFullscreen(window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
 }
 
 RendererKind PickRenderer(const WindowOptions& options) {
@@ -190,7 +220,17 @@ RendererKind PickRenderer(const WindowOptions& options) {
 class SizeKeeper {
 public:
     explicit SizeKeeper(const std::filesystem::path& folder)
-        : file_(folder.empty() ? "" : folder / "window-size.txt") {}
+        : file_(folder.empty() ? "" : folder / "window-size.txt"),
+          fullscreenFile_(folder.empty() ? "" : folder / "window-fullscreen.txt") {}
+
+    std::optional<bool> RememberedFullscreen() const {
+        return fullscreenFile_.empty() ? std::nullopt : LoadFullscreen(fullscreenFile_);
+    }
+    void KeepFullscreen(bool on) const {
+        if (!fullscreenFile_.empty()) {
+            SaveFullscreen(fullscreenFile_, on);
+        }
+    }
 
     WindowSize Opening(SDL_Rect& usable) const {
         if (SDL_GetDisplayUsableBounds(0, &usable) != 0) {
@@ -221,7 +261,7 @@ public:
     }
 
 private:
-    std::filesystem::path file_;
+    std::filesystem::path file_, fullscreenFile_;
     std::optional<WindowSize> unsaved_;
 };
 
@@ -264,6 +304,14 @@ int RunFrames(Engine& engine, SDL_Window* window, WindowScreen& screen, SizeKeep
         }
         if (events.quit) {
             break;
+        }
+        if (events.toggleFullscreen) {
+            events.toggleFullscreen = false;
+            const bool on = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) !=
+                            SDL_WINDOW_FULLSCREEN_DESKTOP;
+            SetFullscreen(window, on);
+            size.KeepFullscreen(on);
+            events.resized = true;
         }
         if (events.resized) {
             size.Changed(window);
@@ -311,9 +359,13 @@ int RunWindow(Engine& engine, const WindowOptions& options) {
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        std::cerr << "cannot open a window (" << SDL_GetError()
+        std::cerr << "error: cannot open a window (" << SDL_GetError()
                   << "); run the game with --headless\n";
-        return 1;
+        return kNoWindowStatus;
+    }
+    if (SeenByNobody()) {
+        SDL_SetError("no display: DISPLAY and WAYLAND_DISPLAY lead nowhere");
+        return NoWindow("cannot open a window");
     }
     if (wakeEventType.load() == 0) {
         wakeEventType.store(SDL_RegisterEvents(1));
@@ -330,8 +382,14 @@ int RunWindow(Engine& engine, const WindowOptions& options) {
                              WindowScreen::WindowFlags(kind)),
         SDL_DestroyWindow);
     if (!window) {
-        NoWindow("cannot open a window");
-        return 1;
+        return NoWindow("cannot open a window");
+    }
+    SDL_DisplayMode screen{};
+    const WindowSize whole = SDL_GetDesktopDisplayMode(0, &screen) == 0
+                                 ? WindowSize{screen.w, screen.h}
+                                 : WindowSize{usable.w, usable.h};
+    if (OpensFullscreen(options.fullscreen, size.RememberedFullscreen(), opening, whole)) {
+        SetFullscreen(window.get(), true);
     }
     SDL_SetWindowMinimumSize(window.get(), std::min(kSmallestWindow.width, opening.width),
                              std::min(kSmallestWindow.height, opening.height));
@@ -340,8 +398,7 @@ int RunWindow(Engine& engine, const WindowOptions& options) {
         WindowScreen screen(window.get(), kind);
         if (!screen) {
             window.reset();
-            NoWindow("cannot draw in the window");
-            return 1;
+            return NoWindow("cannot draw in the window");
         }
         SetFrameLoopWaker(PushWake);
         status = RunFrames(engine, window.get(), screen, size);
@@ -350,6 +407,13 @@ int RunWindow(Engine& engine, const WindowOptions& options) {
     window.reset();
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     return status;
+}
+
+void SdlShowAlreadyRunning() {
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, "Zalvoria",
+                             "Zalvoria is open already. Use the window that is open, or close it "
+                             "and start Zalvoria again.",
+                             nullptr);
 }
 
 int RunWindow(Engine& engine, const std::string& title) {
