@@ -311,6 +311,13 @@ int main(int argc, char** argv) {
     const bool window = !options.headless && !options.shot;
     const bool selfCheck = options.game.selfCheckWalksOnce;
 
+    if (window) {
+        // Before anything else opens (the sound card among them): no display, no game.
+        if (const auto problem = SdlDisplayProblem()) {
+            std::cerr << "error: " << *problem << "\n";
+            return 2;
+        }
+    }
     // A window shows a set it cannot play on screen; a run without one ends here.
     if (const auto problem = SettleSetAndScene(options); problem && !window) {
         std::cerr << "error: " << *problem << "\n";

@@ -87,4 +87,14 @@ printf 'print Canvas/Title\n' > "$work/script"
 "$game" --headless --data-dir "$work/held" --script "$work/script" >/dev/null ||
     { echo "FAIL the folder stayed locked" >&2; failures=$((failures + 1)); }
 
+# With no display the window is refused in one line, before anything else is opened.
+status=0
+env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "$game" --data-dir "$work/data" \
+    >"$work/out" 2>"$work/err" </dev/null || status=$?
+err=$(cat "$work/err")
+if [ "$status" -ne 2 ] || [ "$(wc -l < "$work/err")" -ne 1 ] || [ "${err#error: }" = "$err" ]; then
+    printf 'FAIL no display: status %s, error stream:\n%s\n' "$status" "$err" >&2
+    failures=$((failures + 1))
+fi
+
 [ "$failures" -eq 0 ]

@@ -409,6 +409,29 @@ int RunWindow(Engine& engine, const WindowOptions& options) {
     return status;
 }
 
+std::optional<std::string> SdlDisplayProblem() {
+    std::optional<std::string> problem;
+    const auto set = [](const char* name) {
+        const char* value = std::getenv(name);
+        return value != nullptr && *value != '\0';
+    };
+    if (!set("DISPLAY") && !set("WAYLAND_DISPLAY") && !set("SDL_VIDEODRIVER")) {
+        // Asking SDL would have its display drivers complain on the error stream first.
+        problem = "cannot open a window (no display: DISPLAY and WAYLAND_DISPLAY are not set)";
+    } else if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        problem = std::string("cannot open a window (") + SDL_GetError() + ")";
+    } else {
+        if (SeenByNobody()) {
+            problem = "cannot open a window (no display: DISPLAY and WAYLAND_DISPLAY lead nowhere)";
+        }
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+    if (problem) {
+        *problem += "; run the game with --headless";
+    }
+    return problem;
+}
+
 void SdlShowAlreadyRunning() {
     SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, "Zalvoria",
                              "Zalvoria is open already. Use the window that is open, or close it "

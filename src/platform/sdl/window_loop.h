@@ -39,6 +39,9 @@ struct WindowOptions {
 // Returns the process exit status; prints one "error:" line and returns 2 when no window can be
 // opened (no display: SDL's memory-only drivers count only when SDL_VIDEODRIVER asks for them).
 int RunWindow(Engine& engine, const WindowOptions& options = {});
+// Why no window can be opened here (no display), as one line; nothing when one can be.
+std::optional<std::string> SdlDisplayProblem();
+
 // Says on screen that the game is open already on this data folder (a message box over the
 // desktop); nothing when there is no display to show it on.
 void SdlShowAlreadyRunning();
