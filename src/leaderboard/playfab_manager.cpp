@@ -74,7 +74,7 @@ void PlayfabManager::Login() {
                 m->loginInFlight_ = false;
                 m->OnError(error);
                 ++m->loginFailures_;
-                m->ShowNoNetwork(true);
+                m->ShowNoNetwork(true, &error);
                 m->LoginLater(
                     std::max(LoginRetryPause(m->loginFailures_), float(error.retryAfterSeconds)));
             }
@@ -115,7 +115,23 @@ void PlayfabManager::TryAgain() {
     GetLeaderboardToughestPlayer();
 }
 
-void PlayfabManager::ShowNoNetwork(bool shown) {
+const char* NoBoardsText(const BackendError& why, bool builtInAddress) {
+    switch (why.reach) {
+        case BackendError::Reach::noNetwork:
+            return kNoNetworkText;
+        case BackendError::Reach::refused:
+            return builtInAddress ? kNotSetUpText : kNotAnsweringText;
+        case BackendError::Reach::notAnswering:
+        case BackendError::Reach::answered:
+            break;
+    }
+    return kNotAnsweringText;
+}
+
+void PlayfabManager::ShowNoNetwork(bool shown, const BackendError* why) {
+    if (shown && why && textNoNetwork) {
+        textNoNetwork->text = NoBoardsText(*why, backend().AtBuiltInAddress());
+    }
     if (goNoNetwork) {
         goNoNetwork->SetActive(shown);
     }
@@ -325,7 +341,7 @@ void PlayfabManager::RequestFirstPage(const char* statistic) {
             if (auto m = self.lock()) {
                 m->OnError(error);
                 if (error.Retryable()) {
-                    m->ShowNoNetwork(true);
+                    m->ShowNoNetwork(true, &error);
                 }
             }
         });

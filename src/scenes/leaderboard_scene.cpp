@@ -53,7 +53,7 @@ constexpr float kAroundRowHeight = 62;
 constexpr float kAroundRowGap = 8;
 // Inside the no-network card.
 constexpr Box kCloud{{0, -120}, {220, 220}};
-constexpr Box kNoNetworkLine{{0, 50}, {900, 70}};
+constexpr Box kNoNetworkLine{{0, 50}, {900, 110}};
 constexpr Box kTryAgain{{0, 180}, {420, 120}};
 
 // Inside a row (x from the row's centre): medal, rank, name, value.
@@ -247,8 +247,8 @@ void BuildLeaderboardScene(World& w) {
     GameObject& offline = kit::MakeCard(w, &canvas, "No Network", kNoNetwork, kit::look::board);
     offline.raycastTarget = true;
     kit::MakePicture(w, &offline, "Cloud", kCloud, "cloud_off");
-    kit::MakeLabel(w, &offline, "Line", kNoNetworkLine, kNoNetworkText,
-                   {kit::type::body, kit::colour::ink});
+    m.textNoNetwork = kit::FitInArea(kit::MakeLabel(
+        w, &offline, "Line", kNoNetworkLine, kNoNetworkText, {kit::type::body, kit::colour::ink}));
     kit::MakeButton(w, &offline, "Try Again", kTryAgain, "Try again", kQuietButton, [manager] {
         if (manager) {
             manager->TryAgain();
