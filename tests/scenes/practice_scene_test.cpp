@@ -59,7 +59,7 @@ TEST_F(GameScenesTest, HelpIsOfferedOnlyForAnOpenQuestionAndItsAskGoesWithTheQue
     // Asked, then answered by typing: the ask closes and help is greyed.
     Tap("Canvas/Reveal");
     ASSERT_TRUE(Shown(ask));
-    c->playerAnswer = c->answer;
+    c->typed.text = c->answer;
     c->CheckAnswer();
     engine.Advance(60);
     EXPECT_FALSE(Shown(ask)) << "the ask belongs to a question that is answered";
