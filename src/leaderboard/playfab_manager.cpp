@@ -1,4 +1,5 @@
 #include "leaderboard/playfab_manager.h"
+#include "platform/core/guarded_step.h"
 
 #include <algorithm>
 #include <cmath>
@@ -280,7 +281,17 @@ void PlayfabManager::SendOutboxThenBoards() {
                 if (std::optional<int> value = outbox.TakePending(statistic)) {
                     Log("Sending what waited: " + std::string(statistic) + " " +
                         std::to_string(*value));
-                    SendStatistic(statistic, *value, BoardsWaitFor());
+                    std::function<void()> answered = BoardsWaitFor();
+                    if (std::string(statistic) == kHighScoreStatistic && textCurrentRank) {
+                        // A high score that waited: its place shows once the board has it.
+                        answered = [self = Self(), answered] {
+                            answered();
+                            if (auto m = self.lock()) {
+                                GuardedStep([&m] { m->GetLeaderboardCurrentPosition(); });
+                            }
+                        };
+                    }
+                    SendStatistic(statistic, *value, std::move(answered));
                 }
             });
         }

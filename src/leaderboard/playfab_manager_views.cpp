@@ -242,7 +242,12 @@ void PlayfabManager::OnLeaderboardAroundPlayerGet(const std::vector<LeaderboardE
 }
 
 void PlayfabManager::OnLeaderboardCurrentPositionGet(const std::vector<LeaderboardEntry>& entries) {
+    // The service answers with the player's own entry, or with the nearest other one when the
+    // player has none on the board: only the player's own is a place to show.
     for (const LeaderboardEntry& entry : entries) {
+        if (loggedInPlayfabId.empty() || entry.playerId != loggedInPlayfabId) {
+            continue;
+        }
         currentRank = entry.position + 1;
         if (textCurrentRank) {
             textCurrentRank->text = FormatCount(currentRank);

@@ -69,8 +69,10 @@ void AddCompetitionEndPanels(World& w, GameObject& canvas, GameplayCompetitionCo
 
     GameObject& end =
         kit::MakePanel(w, &canvas, "Panel Complete", kPanelOverPlay, kCompetitionPanelLook);
-    kit::MakeLabel(w, &end, "Heading", kPanelHeading, "Well played!",
-                   {kit::type::heading, kit::colour::ink});
+    score.textGameOverHeading = Ref<TextLabel>(
+        kit::FitInArea(kit::MakeLabel(w, &end, "Heading", kPanelHeading, Score::kScoredHeading,
+                                      {kit::type::heading, kit::colour::ink}),
+                       kit::type::large));
     kit::MakePicture(w, &end, "Trophy", kPanelPicture, "trophy");
     GameObject& runScore = kit::Place(w, &end, "Run Score", kRunScore);
     score.textScoreGameOver =

@@ -96,6 +96,26 @@ TEST_F(GameScenesTest, TheNamePanelTakesTypingAtOnceCountsItAndEnterIsOk) {
     EXPECT_EQ(Active(), "home");
 }
 
+TEST_F(GameScenesTest, TheFirstCompetitionStartsWithAHowToCardAndLaterOnesGoStraightIn) {
+    prefs().SetString("Player Username", "Ayu");
+    Register();
+    Open("home");
+    GameObject& howTo = Find("Canvas/Competition How To");
+    EXPECT_FALSE(howTo.activeSelf());
+    Tap("Canvas/More/Competition");
+    EXPECT_EQ(Active(), "home");
+    EXPECT_TRUE(howTo.activeSelf());
+    EXPECT_NE(Text("Canvas/Competition How To/Lines").find("Check"), std::string::npos);
+    Tap("Canvas/Competition How To/Start");
+    engine.Advance(60);
+    EXPECT_EQ(Active(), "competition");
+
+    Open("home");
+    Tap("Canvas/More/Competition");
+    engine.Advance(60);
+    EXPECT_EQ(Active(), "competition") << "the card is shown once";
+}
+
 TEST_F(GameScenesTest, TheGameHasEveryWayHomeShows) {
     Register();
     Open("home");

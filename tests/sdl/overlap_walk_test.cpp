@@ -343,6 +343,10 @@ TEST_F(OverlapWalk, HomeAndItsNamePanelsWithEveryName) {
         Tap("Canvas/Name Bar/Change Name");
         Check("home, change of name for \"" + name + "\"");
     }
+    Start("Sam");
+    Open("home");
+    Tap("Canvas/More/Competition");
+    Check("home, the competition's how-to card");
     ExpectNoFindings();
 }
 
