@@ -376,6 +376,19 @@ TEST_F(OverlapWalk, ThePracticesHelpAndCompletionPanelsWithEveryNameAndComplimen
     ExpectNoFindings();
 }
 
+// One point short of the rank with the longest name: its banner over the question.
+TEST_F(OverlapWalk, ANewRanksBannerWithTheCompletionPanel) {
+    Start(kWidest);
+    preferences().SetInt("player exp", 19'999);
+    Open("practice-add");
+    Tap("Canvas/Reveal");
+    Tap("Canvas/Panel Solve/Yes");
+    Settle(60);
+    ASSERT_TRUE(Find("Canvas/Rank Banner").activeInHierarchy());
+    Check("practice, a new rank");
+    ExpectNoFindings();
+}
+
 TEST_F(OverlapWalk, ALevelSelectionWithFourDigitLevelsSolved) {
     Start("Sam");
     const std::string scene = LevelSelectionSceneName(Operators::add, Difficulty::easy, 1);
