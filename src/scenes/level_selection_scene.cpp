@@ -69,9 +69,11 @@ void BuildLevelSelectionScene(World& w, const SetRecord& record) {
     kit::MakeHeader(w, canvas, "Set " + std::to_string(record.set), [menu] { LeaveScreen(menu); });
     const std::string difficulty =
         record.difficulty ? DifficultyFolderName(*record.difficulty) : "";
-    kit::MakeLabel(w, &canvas, "Subtitle", kSubtitle,
-                   OperationTitle(record.operators) + ", " + difficulty,
-                   {kit::type::body, kit::colour::ink});
+    // The set's own title first, under its number: what is inside ("Sums to 100").
+    const std::string kind = OperationTitle(record.operators) + ", " + difficulty;
+    kit::FitInArea(kit::MakeLabel(w, &canvas, "Subtitle", kSubtitle,
+                                  record.title.empty() ? kind : record.title + " \u2013 " + kind,
+                                  {kit::type::body, kit::colour::ink}));
     TextLabel& total =
         kit::MakeLabel(w, &canvas, "Total", kTotal, "", {kit::type::body, kit::colour::ink});
 

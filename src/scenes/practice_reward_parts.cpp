@@ -93,7 +93,7 @@ std::optional<std::string> OpenChosenSet(World& w, const PracticeSceneSettings& 
         return "cannot read the question set " +
                DefaultPracticeSet(OperationFolder(settings.operators));
     }
-    record.horizontalDisplay = settings.set.horizontalDisplay;
+    record.horizontalDisplay = settings.set.horizontalDisplay || OneLineChosen();
     AddSetRecord(w.Create("Level Selection"), record);
     return std::nullopt;
 }

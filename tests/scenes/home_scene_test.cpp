@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "game_scenes_test_support.h"
+#include "levels/level_selection_manager.h"
 #include "platform/core/scene_manager.h"
 #include "platform/ui/widgets.h"
 
@@ -149,6 +150,35 @@ TEST_F(GameScenesTest, AnOperationsMenuCountsItsTenSetsAndOpensEach) {
     EXPECT_EQ(Text("Canvas/Hard/Set 4/Solved"), "2 / 1000");
     Tap("Canvas/Hard/Set 4");
     EXPECT_EQ(Active(), "levels-minus-hard-4");
+}
+
+// Each set says what is inside it, from its config: under its number in the menu, and at the
+// top of its level selection.
+TEST_F(GameScenesTest, EachSetShowsItsTitleInTheMenuAndOnItsLevels) {
+    Register();
+    Open("menu-add");
+    EXPECT_EQ(Text("Canvas/Easy/Set 1/Title"), "Sums to 100");
+    EXPECT_EQ(Text("Canvas/Hard/Set 4/Title"), "Thousandths");
+    Open("menu-divide");
+    EXPECT_EQ(Text("Canvas/Easy/Set 1/Title"), "Sharing by 2 to 9");
+    Open("levels-add-easy-1");
+    EXPECT_EQ(Text("Canvas/Subtitle").rfind("Sums to 100", 0), 0u) << Text("Canvas/Subtitle");
+}
+
+// "Sums on one line" in Settings: the practice draws its questions on one line from then on.
+TEST_F(GameScenesTest, SumsOnOneLineIsASettingThePracticeFollows) {
+    Register();
+    Open("settings");
+    EXPECT_EQ(Text("Canvas/Practice/One Line Switch"), "Sums on one line: off");
+    Tap("Canvas/Practice/One Line Switch");
+    EXPECT_EQ(Text("Canvas/Practice/One Line Switch"), "Sums on one line: on");
+    EXPECT_EQ(prefs().GetInt("Show Sums On One Line"), 1);
+    Open("levels-add-easy-1");
+    EXPECT_TRUE(LevelSelectionManager::Instance().questionIsHorizontalDisplay);
+    Open("settings");
+    Tap("Canvas/Practice/One Line Switch");
+    Open("levels-add-easy-1");
+    EXPECT_FALSE(LevelSelectionManager::Instance().questionIsHorizontalDisplay);
 }
 
 }  // namespace

@@ -251,6 +251,9 @@ TextPainter::Size* TextPainter::FitOneLine(const DrawCommand& c, float areaWidth
 
 namespace {
 
+// How far below its floor a text may shrink to keep a word whole.
+constexpr float kWordFloorShare = 0.7f;
+
 // A mark that sits on the letter before it (the combining diacritics): never the start of a line.
 bool Combining(char32_t ch) {
     return (ch >= 0x0300 && ch <= 0x036f) || (ch >= 0x1ab0 && ch <= 0x1aff) ||
@@ -261,14 +264,21 @@ bool Combining(char32_t ch) {
 }  // namespace
 
 std::vector<TextPainter::Line> TextPainter::BrokenLines(Size& size, const std::u32string& text,
-                                                        float spacing, float maxWidth) {
+                                                        float spacing, float maxWidth,
+                                                        bool* splitWord) {
     std::vector<Line> lines = Lines(size, text, spacing, maxWidth);
+    if (splitWord) {
+        *splitWord = false;
+    }
     // A word wider than the area on its own goes on at its letters.
     std::vector<Line> out;
     for (Line& line : lines) {
         if (line.width <= maxWidth) {
             out.push_back(std::move(line));
             continue;
+        }
+        if (splitWord) {
+            *splitWord = true;
         }
         Line piece;
         char32_t previous = 0;
@@ -314,10 +324,15 @@ TextPainter::Size* TextPainter::FitBroken(const DrawCommand& c, float areaWidth,
     if (widest(lines) <= areaWidth) {
         return size;
     }
-    // Then broken into lines, and smaller again only where the lines would leave the area.
+    // Then broken into lines at their blanks, and smaller again where the lines would leave the
+    // area, or where a word alone is too wide for it (down to a part of the floor: past that a
+    // long word goes on at its letters).
+    const int wordFloor = std::max(1, int(float(floor) * kWordFloorShare));
     for (;;) {
-        lines = BrokenLines(*size, text, SpacingAt(c, size->pixels), areaWidth);
-        if ((tall(lines) <= areaHeight && widest(lines) <= areaWidth) || size->pixels <= 1) {
+        bool splitWord = false;
+        lines = BrokenLines(*size, text, SpacingAt(c, size->pixels), areaWidth, &splitWord);
+        const bool fits = tall(lines) <= areaHeight && widest(lines) <= areaWidth;
+        if ((fits && (!splitWord || size->pixels <= wordFloor)) || size->pixels <= 1) {
             return size;
         }
         size = SizeFor(c.bold, size->pixels - 1, error);

@@ -23,9 +23,9 @@ namespace zalvoria {
 //   than the area wraps at its spaces.
 // - A command with a fit floor stays on one line: too wide for its area, it is drawn smaller,
 //   down to the floor, and past that only its end is drawn (the last characters that fit).
-//   One that breaks below its floor goes on several lines there instead (at its blanks, and a
-//   word too wide alone at its letters), and gets smaller still only as far as it must to
-//   stay inside its area.
+//   One that breaks below its floor goes on several lines there instead (at its blanks), and
+//   gets smaller still only as far as it must to stay inside its area and keep its words
+//   whole; a word too wide even then goes on at its letters.
 // - Glyph textures are white and take the command's colour and alpha when drawn.
 // - Each face (regular, bold) is opened once, the first time it is needed; sizes are set on
 //   the open face. A font that cannot be opened is an error naming the file; nothing is drawn
@@ -94,9 +94,10 @@ private:
     // `error`) when a font cannot be had.
     Size* FitOneLine(const DrawCommand& c, float areaWidth, float scale, std::u32string& text,
                      Size* size, std::string& error);
-    // Lines wrapped at blanks to `maxWidth`, and a word wider than that at its letters.
+    // Lines wrapped at blanks to `maxWidth`, and a word wider than that at its letters
+    // (`splitWord`, when given, says whether one was).
     std::vector<Line> BrokenLines(Size& size, const std::u32string& text, float spacing,
-                                  float maxWidth);
+                                  float maxWidth, bool* splitWord = nullptr);
     // For a command that breaks below its floor: the size and `lines` at which `text` fits
     // the area, on one line down to the floor, then on several (smaller still only where they
     // would be too tall). Null (with `error`) when a font cannot be had.
