@@ -166,6 +166,23 @@ TEST(NoBoardsText, SaysWhatIsMissing) {
     }
 }
 
+// A high score made offline waits in the outbox; once it is sent, the place on the screen that
+// shows it (the end of a run) fills in, from the player's own entry.
+TEST_F(LeaderboardScreen, AWaitingHighScoresPlaceShowsOnceItIsSent) {
+    AddKids(2);
+    server.Kill();
+    preferences().SetString("Player Username", "Jo");
+    game->Open();
+    game->Settle();
+    EXPECT_THROW(game->manager().SendLeaderboard(40), NotLoggedInError);
+    EXPECT_EQ(game->Find("Leaderboard/Rank").GetComponent<TextLabel>()->text, "");
+
+    server.Restart();
+    game->Open();
+    game->Settle();
+    EXPECT_EQ(game->Find("Leaderboard/Rank").GetComponent<TextLabel>()->text, "3");
+}
+
 TEST_F(LeaderboardScreen, AFirstVisitAfterOfflinePlayAlreadyShowsWhatWaited) {
     AddKids(2);
     server.Kill();
