@@ -509,5 +509,16 @@ int main(int argc, char** argv) {
     windowOptions.settingsFolder = services.folders.config;
     windowOptions.program = "/proc/self/exe";
     windowOptions.fullscreen = options.fullscreen;
+    // The icon the menus show: in a build's assets, beside the assets in the source tree, or
+    // where an install put it.
+    for (const char* icon : {"icon.svg", "../data/icons/io.github.zalvoria.Zalvoria.svg",
+                             "../../icons/hicolor/scalable/apps/io.github.zalvoria.Zalvoria.svg"}) {
+        std::error_code ec;
+        const std::filesystem::path file = services.assets.folder() / icon;
+        if (std::filesystem::is_regular_file(file, ec)) {
+            windowOptions.icon = file;
+            break;
+        }
+    }
     return RunWindow(engine, windowOptions);
 }

@@ -1,6 +1,7 @@
 #include "platform/sdl/window_loop.h"
 
 #include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
 
 #include <algorithm>
 #include <atomic>
@@ -383,6 +384,15 @@ int RunWindow(Engine& engine, const WindowOptions& options) {
         SDL_DestroyWindow);
     if (!window) {
         return NoWindow("cannot open a window");
+    }
+    if (!options.icon.empty()) {
+        if (SDL_Surface* icon = IMG_Load(options.icon.c_str())) {
+            SDL_SetWindowIcon(window.get(), icon);
+            SDL_FreeSurface(icon);
+        } else {
+            Log("warning: cannot read the window's icon " + options.icon.string() + ": " +
+                IMG_GetError());
+        }
     }
     SDL_DisplayMode screen{};
     const WindowSize whole = SDL_GetDesktopDisplayMode(0, &screen) == 0

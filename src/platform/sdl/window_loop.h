@@ -23,6 +23,8 @@ struct WindowOptions {
     // Full screen (--fullscreen) or in a window (--windowed); without either, as the player
     // last left it, else full screen where the window would be small (see OpensFullscreen).
     std::optional<bool> fullscreen;
+    // The window's icon (a picture SDL2_image reads); none when empty or unreadable.
+    std::filesystem::path icon;
 };
 
 // Opens the resizable portrait window (once: it is never made again), scales the reference
