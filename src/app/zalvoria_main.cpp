@@ -200,7 +200,7 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args) {
         const char* fromEnvironment = std::getenv("ZALVORIA_SERVER");
         auto url = fromEnvironment ? ParseServerBaseUrl(fromEnvironment) : std::nullopt;
         if (fromEnvironment && !url) {
-            std::cerr << "ZALVORIA_SERVER is no http://HOST:PORT; passed over\n";
+            std::cerr << "warning: ZALVORIA_SERVER is no http://HOST:PORT; passed over\n";
         }
         if (url) {
             options.game.serverUrl = *url;
@@ -384,7 +384,7 @@ int main(int argc, char** argv) {
     services.preferences = PreferenceStore::Open(
         throwAway ? std::filesystem::path(":memory:")
                   : services.folders.persistent / "prefs.sqlite",
-        [](std::string line) { std::cerr << "preferences: " << line << "\n"; });
+        [](std::string line) { std::cerr << "warning: preferences: " << line << "\n"; });
     services.random.Seed(options.seed ? *options.seed : Random::FreshSeed());
     if (window) {
         // A window has no driver printing the debug log: it goes to the run's log file, and the
@@ -423,7 +423,8 @@ int main(int argc, char** argv) {
     HttpBackendSettings leaderboard = ChooseLeaderboardService(
         options.game.serverUrl.empty() ? std::nullopt
                                        : std::optional<std::string>(options.game.serverUrl),
-        options.titleId, preferences(), [](const std::string& line) { std::cerr << line << "\n"; });
+        options.titleId, preferences(),
+        [](const std::string& line) { std::cerr << "warning: " << line << "\n"; });
     const auto replyWait = leaderboard.totalTimeout + std::chrono::seconds(1);
     options.game.serverUrl = leaderboard.baseUrl;
     services.backend = std::make_unique<HttpBackend>(std::move(leaderboard));
