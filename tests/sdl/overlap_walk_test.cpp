@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "backend/server_process.h"
+#include "backend/silent_port.h"
 #include "competition/gameplay_competition_controller.h"
 #include "leaderboard/player_info.h"
 #include "levels/level_selection_unlock.h"
@@ -35,6 +36,7 @@
 #include "platform/ui/draw_list.h"
 #include "platform/ui/input.h"
 #include "practice/gameplay_controller.h"
+#include "scenes/competition_scene.h"
 #include "scenes/game_scenes.h"
 #include "scenes/kit/theme.h"
 #include "scenes/leaderboard_scene.h"
@@ -220,8 +222,9 @@ protected:
 
     ~OverlapWalk() override { Stop(); }
 
-    // A new start of the game, with `name` stored (none: a first start).
-    void Start(const std::string& name) {
+    // A new start of the game, with `name` stored (none: a first start), its boards at
+    // `boards` (the test's server when empty).
+    void Start(const std::string& name, const std::string& boards = "") {
         Stop();
         data = std::make_unique<TempFolder>();
         services = std::make_unique<Services>();
@@ -230,7 +233,8 @@ protected:
         services->preferences = PreferenceStore::Open(data->path / "prefs.sqlite");
         services->audio = std::make_unique<RecordingAudioOut>();
         HttpBackendSettings settings;
-        settings.baseUrl = server.url();
+        settings.baseUrl = boards.empty() ? server.url() : boards;
+        settings.builtInAddress = !boards.empty();
         services->backend = std::make_unique<HttpBackend>(settings);
         services->random.Seed(7);
         scope = std::make_unique<ServicesScope>(*services);
@@ -410,6 +414,23 @@ TEST_F(OverlapWalk, ALevelSelectionWithFourDigitLevelsSolved) {
     ExpectNoFindings();
 }
 
+// The panels the other screens bring out: a locked level's note, the competition's help, the
+// grown-ups' reset question.
+TEST_F(OverlapWalk, TheOtherScreensPanels) {
+    Start(kWidest);
+    Open(LevelSelectionSceneName(Operators::add, Difficulty::easy, 1));
+    Tap("Canvas/Levels/Buttons/Level 7");
+    ASSERT_TRUE(Find("Canvas/Locked Note").activeInHierarchy());
+    Check("level selection, a locked level's note");
+    Open(kCompetitionSceneName);
+    Tap("Canvas/Reveal");
+    Check("competition, its help");
+    Open("settings");
+    Tap("Canvas/Reset/Reset Progress");
+    Check("settings, the reset question");
+    ExpectNoFindings();
+}
+
 TEST_F(OverlapWalk, TheCompetitionsEndOfRunPanelsWithEveryName) {
     for (const std::string& name : Names()) {
         Start(name);
@@ -454,6 +475,11 @@ TEST_F(OverlapWalk, TheBoardsFullOfLongNames) {
         Tap("Canvas/Name Bar/Change Name");
         Check("boards, change of name for \"" + name + "\"");
     }
+    // With nothing listening at the game's own address: the longest of the boards' lines.
+    Start(kWidest, testing::RefusingUrl());
+    Open(kLeaderboardSceneName);
+    ASSERT_TRUE(Find("Canvas/No Network").activeInHierarchy());
+    Check("boards, no server set up");
     ExpectNoFindings();
 }
 
