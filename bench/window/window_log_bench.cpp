@@ -75,7 +75,7 @@ void CompetitionFrameWithAndWithoutTheLogFile(benchmark::State& state) {
 }
 BENCHMARK(CompetitionFrameWithAndWithoutTheLogFile)
     ->Unit(benchmark::kMicrosecond)
-    ->Iterations(20000);
+    ->Iterations(60000);
 
 }  // namespace
 

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <system_error>
 
@@ -41,41 +42,71 @@ std::unique_ptr<LogFile> LogFile::Open(const std::filesystem::path& folder, std:
         error = "cannot write the log " + file.string() + ": " + std::strerror(errno);
         return nullptr;
     }
-    // The lines gather in memory and reach the file a block at a time.
+    // The lines gather in memory and reach the file a block at a time, from the writer.
     std::setvbuf(f, nullptr, _IONBF, 0);
     return std::unique_ptr<LogFile>(new LogFile(f, limit));
 }
 
+LogFile::LogFile(std::FILE* file, std::size_t limit)
+    : file_(file), limit_(limit), writer_([this] { WriteLoop(); }) {}
+
 LogFile::~LogFile() {
+    {
+        std::lock_guard lock(lines_);
+        stopping_ = true;
+    }
+    wake_.notify_one();
+    writer_.join();
     Flush();
     std::fclose(file_);
 }
 
 void LogFile::Write(const std::string& line) {
-    if (cut_) {
-        return;
+    {
+        std::lock_guard lock(lines_);
+        if (cut_) {
+            return;
+        }
+        static const std::size_t cutLength = std::strlen(kCutLine);
+        if (written_ + line.size() + 1 + cutLength > limit_) {
+            pending_ += kCutLine;
+            cut_ = true;
+        } else {
+            pending_ += line;
+            pending_ += '\n';
+            written_ += line.size() + 1;
+            if (!IsTerminalLine(line)) {
+                return;
+            }
+        }
     }
-    static const std::size_t cutLength = std::strlen(kCutLine);
-    if (written_ + line.size() + 1 + cutLength > limit_) {
-        buffer_ += kCutLine;
-        cut_ = true;
-        Flush();
-        return;
-    }
-    buffer_ += line;
-    buffer_ += '\n';
-    written_ += line.size() + 1;
-    if (buffer_.size() >= kBuffered || IsTerminalLine(line)) {
-        Flush();
-    }
+    Flush();
 }
 
 void LogFile::Flush() {
-    if (!buffer_.empty()) {
-        std::fwrite(buffer_.data(), 1, buffer_.size(), file_);
-        buffer_.clear();
+    std::lock_guard disk(disk_);
+    std::string out;
+    {
+        std::lock_guard lock(lines_);
+        out.swap(pending_);
     }
-    std::fflush(file_);
+    if (!out.empty()) {
+        std::fwrite(out.data(), 1, out.size(), file_);
+        std::fflush(file_);
+    }
+}
+
+void LogFile::WriteLoop() {
+    std::unique_lock lock(lines_);
+    while (!stopping_) {
+        wake_.wait_for(lock, std::chrono::duration<double>(kWriteSeconds));
+        if (pending_.empty()) {
+            continue;
+        }
+        lock.unlock();
+        Flush();
+        lock.lock();
+    }
 }
 
 bool IsTerminalLine(const std::string& line) {
