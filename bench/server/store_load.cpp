@@ -6,13 +6,15 @@
 // processes spent per request (from /proc) and their resident memory after the run.
 //
 //   store_load --target NAME=http:PORT[:PID...] --target NAME=redis:PORT[:PID...]
-//              [--call update|around|top100]... [--rounds N] [--seconds S] [--threads N]
+//              [--call update|update-id|around|top100]... [--rounds N] [--seconds S] [--threads N]
 //              [--connections N] [--players N] [--window N]
 //   store_load --flood PORT N    opens N connections, each with half a request, then closes them
 //
-// Rounds interleave: every call on every target once, then again, so a machine whose speed
-// moves between minutes moves every figure alike. A Redis target holds the board as a sorted
-// set "board" (member: player id, score: value) and the names as a hash "names".
+// "update-id" is the update carrying a new update id (X-Zalvoria-Update-Id) each time, which the
+// server remembers; only zalvoria-server targets take it. Rounds interleave: every call on every
+// target once, then again, so a machine whose speed moves between minutes moves every figure alike.
+// A Redis target holds the board as a sorted set "board" (member: player id, score: value) and the
+// names as a hash "names".
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -330,6 +332,16 @@ private:
         return Command({"ZREVRANGE", "board", "0", "99", "WITHSCORES"});
     }
 
+    // A new update id: 32 lower-case hexadecimal digits, never one sent before in this run.
+    std::string UpdateId(const Connection& connection) const {
+        char id[33];
+        std::snprintf(id, sizeof id, "%016llx%016llx",
+                      static_cast<unsigned long long>(Clock::now().time_since_epoch().count()),
+                      static_cast<unsigned long long>(connection.index) << 32 |
+                          static_cast<unsigned>(connection.sent));
+        return id;
+    }
+
     // The next command of a call to Redis alone after `reply`; empty when the call is done.
     std::string NextCommand(Connection& connection, const Reply& reply) const {
         ++connection.step;
@@ -611,6 +623,9 @@ int main(int argc, char** argv) {
         for (int round = 1; round <= settings.rounds; ++round) {
             for (const std::string& call : settings.calls) {
                 for (const Target& target : settings.targets) {
+                    if (call == "update-id" && !target.http) {
+                        continue;
+                    }
                     Row row = Run(settings, target, call);
                     rows[{call, target.name}].push_back(row);
                     std::printf("%d %s %s %.0f %.2f %.2f %.1f %.1f %ld\n", round, call.c_str(),
@@ -626,6 +641,9 @@ int main(int argc, char** argv) {
         for (const std::string& call : settings.calls) {
             for (const Target& target : settings.targets) {
                 const std::vector<Row>& each = rows[{call, target.name}];
+                if (each.empty()) {
+                    continue;
+                }
                 auto median = [&](double Row::*field) {
                     std::vector<double> values;
                     for (const Row& row : each) {
