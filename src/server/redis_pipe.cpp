@@ -14,6 +14,8 @@ namespace {
 
 constexpr size_t kReadChunk = 64 * 1024;
 
+thread_local std::shared_ptr<RedisPipe> currentPipe;
+
 void AppendBulk(std::string& out, std::string_view text) {
     out.push_back('$');
     out.append(std::to_string(text.size()));
@@ -268,6 +270,17 @@ void RedisPipe::Fail(const std::string& why) {
             command.done({RedisReply(), why});
         }
     }
+}
+
+RedisPipe* RedisPipe::Current() {
+    return currentPipe.get();
+}
+
+void RedisPipe::ServeThisThread(std::shared_ptr<RedisPipe> pipe) {
+    if (currentPipe && currentPipe != pipe) {
+        currentPipe->Close();
+    }
+    currentPipe = std::move(pipe);
 }
 
 void RedisPipe::Close() {

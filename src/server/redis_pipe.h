@@ -47,6 +47,11 @@ public:
     // Fails what is waiting and closes the connection; later runs open a new one.
     void Close();
 
+    // The pipe of the event loop running on this thread, set by the loop's thread before it
+    // serves (and cleared, with nullptr, after); nullptr on any other thread.
+    static RedisPipe* Current();
+    static void ServeThisThread(std::shared_ptr<RedisPipe> pipe);
+
 private:
     struct Command {
         const RedisScript* script = nullptr;
