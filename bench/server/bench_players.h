@@ -40,19 +40,24 @@ inline std::vector<BenchPlayer> BenchPlayers(int count = kPlayers) {
     return players;
 }
 
-// The players written straight through the SQLite store in one transaction.
+// The players written straight through the SQLite store, 10,000 to a transaction.
 inline void SeedDatabase(const std::string& path, int count = kPlayers) {
+    constexpr size_t kPerTransaction = 10'000;
     Store store(path);
     std::string secret = store.Secret();
     std::vector<StoreWrite> writes;
-    writes.reserve(static_cast<size_t>(count) * 3);
-    for (const BenchPlayer& player : BenchPlayers(count)) {
+    std::vector<BenchPlayer> players = BenchPlayers(count);
+    for (size_t i = 0; i < players.size(); ++i) {
+        const BenchPlayer& player = players[i];
         writes.push_back(AddPlayer{player.id, KeyedHash(secret, player.customId), 1'700'000'000});
         writes.push_back(SetDisplayName{player.id, player.name, NameKey(player.name)});
         writes.push_back(SetStatistic{player.id, kHighScore, player.score, player.id});
-    }
-    if (!store.Apply(writes)) {
-        throw StoreError("seeding the benchmark database failed");
+        if ((i + 1) % kPerTransaction == 0 || i + 1 == players.size()) {
+            if (!store.Apply(writes)) {
+                throw StoreError("seeding the benchmark database failed");
+            }
+            writes.clear();
+        }
     }
 }
 
