@@ -1,5 +1,6 @@
 #include "server/http_server.h"
 
+#include <malloc.h>
 #include <pthread.h>
 #include <sched.h>
 #include <sys/socket.h>
@@ -127,7 +128,11 @@ struct LeaderboardServer::Runtime {
                 [this, socket = std::move(socket), peer,
                  unlimited]() mutable -> asio::awaitable<void> {
                     std::function<void()> countOut = [this, peer, unlimited] {
-                        limits.Close(peer, unlimited);
+                        if (limits.Close(peer, unlimited)) {
+                            // A flood of connections has ebbed: what their buffers and frames
+                            // held goes back to the system rather than staying with malloc.
+                            malloc_trim(0);
+                        }
                     };
                     if (tls) {
                         co_await tls->Serve(context, std::move(socket), peer, countOut);
