@@ -21,6 +21,7 @@
 
 #include "server/http_connection.h"
 #include "server/redis_leaderboard.h"
+#include "server/redis_pipe.h"
 #include "server/redis_rate_limiter.h"
 #include "server/static_files.h"
 
@@ -257,15 +258,22 @@ bool LeaderboardServer::Serve() {
         runtime.context.callPool = &*runtime.callPool;
     }
     asio::co_spawn(runtime.io(), runtime.Accept(), asio::detached);
+    // With a Redis store each loop has its own connection to it, used only from its thread.
+    auto serve = [this, &runtime](size_t i) {
+        ServeAsBatch();
+        asio::io_context& io = runtime.loops[i].io;
+        if (redis_) {
+            RedisPipe::ServeThisThread(
+                std::make_shared<RedisPipe>(io.get_executor(), redis_->address()));
+        }
+        io.run();
+        RedisPipe::ServeThisThread(nullptr);
+    };
     std::vector<std::thread> helpers;
     for (size_t i = 1; i < runtime.loops.size(); ++i) {
-        helpers.emplace_back([&runtime, i] {
-            ServeAsBatch();
-            runtime.loops[i].io.run();
-        });
+        helpers.emplace_back(serve, i);
     }
-    ServeAsBatch();
-    runtime.io().run();
+    serve(0);
     for (std::thread& helper : helpers) {
         helper.join();
     }
