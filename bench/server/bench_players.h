@@ -50,7 +50,8 @@ inline void SeedDatabase(const std::string& path, int count = kPlayers) {
     for (size_t i = 0; i < players.size(); ++i) {
         const BenchPlayer& player = players[i];
         writes.push_back(AddPlayer{player.id, KeyedHash(secret, player.customId), 1'700'000'000});
-        writes.push_back(SetDisplayName{player.id, player.name, NameKey(player.name)});
+        writes.push_back(
+            SetDisplayName{player.id, player.name, NameKey(player.name), LookKey(player.name)});
         writes.push_back(SetStatistic{player.id, kHighScore, player.score, player.id});
         if ((i + 1) % kPerTransaction == 0 || i + 1 == players.size()) {
             if (!store.Apply(writes)) {

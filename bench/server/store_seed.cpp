@@ -42,18 +42,20 @@ void SeedInSlices(
 // The players in a zalvoria-server's Redis layout (see RedisLeaderboard).
 void SeedZalvoriaRedis(const std::string& url, int count) {
     RedisPool pool(*ParseRedisUrl(url));
-    RedisLeaderboard leaderboard(pool, ServiceOptions{});
+    RedisLeaderboard leaderboard(pool, ServiceOptions{}, RedisCallLimits{});
     RedisClient redis(*ParseRedisUrl(url));
     std::string prefix = RedisLeaderboard::Prefix("ZALV1");
     std::string secret(redis.Command({"GET", prefix + "secret"}).Text());
     const RedisScript seed(R"lua(
 local p = ARGV[1]
-for i = 3, #ARGV, 5 do
+for i = 3, #ARGV, 6 do
   local id = ARGV[i]
   redis.call('HSET', p .. 'customs', ARGV[i + 1], id)
-  redis.call('HSET', p .. 'player:' .. id, 'created', '1700000000', 'last', '1700000000', 'key', ARGV[i + 3])
+  redis.call('HSET', p .. 'player:' .. id, 'created', '1700000000', 'last', '1700000000',
+    'key', ARGV[i + 3], 'look', ARGV[i + 5])
   redis.call('HSET', p .. 'shown', id, ARGV[i + 2])
   redis.call('HSET', p .. 'names', ARGV[i + 3], id)
+  redis.call('HSETNX', p .. 'looks', ARGV[i + 5], id)
   local member = string.format('%016x', redis.call('INCR', p .. 'reached')) .. ':' .. id
   redis.call('ZADD', p .. 'board:' .. ARGV[2], -tonumber(ARGV[i + 4]), member)
   redis.call('HSET', p .. 'at:' .. ARGV[2], id, member)
@@ -62,8 +64,10 @@ end
     SeedInSlices(count, redis, seed, {prefix, kHighScore}, [&](const bench::BenchPlayer& player) {
         return std::vector<std::string>{PlayFabIdText(player.id),
                                         KeyedHash(secret, player.customId), player.name,
-                                        NameKey(player.name), std::to_string(player.score)};
+                                        NameKey(player.name), std::to_string(player.score),
+                                        LookKey(player.name)};
     });
+    redis.Command({"SET", prefix + "looks-made", "1"});
 }
 
 // The players as a plain board and a hash of names, for Redis driven on its own.

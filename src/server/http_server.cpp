@@ -22,7 +22,6 @@
 #include "server/http_connection.h"
 #include "server/redis_leaderboard.h"
 #include "server/redis_pipe.h"
-#include "server/redis_rate_limiter.h"
 #include "server/static_files.h"
 
 namespace zalvoria {
@@ -191,12 +190,12 @@ LeaderboardServer::LeaderboardServer(ServerOptions options) : options_(std::move
         }
         address->password = options_.storePassword;
         redis_ = std::make_unique<RedisPool>(*address);
-        leaderboard_ = std::make_unique<RedisLeaderboard>(*redis_, options_.service);
-        std::string prefix = RedisLeaderboard::Prefix(options_.service.titleId);
-        playerLimiter_ = std::make_unique<RedisRateLimiter>(
-            *redis_, prefix + "calls:player:", options_.playerLimit, options_.limitWindow);
-        addressLimiter_ = std::make_unique<RedisRateLimiter>(
-            *redis_, prefix + "calls:address:", options_.addressLimit, options_.limitWindow);
+        // The rate limits are counted by the store's scripts, in the same step as each call.
+        leaderboard_ = std::make_unique<RedisLeaderboard>(
+            *redis_, options_.service,
+            RedisCallLimits{options_.playerLimit, options_.addressLimit, options_.limitWindow});
+        playerLimiter_ = std::make_unique<RateLimiter>(0, options_.limitWindow);
+        addressLimiter_ = std::make_unique<RateLimiter>(0, options_.limitWindow);
     }
     router_ = std::make_unique<CallRouter>(*leaderboard_, *playerLimiter_, *addressLimiter_,
                                            options_.service.clock);
