@@ -257,13 +257,16 @@ bool LeaderboardServer::Serve() {
         runtime.context.callPool = &*runtime.callPool;
     }
     asio::co_spawn(runtime.io(), runtime.Accept(), asio::detached);
-    // With a Redis store each loop has its own connection to it, used only from its thread.
+    // With a Redis store each loop has its own connection to it, used only from its thread,
+    // and no batch policy: its answers wait on Redis's replies, not on flushing workers of
+    // its own, and a loop woken by a reply should run at once.
     auto serve = [this, &runtime](size_t i) {
-        ServeAsBatch();
         asio::io_context& io = runtime.loops[i].io;
         if (redis_) {
             RedisPipe::ServeThisThread(
                 std::make_shared<RedisPipe>(io.get_executor(), redis_->address()));
+        } else {
+            ServeAsBatch();
         }
         io.run();
         RedisPipe::ServeThisThread(nullptr);

@@ -184,18 +184,22 @@ end
 return {'ok'}
 )lua");
 
-// The rows of a board from `first`: member, score and display name ('' for none) of each.
+// The rows of a board from `first`, packed into one string (Redis hands a script's long lists
+// back slowly): per row the member's player id (16 characters), the score, a newline, the
+// display name's length in bytes (0 for none), a newline and the name.
 const std::string kRowsFrom = R"lua(
 local function rows(name, first, count)
   local found = redis.call('ZRANGE', p .. 'board:' .. name, first, first + count - 1, 'WITHSCORES')
-  local out = {'ok', first}
-  for i = 1, #found, 2 do
-    local id = string.sub(found[i], 18)
-    out[#out + 1] = id
-    out[#out + 1] = found[i + 1]
-    out[#out + 1] = redis.call('HGET', p .. 'shown', id) or ''
+  if #found == 0 then return {'ok', first, ''} end
+  local ids = {}
+  for i = 1, #found, 2 do ids[#ids + 1] = string.sub(found[i], 18) end
+  local names = redis.call('HMGET', p .. 'shown', unpack(ids))
+  local packed = {}
+  for i = 1, #ids do
+    local shown = names[i] or ''
+    packed[#packed + 1] = ids[i] .. found[2 * i] .. '\n' .. #shown .. '\n' .. shown
   end
-  return out
+  return {'ok', first, table.concat(packed)}
 end
 )lua";
 
@@ -253,7 +257,7 @@ std::string RuleLetter(Aggregation aggregation) {
 }
 
 // A display name as Redis holds it; none when it is not UTF-8 (every name set through the calls
-// is), so a damaged one never reaches an answer's JSON.
+// is), so a damaged one never reaches an answer's JSON (the boards' names are read alike).
 std::string ShownName(const RedisReply& reply) {
     std::string name(reply.Text());
     return DecodeUtf8(name) ? name : std::string();
@@ -557,29 +561,43 @@ void RedisLeaderboard::SendLogin(const WholeCall& call, int attempt,
 std::string RedisLeaderboard::Rows(const RedisReply& reply, bool showDisplayName) const {
     // Read with care: what Redis holds may have been changed by hand or damaged.
     long long start = reply.At(1).Integer();
-    if (reply.Size() < 2 || (reply.Size() - 2) % 3 != 0 || start < 0) {
+    if (reply.Size() != 3 || start < 0) {
         throw StoreError("Redis answered a board in another shape");
     }
-    size_t first = static_cast<size_t>(start);
+    auto malformed = [] { return StoreError("Redis answered a board in another shape"); };
+    std::string_view packed = reply.At(2).Text();
     std::vector<NamedRow> rows;
     std::vector<std::string> names;
-    size_t count = (reply.Size() - 2) / 3;
-    names.reserve(count);
-    for (size_t i = 0; i < count; ++i) {
-        std::optional<uint64_t> player = ParsePlayFabId(std::string(reply.At(2 + 3 * i).Text()));
-        if (!player) {
+    size_t position = static_cast<size_t>(start);
+    while (!packed.empty()) {
+        if (packed.size() < 16) {
+            throw malformed();
+        }
+        std::optional<uint64_t> player = ParsePlayFabId(std::string(packed.substr(0, 16)));
+        size_t scoreEnd = packed.find('\n', 16);
+        size_t lengthEnd =
+            scoreEnd == std::string_view::npos ? scoreEnd : packed.find('\n', scoreEnd + 1);
+        if (!player || lengthEnd == std::string_view::npos) {
             throw StoreError("Redis holds a malformed board member");
         }
-        double score = std::strtod(std::string(reply.At(3 + 3 * i).Text()).c_str(), nullptr);
+        double score = std::strtod(std::string(packed.substr(16, scoreEnd - 16)).c_str(), nullptr);
         // The score is the value negated; anything outside the values' range is not one.
         if (!(score >= -2147483647.0 && score <= 2147483648.0)) {
             throw StoreError("Redis holds a board score out of range");
         }
-        NamedRow row{*player, static_cast<int32_t>(-score), first + i, std::nullopt};
-        names.push_back(ShownName(reply.At(4 + 3 * i)));
-        rows.push_back(row);
+        size_t length = 0;
+        std::string_view digits = packed.substr(scoreEnd + 1, lengthEnd - scoreEnd - 1);
+        auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), length);
+        if (error != std::errc() || end != digits.data() + digits.size() ||
+            length > packed.size() - lengthEnd - 1) {
+            throw malformed();
+        }
+        std::string name(packed.substr(lengthEnd + 1, length));
+        packed.remove_prefix(lengthEnd + 1 + length);
+        names.push_back(DecodeUtf8(name) ? std::move(name) : std::string());
+        rows.push_back({*player, static_cast<int32_t>(-score), position++, std::nullopt});
     }
-    for (size_t i = 0; i < count; ++i) {
+    for (size_t i = 0; i < rows.size(); ++i) {
         if (!names[i].empty()) {
             rows[i].displayName = names[i];
         }
