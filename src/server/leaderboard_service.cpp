@@ -62,10 +62,9 @@ void LeaderboardService::Reload() {
         }
         players_.SetDisplayName(slot, *stored.displayName);
         byNameKey_.Insert(TextHash(stored.nameKey), slot);
-        // Names stored before look-alikes were refused may share one: the first keeps it.
-        if (LookKeyHolder(stored.lookKey) == PlayerTable::kNone) {
-            byLookKey_.Insert(TextHash(stored.lookKey), slot);
-        }
+        // Names stored before look-alikes were refused may share one: each is indexed, and
+        // the first found (the first stored) holds it while it keeps its name.
+        byLookKey_.Insert(TextHash(stored.lookKey), slot);
     };
     rows.statistic = [this, &standings](const StoredStatistic& statistic) {
         nextReached_ = std::max(nextReached_, statistic.reached + 1);

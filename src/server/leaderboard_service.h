@@ -87,7 +87,7 @@ private:
     mutable std::shared_mutex mutex_;
     PlayerTable players_;
     // Slots by TextHash of their name's NameKey, and of its LookKey (a look-alike key shared by
-    // names stored before look-alikes were refused belongs to the first).
+    // names stored before look-alikes were refused is held by the first that still has it).
     SlotIndex byNameKey_;
     SlotIndex byLookKey_;
     std::unordered_map<std::string, Board> boards_;

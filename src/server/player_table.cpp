@@ -34,7 +34,7 @@ void SlotIndex::Rebuild(size_t capacity) {
         if (entry.slot == kNone) {
             continue;
         }
-        size_t at = entry.hash & mask;
+        size_t at = Home(entry.hash, mask);
         while (entries_[at].slot != kNone) {
             at = (at + 1) & mask;
         }
@@ -55,7 +55,7 @@ void SlotIndex::Reserve(size_t count) {
 void SlotIndex::Insert(uint32_t hash, uint32_t slot) {
     Reserve(used_ + 1);
     size_t mask = entries_.size() - 1;
-    size_t at = hash & mask;
+    size_t at = Home(hash, mask);
     while (entries_[at].slot != kNone) {
         at = (at + 1) & mask;
     }
@@ -68,7 +68,7 @@ void SlotIndex::Erase(uint32_t hash, uint32_t slot) {
         return;
     }
     size_t mask = entries_.size() - 1;
-    size_t at = hash & mask;
+    size_t at = Home(hash, mask);
     while (entries_[at].slot != kNone &&
            !(entries_[at].hash == hash && entries_[at].slot == slot)) {
         at = (at + 1) & mask;
@@ -80,7 +80,7 @@ void SlotIndex::Erase(uint32_t hash, uint32_t slot) {
     // home is not between the hole and them.
     size_t hole = at;
     for (size_t next = (hole + 1) & mask; entries_[next].slot != kNone; next = (next + 1) & mask) {
-        size_t home = entries_[next].hash & mask;
+        size_t home = Home(entries_[next].hash, mask);
         bool homeAfterHole =
             hole <= next ? (home > hole && home <= next) : (home > hole || home <= next);
         if (!homeAfterHole) {

@@ -25,7 +25,7 @@ public:
             return kNone;
         }
         size_t mask = entries_.size() - 1;
-        for (size_t at = hash & mask; entries_[at].slot != kNone; at = (at + 1) & mask) {
+        for (size_t at = Home(hash, mask); entries_[at].slot != kNone; at = (at + 1) & mask) {
             if (entries_[at].hash == hash && matches(entries_[at].slot)) {
                 return entries_[at].slot;
             }
@@ -44,6 +44,16 @@ private:
         uint32_t hash = 0;
         uint32_t slot = kNone;
     };
+    // Where an entry's run starts: the hash mixed (murmur3's finaliser), as hashes of texts
+    // that differ in their last characters differ mostly in their high bits.
+    static size_t Home(uint32_t hash, size_t mask) {
+        hash ^= hash >> 16;
+        hash *= 0x85EBCA6Bu;
+        hash ^= hash >> 13;
+        hash *= 0xC2B2AE35u;
+        hash ^= hash >> 16;
+        return hash & mask;
+    }
     void Rebuild(size_t capacity);
 
     std::vector<Entry> entries_;
