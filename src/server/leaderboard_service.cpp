@@ -55,16 +55,19 @@ void LeaderboardService::Reload() {
     // Each board's keys gathered as read, then built in one pass (Board::Load).
     std::unordered_map<std::string, std::vector<RankKey>> standings;
     StoreRows rows;
-    rows.player = [this](const StoredPlayer& stored) {
-        PlayerTable::Slot slot = players_.Add(stored.id, stored.customIdHash, stored.lastLogin);
+    // The indexes are filled once every player is read, each in one pass.
+    std::vector<std::pair<uint32_t, uint32_t>> nameKeys;
+    std::vector<std::pair<uint32_t, uint32_t>> lookKeys;
+    rows.player = [&](const StoredPlayer& stored) {
+        PlayerTable::Slot slot = players_.Load(stored.id, stored.customIdHash, stored.lastLogin);
         if (!stored.displayName) {
             return;
         }
         players_.SetDisplayName(slot, *stored.displayName);
-        byNameKey_.Insert(TextHash(stored.nameKey), slot);
+        nameKeys.emplace_back(TextHash(stored.nameKey), slot);
         // Names stored before look-alikes were refused may share one: each is indexed, and
         // the first found (the first stored) holds it while it keeps its name.
-        byLookKey_.Insert(TextHash(stored.lookKey), slot);
+        lookKeys.emplace_back(TextHash(stored.lookKey), slot);
     };
     rows.statistic = [this, &standings](const StoredStatistic& statistic) {
         nextReached_ = std::max(nextReached_, statistic.reached + 1);
@@ -81,6 +84,11 @@ void LeaderboardService::Reload() {
         updateIds_[remembered.player].Restore(remembered.sequence, remembered.id);
     };
     store_.Read(Now(), rows);
+    players_.EndLoad();
+    byNameKey_.InsertAll(nameKeys);
+    byLookKey_.InsertAll(lookKeys);
+    nameKeys = {};
+    lookKeys = {};
     for (auto& [name, keys] : standings) {
         BoardFor(name).Load(std::move(keys));
         keys = {};

@@ -63,6 +63,23 @@ void SlotIndex::Insert(uint32_t hash, uint32_t slot) {
     ++used_;
 }
 
+void SlotIndex::InsertAll(const std::vector<std::pair<uint32_t, uint32_t>>& entries) {
+    constexpr size_t kAhead = 16;
+    Reserve(used_ + entries.size());
+    size_t mask = entries_.size() - 1;
+    for (size_t i = 0; i < entries.size(); ++i) {
+        if (i + kAhead < entries.size()) {
+            __builtin_prefetch(&entries_[Home(entries[i + kAhead].first, mask)], 1);
+        }
+        size_t at = Home(entries[i].first, mask);
+        while (entries_[at].slot != kNone) {
+            at = (at + 1) & mask;
+        }
+        entries_[at] = {entries[i].first, entries[i].second};
+    }
+    used_ += entries.size();
+}
+
 void SlotIndex::Erase(uint32_t hash, uint32_t slot) {
     if (entries_.empty()) {
         return;
@@ -118,6 +135,12 @@ void PlayerTable::Reserve(size_t players) {
 }
 
 PlayerTable::Slot PlayerTable::Add(uint64_t id, std::string_view customIdHash, int64_t lastLogin) {
+    Slot slot = Load(id, customIdHash, lastLogin);
+    EndLoad();
+    return slot;
+}
+
+PlayerTable::Slot PlayerTable::Load(uint64_t id, std::string_view customIdHash, int64_t lastLogin) {
     if (records_.size() >= kNone - 1) {
         throw std::length_error("too many players");
     }
@@ -127,9 +150,16 @@ PlayerTable::Slot PlayerTable::Add(uint64_t id, std::string_view customIdHash, i
     std::memcpy(hash.data(), customIdHash.data(),
                 std::min(customIdHash.size(), kCustomIdHashBytes));
     customIdHashes_.push_back(hash);
-    byId_.Insert(IdHash(id), slot);
-    byCustomIdHash_.Insert(TextHash(customIdHash), slot);
+    loadedIds_.emplace_back(IdHash(id), slot);
+    loadedCustomIdHashes_.emplace_back(TextHash(customIdHash), slot);
     return slot;
+}
+
+void PlayerTable::EndLoad() {
+    byId_.InsertAll(loadedIds_);
+    byCustomIdHash_.InsertAll(loadedCustomIdHashes_);
+    loadedIds_ = {};
+    loadedCustomIdHashes_ = {};
 }
 
 PlayerTable::Slot PlayerTable::Find(uint64_t id) const {

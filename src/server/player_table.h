@@ -33,6 +33,9 @@ public:
         return kNone;
     }
     void Insert(uint32_t hash, uint32_t slot);
+    // Inserts every (hash, slot) of `entries`, fetching each one's place ahead of time: for a
+    // whole table read at start, where single inserts would each wait on memory.
+    void InsertAll(const std::vector<std::pair<uint32_t, uint32_t>>& entries);
     // Takes out the entry of `slot` under `hash`; nothing when it is not there.
     void Erase(uint32_t hash, uint32_t slot);
     void Clear();
@@ -76,6 +79,9 @@ public:
 
     // A new player (its id and custom-id hash not known yet); its slot.
     Slot Add(uint64_t id, std::string_view customIdHash, int64_t lastLogin);
+    // Add, for a whole table read at start: the players are findable once EndLoad has run.
+    Slot Load(uint64_t id, std::string_view customIdHash, int64_t lastLogin);
+    void EndLoad();
     Slot Find(uint64_t id) const;
     Slot FindByCustomIdHash(std::string_view customIdHash) const;
 
@@ -103,6 +109,9 @@ private:
     size_t namesHeld_ = 0;
     SlotIndex byId_;
     SlotIndex byCustomIdHash_;
+    // What Load has yet to index.
+    std::vector<std::pair<uint32_t, uint32_t>> loadedIds_;
+    std::vector<std::pair<uint32_t, uint32_t>> loadedCustomIdHashes_;
 };
 
 // A 32-bit hash of `text` (FNV-1a), for SlotIndex.
