@@ -60,8 +60,10 @@ start_redis() {
   shift
   mkdir -p "$dir"
   port=$("$seed" --free-port)
+  # No rewrite of the append-only file of its own accord: one that starts during a run forks
+  # the whole store and slows it for seconds. The script rewrites it once, after the seeding.
   taskset -c "$cores" redis-server --port "$port" --bind 127.0.0.1 --dir "$dir" --save "" \
-    --loglevel warning "$@" >/dev/null &
+    --auto-aof-rewrite-percentage 0 --loglevel warning "$@" >/dev/null &
   pid=$!
   started+=("$pid")
   for _ in $(seq 100); do
@@ -101,6 +103,13 @@ echo "seeding $players players into each store"
 "$seed" --zalvoria-redis "redis://127.0.0.1:$store_port" "$players"
 "$seed" --redis "redis://127.0.0.1:$always_port" "$players"
 "$seed" --redis "redis://127.0.0.1:$memory_port" "$players"
+# The syncing Redis instances start the runs from a rewritten log, as after a restart.
+for port in "$always_port" "$store_port"; do
+  redis-cli -p "$port" bgrewriteaof >/dev/null
+  while redis-cli -p "$port" info persistence | grep -Eq '^aof_rewrite_(in_progress|scheduled):1'; do
+    sleep 0.2
+  done
+done
 
 start_server --db "$work/board.sqlite"
 sqlite_port=$port sqlite_pid=$pid
