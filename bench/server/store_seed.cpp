@@ -62,10 +62,9 @@ for i = 3, #ARGV, 6 do
 end
 )lua");
     SeedInSlices(count, redis, seed, {prefix, kHighScore}, [&](const bench::BenchPlayer& player) {
-        return std::vector<std::string>{PlayFabIdText(player.id),
-                                        KeyedHash(secret, player.customId), player.name,
-                                        NameKey(player.name), std::to_string(player.score),
-                                        LookKey(player.name)};
+        return std::vector<std::string>{
+            PlayFabIdText(player.id), KeyedHash(secret, player.customId), player.name,
+            NameKey(player.name),     std::to_string(player.score),       LookKey(player.name)};
     });
     redis.Command({"SET", prefix + "looks-made", "1"});
 }
