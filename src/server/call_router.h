@@ -14,6 +14,8 @@
 
 namespace zalvoria {
 
+class ClassCalls;
+
 // One request as the transport read it. The views point into the transport's buffers.
 struct CallRequest {
     std::string_view method;
@@ -26,6 +28,11 @@ struct CallRequest {
     std::string_view acceptEncoding;
     std::string_view ifNoneMatch;
     std::string_view ifModifiedSince;
+    // Read for the classroom's teacher calls (see ClassCalls); empty otherwise.
+    std::string_view cookie;
+    std::string_view csrfToken;
+    // The request came over https (the server's own, or a trusted proxy's).
+    bool secure = false;
     // The client's address (the proxy's view of it when it came through the trusted proxy).
     std::string clientAddress;
     std::string_view body;
@@ -75,6 +82,9 @@ public:
 
     std::string NextRequestId();
 
+    // Hands the classroom's paths (/class/, /teacher) to `classroom`; set before serving.
+    void SetClassroom(ClassCalls* classroom) { classroom_ = classroom; }
+
 private:
     CallResult Run(const CallRequest& request);
     void Fail(CallAnswer& answer, const ApiError& failure) const;
@@ -83,6 +93,7 @@ private:
     CallCounter& playerLimit_;
     CallCounter& addressLimit_;
     Clock clock_;
+    ClassCalls* classroom_ = nullptr;
     std::string requestIdPrefix_;
     std::atomic<uint64_t> requests_{0};
 };

@@ -403,6 +403,10 @@ asio::awaitable<void> ServeConnection(ConnectionContext& context, asio::ip::tcp:
             request.acceptEncoding = field(http::field::accept_encoding);
             request.ifNoneMatch = field(http::field::if_none_match);
             request.ifModifiedSince = field(http::field::if_modified_since);
+            request.cookie = field(http::field::cookie);
+            beast::string_view csrf = message["X-CSRF-Token"];
+            request.csrfToken = std::string_view(csrf.data(), csrf.size());
+            request.secure = context.secure;
             beast::string_view authorization = message["X-Authorization"];
             request.authorization = std::string_view(authorization.data(), authorization.size());
             beast::string_view reportAsSuccess = message["X-ReportErrorAsSuccess"];
@@ -416,6 +420,10 @@ asio::awaitable<void> ServeConnection(ConnectionContext& context, asio::ip::tcp:
                 if (!forwarded.empty()) {
                     request.clientAddress = std::move(forwarded);
                 }
+                beast::string_view proto = message["X-Forwarded-Proto"];
+                request.secure =
+                    request.secure ||
+                    EqualsIgnoringCase(std::string_view(proto.data(), proto.size()), "https");
             }
             close = !message.keep_alive();
             http10KeepAlive = message.version() == 10 && !close;
