@@ -640,7 +640,7 @@ CallAnswer ClassCalls::Game(const CallRequest& request, std::string_view path, i
         question.set = KeyField(entry, "Set", kMostKeyBytes);
         question.line = TextField(entry, "Line", kMostLineBytes);
         question.solves = 1;
-        question.wrongTries = static_cast<int32_t>(IntegerField(entry, "WrongTries", 0, 1000));
+        question.wrongTries = static_cast<int32_t>(IntegerField(entry, "WrongTries", 0, 1000, 0));
         question.help = BoolField(entry, "Help");
         question.steps = BoolField(entry, "Steps");
         batch.questions.push_back(std::move(question));
