@@ -29,7 +29,9 @@
 #include "server/aggregation.h"
 #include "server/class_database.h"
 #include "server/http_server.h"
+#include "server/redis_class_store.h"
 #include "server/redis_client.h"
+#include "server/redis_leaderboard.h"
 #include "server/teacher_password.h"
 #include "server/utf8.h"
 
@@ -222,9 +224,24 @@ bool IsTeacherName(const std::string& name) {
     return true;
 }
 
-// The classroom's store the server with these options uses.
-std::unique_ptr<zalvoria::ClassStore> OpenClassStore(const zalvoria::ServerOptions& options) {
-    return std::make_unique<zalvoria::ClassDatabase>(options.databasePath);
+// The classroom's store a server with these options uses, with what it stands on.
+struct OpenedClassStore {
+    std::unique_ptr<zalvoria::RedisPool> redis;
+    std::unique_ptr<zalvoria::ClassStore> store;
+};
+
+OpenedClassStore OpenClassStore(const zalvoria::ServerOptions& options) {
+    OpenedClassStore opened;
+    if (options.store.empty()) {
+        opened.store = std::make_unique<zalvoria::ClassDatabase>(options.databasePath);
+        return opened;
+    }
+    std::optional<zalvoria::RedisAddress> address = zalvoria::ParseRedisUrl(options.store);
+    address->password = options.storePassword;
+    opened.redis = std::make_unique<zalvoria::RedisPool>(*address);
+    opened.store = std::make_unique<zalvoria::RedisClassStore>(
+        *opened.redis, zalvoria::RedisLeaderboard::Prefix(options.service.titleId));
+    return opened;
 }
 
 // zalvoria-server teacher add|remove|reset-password NAME [--db FILE | --store URL]
@@ -250,7 +267,8 @@ int TeacherCommand(int argc, char** argv) {
         options.storePassword = password;
     }
     try {
-        std::unique_ptr<zalvoria::ClassStore> store = OpenClassStore(options);
+        OpenedClassStore opened = OpenClassStore(options);
+        zalvoria::ClassStore* store = opened.store.get();
         if (action == "remove") {
             if (!store->RemoveTeacher(name)) {
                 std::cerr << "zalvoria-server: no teacher " << name << "\n";

@@ -20,6 +20,7 @@
 
 #include "server/class_database.h"
 #include "server/http_connection.h"
+#include "server/redis_class_store.h"
 #include "server/redis_leaderboard.h"
 #include "server/redis_rate_limiter.h"
 #include "server/static_files.h"
@@ -197,8 +198,11 @@ LeaderboardServer::LeaderboardServer(ServerOptions options) : options_(std::move
                                            options_.service.clock);
     if (options_.store.empty()) {
         classStore_ = std::make_unique<ClassDatabase>(options_.databasePath);
+    } else {
+        classStore_ = std::make_unique<RedisClassStore>(
+            *redis_, RedisLeaderboard::Prefix(options_.service.titleId));
     }
-    if (classStore_) {
+    {
         ClassroomOptions classroom = options_.classroom;
         classroom.secureCookies = classroom.secureCookies || !options_.tls.certificate.empty();
         classCalls_ =

@@ -517,8 +517,7 @@ TEST_P(ClassroomTest, LessonsAreMadeCheckedAndFetchedByTheClass) {
     EXPECT_TRUE(Game(*server, other.child, "lessons", json::object()).data().at("Lessons").empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Stores, ClassroomTest, ::testing::Values(StoreKind::Sqlite),
-                         [](const auto& info) { return StoreName(info.param); });
+ZALVORIA_BOTH_STORES(ClassroomTest);
 
 }  // namespace
 }  // namespace zalvoria::testing
