@@ -11,6 +11,7 @@
 #include <unordered_map>
 
 #include "server/display_name.h"
+#include "server/json_text.h"
 #include "server/keyed_hash.h"
 #include "server/secure_random.h"
 #include "server/teacher_page_files.h"
@@ -345,47 +346,98 @@ std::vector<const MemberRecord*> ByExperience(const std::vector<MemberRecord>& m
     return order;
 }
 
-// What the teacher's page shows of a class.
-json ClassPage(const ClassSnapshot& snapshot, const std::vector<LessonRecord>& lessons) {
-    std::unordered_map<uint64_t, json> children;
+// Writes "KEY": into a JSON object being written.
+void Key(std::string& out, std::string_view key) {
+    out.push_back('"');
+    out.append(key);
+    out.append("\":");
+}
+
+void PlayerField(std::string& out, uint64_t player) {
+    Key(out, "Player");
+    AppendPlayFabId(out, player);
+}
+
+// What the teacher's page shows of a class, written straight as JSON text: it is the largest
+// answer the server gives (some 100 KiB for 30 children with 40 sets each).
+std::string ClassPage(const ClassSnapshot& snapshot, const std::vector<LessonRecord>& lessons) {
     std::vector<const MemberRecord*> ranked = ByExperience(snapshot.members);
     std::unordered_map<uint64_t, int> rank;
     for (size_t i = 0; i < ranked.size(); ++i) {
         rank[ranked[i]->player] = static_cast<int>(i) + 1;
     }
-    for (const MemberRecord& member : snapshot.members) {
-        children[member.player] = {{"Player", PlayerText(member.player)},
-                                   {"Name", member.name},
-                                   {"Joined", member.joined},
-                                   {"LastActive", member.lastActive},
-                                   {"Experience", member.experience},
-                                   {"HighScore", member.highScore},
-                                   {"Rank", rank[member.player]},
-                                   {"Operations", json::object()}};
-    }
+    // Each child's sets, by operation, in the order the store gave them.
+    std::unordered_map<uint64_t, std::map<std::string, std::vector<const SetProgressRecord*>>> sets;
     for (const SetProgressRecord& set : snapshot.sets) {
-        auto child = children.find(set.player);
-        if (child == children.end()) {
-            continue;
+        sets[set.player][OperationOfSet(set.set)].push_back(&set);
+    }
+    std::string out;
+    out.reserve(256 + snapshot.sets.size() * 90 + snapshot.members.size() * 200);
+    out.append("{\"Class\":{");
+    Key(out, "Id");
+    AppendJsonNumber(out, snapshot.info.id);
+    out.append(",\"Name\":");
+    AppendJsonString(out, snapshot.info.name);
+    out.append(",\"Code\":");
+    AppendJsonString(out, snapshot.info.code);
+    out.append(",\"Created\":");
+    AppendJsonNumber(out, snapshot.info.created);
+    out.append("},\"Children\":[");
+    bool firstChild = true;
+    for (const MemberRecord& member : snapshot.members) {
+        out.append(firstChild ? "{" : ",{");
+        firstChild = false;
+        PlayerField(out, member.player);
+        out.append(",\"Name\":");
+        AppendJsonString(out, member.name);
+        out.append(",\"Joined\":");
+        AppendJsonNumber(out, member.joined);
+        out.append(",\"LastActive\":");
+        AppendJsonNumber(out, member.lastActive);
+        out.append(",\"Experience\":");
+        AppendJsonNumber(out, member.experience);
+        out.append(",\"HighScore\":");
+        AppendJsonNumber(out, member.highScore);
+        out.append(",\"Rank\":");
+        AppendJsonNumber(out, rank[member.player]);
+        out.append(",\"Operations\":{");
+        bool firstOperation = true;
+        for (const auto& [operation, list] : sets[member.player]) {
+            if (!firstOperation) {
+                out.push_back(',');
+            }
+            firstOperation = false;
+            AppendJsonString(out, operation);
+            int64_t solved = 0;
+            for (const SetProgressRecord* set : list) {
+                solved += set->solved;
+            }
+            out.append(":{\"Solved\":");
+            AppendJsonNumber(out, solved);
+            out.append(",\"Sets\":[");
+            for (size_t i = 0; i < list.size(); ++i) {
+                out.append(i == 0 ? "{\"Set\":" : ",{\"Set\":");
+                AppendJsonString(out, list[i]->set);
+                out.append(",\"Solved\":");
+                AppendJsonNumber(out, list[i]->solved);
+                out.append(",\"QuestionIndex\":");
+                AppendJsonNumber(out, list[i]->questionIndex);
+                out.append(",\"LastActive\":");
+                AppendJsonNumber(out, list[i]->lastActive);
+                out.push_back('}');
+            }
+            out.append("]}");
         }
-        json& operation = child->second["Operations"][OperationOfSet(set.set)];
-        if (operation.is_null()) {
-            operation = {{"Solved", 0}, {"Sets", json::array()}};
-        }
-        operation["Solved"] = operation["Solved"].get<int64_t>() + set.solved;
-        operation["Sets"].push_back({{"Set", set.set},
-                                     {"Solved", set.solved},
-                                     {"QuestionIndex", set.questionIndex},
-                                     {"LastActive", set.lastActive}});
+        out.append("}}");
     }
     // The lines the class got wrong most, and how many of those who met them needed help.
     struct Line {
-        std::string set;
+        std::string_view set;
         int64_t wrong = 0;
         int children = 0;
         int neededHelp = 0;
     };
-    std::map<std::string, Line> lines;
+    std::unordered_map<std::string_view, Line> lines;
     for (const QuestionRecord& question : snapshot.questions) {
         Line& line = lines[question.line];
         line.set = question.set;
@@ -393,67 +445,80 @@ json ClassPage(const ClassSnapshot& snapshot, const std::vector<LessonRecord>& l
         line.children += 1;
         line.neededHelp += (question.help || question.steps) ? 1 : 0;
     }
-    std::vector<std::pair<std::string, Line>> hard(lines.begin(), lines.end());
-    hard.erase(std::remove_if(hard.begin(), hard.end(),
-                              [](const auto& entry) {
-                                  return entry.second.wrong == 0 && entry.second.neededHelp == 0;
-                              }),
-               hard.end());
-    std::stable_sort(hard.begin(), hard.end(), [](const auto& a, const auto& b) {
+    std::vector<std::pair<std::string_view, Line>> hard;
+    for (const auto& entry : lines) {
+        if (entry.second.wrong > 0 || entry.second.neededHelp > 0) {
+            hard.push_back(entry);
+        }
+    }
+    std::sort(hard.begin(), hard.end(), [](const auto& a, const auto& b) {
         if (a.second.wrong != b.second.wrong) {
             return a.second.wrong > b.second.wrong;
         }
-        return a.second.neededHelp > b.second.neededHelp;
+        if (a.second.neededHelp != b.second.neededHelp) {
+            return a.second.neededHelp > b.second.neededHelp;
+        }
+        return a.first < b.first;
     });
     if (hard.size() > 20) {
         hard.resize(20);
     }
-    json hardJson = json::array();
-    for (const auto& [text, line] : hard) {
-        hardJson.push_back(
-            {{"Line", text},
-             {"Set", line.set},
-             {"WrongTries", line.wrong},
-             {"Children", line.children},
-             {"NeededHelp", line.neededHelp},
-             {"HelpShare",
-              line.children == 0 ? 0.0 : static_cast<double>(line.neededHelp) / line.children}});
+    out.append("],\"Hard\":[");
+    for (size_t i = 0; i < hard.size(); ++i) {
+        const Line& line = hard[i].second;
+        out.append(i == 0 ? "{\"Line\":" : ",{\"Line\":");
+        AppendJsonString(out, hard[i].first);
+        out.append(",\"Set\":");
+        AppendJsonString(out, line.set);
+        out.append(",\"WrongTries\":");
+        AppendJsonNumber(out, line.wrong);
+        out.append(",\"Children\":");
+        AppendJsonNumber(out, line.children);
+        out.append(",\"NeededHelp\":");
+        AppendJsonNumber(out, line.neededHelp);
+        // A share in hundredths, written exactly.
+        int64_t hundredths = line.children == 0 ? 0 : line.neededHelp * 100 / line.children;
+        out.append(",\"HelpShare\":");
+        out.append(hundredths == 100 ? "1.0"
+                                     : "0." + std::string(hundredths < 10 ? "0" : "") +
+                                           std::to_string(hundredths));
+        out.push_back('}');
     }
-    json list = json::array();
-    for (const MemberRecord& member : snapshot.members) {
-        list.push_back(std::move(children[member.player]));
-    }
-    auto board = [&](auto value) {
+    out.append("],\"Board\":{");
+    auto board = [&](const char* name, auto value) {
         std::vector<const MemberRecord*> order;
         for (const MemberRecord& member : snapshot.members) {
             order.push_back(&member);
         }
         std::stable_sort(order.begin(), order.end(),
                          [&](const auto* a, const auto* b) { return value(*a) > value(*b); });
-        json entries = json::array();
+        Key(out, name);
+        out.push_back('[');
         for (size_t i = 0; i < order.size() && i < 10; ++i) {
-            entries.push_back({{"Position", i},
-                               {"Player", PlayerText(order[i]->player)},
-                               {"Name", order[i]->name},
-                               {"Value", value(*order[i])}});
+            out.append(i == 0 ? "{\"Position\":" : ",{\"Position\":");
+            AppendJsonNumber(out, static_cast<int64_t>(i));
+            out.push_back(',');
+            PlayerField(out, order[i]->player);
+            out.append(",\"Name\":");
+            AppendJsonString(out, order[i]->name);
+            out.append(",\"Value\":");
+            AppendJsonNumber(out, value(*order[i]));
+            out.push_back('}');
         }
-        return entries;
+        out.push_back(']');
     };
-    json lessonList = json::array();
-    for (const LessonRecord& lesson : lessons) {
-        lessonList.push_back(LessonJson(lesson, false));
+    board("TopScorers", [](const MemberRecord& m) { return m.experience; });
+    out.push_back(',');
+    board("Toughest", [](const MemberRecord& m) { return m.highScore; });
+    out.append("},\"Lessons\":[");
+    for (size_t i = 0; i < lessons.size(); ++i) {
+        if (i > 0) {
+            out.push_back(',');
+        }
+        out.append(JsonText(LessonJson(lessons[i], false)));
     }
-    return {{"Class",
-             {{"Id", snapshot.info.id},
-              {"Name", snapshot.info.name},
-              {"Code", snapshot.info.code},
-              {"Created", snapshot.info.created}}},
-            {"Children", std::move(list)},
-            {"Hard", std::move(hardJson)},
-            {"Board",
-             {{"TopScorers", board([](const MemberRecord& m) { return m.experience; })},
-              {"Toughest", board([](const MemberRecord& m) { return m.highScore; })}}},
-            {"Lessons", std::move(lessonList)}};
+    out.append("]}");
+    return out;
 }
 
 }  // namespace
@@ -791,7 +856,9 @@ CallAnswer ClassCalls::TeacherApi(const CallRequest& request, std::string_view p
     }
     if (call == "class" && !change) {
         ClassRecord info = classInQuery();
-        return Success(ClassPage(store_.Snapshot(info), store_.Lessons(info.id)), "", false);
+        std::string page = R"({"code":200,"status":"OK","data":)" +
+                           ClassPage(store_.Snapshot(info), store_.Lessons(info.id)) + "}";
+        return Answer(200, std::move(page), "application/json; charset=utf-8", "", false);
     }
     if (call == "class/code" && change) {
         ClassRecord info = classOf(body);

@@ -10,13 +10,13 @@ namespace zalvoria {
 // order; Step() is true while there is a row.
 class ClassDatabase::Statement {
 public:
-    Statement(sqlite3* db, const char* sql) : db_(db) {
-        if (sqlite3_prepare_v2(db, sql, -1, &statement_, nullptr) != SQLITE_OK) {
-            throw StoreError(std::string("cannot prepare a classroom statement: ") +
-                             sqlite3_errmsg(db));
-        }
+    // Prepared once per connection and kept (see Cached); reset when this goes.
+    Statement(ClassDatabase& database, const std::string& sql)
+        : db_(database.db_), statement_(database.Cached(sql)) {}
+    ~Statement() {
+        sqlite3_reset(statement_);
+        sqlite3_clear_bindings(statement_);
     }
-    ~Statement() { sqlite3_finalize(statement_); }
     Statement(const Statement&) = delete;
     Statement& operator=(const Statement&) = delete;
 
@@ -64,8 +64,23 @@ private:
     }
 
     sqlite3* db_;
-    sqlite3_stmt* statement_ = nullptr;
+    sqlite3_stmt* statement_;
 };
+
+sqlite3_stmt* ClassDatabase::Cached(const std::string& sql) {
+    auto found = statements_.find(sql);
+    if (found != statements_.end()) {
+        return found->second;
+    }
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v3(db_, sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &statement, nullptr) !=
+        SQLITE_OK) {
+        throw StoreError(std::string("cannot prepare a classroom statement: ") +
+                         sqlite3_errmsg(db_));
+    }
+    statements_.emplace(sql, statement);
+    return statement;
+}
 
 namespace {
 
@@ -160,6 +175,9 @@ ClassDatabase::ClassDatabase(const std::string& path) {
 }
 
 ClassDatabase::~ClassDatabase() {
+    for (auto& [sql, statement] : statements_) {
+        sqlite3_finalize(statement);
+    }
     sqlite3_close(db_);
 }
 
@@ -194,7 +212,7 @@ bool ClassDatabase::AddTeacher(const std::string& name, const std::string& passw
                                int64_t now) {
     std::lock_guard lock(mutex_);
     return Transaction([&] {
-        return Statement(db_,
+        return Statement(*this,
                          "INSERT OR IGNORE INTO class_teachers(name, password_hash, created) "
                          "VALUES(?, ?, ?)")
                    .Bind(name, passwordHash, now)
@@ -205,10 +223,10 @@ bool ClassDatabase::AddTeacher(const std::string& name, const std::string& passw
 bool ClassDatabase::SetTeacherPassword(const std::string& name, const std::string& passwordHash) {
     std::lock_guard lock(mutex_);
     return Transaction([&] {
-        bool found = Statement(db_, "UPDATE class_teachers SET password_hash = ? WHERE name = ?")
+        bool found = Statement(*this, "UPDATE class_teachers SET password_hash = ? WHERE name = ?")
                          .Bind(passwordHash, name)
                          .Run() == 1;
-        Statement(db_,
+        Statement(*this,
                   "DELETE FROM class_sessions WHERE teacher IN "
                   "(SELECT id FROM class_teachers WHERE name = ?)")
             .Bind(name)
@@ -221,7 +239,7 @@ bool ClassDatabase::RemoveTeacher(const std::string& name) {
     std::lock_guard lock(mutex_);
     return Transaction([&] {
         std::vector<int64_t> classes;
-        Statement list(db_,
+        Statement list(*this,
                        "SELECT classes.id FROM classes JOIN class_teachers "
                        "ON classes.teacher = class_teachers.id WHERE class_teachers.name = ?");
         list.Bind(name);
@@ -231,13 +249,13 @@ bool ClassDatabase::RemoveTeacher(const std::string& name) {
         for (int64_t id : classes) {
             RemoveClassLocked(id);
         }
-        return Statement(db_, "DELETE FROM class_teachers WHERE name = ?").Bind(name).Run() == 1;
+        return Statement(*this, "DELETE FROM class_teachers WHERE name = ?").Bind(name).Run() == 1;
     });
 }
 
 std::optional<TeacherRecord> ClassDatabase::TeacherNamed(const std::string& name) {
     std::lock_guard lock(mutex_);
-    Statement find(db_, "SELECT id, name, password_hash FROM class_teachers WHERE name = ?");
+    Statement find(*this, "SELECT id, name, password_hash FROM class_teachers WHERE name = ?");
     find.Bind(name);
     if (!find.Step()) {
         return std::nullopt;
@@ -248,10 +266,10 @@ std::optional<TeacherRecord> ClassDatabase::TeacherNamed(const std::string& name
 void ClassDatabase::AddSession(const std::string& tokenHash, int64_t teacher, int64_t expires) {
     std::lock_guard lock(mutex_);
     Transaction([&] {
-        Statement(db_, "DELETE FROM class_sessions WHERE expires <= ?")
+        Statement(*this, "DELETE FROM class_sessions WHERE expires <= ?")
             .Bind(expires - 2 * 24 * 3600)
             .Run();
-        Statement(db_, "INSERT INTO class_sessions(token_hash, teacher, expires) VALUES(?, ?, ?)")
+        Statement(*this, "INSERT INTO class_sessions(token_hash, teacher, expires) VALUES(?, ?, ?)")
             .Bind(tokenHash, teacher, expires)
             .Run();
     });
@@ -260,7 +278,7 @@ void ClassDatabase::AddSession(const std::string& tokenHash, int64_t teacher, in
 std::optional<TeacherRecord> ClassDatabase::SessionTeacher(const std::string& tokenHash,
                                                            int64_t now) {
     std::lock_guard lock(mutex_);
-    Statement find(db_,
+    Statement find(*this,
                    "SELECT class_teachers.id, class_teachers.name, class_teachers.password_hash "
                    "FROM class_sessions JOIN class_teachers "
                    "ON class_sessions.teacher = class_teachers.id "
@@ -275,7 +293,7 @@ std::optional<TeacherRecord> ClassDatabase::SessionTeacher(const std::string& to
 void ClassDatabase::RemoveSession(const std::string& tokenHash) {
     std::lock_guard lock(mutex_);
     Transaction([&] {
-        Statement(db_, "DELETE FROM class_sessions WHERE token_hash = ?").Bind(tokenHash).Run();
+        Statement(*this, "DELETE FROM class_sessions WHERE token_hash = ?").Bind(tokenHash).Run();
     });
 }
 
@@ -283,16 +301,16 @@ void ClassDatabase::AddFailure(const std::string& key, int64_t now) {
     std::lock_guard lock(mutex_);
     Transaction([&] {
         // Failures older than a day count for nothing any more.
-        Statement(db_, "DELETE FROM class_failures WHERE key = ? AND at < ?")
+        Statement(*this, "DELETE FROM class_failures WHERE key = ? AND at < ?")
             .Bind(key, now - 24 * 3600)
             .Run();
-        Statement(db_, "INSERT INTO class_failures(key, at) VALUES(?, ?)").Bind(key, now).Run();
+        Statement(*this, "INSERT INTO class_failures(key, at) VALUES(?, ?)").Bind(key, now).Run();
     });
 }
 
 int ClassDatabase::FailuresSince(const std::string& key, int64_t since) {
     std::lock_guard lock(mutex_);
-    Statement count(db_, "SELECT count(*) FROM class_failures WHERE key = ? AND at >= ?");
+    Statement count(*this, "SELECT count(*) FROM class_failures WHERE key = ? AND at >= ?");
     count.Bind(key, since);
     count.Step();
     return static_cast<int>(count.Integer(0));
@@ -300,7 +318,7 @@ int ClassDatabase::FailuresSince(const std::string& key, int64_t since) {
 
 int64_t ClassDatabase::OldestFailureSince(const std::string& key, int64_t since) {
     std::lock_guard lock(mutex_);
-    Statement oldest(db_, "SELECT min(at) FROM class_failures WHERE key = ? AND at >= ?");
+    Statement oldest(*this, "SELECT min(at) FROM class_failures WHERE key = ? AND at >= ?");
     oldest.Bind(key, since);
     oldest.Step();
     return oldest.Integer(0);
@@ -309,14 +327,14 @@ int64_t ClassDatabase::OldestFailureSince(const std::string& key, int64_t since)
 void ClassDatabase::ClearFailures(const std::string& key) {
     std::lock_guard lock(mutex_);
     Transaction(
-        [&] { Statement(db_, "DELETE FROM class_failures WHERE key = ?").Bind(key).Run(); });
+        [&] { Statement(*this, "DELETE FROM class_failures WHERE key = ?").Bind(key).Run(); });
 }
 
 std::optional<ClassRecord> ClassDatabase::AddClass(int64_t teacher, const std::string& name,
                                                    const std::string& code, int64_t now) {
     std::lock_guard lock(mutex_);
     return Transaction([&]() -> std::optional<ClassRecord> {
-        if (Statement(db_,
+        if (Statement(*this,
                       "INSERT OR IGNORE INTO classes(teacher, name, code, created) "
                       "VALUES(?, ?, ?, ?)")
                 .Bind(teacher, name, code, now)
@@ -339,7 +357,7 @@ ClassRecord ClassRow(const ClassDatabase::Statement& row) {
 
 std::vector<ClassRecord> ClassDatabase::ClassesOf(int64_t teacher) {
     std::lock_guard lock(mutex_);
-    Statement list(db_, (std::string(kClassColumns) + "WHERE teacher = ? ORDER BY id").c_str());
+    Statement list(*this, (std::string(kClassColumns) + "WHERE teacher = ? ORDER BY id").c_str());
     list.Bind(teacher);
     std::vector<ClassRecord> classes;
     while (list.Step()) {
@@ -350,7 +368,7 @@ std::vector<ClassRecord> ClassDatabase::ClassesOf(int64_t teacher) {
 
 std::optional<ClassRecord> ClassDatabase::ClassById(int64_t id) {
     std::lock_guard lock(mutex_);
-    Statement find(db_, (std::string(kClassColumns) + "WHERE id = ?").c_str());
+    Statement find(*this, (std::string(kClassColumns) + "WHERE id = ?").c_str());
     find.Bind(id);
     if (!find.Step()) {
         return std::nullopt;
@@ -360,7 +378,7 @@ std::optional<ClassRecord> ClassDatabase::ClassById(int64_t id) {
 
 std::optional<ClassRecord> ClassDatabase::ClassByCode(const std::string& code) {
     std::lock_guard lock(mutex_);
-    Statement find(db_, (std::string(kClassColumns) + "WHERE code = ?").c_str());
+    Statement find(*this, (std::string(kClassColumns) + "WHERE code = ?").c_str());
     find.Bind(code);
     if (!find.Step()) {
         return std::nullopt;
@@ -371,14 +389,14 @@ std::optional<ClassRecord> ClassDatabase::ClassByCode(const std::string& code) {
 bool ClassDatabase::RenewCode(int64_t classId, const std::string& code) {
     std::lock_guard lock(mutex_);
     return Transaction([&] {
-        return Statement(db_, "UPDATE OR IGNORE classes SET code = ? WHERE id = ?")
+        return Statement(*this, "UPDATE OR IGNORE classes SET code = ? WHERE id = ?")
                    .Bind(code, classId)
                    .Run() == 1;
     });
 }
 
 void ClassDatabase::RemoveClassLocked(int64_t classId) {
-    Statement members(db_, "SELECT player FROM class_members WHERE class = ?");
+    Statement members(*this, "SELECT player FROM class_members WHERE class = ?");
     members.Bind(classId);
     std::vector<int64_t> players;
     while (members.Step()) {
@@ -387,8 +405,8 @@ void ClassDatabase::RemoveClassLocked(int64_t classId) {
     for (int64_t player : players) {
         RemoveMemberLocked(classId, static_cast<uint64_t>(player));
     }
-    Statement(db_, "DELETE FROM class_lessons WHERE class = ?").Bind(classId).Run();
-    Statement(db_, "DELETE FROM classes WHERE id = ?").Bind(classId).Run();
+    Statement(*this, "DELETE FROM class_lessons WHERE class = ?").Bind(classId).Run();
+    Statement(*this, "DELETE FROM classes WHERE id = ?").Bind(classId).Run();
 }
 
 void ClassDatabase::RemoveClass(int64_t classId) {
@@ -397,13 +415,13 @@ void ClassDatabase::RemoveClass(int64_t classId) {
 }
 
 void ClassDatabase::RemoveMemberLocked(int64_t classId, uint64_t player) {
-    Statement(db_, "DELETE FROM class_sets WHERE class = ? AND player = ?")
+    Statement(*this, "DELETE FROM class_sets WHERE class = ? AND player = ?")
         .Bind(classId, AsStored(player))
         .Run();
-    Statement(db_, "DELETE FROM class_questions WHERE class = ? AND player = ?")
+    Statement(*this, "DELETE FROM class_questions WHERE class = ? AND player = ?")
         .Bind(classId, AsStored(player))
         .Run();
-    Statement(db_, "DELETE FROM class_members WHERE class = ? AND player = ?")
+    Statement(*this, "DELETE FROM class_members WHERE class = ? AND player = ?")
         .Bind(classId, AsStored(player))
         .Run();
 }
@@ -411,19 +429,19 @@ void ClassDatabase::RemoveMemberLocked(int64_t classId, uint64_t player) {
 void ClassDatabase::Join(int64_t classId, uint64_t player, const std::string& name, int64_t now) {
     std::lock_guard lock(mutex_);
     Transaction([&] {
-        Statement before(db_, "SELECT class FROM class_members WHERE player = ?");
+        Statement before(*this, "SELECT class FROM class_members WHERE player = ?");
         before.Bind(AsStored(player));
         if (before.Step()) {
             int64_t old = before.Integer(0);
             if (old == classId) {
-                Statement(db_, "UPDATE class_members SET name = ? WHERE player = ?")
+                Statement(*this, "UPDATE class_members SET name = ? WHERE player = ?")
                     .Bind(name, AsStored(player))
                     .Run();
                 return;
             }
             RemoveMemberLocked(old, player);
         }
-        Statement(db_,
+        Statement(*this,
                   "INSERT INTO class_members(player, class, name, joined, last_active, "
                   "experience, high_score) VALUES(?, ?, ?, ?, 0, 0, 0)")
             .Bind(AsStored(player), classId, name, now)
@@ -433,7 +451,7 @@ void ClassDatabase::Join(int64_t classId, uint64_t player, const std::string& na
 
 std::optional<int64_t> ClassDatabase::ClassOfPlayer(uint64_t player) {
     std::lock_guard lock(mutex_);
-    Statement find(db_, "SELECT class FROM class_members WHERE player = ?");
+    Statement find(*this, "SELECT class FROM class_members WHERE player = ?");
     find.Bind(AsStored(player));
     if (!find.Step()) {
         return std::nullopt;
@@ -449,7 +467,7 @@ void ClassDatabase::RemoveMember(int64_t classId, uint64_t player) {
 bool ClassDatabase::ApplyResults(int64_t classId, uint64_t player, const ResultBatch& batch) {
     std::lock_guard lock(mutex_);
     return Transaction([&] {
-        if (Statement(db_,
+        if (Statement(*this,
                       "INSERT OR IGNORE INTO class_batches(player, batch, received) "
                       "VALUES(?, ?, ?)")
                 .Bind(AsStored(player), batch.id, batch.received)
@@ -457,7 +475,7 @@ bool ClassDatabase::ApplyResults(int64_t classId, uint64_t player, const ResultB
             return false;
         }
         // The oldest ids beyond the window are let go.
-        Statement(db_,
+        Statement(*this,
                   "DELETE FROM class_batches WHERE player = ?1 AND rowid <= "
                   "(SELECT rowid FROM class_batches WHERE player = ?1 "
                   "ORDER BY rowid DESC LIMIT 1 OFFSET ?2)")
@@ -465,7 +483,7 @@ bool ClassDatabase::ApplyResults(int64_t classId, uint64_t player, const ResultB
             .Run();
         int64_t lastActive = batch.received;
         for (const SetProgressRecord& set : batch.sets) {
-            Statement(db_,
+            Statement(*this,
                       "INSERT INTO class_sets(class, player, set_key, solved, question_index, "
                       "last_active) VALUES(?1, ?2, ?3, ?4, ?5, ?6) "
                       "ON CONFLICT(class, player, set_key) DO UPDATE SET solved = ?4, "
@@ -475,7 +493,7 @@ bool ClassDatabase::ApplyResults(int64_t classId, uint64_t player, const ResultB
                 .Run();
         }
         for (const QuestionRecord& question : batch.questions) {
-            Statement(db_,
+            Statement(*this,
                       "INSERT INTO class_questions(class, player, set_key, line, solves, "
                       "wrong_tries, help, steps) VALUES(?1, ?2, ?3, ?4, 1, ?5, ?6, ?7) "
                       "ON CONFLICT(class, player, set_key, line) DO UPDATE SET "
@@ -485,7 +503,7 @@ bool ClassDatabase::ApplyResults(int64_t classId, uint64_t player, const ResultB
                       question.help ? 1 : 0, question.steps ? 1 : 0)
                 .Run();
         }
-        Statement(db_,
+        Statement(*this,
                   "UPDATE class_members SET last_active = max(last_active, ?1), "
                   "experience = CASE WHEN ?2 < 0 THEN experience ELSE ?2 END, "
                   "high_score = max(high_score, ?3) "
@@ -504,7 +522,7 @@ ClassSnapshot ClassDatabase::Snapshot(const ClassRecord& info) {
     // One read transaction, so the three lists agree.
     Execute("BEGIN");
     try {
-        Statement members(db_,
+        Statement members(*this,
                           "SELECT player, name, joined, last_active, experience, high_score "
                           "FROM class_members WHERE class = ? ORDER BY joined, player");
         members.Bind(info.id);
@@ -513,7 +531,7 @@ ClassSnapshot ClassDatabase::Snapshot(const ClassRecord& info) {
                 static_cast<uint64_t>(members.Integer(0)), members.Text(1), members.Integer(2),
                 members.Integer(3), members.Integer(4), members.Integer(5)});
         }
-        Statement sets(db_,
+        Statement sets(*this,
                        "SELECT player, set_key, solved, question_index, last_active "
                        "FROM class_sets WHERE class = ?");
         sets.Bind(info.id);
@@ -523,7 +541,7 @@ ClassSnapshot ClassDatabase::Snapshot(const ClassRecord& info) {
                                   static_cast<int32_t>(sets.Integer(2)),
                                   static_cast<int32_t>(sets.Integer(3)), sets.Integer(4)});
         }
-        Statement questions(db_,
+        Statement questions(*this,
                             "SELECT player, set_key, line, solves, wrong_tries, help, steps "
                             "FROM class_questions WHERE class = ?");
         questions.Bind(info.id);
@@ -545,7 +563,7 @@ ClassSnapshot ClassDatabase::Snapshot(const ClassRecord& info) {
 int64_t ClassDatabase::AddLesson(int64_t classId, const LessonRecord& lesson) {
     std::lock_guard lock(mutex_);
     return Transaction([&] {
-        Statement(db_,
+        Statement(*this,
                   "INSERT INTO class_lessons(class, title, operation, shipped, text, questions, "
                   "created) VALUES(?, ?, ?, ?, ?, ?, ?)")
             .Bind(classId, lesson.title, lesson.operation, lesson.shipped, lesson.text,
@@ -557,7 +575,7 @@ int64_t ClassDatabase::AddLesson(int64_t classId, const LessonRecord& lesson) {
 
 std::vector<LessonRecord> ClassDatabase::Lessons(int64_t classId) {
     std::lock_guard lock(mutex_);
-    Statement list(db_,
+    Statement list(*this,
                    "SELECT id, title, operation, shipped, text, questions, created "
                    "FROM class_lessons WHERE class = ? ORDER BY id");
     list.Bind(classId);

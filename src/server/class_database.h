@@ -4,6 +4,7 @@
 
 #include <mutex>
 #include <string>
+#include <unordered_map>
 
 #include "server/class_store.h"
 
@@ -64,8 +65,12 @@ private:
     void RemoveMemberLocked(int64_t classId, uint64_t player);
     void RemoveClassLocked(int64_t classId);
 
+    // The statement for `sql`, prepared at its first use (with the lock held).
+    sqlite3_stmt* Cached(const std::string& sql);
+
     std::mutex mutex_;
     sqlite3* db_ = nullptr;
+    std::unordered_map<std::string, sqlite3_stmt*> statements_;
 };
 
 }  // namespace zalvoria
