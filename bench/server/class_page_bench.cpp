@@ -12,6 +12,7 @@
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <memory>
@@ -33,6 +34,7 @@ namespace {
 using nlohmann::json;
 using Clock = std::chrono::steady_clock;
 using testing::HttpClient;
+using testing::HeaderList;
 using testing::RawAnswer;
 
 constexpr int kTeachers = 10;
@@ -73,6 +75,12 @@ public:
             std::string cookie = answer ? answer->Header("Set-Cookie") : "";
             cookies_.push_back(cookie.substr(0, cookie.find(';')));
         }
+        HttpClient client(port_);
+        std::optional<RawAnswer> page =
+            client.Send("GET", "/teacher/api/class?id=1", {{"Cookie", cookies_[0]}}, "");
+        if (page) {
+            firstCode_ = json::parse(page->body)["data"]["Class"]["Code"];
+        }
     }
     ~LoadedClassroom() {
         server_->Stop();
@@ -83,6 +91,7 @@ public:
     }
 
     int port() const { return port_; }
+    const std::string& firstCode() const { return firstCode_; }
     // Class ids run from 1; class c belongs to teacher (c - 1) % kTeachers.
     const std::string& CookieOf(int classId) const { return cookies_[(classId - 1) % kTeachers]; }
 
@@ -135,6 +144,7 @@ private:
     std::thread serving_;
     int port_ = -1;
     std::vector<std::string> cookies_;
+    std::string firstCode_;
 };
 
 LoadedClassroom& Classroom() {
@@ -189,6 +199,109 @@ void BM_ClassPage(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ClassPage)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+constexpr int kGameConnections = 16;
+constexpr int kClassChildren = 30;
+constexpr auto kAnswerEvery = std::chrono::seconds(3);
+
+std::string LoginTicket(HttpClient& client, const std::string& customId) {
+    std::optional<RawAnswer> answer = client.Post(
+        "/Client/LoginWithCustomID", {},
+        json{{"TitleId", "ZALV1"}, {"CustomId", customId}, {"CreateAccount", true}}.dump());
+    return answer ? json::parse(answer->body)["data"]["SessionTicket"].get<std::string>() : "";
+}
+
+// The game's own calls (a statistic update, then the board around the player, in turn) on 16
+// connections, with or without (state.range(0)) a class of 30 children beside them, each
+// sending one question's result every 3 seconds. The figure to compare is the game's p99.
+void BM_GameCallsBesideClassResults(benchmark::State& state) {
+    LoadedClassroom& classroom = Classroom();
+    const bool withClass = state.range(0) != 0;
+    for (auto _ : state) {
+        std::vector<std::vector<double>> latencies(kGameConnections);
+        std::vector<int> failures(kGameConnections, 0);
+        std::atomic<int> results{0};
+        std::atomic<int> resultFailures{0};
+        double cpuBefore = CpuSeconds();
+        auto start = Clock::now();
+        std::vector<std::thread> threads;
+        for (int i = 0; i < kGameConnections; ++i) {
+            threads.emplace_back([&, i] {
+                HttpClient client(classroom.port());
+                std::string ticket = LoginTicket(client, "game-" + std::to_string(i));
+                HeaderList auth = {{"X-Authorization", ticket}};
+                for (int n = 0; Clock::now() - start < kRun; ++n) {
+                    std::string call =
+                        n % 2 == 0 ? "UpdatePlayerStatistics" : "GetLeaderboardAroundPlayer";
+                    json body =
+                        n % 2 == 0
+                            ? json{{"Statistics",
+                                    {{{"StatisticName", "ExperienceTotalScore"}, {"Value", 1}}}}}
+                            : json{{"StatisticName", "ExperienceTotalScore"},
+                                   {"MaxResultsCount", 5}};
+                    auto asked = Clock::now();
+                    std::optional<RawAnswer> answer =
+                        client.Post("/Client/" + call, auth, body.dump());
+                    double ms =
+                        std::chrono::duration<double, std::milli>(Clock::now() - asked).count();
+                    if (!answer || answer->status != 200) {
+                        ++failures[i];
+                        continue;
+                    }
+                    latencies[i].push_back(ms);
+                }
+            });
+        }
+        if (withClass) {
+            for (int k = 0; k < kClassChildren; ++k) {
+                threads.emplace_back([&, k] {
+                    HttpClient client(classroom.port());
+                    std::string ticket = LoginTicket(client, "pupil-" + std::to_string(k));
+                    HeaderList auth = {{"X-Authorization", ticket}};
+                    client.Post("/class/join", auth,
+                                json{{"Code", classroom.firstCode()},
+                                     {"Name", "Pupil " + std::to_string(k)}}
+                                    .dump());
+                    // Spread over the period, as answers are.
+                    auto next = start + kAnswerEvery * k / kClassChildren;
+                    for (int n = 0; next - start < kRun; ++n, next += kAnswerEvery) {
+                        std::this_thread::sleep_until(next);
+                        json batch = {
+                            {"BatchId", std::to_string(k) + "-" + std::to_string(n) + "-" +
+                                            std::to_string(state.iterations())},
+                            {"Sets",
+                             {{{"Set", "add/easy-set1"}, {"Solved", n}, {"QuestionIndex", n}}}},
+                            {"Questions",
+                             {{{"Set", "add/easy-set1"},
+                               {"Line", "7 + 5 = 12"},
+                               {"WrongTries", n % 3}}}}};
+                        std::optional<RawAnswer> answer =
+                            client.Post("/class/results", auth, batch.dump());
+                        if (answer && answer->status == 200) {
+                            ++results;
+                        } else {
+                            ++resultFailures;
+                        }
+                    }
+                });
+            }
+        }
+        for (std::thread& thread : threads) {
+            thread.join();
+        }
+        double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        bench::ReportLoad(state, latencies, failures, seconds, CpuSeconds() - cpuBefore,
+                          "process_cpu_us");
+        state.counters["class_results"] = results.load();
+        state.counters["class_failed"] = resultFailures.load();
+    }
+}
+BENCHMARK(BM_GameCallsBesideClassResults)
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace
 }  // namespace zalvoria
