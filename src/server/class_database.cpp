@@ -1,5 +1,10 @@
 #include "server/class_database.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <type_traits>
 
 #include "server/store.h"
@@ -102,7 +107,9 @@ ClassDatabase::ClassDatabase(const std::string& path) {
     sqlite3_busy_timeout(db_, 10000);
     try {
         Execute("PRAGMA journal_mode=WAL");
-        Execute("PRAGMA synchronous=FULL");
+        // A commit appends to the log; Write flushes the log after letting go of the write lock,
+        // so the leaderboard's commits on the same file never wait for a classroom's flush.
+        Execute("PRAGMA synchronous=NORMAL");
         Execute("PRAGMA foreign_keys=ON");
         Execute(
             "CREATE TABLE IF NOT EXISTS class_teachers("
@@ -167,6 +174,12 @@ ClassDatabase::ClassDatabase(const std::string& path) {
             "  questions INTEGER NOT NULL,"
             "  created INTEGER NOT NULL);"
             "CREATE INDEX IF NOT EXISTS class_lessons_class ON class_lessons(class);");
+        const char* log = sqlite3_filename_wal(sqlite3_db_filename(db_, "main"));
+        logFile_ = log == nullptr ? -1 : ::open(log, O_RDONLY | O_CLOEXEC);
+        if (logFile_ < 0) {
+            throw StoreError(std::string("cannot open the database's log: ") +
+                             (log == nullptr ? "none" : std::strerror(errno)));
+        }
     } catch (...) {
         sqlite3_close(db_);
         db_ = nullptr;
@@ -179,6 +192,9 @@ ClassDatabase::~ClassDatabase() {
         sqlite3_finalize(statement);
     }
     sqlite3_close(db_);
+    if (logFile_ >= 0) {
+        ::close(logFile_);
+    }
 }
 
 void ClassDatabase::Execute(const char* sql) {
@@ -208,10 +224,36 @@ auto ClassDatabase::Transaction(Work&& work) {
     }
 }
 
+template <typename Work>
+auto ClassDatabase::Write(Work&& work) {
+    std::unique_lock lock(mutex_);
+    if (broken_) {
+        throw StoreError("the classroom's log could not be flushed; restart the server");
+    }
+    if constexpr (std::is_void_v<decltype(work())>) {
+        Transaction(work);
+        lock.unlock();
+        SyncLog();
+    } else {
+        auto result = Transaction(work);
+        lock.unlock();
+        SyncLog();
+        return result;
+    }
+}
+
+void ClassDatabase::SyncLog() {
+    // Everything committed before this call is in the log; flushing it makes it durable. A
+    // checkpoint meanwhile has flushed the log itself before copying it.
+    if (::fdatasync(logFile_) != 0) {
+        broken_ = true;
+        throw StoreError(std::string("cannot flush the classroom's log: ") + std::strerror(errno));
+    }
+}
+
 bool ClassDatabase::AddTeacher(const std::string& name, const std::string& passwordHash,
                                int64_t now) {
-    std::lock_guard lock(mutex_);
-    return Transaction([&] {
+    return Write([&] {
         return Statement(*this,
                          "INSERT OR IGNORE INTO class_teachers(name, password_hash, created) "
                          "VALUES(?, ?, ?)")
@@ -221,8 +263,7 @@ bool ClassDatabase::AddTeacher(const std::string& name, const std::string& passw
 }
 
 bool ClassDatabase::SetTeacherPassword(const std::string& name, const std::string& passwordHash) {
-    std::lock_guard lock(mutex_);
-    return Transaction([&] {
+    return Write([&] {
         bool found = Statement(*this, "UPDATE class_teachers SET password_hash = ? WHERE name = ?")
                          .Bind(passwordHash, name)
                          .Run() == 1;
@@ -236,8 +277,7 @@ bool ClassDatabase::SetTeacherPassword(const std::string& name, const std::strin
 }
 
 bool ClassDatabase::RemoveTeacher(const std::string& name) {
-    std::lock_guard lock(mutex_);
-    return Transaction([&] {
+    return Write([&] {
         std::vector<int64_t> classes;
         Statement list(*this,
                        "SELECT classes.id FROM classes JOIN class_teachers "
@@ -264,8 +304,7 @@ std::optional<TeacherRecord> ClassDatabase::TeacherNamed(const std::string& name
 }
 
 void ClassDatabase::AddSession(const std::string& tokenHash, int64_t teacher, int64_t expires) {
-    std::lock_guard lock(mutex_);
-    Transaction([&] {
+    Write([&] {
         Statement(*this, "DELETE FROM class_sessions WHERE expires <= ?")
             .Bind(expires - 2 * 24 * 3600)
             .Run();
@@ -291,15 +330,13 @@ std::optional<TeacherRecord> ClassDatabase::SessionTeacher(const std::string& to
 }
 
 void ClassDatabase::RemoveSession(const std::string& tokenHash) {
-    std::lock_guard lock(mutex_);
-    Transaction([&] {
+    Write([&] {
         Statement(*this, "DELETE FROM class_sessions WHERE token_hash = ?").Bind(tokenHash).Run();
     });
 }
 
 void ClassDatabase::AddFailure(const std::string& key, int64_t now) {
-    std::lock_guard lock(mutex_);
-    Transaction([&] {
+    Write([&] {
         // Failures older than a day count for nothing any more.
         Statement(*this, "DELETE FROM class_failures WHERE key = ? AND at < ?")
             .Bind(key, now - 24 * 3600)
@@ -325,15 +362,12 @@ int64_t ClassDatabase::OldestFailureSince(const std::string& key, int64_t since)
 }
 
 void ClassDatabase::ClearFailures(const std::string& key) {
-    std::lock_guard lock(mutex_);
-    Transaction(
-        [&] { Statement(*this, "DELETE FROM class_failures WHERE key = ?").Bind(key).Run(); });
+    Write([&] { Statement(*this, "DELETE FROM class_failures WHERE key = ?").Bind(key).Run(); });
 }
 
 std::optional<ClassRecord> ClassDatabase::AddClass(int64_t teacher, const std::string& name,
                                                    const std::string& code, int64_t now) {
-    std::lock_guard lock(mutex_);
-    return Transaction([&]() -> std::optional<ClassRecord> {
+    return Write([&]() -> std::optional<ClassRecord> {
         if (Statement(*this,
                       "INSERT OR IGNORE INTO classes(teacher, name, code, created) "
                       "VALUES(?, ?, ?, ?)")
@@ -387,8 +421,7 @@ std::optional<ClassRecord> ClassDatabase::ClassByCode(const std::string& code) {
 }
 
 bool ClassDatabase::RenewCode(int64_t classId, const std::string& code) {
-    std::lock_guard lock(mutex_);
-    return Transaction([&] {
+    return Write([&] {
         return Statement(*this, "UPDATE OR IGNORE classes SET code = ? WHERE id = ?")
                    .Bind(code, classId)
                    .Run() == 1;
@@ -410,8 +443,7 @@ void ClassDatabase::RemoveClassLocked(int64_t classId) {
 }
 
 void ClassDatabase::RemoveClass(int64_t classId) {
-    std::lock_guard lock(mutex_);
-    Transaction([&] { RemoveClassLocked(classId); });
+    Write([&] { RemoveClassLocked(classId); });
 }
 
 void ClassDatabase::RemoveMemberLocked(int64_t classId, uint64_t player) {
@@ -427,8 +459,7 @@ void ClassDatabase::RemoveMemberLocked(int64_t classId, uint64_t player) {
 }
 
 void ClassDatabase::Join(int64_t classId, uint64_t player, const std::string& name, int64_t now) {
-    std::lock_guard lock(mutex_);
-    Transaction([&] {
+    Write([&] {
         Statement before(*this, "SELECT class FROM class_members WHERE player = ?");
         before.Bind(AsStored(player));
         if (before.Step()) {
@@ -460,13 +491,11 @@ std::optional<int64_t> ClassDatabase::ClassOfPlayer(uint64_t player) {
 }
 
 void ClassDatabase::RemoveMember(int64_t classId, uint64_t player) {
-    std::lock_guard lock(mutex_);
-    Transaction([&] { RemoveMemberLocked(classId, player); });
+    Write([&] { RemoveMemberLocked(classId, player); });
 }
 
 bool ClassDatabase::ApplyResults(int64_t classId, uint64_t player, const ResultBatch& batch) {
-    std::lock_guard lock(mutex_);
-    return Transaction([&] {
+    return Write([&] {
         if (Statement(*this,
                       "INSERT OR IGNORE INTO class_batches(player, batch, received) "
                       "VALUES(?, ?, ?)")
@@ -561,8 +590,7 @@ ClassSnapshot ClassDatabase::Snapshot(const ClassRecord& info) {
 }
 
 int64_t ClassDatabase::AddLesson(int64_t classId, const LessonRecord& lesson) {
-    std::lock_guard lock(mutex_);
-    return Transaction([&] {
+    return Write([&] {
         Statement(*this,
                   "INSERT INTO class_lessons(class, title, operation, shipped, text, questions, "
                   "created) VALUES(?, ?, ?, ?, ?, ?, ?)")

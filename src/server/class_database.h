@@ -12,9 +12,9 @@ namespace zalvoria {
 
 // The classroom in SQLite: tables of their own beside the leaderboard's in the same database
 // file, on a connection of their own. Every change is one transaction, on disk when it
-// returns (WAL, synchronous=FULL). Statements take bound parameters only; no text from a
-// request ever becomes SQL. Other processes may use the file at the same time (a busy file is
-// waited for).
+// returns (WAL; the log is flushed after the write lock is let go, so the boards' commits never
+// wait for it). Statements take bound parameters only; no text from a request ever becomes SQL.
+// Other processes may use the file at the same time (a busy file is waited for).
 class ClassDatabase : public ClassStore {
 public:
     // Opens or creates the tables in the database at `path`; throws StoreError.
@@ -62,6 +62,10 @@ private:
     // it throws.
     template <typename Work>
     auto Transaction(Work&& work);
+    // Transaction under the lock, then the log flushed without it: durable when it returns.
+    template <typename Work>
+    auto Write(Work&& work);
+    void SyncLog();
     void RemoveMemberLocked(int64_t classId, uint64_t player);
     void RemoveClassLocked(int64_t classId);
 
@@ -71,6 +75,9 @@ private:
     std::mutex mutex_;
     sqlite3* db_ = nullptr;
     std::unordered_map<std::string, sqlite3_stmt*> statements_;
+    // The write-ahead log, opened again to flush it; a failed flush stops every later write.
+    int logFile_ = -1;
+    bool broken_ = false;
 };
 
 }  // namespace zalvoria
