@@ -97,7 +97,7 @@ public:
 
 private:
     static void Seed(const std::string& database) {
-        ClassDatabase store(database);
+        ClassDatabase store(ClassDatabasePath(database));
         std::string hash = HashPassword(kPassword);
         std::vector<int64_t> teachers;
         for (int t = 0; t < kTeachers; ++t) {

@@ -233,7 +233,8 @@ struct OpenedClassStore {
 OpenedClassStore OpenClassStore(const zalvoria::ServerOptions& options) {
     OpenedClassStore opened;
     if (options.store.empty()) {
-        opened.store = std::make_unique<zalvoria::ClassDatabase>(options.databasePath);
+        opened.store = std::make_unique<zalvoria::ClassDatabase>(
+            zalvoria::ClassDatabasePath(options.databasePath));
         return opened;
     }
     std::optional<zalvoria::RedisAddress> address = zalvoria::ParseRedisUrl(options.store);

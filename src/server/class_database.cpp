@@ -96,6 +96,10 @@ int64_t AsStored(uint64_t player) {
 
 }  // namespace
 
+std::string ClassDatabasePath(const std::string& boards) {
+    return boards + ".classes";
+}
+
 ClassDatabase::ClassDatabase(const std::string& path) {
     int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
     if (sqlite3_open_v2(path.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
@@ -107,8 +111,7 @@ ClassDatabase::ClassDatabase(const std::string& path) {
     sqlite3_busy_timeout(db_, 10000);
     try {
         Execute("PRAGMA journal_mode=WAL");
-        // A commit appends to the log; Write flushes the log after letting go of the write lock,
-        // so the leaderboard's commits on the same file never wait for a classroom's flush.
+        // A commit appends to the log; Write flushes the log after letting go of the lock.
         Execute("PRAGMA synchronous=NORMAL");
         Execute("PRAGMA foreign_keys=ON");
         Execute(

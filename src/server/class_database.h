@@ -10,10 +10,13 @@
 
 namespace zalvoria {
 
-// The classroom in SQLite: tables of their own beside the leaderboard's in the same database
-// file, on a connection of their own. Every change is one transaction, on disk when it
-// returns (WAL; the log is flushed after the write lock is let go, so the boards' commits never
-// wait for it). Statements take bound parameters only; no text from a request ever becomes SQL.
+// Where the classroom of the boards' database `boards` is kept: a database file of its own
+// beside it, "FILE.classes", so the boards' commits never wait for a classroom's write.
+std::string ClassDatabasePath(const std::string& boards);
+
+// The classroom in SQLite, in a database file of its own (see ClassDatabasePath). Every change is one transaction, on disk when it
+// returns (WAL; the log is flushed after the write lock is let go, so the class page's reads
+// never wait for a flush). Statements take bound parameters only; no text from a request ever becomes SQL.
 // Other processes may use the file at the same time (a busy file is waited for).
 class ClassDatabase : public ClassStore {
 public:

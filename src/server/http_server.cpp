@@ -197,7 +197,7 @@ LeaderboardServer::LeaderboardServer(ServerOptions options) : options_(std::move
     router_ = std::make_unique<CallRouter>(*leaderboard_, *playerLimiter_, *addressLimiter_,
                                            options_.service.clock);
     if (options_.store.empty()) {
-        classStore_ = std::make_unique<ClassDatabase>(options_.databasePath);
+        classStore_ = std::make_unique<ClassDatabase>(ClassDatabasePath(options_.databasePath));
     } else {
         classStore_ = std::make_unique<RedisClassStore>(
             *redis_, RedisLeaderboard::Prefix(options_.service.titleId));
