@@ -836,6 +836,28 @@ CallAnswer ClassCalls::TeacherApi(const CallRequest& request, std::string_view p
                            "=; Path=/teacher; Max-Age=0; HttpOnly; SameSite=Strict" +
                            (options_.secureCookies || request.secure ? "; Secure" : "") + "\r\n");
     }
+    if (call == "password" && change) {
+        // The teacher's own new password in place of the one handed out: the old one must be
+        // given (and counts towards the wrong tries), the new one be at least 10 characters.
+        std::string old = TextField(body, "Password", 200);
+        std::string fresh = TextField(body, "NewPassword", 200);
+        std::string nameKey = "password:name:" + NameKey(teacher->name);
+        int64_t since = now - options_.tryWindow.count();
+        if (store_.FailuresSince(nameKey, since) >= options_.passwordTries) {
+            throw RateLimitExceeded(static_cast<int>(options_.tryWindow.count()));
+        }
+        std::optional<TeacherRecord> stored = store_.TeacherNamed(teacher->name);
+        if (!stored || !PasswordMatches(old, stored->passwordHash)) {
+            store_.AddFailure(nameKey, now);
+            throw InvalidParams("Password", "not the current password");
+        }
+        if (DecodeUtf8(fresh)->size() < 10) {
+            throw InvalidParams("NewPassword", "must be at least 10 characters");
+        }
+        // Every login of the teacher ends, this one too; the page logs in again.
+        store_.SetTeacherPassword(teacher->name, HashPassword(fresh));
+        return Success(json::object(), "", false);
+    }
     if (call == "classes" && !change) {
         json list = json::array();
         for (const ClassRecord& info : store_.ClassesOf(teacher->id)) {

@@ -183,6 +183,34 @@ TEST_P(ClassroomTest, WrongPasswordsAreLimitedPerTeacherAndPerAddress) {
     EXPECT_EQ(Login(*server, "Mr Okafor", okafor, from("10.9.9.9")).reply.code(), 200);
 }
 
+TEST_P(ClassroomTest, ATeacherReplacesTheHandedOutPasswordAndEveryLoginEnds) {
+    auto server = Start();
+    std::string handed = AddTeacher("Ms Rivera");
+    TeacherLogin first = Login(*server, "Ms Rivera", handed);
+    TeacherLogin second = Login(*server, "Ms Rivera", handed);
+    EXPECT_EQ(Post(*server, first, "password",
+                   {{"Password", "not it at all"}, {"NewPassword", "a long new password"}})
+                  .http,
+              400);
+    EXPECT_EQ(
+        Post(*server, first, "password", {{"Password", handed}, {"NewPassword", "short"}}).http,
+        400);
+    ASSERT_EQ(Post(*server, first, "password",
+                   {{"Password", handed}, {"NewPassword", "a long new password"}})
+                  .code(),
+              200);
+    EXPECT_EQ(Get(*server, first, "classes").http, 401);
+    EXPECT_EQ(Get(*server, second, "classes").http, 401);
+    EXPECT_EQ(Login(*server, "Ms Rivera", handed).reply.http, 401);
+    EXPECT_EQ(Login(*server, "Ms Rivera", "a long new password").reply.code(), 200);
+    // reset-password hands out another, and the teacher's own stops working.
+    std::string output = TeacherCommand("reset-password", "Ms Rivera");
+    ASSERT_NE(output.find("password: "), std::string::npos) << output;
+    std::string reset = output.substr(output.find("password: ") + 10, 16);
+    EXPECT_EQ(Login(*server, "Ms Rivera", "a long new password").reply.http, 401);
+    EXPECT_EQ(Login(*server, "Ms Rivera", reset).reply.code(), 200);
+}
+
 TEST_P(ClassroomTest, EveryChangeWantsTheSessionsCsrfToken) {
     auto server = Start();
     Classroom room = MakeClassroom(*server, "Ms Rivera");

@@ -236,6 +236,19 @@ function wire() {
       .then((made) => { $("new-class-name").value = ""; return openClass(made.Id); })
       .catch(failed);
   });
+  $("password-form").addEventListener("submit", (event) => {
+    event.preventDefault();
+    say("");
+    api("POST", "password", { Password: $("password-old").value, NewPassword: $("password-new").value })
+      .then(() => {
+        $("password-old").value = "";
+        $("password-new").value = "";
+        state.csrf = "";
+        show("login-view");
+        say("Password changed: log in with the new one.");
+      })
+      .catch(failed);
+  });
   $("back-to-classes").addEventListener("click", () => showClasses().catch(failed));
   $("back-to-class").addEventListener("click", () => openClass(state.classId).catch(failed));
   $("renew-code").addEventListener("click", () => {
