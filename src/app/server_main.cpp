@@ -234,7 +234,7 @@ OpenedClassStore OpenClassStore(const zalvoria::ServerOptions& options) {
     OpenedClassStore opened;
     if (options.store.empty()) {
         opened.store = std::make_unique<zalvoria::ClassDatabase>(
-            zalvoria::ClassDatabasePath(options.databasePath));
+            zalvoria::ClassDatabasePath(options.databasePath), false);
         return opened;
     }
     std::optional<zalvoria::RedisAddress> address = zalvoria::ParseRedisUrl(options.store);

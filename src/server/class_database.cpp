@@ -1,11 +1,14 @@
 #include "server/class_database.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <type_traits>
+#include <vector>
 
 #include "server/store.h"
 
@@ -100,7 +103,7 @@ std::string ClassDatabasePath(const std::string& boards) {
     return boards + ".classes";
 }
 
-ClassDatabase::ClassDatabase(const std::string& path) {
+ClassDatabase::ClassDatabase(const std::string& path, bool prepareLog) {
     int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
     if (sqlite3_open_v2(path.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
         std::string message = db_ ? sqlite3_errmsg(db_) : "out of memory";
@@ -183,6 +186,9 @@ ClassDatabase::ClassDatabase(const std::string& path) {
             throw StoreError(std::string("cannot open the database's log: ") +
                              (log == nullptr ? "none" : std::strerror(errno)));
         }
+        if (prepareLog) {
+            PrepareLogSpace(log);
+        }
     } catch (...) {
         sqlite3_close(db_);
         db_ = nullptr;
@@ -225,6 +231,37 @@ auto ClassDatabase::Transaction(Work&& work) {
         sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
         throw;
     }
+}
+
+void ClassDatabase::PrepareLogSpace(const char* log) {
+    // As the boards' log is (see Store): a flush of a growing file also writes its new size to
+    // the file system's journal, which slows every other flush on the disk, the boards' too. So
+    // the log gets its size between two checkpoints (SQLite's 1,000 pages, and some room) at
+    // the start, in zeros, which SQLite never reads as frames. Only a speed-up: a disk that
+    // cannot give the room lets the log grow as it goes. Only for the server's own connection: a
+    // program writing beside a running server (`teacher add`) must not write into its log.
+    constexpr int64_t kPageBytes = 4096;
+    constexpr int64_t kWanted = 32 + (1000 + 256) * (kPageBytes + 24);
+    int file = ::open(log, O_WRONLY | O_CLOEXEC);
+    struct stat status {};
+    if (file < 0 || ::fstat(file, &status) != 0) {
+        if (file >= 0) {
+            ::close(file);
+        }
+        return;
+    }
+    const std::vector<char> zeros(1 << 20, 0);
+    for (int64_t at = status.st_size; at < kWanted;) {
+        ssize_t put = ::pwrite(file, zeros.data(),
+                               static_cast<size_t>(std::min<int64_t>(kWanted - at, 1 << 20)), at);
+        if (put <= 0) {
+            // A full disk: the log grows as it goes instead (the zeros written stay harmless).
+            break;
+        }
+        at += put;
+    }
+    ::fdatasync(file);
+    ::close(file);
 }
 
 template <typename Work>

@@ -14,14 +14,17 @@ namespace zalvoria {
 // beside it, "FILE.classes", so the boards' commits never wait for a classroom's write.
 std::string ClassDatabasePath(const std::string& boards);
 
-// The classroom in SQLite, in a database file of its own (see ClassDatabasePath). Every change is one transaction, on disk when it
-// returns (WAL; the log is flushed after the write lock is let go, so the class page's reads
-// never wait for a flush). Statements take bound parameters only; no text from a request ever becomes SQL.
-// Other processes may use the file at the same time (a busy file is waited for).
+// The classroom in SQLite, in a database file of its own (see ClassDatabasePath). Every change is
+// one transaction, on disk when it returns (WAL; the log is flushed after the write lock is let go,
+// so the class page's reads never wait for a flush). Statements take bound parameters only; no text
+// from a request ever becomes SQL. Other processes may use the file at the same time (a busy file
+// is waited for).
 class ClassDatabase : public ClassStore {
 public:
-    // Opens or creates the tables in the database at `path`; throws StoreError.
-    explicit ClassDatabase(const std::string& path);
+    // Opens or creates the tables in the database at `path`; throws StoreError. `prepareLog`
+    // gives the log its room at the start (the server's own connection, never one beside a
+    // running server).
+    explicit ClassDatabase(const std::string& path, bool prepareLog = true);
     ~ClassDatabase() override;
     ClassDatabase(const ClassDatabase&) = delete;
     ClassDatabase& operator=(const ClassDatabase&) = delete;
@@ -69,6 +72,7 @@ private:
     template <typename Work>
     auto Write(Work&& work);
     void SyncLog();
+    void PrepareLogSpace(const char* log);
     void RemoveMemberLocked(int64_t classId, uint64_t player);
     void RemoveClassLocked(int64_t classId);
 
