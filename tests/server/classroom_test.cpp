@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -482,7 +483,12 @@ TEST_P(ClassroomTest, TheCsvKeepsFormulasAsTextAndHoldsTheLessons) {
 }
 
 TEST_P(ClassroomTest, ANameWithMarkupTravelsAsText) {
-    auto server = Start();
+    // Beside a web build that holds a file of the page's name: the page stays the server's.
+    ServerOptions options = TestOptions();
+    std::filesystem::create_directories(folder_.path() / "web");
+    std::ofstream(folder_.path() / "web" / "teacher") << "not the teacher's page";
+    options.webFolder = (folder_.path() / "web").string();
+    auto server = Start(options);
     const std::string name = "<script>alert(1)</script>";
     Classroom room = MakeClassroom(*server, "Ms Rivera", name);
     Reply page = Get(*server, room.teacher, "class?id=" + std::to_string(room.classId));
@@ -496,6 +502,7 @@ TEST_P(ClassroomTest, ANameWithMarkupTravelsAsText) {
     EXPECT_EQ(html.header("Content-Security-Policy").find("unsafe-inline"), std::string::npos);
     EXPECT_EQ(html.raw.body.find("<script>"), std::string::npos);
     EXPECT_EQ(html.raw.body.find("style="), std::string::npos);
+    EXPECT_NE(html.raw.body.find("/teacher/teacher.js"), std::string::npos);
     Reply script = server->Raw("/teacher/teacher.js", "", {}, "", "GET");
     EXPECT_EQ(script.header("Content-Type"), "text/javascript; charset=utf-8");
     EXPECT_EQ(script.raw.body.find("innerHTML"), std::string::npos);
