@@ -54,7 +54,7 @@ function when(seconds) {
   if (!seconds) {
     return "never";
   }
-  return new Date(seconds * 1000).toLocaleString();
+  return new Date(seconds * 1000).toLocaleString(undefined, { dateStyle: "short", timeStyle: "short" });
 }
 
 function clear(element) {
