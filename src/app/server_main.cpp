@@ -10,6 +10,8 @@
 #include <pthread.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <charconv>
 #include <chrono>
@@ -247,6 +249,33 @@ OpenedClassStore OpenClassStore(const zalvoria::ServerOptions& options) {
     return opened;
 }
 
+// Run as root on a service's database (the package's, whose service runs under a user that
+// systemd makes), the files made here would be root's and the service could not write them:
+// they go to whoever owns the database's folder.
+void GiveToFolderOwner(const std::string& database) {
+    if (geteuid() != 0) {
+        return;
+    }
+    std::error_code ignored;
+    std::filesystem::path folder = std::filesystem::absolute(database, ignored).parent_path();
+    struct stat owner {};
+    if (::stat(folder.c_str(), &owner) != 0 || owner.st_uid == 0) {
+        return;
+    }
+    for (const char* suffix : {"", "-wal", "-shm"}) {
+        std::string file = database + suffix;
+        struct stat status {};
+        if (::lstat(file.c_str(), &status) == 0 && S_ISREG(status.st_mode) && status.st_uid == 0 &&
+            ::lchown(file.c_str(), owner.st_uid, owner.st_gid) != 0) {
+            std::cerr << "zalvoria-server: warning: cannot give " << file
+                      << " to the folder's owner; the server may not write it\n";
+        }
+    }
+}
+
+int RunTeacherAction(const std::string& action, const std::string& name,
+                     const zalvoria::ServerOptions& options);
+
 // zalvoria-server teacher add|remove|reset-password NAME [--db FILE | --store URL]
 int TeacherCommand(int argc, char** argv) {
     if (argc < 4) {
@@ -269,6 +298,15 @@ int TeacherCommand(int argc, char** argv) {
     if (const char* password = std::getenv("ZALVORIA_STORE_PASSWORD")) {
         options.storePassword = password;
     }
+    int result = RunTeacherAction(action, name, options);
+    if (options.store.empty()) {
+        GiveToFolderOwner(zalvoria::ClassDatabasePath(options.databasePath));
+    }
+    return result;
+}
+
+int RunTeacherAction(const std::string& action, const std::string& name,
+                     const zalvoria::ServerOptions& options) {
     try {
         OpenedClassStore opened = OpenClassStore(options);
         zalvoria::ClassStore* store = opened.store.get();
