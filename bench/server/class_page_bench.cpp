@@ -33,8 +33,8 @@ namespace {
 
 using nlohmann::json;
 using Clock = std::chrono::steady_clock;
-using testing::HttpClient;
 using testing::HeaderList;
+using testing::HttpClient;
 using testing::RawAnswer;
 
 constexpr int kTeachers = 10;
