@@ -665,6 +665,11 @@ CallAnswer ClassCalls::Game(const CallRequest& request, std::string_view path, i
         return Success({{"Lessons", std::move(list)}}, "", true);
     }
     ResultBatch batch;
+    // The batch's id in the body, or as the game's outbox sends every update's, in the
+    // X-Zalvoria-Update-Id header.
+    if (!body.contains("BatchId") && request.updateId && !request.updateIdRepeated) {
+        body["BatchId"] = std::string(*request.updateId);
+    }
     batch.id = KeyField(body, "BatchId", 64);
     batch.received = now;
     if (body.contains("Experience")) {

@@ -236,7 +236,8 @@ TEST_P(ClassroomTest, EveryChangeWantsTheSessionsCsrfToken) {
         {"empty", ""},
         {"forged", std::string(64, 'A')},
         {"another teacher's", other.csrf},
-        {"one character off", room.teacher.csrf.substr(0, 63) + "0"},
+        {"one character off",
+         room.teacher.csrf.substr(0, 63) + (room.teacher.csrf.back() == '0' ? "1" : "0")},
     };
     for (const Call& call : calls) {
         for (const Token& token : tokens) {
@@ -417,6 +418,23 @@ TEST_P(ClassroomTest, ResultsAreAppliedOnceAndSurviveARestart) {
     page = Get(*server, teacher, "class?id=" + std::to_string(room.classId));
     EXPECT_TRUE(page.data().at("Children").empty());
     EXPECT_TRUE(page.data().at("Hard").empty());
+}
+
+TEST_P(ClassroomTest, ABatchMayCarryItsIdAsTheOutboxsUpdateId) {
+    auto server = Start();
+    Classroom room = MakeClassroom(*server, "Ms Rivera");
+    json batch = {
+        {"Experience", 5},
+        {"Questions", {{{"Set", "add/easy-set1"}, {"Line", "2 + 2 = 4"}, {"WrongTries", 1}}}}};
+    HeaderList headers = {{"X-Authorization", room.child.ticket},
+                          {"X-Zalvoria-Update-Id", "3f2a9c10-0007"}};
+    EXPECT_EQ(server->Raw("/class/results", batch.dump(), headers).data().at("Applied"), true);
+    EXPECT_EQ(server->Raw("/class/results", batch.dump(), headers).data().at("Applied"), false);
+    // Without any id the batch is refused, so it cannot be counted twice.
+    Reply bare = Game(*server, room.child, "results", batch);
+    EXPECT_EQ(bare.http, 400);
+    Reply page = Get(*server, room.teacher, "class?id=" + std::to_string(room.classId));
+    EXPECT_EQ(page.data().at("Hard").at(0).at("WrongTries"), 1);
 }
 
 TEST_P(ClassroomTest, RemovingAChildTakesTheirResultsAndBoardRows) {
