@@ -7,6 +7,7 @@
 #include "platform/engine/services.h"
 #include "scenes/leaderboard_scene.h"
 #include "scenes/reading_scene.h"
+#include "scenes/set_catalogue.h"
 #include "scenes/shell_scene_parts.h"
 #include "shell/leaderboard_server_setting.h"
 #include "shell/reset_progress.h"
@@ -31,21 +32,24 @@ constexpr Box kMusicSwitch{{-240, 170}, {440, 100}};
 constexpr Box kReading{{240, 170}, {440, 100}};
 
 // The name under its title, from the same left edge, and the way to change it beside it.
-constexpr Box kNameCard = kit::Across(820, {1000, 240});
+// The practice's one choice: sums on one line for a child who does not know the columns yet.
+constexpr Box kPracticeCard = kit::Across(775, {1000, 150});
+constexpr Box kOneLineSwitch{{0, 0}, {900, 110}};
+constexpr Box kNameCard = kit::Across(985, {1000, 240});
 constexpr Box kNameTitle{{0, -60}, {900, 70}};
 constexpr Box kName{{-130, 40}, {640, 90}};
 constexpr Box kNameChange{{330, 40}, {260, 100}};
 
-constexpr Box kServerCard = kit::Across(1150, {1000, 370});
+constexpr Box kServerCard = kit::Across(1310, {1000, 370});
 constexpr Box kServerTitle{{0, -125}, {900, 80}};
 constexpr Box kServerField{{-120, -10}, {700, 110}};
 constexpr Vec2 kServerText{660, 110};
 constexpr Box kServerSave{{360, -10}, {220, 110}};
 constexpr Box kServerStatus{{0, 115}, {920, 90}};
 
-constexpr Box kReset = kit::Across(1480, {720, 140});
-constexpr Box kInvite{{290, 1680}, {460, 130}};
-constexpr Box kParents{{790, 1680}, {460, 130}};
+constexpr Box kReset = kit::Across(1590, {720, 130});
+constexpr Box kInvite{{290, 1790}, {460, 120}};
+constexpr Box kParents{{790, 1790}, {460, 120}};
 
 constexpr Box kConfirmCard = kit::Across(960, {960, 720});
 constexpr Box kConfirmTitle{{0, -250}, {860, 100}};
@@ -76,6 +80,23 @@ void BuildSound(World& w, GameObject& canvas) {
         Ref<TextLabel>(toggle.gameObject().Find("Label")->GetComponent<TextLabel>());
     kit::MakeButton(w, &card, "Reading", kReading, "Reading", kPlainButton,
                     [] { LeaveScreen(kReadingSceneName); });
+}
+
+std::string OneLineCaption() {
+    return std::string("Sums on one line: ") + (OneLineChosen() ? "on" : "off");
+}
+
+void BuildPractice(World& w, GameObject& canvas) {
+    GameObject& card = kit::MakeCard(w, &canvas, "Practice", kPracticeCard, kit::look::board);
+    Button& toggle = kit::MakeButton(w, &card, "One Line Switch", kOneLineSwitch, OneLineCaption(),
+                                     kPlainButton, {});
+    Ref<TextLabel> caption(*toggle.gameObject().Find("Label")->GetComponent<TextLabel>());
+    toggle.AddListener([caption] {
+        preferences().SetInt(kOneLineSettingKey, OneLineChosen() ? 0 : 1);
+        if (caption) {
+            caption->text = OneLineCaption();
+        }
+    });
 }
 
 void BuildName(World& w, GameObject& canvas) {
@@ -175,6 +196,7 @@ void BuildSettingsScene(World& w, const OutreachLinks& links) {
     AddEffectPlayer(w, canvas);
     kit::MakeHeader(w, canvas, "Settings", [] { LeaveScreen("home"); });
     BuildSound(w, canvas);
+    BuildPractice(w, canvas);
     BuildName(w, canvas);
     BuildServer(w, canvas);
     ResetProgress& reset = BuildResetButton(w, canvas);
