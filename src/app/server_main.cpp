@@ -10,23 +10,33 @@
 #include <pthread.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <charconv>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
 
+#include "app/server_lessons.h"
 #include "platform/services/release.h"
 #include "server/aggregation.h"
 #include "server/call_requests.h"
+#include "server/class_database.h"
 #include "server/http_server.h"
+#include "server/redis_class_store.h"
 #include "server/redis_client.h"
+#include "server/redis_leaderboard.h"
+#include "server/teacher_password.h"
+#include "server/utf8.h"
 
 namespace {
 
@@ -42,6 +52,8 @@ constexpr const char* kUsage =
     "                       [--trusted-proxy ADDRESS] [--account-limit N]\n"
     "                       [--tickets-per-player N] [--web DIR]\n"
     "                       [--tls-cert FILE --tls-key FILE]\n"
+    "       zalvoria-server teacher add|remove|reset-password NAME [--db FILE]\n"
+    "                       [--store redis://HOST:PORT[/DB]]\n"
     "       zalvoria-server --help | --version\n"
     "Rate limits are calls per window (0 lifts the limit); defaults 120 per player and\n"
     "3000 per address every 60 seconds; new accounts 60 per address a minute.\n"
@@ -50,6 +62,8 @@ constexpr const char* kUsage =
     "variable ZALVORIA_STORE_PASSWORD.\n"
     "--web DIR serves the game's browser build from DIR at /; --tls-cert and --tls-key\n"
     "(PEM files, given together) serve https in place of http.\n"
+    "teacher add and reset-password print the teacher's new password once; they work on\n"
+    "the same --db or --store while a server runs.\n"
     "A bad command line ends with status 2.\n";
 
 std::chrono::milliseconds Seconds(long long seconds) {
@@ -199,13 +213,146 @@ void RaiseFileLimit() {
     }
 }
 
+// A teacher's name: 1 to 60 characters, no control characters.
+bool IsTeacherName(const std::string& name) {
+    std::optional<std::u32string> points = zalvoria::DecodeUtf8(name);
+    if (!points || points->empty() || points->size() > 60 ||
+        name.find_first_not_of(' ') == std::string::npos) {
+        return false;
+    }
+    for (char32_t c : *points) {
+        if (c < 0x20 || (c >= 0x7f && c < 0xa0)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The classroom's store a server with these options uses, with what it stands on.
+struct OpenedClassStore {
+    std::unique_ptr<zalvoria::RedisPool> redis;
+    std::unique_ptr<zalvoria::ClassStore> store;
+};
+
+OpenedClassStore OpenClassStore(const zalvoria::ServerOptions& options) {
+    OpenedClassStore opened;
+    if (options.store.empty()) {
+        opened.store = std::make_unique<zalvoria::ClassDatabase>(
+            zalvoria::ClassDatabasePath(options.databasePath), false);
+        return opened;
+    }
+    std::optional<zalvoria::RedisAddress> address = zalvoria::ParseRedisUrl(options.store);
+    address->password = options.storePassword;
+    opened.redis = std::make_unique<zalvoria::RedisPool>(*address);
+    opened.store = std::make_unique<zalvoria::RedisClassStore>(
+        *opened.redis, zalvoria::RedisLeaderboard::Prefix(options.service.titleId));
+    return opened;
+}
+
+// Run as root on a service's database (the package's, whose service runs under a user that
+// systemd makes), the files made here would be root's and the service could not write them:
+// they go to whoever owns the database's folder.
+void GiveToFolderOwner(const std::string& database) {
+    if (geteuid() != 0) {
+        return;
+    }
+    std::error_code ignored;
+    std::filesystem::path folder = std::filesystem::absolute(database, ignored).parent_path();
+    struct stat owner {};
+    if (::stat(folder.c_str(), &owner) != 0 || owner.st_uid == 0) {
+        return;
+    }
+    for (const char* suffix : {"", "-wal", "-shm"}) {
+        std::string file = database + suffix;
+        struct stat status {};
+        if (::lstat(file.c_str(), &status) == 0 && S_ISREG(status.st_mode) && status.st_uid == 0 &&
+            ::lchown(file.c_str(), owner.st_uid, owner.st_gid) != 0) {
+            std::cerr << "zalvoria-server: warning: cannot give " << file
+                      << " to the folder's owner; the server may not write it\n";
+        }
+    }
+}
+
+int RunTeacherAction(const std::string& action, const std::string& name,
+                     const zalvoria::ServerOptions& options);
+
+// zalvoria-server teacher add|remove|reset-password NAME [--db FILE | --store URL]
+int TeacherCommand(int argc, char** argv) {
+    if (argc < 4) {
+        std::cerr << kUsage;
+        return 2;
+    }
+    std::string action = argv[2];
+    std::string name = argv[3];
+    zalvoria::ServerOptions options;
+    if ((action != "add" && action != "remove" && action != "reset-password") ||
+        !ParseFlags(argc - 3, argv + 3, options)) {
+        std::cerr << kUsage;
+        return 2;
+    }
+    if (!IsTeacherName(name)) {
+        std::cerr << "zalvoria-server: a teacher's name is 1 to 60 characters, no control "
+                     "characters\n";
+        return 2;
+    }
+    if (const char* password = std::getenv("ZALVORIA_STORE_PASSWORD")) {
+        options.storePassword = password;
+    }
+    int result = RunTeacherAction(action, name, options);
+    if (options.store.empty()) {
+        GiveToFolderOwner(zalvoria::ClassDatabasePath(options.databasePath));
+    }
+    return result;
+}
+
+int RunTeacherAction(const std::string& action, const std::string& name,
+                     const zalvoria::ServerOptions& options) {
+    try {
+        OpenedClassStore opened = OpenClassStore(options);
+        zalvoria::ClassStore* store = opened.store.get();
+        if (action == "remove") {
+            if (!store->RemoveTeacher(name)) {
+                std::cerr << "zalvoria-server: no teacher " << name << "\n";
+                return 1;
+            }
+            std::cout << "teacher " << name << " removed, with their classes\n";
+            return 0;
+        }
+        std::string password = zalvoria::NewPassword();
+        std::string hash = zalvoria::HashPassword(password);
+        int64_t now = std::chrono::duration_cast<std::chrono::seconds>(
+                          std::chrono::system_clock::now().time_since_epoch())
+                          .count();
+        bool done = action == "add" ? store->AddTeacher(name, hash, now)
+                                    : store->SetTeacherPassword(name, hash);
+        if (!done) {
+            std::cerr << "zalvoria-server: "
+                      << (action == "add" ? "there is a teacher " + name + " already"
+                                          : "no teacher " + name)
+                      << "\n";
+            return 1;
+        }
+        std::cout << "teacher " << name << (action == "add" ? " added" : ": new password")
+                  << "\npassword: " << password
+                  << "\n(shown this once; log in at /teacher on the server)\n";
+        return 0;
+    } catch (const std::exception& failure) {
+        std::cerr << "zalvoria-server: " << failure.what() << "\n";
+        return 1;
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc >= 2 && std::string_view(argv[1]) == "teacher") {
+        return TeacherCommand(argc, argv);
+    }
     zalvoria::ServerOptions options;
     if (!ParseFlags(argc, argv, options)) {
         return 2;
     }
+    options.classroom.makeLesson = zalvoria::MakeLessonSet;
     if (const char* password = std::getenv("ZALVORIA_STORE_PASSWORD")) {
         options.storePassword = password;
     }

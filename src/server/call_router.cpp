@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "server/call_requests.h"
+#include "server/class_calls.h"
 #include "server/plain_statistic_updates.h"
 #include "server/secure_random.h"
 #include "server/update_ids.h"
@@ -257,6 +258,11 @@ CallAnswer CallRouter::Handle(const CallRequest& request) {
     CallAnswer answer;
     answer.requestId = NextRequestId();
     answer.reportErrorAsSuccess = EqualsIgnoringCase(Trimmed(request.reportErrorAsSuccess), "true");
+    if (classroom_ != nullptr && ClassCalls::Claims(request.target)) {
+        CallAnswer classAnswer = classroom_->Handle(request, answer.requestId);
+        classAnswer.reportErrorAsSuccess = false;
+        return classAnswer;
+    }
     if (request.method == "OPTIONS" &&
         PathOf(request.target).substr(0, kClientPrefix.size()) == kClientPrefix) {
         answer.preflight = true;

@@ -14,6 +14,8 @@
 
 namespace zalvoria {
 
+class ClassCalls;
+
 // One request as the transport read it. The views point into the transport's buffers.
 struct CallRequest {
     std::string_view method;
@@ -26,6 +28,11 @@ struct CallRequest {
     std::string_view acceptEncoding;
     std::string_view ifNoneMatch;
     std::string_view ifModifiedSince;
+    // Read for the classroom's teacher calls (see ClassCalls); empty otherwise.
+    std::string_view cookie;
+    std::string_view csrfToken;
+    // The request came over https (the server's own, or a trusted proxy's).
+    bool secure = false;
     // X-Zalvoria-Update-Id when given once; `updateIdRepeated` when given more than once.
     std::optional<std::string_view> updateId;
     bool updateIdRepeated = false;
@@ -82,6 +89,9 @@ public:
 
     std::string NextRequestId();
 
+    // Hands the classroom's paths (/class/, /teacher) to `classroom`; set before serving.
+    void SetClassroom(ClassCalls* classroom) { classroom_ = classroom; }
+
 private:
     CallResult Run(const CallRequest& request);
     // Run for a store that takes calls whole.
@@ -93,6 +103,7 @@ private:
     CallCounter& playerLimit_;
     CallCounter& addressLimit_;
     Clock clock_;
+    ClassCalls* classroom_ = nullptr;
     std::string requestIdPrefix_;
     std::atomic<uint64_t> requests_{0};
 };

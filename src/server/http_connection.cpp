@@ -368,6 +368,8 @@ asio::awaitable<void> ServeConnection(ConnectionContext& context, asio::ip::tcp:
             break;
         }
 
+        // A port that speaks https makes every request on it a secure one.
+        read.request->secure = read.request->secure || context.secure;
         busy = true;
         Answered answered = co_await Answer(context, stream, read);
         busy = false;

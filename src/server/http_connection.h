@@ -51,6 +51,8 @@ struct ConnectionContext {
     std::string trustedProxy;
     // Set when the server also serves the web build's files.
     const StaticFiles* files = nullptr;
+    // The port speaks https.
+    bool secure = false;
 };
 
 // Serves one accepted connection until it closes: reads each request (pipelined ones in turn),

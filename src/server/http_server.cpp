@@ -19,7 +19,9 @@
 #include <deque>
 #include <optional>
 
+#include "server/class_database.h"
 #include "server/http_connection.h"
+#include "server/redis_class_store.h"
 #include "server/redis_leaderboard.h"
 #include "server/redis_pipe.h"
 #include "server/static_files.h"
@@ -199,11 +201,26 @@ LeaderboardServer::LeaderboardServer(ServerOptions options) : options_(std::move
     }
     router_ = std::make_unique<CallRouter>(*leaderboard_, *playerLimiter_, *addressLimiter_,
                                            options_.service.clock);
+    if (options_.store.empty()) {
+        classStore_ = std::make_unique<ClassDatabase>(ClassDatabasePath(options_.databasePath));
+    } else {
+        classStore_ = std::make_unique<RedisClassStore>(
+            *redis_, RedisLeaderboard::Prefix(options_.service.titleId));
+    }
+    {
+        ClassroomOptions classroom = options_.classroom;
+        classroom.secureCookies = classroom.secureCookies || !options_.tls.certificate.empty();
+        classCalls_ =
+            std::make_unique<ClassCalls>(*classStore_, *leaderboard_, *playerLimiter_,
+                                         *addressLimiter_, classroom, options_.service.clock);
+        router_->SetClassroom(classCalls_.get());
+    }
     runtime_ = std::make_unique<Runtime>(options_);
     runtime_->context.router = router_.get();
     runtime_->context.limits = options_.http;
     runtime_->context.registry = &runtime_->registry;
     runtime_->context.trustedProxy = options_.trustedProxy;
+    runtime_->context.secure = !options_.tls.certificate.empty();
     if (!options_.webFolder.empty()) {
         runtime_->files = std::make_unique<StaticFiles>(options_.webFolder);
         runtime_->context.files = runtime_->files.get();

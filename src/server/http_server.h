@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "server/call_router.h"
+#include "server/class_calls.h"
+#include "server/class_store.h"
 #include "server/connection_limits.h"
 #include "server/http_limits.h"
 #include "server/leaderboard_service.h"
@@ -51,6 +53,8 @@ struct ServerOptions {
     std::string webFolder;
     // With both files given, connections are served over TLS only (see TlsFront).
     TlsFiles tls;
+    // Teachers, classes and lessons, in the same store as the boards (see ClassCalls).
+    ClassroomOptions classroom;
 };
 
 // zalvoria-server's HTTP side (Boost.Beast on Asio): a coroutine per connection on a small pool
@@ -93,6 +97,8 @@ private:
     std::unique_ptr<Leaderboard> leaderboard_;
     std::unique_ptr<CallCounter> playerLimiter_;
     std::unique_ptr<CallCounter> addressLimiter_;
+    std::unique_ptr<ClassStore> classStore_;
+    std::unique_ptr<ClassCalls> classCalls_;
     std::unique_ptr<CallRouter> router_;
     std::unique_ptr<Runtime> runtime_;
     int port_ = -1;

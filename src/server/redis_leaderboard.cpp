@@ -605,8 +605,27 @@ std::string RedisLeaderboard::Rows(const RedisReply& reply, bool showDisplayName
     return BoardAnswer(rows, options_.titleId, showDisplayName);
 }
 
-uint64_t RedisLeaderboard::Authenticate(const std::string&) {
-    throw std::logic_error("the Redis store takes whole calls only");
+// The classroom's calls know the child by the same ticket; they ask for it on their own.
+uint64_t RedisLeaderboard::Authenticate(const std::string& ticket) {
+    if (ticket.empty()) {
+        throw NotAuthenticated();
+    }
+    RedisPool::Lease redis = pool_.Borrow();
+    RedisReply held = redis->Command({"GET", prefix_ + "ticket:" + HexUpper(Sha256(ticket))});
+    std::string_view value = held.Text();
+    size_t space = value.find(' ');
+    std::optional<uint64_t> player = space == std::string_view::npos
+                                         ? std::nullopt
+                                         : ParsePlayFabId(std::string(value.substr(0, space)));
+    int64_t expires = 0;
+    if (player) {
+        std::string_view rest = value.substr(space + 1);
+        std::from_chars(rest.data(), rest.data() + rest.size(), expires);
+    }
+    if (!player || expires <= Now()) {
+        throw NotAuthenticated();
+    }
+    return *player;
 }
 CallResult RedisLeaderboard::LoginWithCustomID(const nlohmann::json&, const std::string&) {
     throw std::logic_error("the Redis store takes whole calls only");

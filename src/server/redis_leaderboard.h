@@ -46,9 +46,10 @@ public:
     bool TakesWholeCalls() const override { return true; }
     CallResult Whole(const WholeCall& call) override;
 
-    // The calls one at a time are not how this store is called (see TakesWholeCalls); each
-    // throws std::logic_error.
+    // A ticket's player, read on its own (the classroom's calls need it), waiting for Redis.
     uint64_t Authenticate(const std::string& ticket) override;
+    // The game's calls one at a time are not how this store is called (see TakesWholeCalls);
+    // each throws std::logic_error.
     CallResult LoginWithCustomID(const nlohmann::json& request,
                                  const std::string& address) override;
     CallResult UpdateUserTitleDisplayName(uint64_t player, const nlohmann::json& request) override;

@@ -158,6 +158,8 @@ asio::awaitable<ReadOutcome> RequestReader::ReadWithBeast() {
     request.ifModifiedSince = View(message[http::field::if_modified_since]);
     request.authorization = View(message["X-Authorization"]);
     request.reportErrorAsSuccess = View(message["X-ReportErrorAsSuccess"]);
+    request.cookie = View(message[http::field::cookie]);
+    request.csrfToken = View(message["X-CSRF-Token"]);
     if (auto ids =
             message.equal_range(beast::string_view(kUpdateIdHeader.data(), kUpdateIdHeader.size()));
         ids.first != ids.second) {
@@ -170,6 +172,7 @@ asio::awaitable<ReadOutcome> RequestReader::ReadWithBeast() {
         if (!forwarded.empty()) {
             request.clientAddress = std::move(forwarded);
         }
+        request.secure = beast::iequals(message["X-Forwarded-Proto"], "https");
     }
     outcome.close = !message.keep_alive();
     outcome.http10KeepAlive = message.version() == 10 && !outcome.close;

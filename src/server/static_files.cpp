@@ -1,5 +1,7 @@
 #include "server/static_files.h"
 
+#include "server/class_calls.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -187,7 +189,8 @@ bool StaticFiles::Claims(const CallRequest& request) const {
     if (request.method != "GET" && request.method != "HEAD") {
         return false;
     }
-    return request.target.substr(0, kCallPrefix.size()) != kCallPrefix;
+    return request.target.substr(0, kCallPrefix.size()) != kCallPrefix &&
+           !ClassCalls::Claims(request.target);
 }
 
 std::optional<StaticFiles::Found> StaticFiles::Open(const std::string& relative,

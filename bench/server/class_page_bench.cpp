@@ -1,0 +1,309 @@
+// The teacher's class page under load: a server in this process on a free loopback port, over
+// a classroom of 1,000 classes of 30 children, each child with 40 sets and 20 questions of
+// results; 8 keep-alive connections, each its own thread, ask for random classes' pages
+// (GET /teacher/api/class) for a few seconds. Reported: requests per second, the median and
+// 99th-percentile latency of one page, and the page's size. Run it on two cores:
+//
+//   taskset -c 0,1 build/release/bench/server/class_page_bench
+//
+// The classroom is made once, in a folder under ZALVORIA_BENCH_TMP (or the system's temporary
+// folder; /dev/shm makes the 30,000 commits of the setup quick).
+
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "http_client.h"
+#include "load_report.h"
+#include "server/class_database.h"
+#include "server/http_server.h"
+#include "server/teacher_password.h"
+
+namespace zalvoria {
+namespace {
+
+using nlohmann::json;
+using Clock = std::chrono::steady_clock;
+using testing::HeaderList;
+using testing::HttpClient;
+using testing::RawAnswer;
+
+constexpr int kTeachers = 10;
+constexpr int kClasses = 1000;
+constexpr int kChildren = 30;
+constexpr int kSets = 40;
+constexpr int kQuestions = 20;
+constexpr int kConnections = 8;
+constexpr auto kRun = std::chrono::seconds(4);
+constexpr const char* kPassword = "bench-password-1";
+
+class LoadedClassroom {
+public:
+    LoadedClassroom() {
+        const char* root = std::getenv("ZALVORIA_BENCH_TMP");
+        std::filesystem::path base = root ? root : std::filesystem::temp_directory_path().string();
+        std::string pattern = (base / "zalvoria-class-bench-XXXXXX").string();
+        if (mkdtemp(pattern.data()) == nullptr) {
+            throw std::runtime_error("cannot make a temporary folder");
+        }
+        folder_ = pattern;
+        std::string database = (folder_ / "classroom.sqlite").string();
+        Seed(database);
+        ServerOptions options;
+        options.port = 0;
+        options.databasePath = database;
+        options.playerLimit = 0;
+        options.addressLimit = 0;
+        options.http.maxConnectionsPerAddress = 0;
+        server_ = std::make_unique<LeaderboardServer>(options);
+        port_ = server_->Bind();
+        serving_ = std::thread([this] { server_->Serve(); });
+        for (int t = 0; t < kTeachers; ++t) {
+            HttpClient client(port_);
+            std::optional<RawAnswer> answer = client.Send(
+                "POST", "/teacher/api/login", {},
+                json{{"Name", "Teacher " + std::to_string(t)}, {"Password", kPassword}}.dump());
+            std::string cookie = answer ? answer->Header("Set-Cookie") : "";
+            cookies_.push_back(cookie.substr(0, cookie.find(';')));
+        }
+        HttpClient client(port_);
+        std::optional<RawAnswer> page =
+            client.Send("GET", "/teacher/api/class?id=1", {{"Cookie", cookies_[0]}}, "");
+        if (page) {
+            firstCode_ = json::parse(page->body)["data"]["Class"]["Code"];
+        }
+    }
+    ~LoadedClassroom() {
+        server_->Stop();
+        serving_.join();
+        server_.reset();
+        std::error_code ignored;
+        std::filesystem::remove_all(folder_, ignored);
+    }
+
+    int port() const { return port_; }
+    const std::string& firstCode() const { return firstCode_; }
+    // Class ids run from 1; class c belongs to teacher (c - 1) % kTeachers.
+    const std::string& CookieOf(int classId) const { return cookies_[(classId - 1) % kTeachers]; }
+
+private:
+    static void Seed(const std::string& database) {
+        ClassDatabase store(ClassDatabasePath(database));
+        std::string hash = HashPassword(kPassword);
+        std::vector<int64_t> teachers;
+        for (int t = 0; t < kTeachers; ++t) {
+            store.AddTeacher("Teacher " + std::to_string(t), hash, 1'700'000'000);
+            teachers.push_back(store.TeacherNamed("Teacher " + std::to_string(t))->id);
+        }
+        static const char* operations[] = {"add", "minus", "multiply", "divide"};
+        uint64_t player = 1;
+        for (int c = 0; c < kClasses; ++c) {
+            int64_t teacher = teachers[c % kTeachers];
+            std::optional<ClassRecord> made =
+                store.AddClass(teacher, "Class " + std::to_string(c), NewJoinCode(), 1'700'000'000);
+            while (!made) {
+                made = store.AddClass(teacher, "Class " + std::to_string(c), NewJoinCode(),
+                                      1'700'000'000);
+            }
+            for (int k = 0; k < kChildren; ++k, ++player) {
+                store.Join(made->id, player, "Child " + std::to_string(k), 1'700'000'000);
+                ResultBatch batch;
+                batch.id = "seed";
+                batch.received = 1'700'000'000 + k;
+                batch.experience = 100 * k;
+                batch.highScore = 7 * k;
+                for (int s = 0; s < kSets; ++s) {
+                    batch.sets.push_back(SetProgressRecord{
+                        player,
+                        std::string(operations[s % 4]) + "/easy-set" + std::to_string(s / 4 + 1),
+                        100 + s, 100 + s, 1'700'000'000 + s});
+                }
+                for (int q = 0; q < kQuestions; ++q) {
+                    batch.questions.push_back(QuestionRecord{player, "add/easy-set1",
+                                                             std::to_string(q) + " + " +
+                                                                 std::to_string(k % 7) + " = " +
+                                                                 std::to_string(q + k % 7),
+                                                             1, q % 3, q % 5 == 0, false});
+                }
+                store.ApplyResults(made->id, player, batch);
+            }
+        }
+    }
+
+    std::filesystem::path folder_;
+    std::unique_ptr<LeaderboardServer> server_;
+    std::thread serving_;
+    int port_ = -1;
+    std::vector<std::string> cookies_;
+    std::string firstCode_;
+};
+
+LoadedClassroom& Classroom() {
+    static LoadedClassroom classroom;
+    return classroom;
+}
+
+double CpuSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+}
+
+void BM_ClassPage(benchmark::State& state) {
+    LoadedClassroom& classroom = Classroom();
+    for (auto _ : state) {
+        std::vector<std::vector<double>> latencies(kConnections);
+        std::vector<int> failures(kConnections, 0);
+        std::vector<size_t> sizes(kConnections, 0);
+        double cpuBefore = CpuSeconds();
+        auto start = Clock::now();
+        std::vector<std::thread> clients;
+        for (int i = 0; i < kConnections; ++i) {
+            clients.emplace_back([&, i] {
+                HttpClient client(classroom.port());
+                std::mt19937 random(1234 + i);
+                std::uniform_int_distribution<int> pick(1, kClasses);
+                while (Clock::now() - start < kRun) {
+                    int classId = pick(random);
+                    auto asked = Clock::now();
+                    std::optional<RawAnswer> answer =
+                        client.Send("GET", "/teacher/api/class?id=" + std::to_string(classId),
+                                    {{"Cookie", classroom.CookieOf(classId)}}, "");
+                    double ms =
+                        std::chrono::duration<double, std::milli>(Clock::now() - asked).count();
+                    if (!answer || answer->status != 200) {
+                        ++failures[i];
+                        continue;
+                    }
+                    sizes[i] = answer->body.size();
+                    latencies[i].push_back(ms);
+                }
+            });
+        }
+        for (std::thread& client : clients) {
+            client.join();
+        }
+        double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        bench::ReportLoad(state, latencies, failures, seconds, CpuSeconds() - cpuBefore,
+                          "process_cpu_us");
+        state.counters["page_bytes"] = double(sizes[0]);
+    }
+}
+BENCHMARK(BM_ClassPage)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+constexpr int kGameConnections = 16;
+constexpr int kClassChildren = 30;
+constexpr auto kAnswerEvery = std::chrono::seconds(3);
+
+std::string LoginTicket(HttpClient& client, const std::string& customId) {
+    std::optional<RawAnswer> answer = client.Post(
+        "/Client/LoginWithCustomID", {},
+        json{{"TitleId", "ZALV1"}, {"CustomId", customId}, {"CreateAccount", true}}.dump());
+    return answer ? json::parse(answer->body)["data"]["SessionTicket"].get<std::string>() : "";
+}
+
+// The game's own calls (a statistic update, then the board around the player, in turn) on 16
+// connections, with or without (state.range(0)) a class of 30 children beside them, each
+// sending one question's result every 3 seconds. The figure to compare is the game's p99.
+void BM_GameCallsBesideClassResults(benchmark::State& state) {
+    LoadedClassroom& classroom = Classroom();
+    const bool withClass = state.range(0) != 0;
+    for (auto _ : state) {
+        std::vector<std::vector<double>> latencies(kGameConnections);
+        std::vector<int> failures(kGameConnections, 0);
+        std::atomic<int> results{0};
+        std::atomic<int> resultFailures{0};
+        double cpuBefore = CpuSeconds();
+        auto start = Clock::now();
+        std::vector<std::thread> threads;
+        for (int i = 0; i < kGameConnections; ++i) {
+            threads.emplace_back([&, i] {
+                HttpClient client(classroom.port());
+                std::string ticket = LoginTicket(client, "game-" + std::to_string(i));
+                HeaderList auth = {{"X-Authorization", ticket}};
+                for (int n = 0; Clock::now() - start < kRun; ++n) {
+                    std::string call =
+                        n % 2 == 0 ? "UpdatePlayerStatistics" : "GetLeaderboardAroundPlayer";
+                    json body =
+                        n % 2 == 0
+                            ? json{{"Statistics",
+                                    {{{"StatisticName", "ExperienceTotalScore"}, {"Value", 1}}}}}
+                            : json{{"StatisticName", "ExperienceTotalScore"},
+                                   {"MaxResultsCount", 5}};
+                    auto asked = Clock::now();
+                    std::optional<RawAnswer> answer =
+                        client.Post("/Client/" + call, auth, body.dump());
+                    double ms =
+                        std::chrono::duration<double, std::milli>(Clock::now() - asked).count();
+                    if (!answer || answer->status != 200) {
+                        ++failures[i];
+                        continue;
+                    }
+                    latencies[i].push_back(ms);
+                }
+            });
+        }
+        if (withClass) {
+            for (int k = 0; k < kClassChildren; ++k) {
+                threads.emplace_back([&, k] {
+                    HttpClient client(classroom.port());
+                    std::string ticket = LoginTicket(client, "pupil-" + std::to_string(k));
+                    HeaderList auth = {{"X-Authorization", ticket}};
+                    client.Post("/class/join", auth,
+                                json{{"Code", classroom.firstCode()},
+                                     {"Name", "Pupil " + std::to_string(k)}}
+                                    .dump());
+                    // Spread over the period, as answers are.
+                    auto next = start + kAnswerEvery * k / kClassChildren;
+                    for (int n = 0; next - start < kRun; ++n, next += kAnswerEvery) {
+                        std::this_thread::sleep_until(next);
+                        json batch = {
+                            {"BatchId", std::to_string(k) + "-" + std::to_string(n) + "-" +
+                                            std::to_string(state.iterations())},
+                            {"Sets",
+                             {{{"Set", "add/easy-set1"}, {"Solved", n}, {"QuestionIndex", n}}}},
+                            {"Questions",
+                             {{{"Set", "add/easy-set1"},
+                               {"Line", "7 + 5 = 12"},
+                               {"WrongTries", n % 3}}}}};
+                        std::optional<RawAnswer> answer =
+                            client.Post("/class/results", auth, batch.dump());
+                        if (answer && answer->status == 200) {
+                            ++results;
+                        } else {
+                            ++resultFailures;
+                        }
+                    }
+                });
+            }
+        }
+        for (std::thread& thread : threads) {
+            thread.join();
+        }
+        double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        bench::ReportLoad(state, latencies, failures, seconds, CpuSeconds() - cpuBefore,
+                          "process_cpu_us");
+        state.counters["class_results"] = results.load();
+        state.counters["class_failed"] = resultFailures.load();
+    }
+}
+BENCHMARK(BM_GameCallsBesideClassResults)
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+}  // namespace
+}  // namespace zalvoria
+
+BENCHMARK_MAIN();
