@@ -6,6 +6,14 @@
 # Rooms of one layer do not include each other. The engine never includes the game's folders;
 # the game's folders never include platform/sdl/ (only main() under app/ picks the window); and
 # SDL's own headers are included under platform/sdl/ and app/ alone.
+#
+# The game's rooms stand on the engine in floors of their own, by the same rule (a file includes
+# its own room, the engine and the game rooms of lower floors; rooms of one floor do not include
+# each other). A sub-room (shell/stage/, practice/sets/, scenes/kit/) is a room of its own, under
+# its subsystem's folder but not part of it:
+#   shell/stage, practice/sets, progression, outreach, generation
+#     < levels, leaderboard, toys, practice/steps < practice, shell < competition, scenes/kit < scenes < app
+# The leaderboard server (server/) includes nothing outside its own folder.
 cmake_minimum_required(VERSION 3.25)
 
 set(layer_services 0)
@@ -19,6 +27,38 @@ set(layer_physics 5)
 set(layer_headless 6)
 set(layer_sdl 6)
 
+set(floor_shell/stage 0)
+set(floor_practice/sets 0)
+set(floor_progression 0)
+set(floor_outreach 0)
+set(floor_generation 0)
+set(floor_levels 1)
+set(floor_leaderboard 1)
+set(floor_toys 1)
+set(floor_practice/steps 1)
+set(floor_practice 2)
+set(floor_shell 2)
+set(floor_competition 3)
+set(floor_scenes/kit 3)
+set(floor_scenes 4)
+set(floor_app 5)
+
+# The game room a path under src/ (or an include) lies in: a sub-room before its folder; empty
+# when it lies in none.
+function(game_room path out)
+  string(REGEX MATCH "^[^/]+/[^/]+/" two "${path}")
+  string(REGEX REPLACE "/$" "" two "${two}")
+  string(REGEX MATCH "^[^/]+/" one "${path}")
+  string(REGEX REPLACE "/$" "" one "${one}")
+  if(NOT two STREQUAL "" AND DEFINED floor_${two})
+    set(${out} "${two}" PARENT_SCOPE)
+  elseif(NOT one STREQUAL "" AND DEFINED floor_${one})
+    set(${out} "${one}" PARENT_SCOPE)
+  else()
+    set(${out} "" PARENT_SCOPE)
+  endif()
+endfunction()
+
 file(GLOB_RECURSE files RELATIVE "${SOURCE_DIR}/src" "${SOURCE_DIR}/src/*.h" "${SOURCE_DIR}/src/*.cpp")
 set(faults "")
 foreach(file IN LISTS files)
@@ -28,6 +68,12 @@ foreach(file IN LISTS files)
     string(REGEX REPLACE "^platform/([^/]+)/.*" "\\1" room "${file}")
     if(NOT DEFINED layer_${room})
       list(APPEND faults "${file}: platform/${room}/ is no room of the engine's layers")
+      continue()
+    endif()
+  elseif(NOT folder STREQUAL "server")
+    game_room("${file}" game)
+    if(game STREQUAL "")
+      list(APPEND faults "${file}: ${folder}/ is no room of the game's floors")
       continue()
     endif()
   endif()
@@ -47,10 +93,31 @@ foreach(file IN LISTS files)
     if(NOT included MATCHES "/")
       continue()  # a header beside the file
     endif()
+    if(folder STREQUAL "server")
+      if(NOT included_folder STREQUAL "server")
+        list(APPEND faults "${file}: the leaderboard server includes ${included}")
+      endif()
+      continue()
+    endif()
     if(room STREQUAL "")
-      # A game folder (or app/): anything but the window, except for main().
-      if(included MATCHES "^platform/sdl/" AND NOT folder STREQUAL "app")
-        list(APPEND faults "${file}: a game folder includes the window (${included})")
+      # A game room (or app/): the engine but the window (that is main()'s alone), and the game
+      # rooms of the floors below its own.
+      if(included_folder STREQUAL "platform")
+        if(included MATCHES "^platform/sdl/" AND NOT folder STREQUAL "app")
+          list(APPEND faults "${file}: a game folder includes the window (${included})")
+        endif()
+        continue()
+      endif()
+      if(included_folder STREQUAL "server" AND folder STREQUAL "app")
+        continue()  # the server's main()
+      endif()
+      game_room("${included}" other)
+      if(other STREQUAL "")
+        list(APPEND faults "${file}: includes ${included}, in no room of the game")
+      elseif(NOT other STREQUAL game)
+        if(NOT floor_${other} LESS floor_${game})
+          list(APPEND faults "${file}: ${game}/ includes the room above it or beside it (${included})")
+        endif()
       endif()
       continue()
     endif()

@@ -40,9 +40,9 @@
 #include "platform/services/file_write.h"
 #include "platform/services/number_text.h"
 #include "platform/services/random.h"
-#include "practice/question_set_file.h"
 #include "practice/self_check_run.h"
-#include "practice/set_operation.h"
+#include "practice/sets/question_set_file.h"
+#include "practice/sets/set_operation.h"
 #include "scenes/game_scenes.h"
 #include "scenes/practice_scene.h"
 

@@ -21,11 +21,11 @@
 #include "platform/services/debug_log.h"
 #include "platform/services/grouped_number.h"
 #include "platform/services/number_text.h"
-#include "practice/question_line.h"
+#include "practice/sets/question_line.h"
 #include "practice/typing_direction.h"
 #include "progression/gem_manager.h"
-#include "shell/load_scene.h"
-#include "shell/play_audio.h"
+#include "shell/stage/load_scene.h"
+#include "shell/stage/play_audio.h"
 
 namespace zalvoria {
 

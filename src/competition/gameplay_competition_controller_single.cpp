@@ -10,9 +10,9 @@
 #include "platform/services/debug_log.h"
 #include "platform/services/number_text.h"
 #include "practice/question_layout.h"
-#include "practice/question_line.h"
 #include "practice/result_mark.h"
-#include "shell/play_audio.h"
+#include "practice/sets/question_line.h"
+#include "shell/stage/play_audio.h"
 
 namespace zalvoria {
 

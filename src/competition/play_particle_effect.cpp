@@ -8,7 +8,7 @@
 #include "platform/services/grouped_number.h"
 #include "platform/services/number_text.h"
 #include "platform/ui/widgets.h"
-#include "shell/play_audio.h"
+#include "shell/stage/play_audio.h"
 
 namespace zalvoria {
 

@@ -15,7 +15,7 @@
 #include "platform/services/grouped_number.h"
 #include "platform/services/random.h"
 #include "progression/gem_manager.h"
-#include "shell/play_audio.h"
+#include "shell/stage/play_audio.h"
 
 namespace zalvoria {
 

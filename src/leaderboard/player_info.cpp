@@ -8,7 +8,7 @@
 #include "platform/core/game_object.h"
 #include "platform/core/guarded_step.h"
 #include "platform/engine/services.h"
-#include "shell/play_audio.h"
+#include "shell/stage/play_audio.h"
 
 namespace zalvoria {
 

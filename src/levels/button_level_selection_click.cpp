@@ -2,8 +2,8 @@
 
 #include "levels/level_selection_unlock.h"
 #include "platform/core/game_object.h"
-#include "shell/load_scene.h"
-#include "shell/play_audio.h"
+#include "shell/stage/load_scene.h"
+#include "shell/stage/play_audio.h"
 
 namespace zalvoria {
 

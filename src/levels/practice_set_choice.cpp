@@ -10,8 +10,8 @@
 #include "platform/core/world.h"
 #include "platform/engine/services.h"
 #include "platform/services/debug_log.h"
-#include "practice/question_set_file.h"
-#include "practice/set_operation.h"
+#include "practice/sets/question_set_file.h"
+#include "practice/sets/set_operation.h"
 
 namespace zalvoria {
 

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "practice/operators.h"
+#include "practice/sets/operators.h"
 
 namespace zalvoria {
 

@@ -7,13 +7,13 @@
 #include "platform/engine/services.h"
 #include "platform/services/debug_log.h"
 #include "platform/services/number_text.h"
-#include "practice/answer_check.h"
-#include "practice/playable_answer.h"
 #include "practice/question_layout.h"
-#include "practice/question_line.h"
 #include "practice/result_mark.h"
+#include "practice/sets/answer_check.h"
+#include "practice/sets/playable_answer.h"
+#include "practice/sets/question_line.h"
 #include "practice/typing_direction.h"
-#include "shell/play_audio.h"
+#include "shell/stage/play_audio.h"
 
 namespace zalvoria {
 

@@ -10,9 +10,9 @@
 #include "platform/core/ref.h"
 #include "platform/core/template.h"
 #include "platform/ui/widgets.h"
-#include "practice/answer_check.h"
-#include "practice/operators.h"
 #include "practice/place_value.h"
+#include "practice/sets/answer_check.h"
+#include "practice/sets/operators.h"
 
 namespace zalvoria {
 

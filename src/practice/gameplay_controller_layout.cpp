@@ -7,8 +7,8 @@
 #include "platform/engine/engine.h"
 #include "practice/gameplay_controller.h"
 #include "practice/question_layout.h"
-#include "practice/question_line.h"
-#include "shell/play_audio.h"
+#include "practice/sets/question_line.h"
+#include "shell/stage/play_audio.h"
 
 namespace zalvoria {
 

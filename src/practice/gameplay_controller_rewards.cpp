@@ -14,7 +14,7 @@
 #include "practice/gameplay_controller.h"
 #include "progression/gem_manager.h"
 #include "progression/player_exp_manager.h"
-#include "shell/load_scene.h"
+#include "shell/stage/load_scene.h"
 
 namespace zalvoria {
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "practice/operators.h"
+#include "practice/sets/operators.h"
 
 namespace zalvoria {
 

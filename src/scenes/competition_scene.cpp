@@ -22,8 +22,8 @@
 #include "scenes/kit/kit.h"
 #include "scenes/screen_shell.h"
 #include "shell/game_sounds.h"
-#include "shell/load_scene.h"
-#include "shell/play_audio.h"
+#include "shell/stage/load_scene.h"
+#include "shell/stage/play_audio.h"
 
 namespace zalvoria {
 

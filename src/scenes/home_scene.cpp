@@ -10,7 +10,7 @@
 #include "scenes/set_catalogue.h"
 #include "shell/back_button.h"
 #include "shell/home_manager.h"
-#include "shell/load_scene.h"
+#include "shell/stage/load_scene.h"
 
 namespace zalvoria {
 

@@ -15,7 +15,7 @@
 #include "scenes/name_panels.h"
 #include "scenes/progress_parts.h"
 #include "shell/game_sounds.h"
-#include "shell/play_audio.h"
+#include "shell/stage/play_audio.h"
 
 namespace zalvoria {
 

@@ -8,7 +8,7 @@
 #include "levels/set_text_child_number.h"
 #include "scenes/kit/kit.h"
 #include "scenes/screen_shell.h"
-#include "shell/load_scene.h"
+#include "shell/stage/load_scene.h"
 
 namespace zalvoria {
 

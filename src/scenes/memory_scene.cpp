@@ -1,7 +1,7 @@
 #include "scenes/shell_scene_parts.h"
 #include "scenes/toy_scenes.h"
 #include "shell/game_sounds.h"
-#include "shell/play_audio.h"
+#include "shell/stage/play_audio.h"
 #include "toys/memory_match_2d.h"
 
 namespace zalvoria {

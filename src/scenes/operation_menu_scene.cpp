@@ -4,7 +4,7 @@
 #include "scenes/screen_shell.h"
 #include "scenes/set_catalogue.h"
 #include "shell/home_manager.h"
-#include "shell/load_scene.h"
+#include "shell/stage/load_scene.h"
 
 namespace zalvoria {
 

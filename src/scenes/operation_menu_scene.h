@@ -1,6 +1,6 @@
 #pragma once
 
-#include "practice/operators.h"
+#include "practice/sets/operators.h"
 
 namespace zalvoria {
 

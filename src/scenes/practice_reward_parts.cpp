@@ -13,7 +13,7 @@
 #include "scenes/progress_parts.h"
 #include "scenes/rank_ladder.h"
 #include "scenes/set_catalogue.h"
-#include "shell/load_scene.h"
+#include "shell/stage/load_scene.h"
 
 namespace zalvoria {
 

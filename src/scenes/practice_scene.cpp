@@ -8,7 +8,7 @@
 #include "scenes/kit/kit.h"
 #include "scenes/practice_reward_parts.h"
 #include "shell/game_sounds.h"
-#include "shell/play_audio.h"
+#include "shell/stage/play_audio.h"
 
 namespace zalvoria {
 

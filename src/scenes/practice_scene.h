@@ -4,7 +4,7 @@
 #include <string>
 
 #include "levels/practice_set_choice.h"
-#include "practice/operators.h"
+#include "practice/sets/operators.h"
 
 namespace zalvoria {
 

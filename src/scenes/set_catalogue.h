@@ -6,7 +6,7 @@
 
 #include "levels/level_selection_manager.h"
 #include "levels/playerpref_manager.h"
-#include "practice/operators.h"
+#include "practice/sets/operators.h"
 
 namespace zalvoria {
 

@@ -5,7 +5,7 @@
 #include "platform/engine/services.h"
 #include "scenes/game_scenes.h"
 #include "shell/game_sounds.h"
-#include "shell/play_audio.h"
+#include "shell/stage/play_audio.h"
 
 namespace zalvoria {
 

@@ -3,7 +3,7 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/services.h"
 #include "platform/services/debug_log.h"
-#include "shell/load_scene.h"
+#include "shell/stage/load_scene.h"
 
 namespace zalvoria {
 

@@ -1,6 +1,6 @@
 #include "toys/ball_lato.h"
 
-#include "shell/play_audio.h"
+#include "shell/stage/play_audio.h"
 
 namespace zalvoria {
 

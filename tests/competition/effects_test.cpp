@@ -10,7 +10,7 @@
 #include "platform/services_test_support.h"
 #include "platform/ui/widgets.h"
 #include "shell/game_sounds.h"
-#include "shell/play_audio.h"
+#include "shell/stage/play_audio.h"
 
 namespace zalvoria::testing {
 namespace {

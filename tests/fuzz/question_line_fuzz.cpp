@@ -14,11 +14,11 @@
 #include <vector>
 
 #include "fuzz_check.h"
-#include "practice/answer_check.h"
 #include "practice/place_value.h"
-#include "practice/playable_answer.h"
 #include "practice/question_layout.h"
-#include "practice/question_line.h"
+#include "practice/sets/answer_check.h"
+#include "practice/sets/playable_answer.h"
+#include "practice/sets/question_line.h"
 
 namespace zalvoria {
 namespace {

@@ -18,7 +18,7 @@
 #include "platform/services/debug_log.h"
 #include "platform/services_test_support.h"
 #include "platform/storage/int_list_file.h"
-#include "shell/load_scene.h"
+#include "shell/stage/load_scene.h"
 
 namespace zalvoria::testing {
 

@@ -3,7 +3,7 @@
 #include <random>
 #include <string>
 
-#include "practice/playable_answer.h"
+#include "practice/sets/playable_answer.h"
 #include "practice_test_support.h"
 
 namespace zalvoria {

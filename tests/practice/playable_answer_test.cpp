@@ -1,4 +1,4 @@
-#include "practice/playable_answer.h"
+#include "practice/sets/playable_answer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "practice/set_operation.h"
+#include "practice/sets/set_operation.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "shell/play_audio.h"
+#include "shell/stage/play_audio.h"
 
 #include <gtest/gtest.h>
 

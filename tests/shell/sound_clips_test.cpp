@@ -3,8 +3,8 @@
 #include "platform/ui/input.h"
 #include "shell/game_sounds.h"
 #include "shell/letter_audio.h"
-#include "shell/play_audio_destroy.h"
-#include "shell/play_audio_physic_2d.h"
+#include "shell/stage/play_audio_destroy.h"
+#include "shell/stage/play_audio_physic_2d.h"
 #include "shell_test_support.h"
 
 namespace zalvoria {

@@ -6,8 +6,8 @@
 #include "platform/ui/widgets.h"
 #include "scenes/every_scene.h"
 #include "shell/game_sounds.h"
-#include "shell/play_audio.h"
 #include "shell/sound_settings.h"
+#include "shell/stage/play_audio.h"
 #include "shell_test_support.h"
 
 namespace zalvoria {

@@ -8,7 +8,7 @@
 
 #include "generation/exact_decimal.h"
 #include "platform/services/random.h"
-#include "practice/question_line.h"
+#include "practice/sets/question_line.h"
 #include "practice/steps/same_shape.h"
 #include "practice/steps/worked_solution.h"
 #include "test_assets.h"

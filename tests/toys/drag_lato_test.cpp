@@ -14,8 +14,8 @@
 #include "platform/physics/rigidbody_2d.h"
 #include "platform/ui/widgets.h"
 #include "shell/game_sounds.h"
-#include "shell/play_audio.h"
 #include "shell/shell_test_support.h"
+#include "shell/stage/play_audio.h"
 #include "toys/ball_lato.h"
 #include "toys/line_between_two_object.h"
 

@@ -1,12 +1,12 @@
 #pragma once
 #include <string>
 
+#include "platform/core/game_object.h"
 #include "platform/core/ref.h"
 #include "platform/core/vec2.h"
 
 namespace zalvoria {
 
-class GameObject;
 class World;
 
 // A template: an object tree authored with its scene and kept hidden, copied on demand.

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/services/random.h"
-#include "practice/question_line.h"
+#include "practice/sets/question_line.h"
 #include "practice/steps/worked_builder.h"
 #include "practice/steps/worked_solution.h"
 

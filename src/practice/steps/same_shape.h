@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "practice/operators.h"
+#include "practice/sets/operators.h"
 
 namespace zalvoria {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "practice/question_line.h"
+#include "practice/sets/question_line.h"
 #include "practice/steps/worked_solution.h"
 
 namespace zalvoria {

@@ -35,16 +35,22 @@ float RowHeight(const StepRow& row) {
 
 StepLayout LayOutStep(const StepBoard& board, const StepLayoutStyle& style) {
     StepLayout out;
-    const GlyphWidths& g = style.glyphs;
-    const float slot = g.digit + std::max(style.spacing * kCharacterSpacingUnit, kPointRoom);
+    const float slot =
+        style.digitWidth + std::max(style.spacing * kCharacterSpacingUnit, kPointRoom);
+    // A number of digits only, as the question's cells draw it.
+    auto numberWidth = [&](const std::string& digits, float size) {
+        const float n = float(digits.size());
+        return (n * style.digitWidth +
+                std::max(n - 1, 0.0f) * style.spacing * kCharacterSpacingUnit) *
+               size;
+    };
     const bool division = board.bracketRow >= 0;
-    const float divisorWidth =
-        division ? TextWidth(board.divisor, 1.0f, style.spacing, g) + 2 * kBracketGap : 0.0f;
+    const float divisorWidth = division ? numberWidth(board.divisor, 1.0f) + 2 * kBracketGap : 0.0f;
     bool anySign = false;
     for (const StepRow& row : board.rows) {
         anySign = anySign || (!row.sign.empty() && row.signColumn < 0);
     }
-    const float signWidth = anySign ? g.wide + kSignGap : 0.0f;
+    const float signWidth = anySign ? style.signWidth + kSignGap : 0.0f;
     const float width = divisorWidth + signWidth + float(board.columns) * slot;
 
     // The rows shown: a long division too tall for the room keeps its answer, its dividend and
@@ -115,7 +121,8 @@ StepLayout LayOutStep(const StepBoard& board, const StepLayoutStyle& style) {
                               lit};
                 out.glyphs.push_back(d);
                 if (cell.crossed) {
-                    out.crossings.push_back({{x, digitY}, {g.digit * u * 1.1f, kRuleHeight * u}});
+                    out.crossings.push_back(
+                        {{x, digitY}, {style.digitWidth * u * 1.1f, kRuleHeight * u}});
                 }
             }
             if (cell.pointAfter) {
@@ -140,14 +147,14 @@ StepLayout LayOutStep(const StepBoard& board, const StepLayoutStyle& style) {
             }
         }
         if (!row.sign.empty()) {
-            const float x = row.signColumn < 0 ? columnsLeft - (g.wide / 2 + kSignGap) * u
+            const float x = row.signColumn < 0 ? columnsLeft - (style.signWidth / 2 + kSignGap) * u
                                                : columnX(row.signColumn);
             out.glyphs.push_back({GlyphRole::sign, row.sign, {x, digitY}, u, false, false, false});
         }
         if (r == board.bracketRow) {
             const float bracketX = columnsLeft - kBracketGap * u / 2;
             const float divisorRight = bracketX - kBracketGap * u;
-            const float w = TextWidth(board.divisor, u, style.spacing, g);
+            const float w = numberWidth(board.divisor, u);
             out.glyphs.push_back({GlyphRole::divisor,
                                   board.divisor,
                                   {divisorRight - w / 2, digitY},

@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "platform/core/vec2.h"
-#include "practice/place_value.h"
 #include "practice/steps/worked_board.h"
 
 namespace zalvoria {
@@ -17,7 +16,10 @@ namespace zalvoria {
 struct StepLayoutStyle {
     float fontSize = 100;  // the digits' size before any scaling
     float spacing = 70;    // character spacing of the question, in thousandths of the size
-    GlyphWidths glyphs;
+    // Advance widths of the question font, in fractions of its size (the practice gives its
+    // own; these are DejaVu Sans Bold's): a digit, and the widest sign (+, −, ×).
+    float digitWidth = 0.696f;
+    float signWidth = 0.838f;
     Vec2 room{920, 640};  // what the drawing must fit in
     // The smallest a digit may get: a long division taller than that shows its last rows only.
     float smallestSize = 56;

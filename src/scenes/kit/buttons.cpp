@@ -1,7 +1,7 @@
 #include "scenes/kit/buttons.h"
 
 #include "shell/button_scaling.h"
-#include "shell/play_audio.h"
+#include "shell/stage/play_audio.h"
 
 namespace zalvoria::kit {
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "practice/operators.h"
+#include "practice/sets/operators.h"
 #include "scenes/kit/objects.h"
 
 namespace zalvoria::kit {

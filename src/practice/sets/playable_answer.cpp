@@ -1,7 +1,7 @@
-#include "practice/playable_answer.h"
+#include "practice/sets/playable_answer.h"
 
 #include "platform/services/number_text.h"
-#include "practice/answer_check.h"
+#include "practice/sets/answer_check.h"
 
 namespace zalvoria {
 

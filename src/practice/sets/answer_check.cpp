@@ -1,4 +1,4 @@
-#include "practice/answer_check.h"
+#include "practice/sets/answer_check.h"
 
 #include "platform/services/number_text.h"
 

@@ -2,7 +2,7 @@
 
 #include "platform/audio/audio_clip.h"
 #include "platform/core/instance_slot.h"
-#include "shell/one_shot_player.h"
+#include "shell/stage/one_shot_player.h"
 
 namespace zalvoria {
 

@@ -1,7 +1,7 @@
-#include "practice/question_line.h"
+#include "practice/sets/question_line.h"
 
 #include "platform/services/number_text.h"
-#include "practice/playable_answer.h"
+#include "practice/sets/playable_answer.h"
 
 namespace zalvoria {
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/audio/audio_clip.h"
-#include "shell/one_shot_player.h"
+#include "shell/stage/one_shot_player.h"
 
 namespace zalvoria {
 

@@ -1,4 +1,4 @@
-#include "shell/one_shot_player.h"
+#include "shell/stage/one_shot_player.h"
 
 #include "platform/audio/audio_source.h"
 #include "platform/core/world.h"

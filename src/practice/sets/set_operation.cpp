@@ -1,8 +1,8 @@
-#include "practice/set_operation.h"
+#include "practice/sets/set_operation.h"
 
 #include <algorithm>
 
-#include "practice/question_line.h"
+#include "practice/sets/question_line.h"
 
 namespace zalvoria {
 

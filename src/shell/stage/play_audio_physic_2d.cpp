@@ -1,4 +1,4 @@
-#include "shell/play_audio_physic_2d.h"
+#include "shell/stage/play_audio_physic_2d.h"
 
 #include "platform/core/game_object.h"
 

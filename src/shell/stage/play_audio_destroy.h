@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/one_shot_player.h"
+#include "shell/stage/one_shot_player.h"
 
 namespace zalvoria {
 

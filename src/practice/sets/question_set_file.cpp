@@ -1,4 +1,4 @@
-#include "practice/question_set_file.h"
+#include "practice/sets/question_set_file.h"
 
 #include <cerrno>
 #include <cstring>

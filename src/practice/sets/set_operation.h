@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "practice/operators.h"
+#include "practice/sets/operators.h"
 
 namespace zalvoria {
 

@@ -1,4 +1,4 @@
-#include "shell/load_scene.h"
+#include "shell/stage/load_scene.h"
 
 #include "platform/core/game_object.h"
 #include "platform/core/tween.h"
