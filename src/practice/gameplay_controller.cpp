@@ -87,6 +87,7 @@ void GameplayController::ShowNewQuestion(int index) {
     }
     // A new question is open again; Erase() ignores a solved one.
     solved_ = false;
+    wrongTries_ = 0;
     boughtInSight_ = false;
     Erase();
     if (parentExpression) {
@@ -150,6 +151,9 @@ Routine GameplayController::IEDrawQuestion(int index) {
 }
 
 void GameplayController::EnterNumber(const std::string& value) {
+    if (keyCatcher && keyCatcher(value)) {
+        return;
+    }
     if (solved_) {
         return;
     }
@@ -167,6 +171,9 @@ void GameplayController::SetForwardTyping() {
 }
 
 void GameplayController::EraseOne() {
+    if (keyCatcher && keyCatcher("Backspace")) {
+        return;
+    }
     if (solved_ || playerAnswer.empty()) {
         return;
     }
@@ -264,6 +271,7 @@ void GameplayController::RevealAnswer() {
 
 void GameplayController::WrongAnswer() {
     Log("wrong answer");
+    wrongTries_ += 1;
     textResult->text = "wrong";
     ShowMark(1);
     PlayAudio::PlayIfLive(clipWrong);

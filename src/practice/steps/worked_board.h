@@ -25,6 +25,7 @@ struct StepCell {
     bool crossed = false;  // crossed through by a borrow
     bool tenIn = false;    // a ten was carried into this place (a small 1 before the digit)
     bool fresh = false;    // written by this step
+    bool wrong = false;    // typed by the child, and not this step's digit
 };
 
 // What a row stands for, so a reader (and a test) can check it against the others.

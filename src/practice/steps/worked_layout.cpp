@@ -16,7 +16,7 @@ constexpr float kMarkRoom = 0.42f;  // above a row that carries marks
 constexpr float kRuleHeight = 0.09f;
 constexpr float kRuleRoom = 0.22f;
 constexpr float kPointRoom = 0.2f;  // at least this between digits, for a point
-constexpr float kSignGap = 0.25f;
+constexpr float kSignGap = 0.15f;
 constexpr float kBracketGap = 0.3f;
 
 bool HasMarks(const StepRow& row) {
@@ -118,7 +118,8 @@ StepLayout LayOutStep(const StepBoard& board, const StepLayoutStyle& style) {
                               u,
                               cell.crossed,
                               cell.fresh,
-                              lit};
+                              lit,
+                              cell.wrong};
                 out.glyphs.push_back(d);
                 if (cell.crossed) {
                     out.crossings.push_back(

@@ -34,7 +34,8 @@ struct PlacedGlyph {
     float size = 0;
     bool crossed = false;
     bool fresh = false;
-    bool lit = false;  // in the lit column
+    bool lit = false;    // in the lit column
+    bool wrong = false;  // a digit typed wrong
 };
 
 struct PlacedBox {
