@@ -93,8 +93,7 @@ void WorkedStepsController::Update() {
         seenWrongTries_ = 0;
         offered_ = !c.answerProblem() && !c.autoplayTesting &&
                    WorkLine(question_, c.operators).has_value();
-        if (offered_ && !c.questionIndexKey().empty() &&
-            preferences().GetInt(prefNameStepByStep) != 0) {
+        if (offered_ && preferences().GetInt(prefNameStepByStep) != 0) {
             StepByStep();
         }
     }

@@ -5,6 +5,7 @@
 #include "outreach/parent_gate.h"
 #include "outreach/share_screen.h"
 #include "platform/engine/services.h"
+#include "practice/step_by_step_setting.h"
 #include "scenes/leaderboard_scene.h"
 #include "scenes/shell_scene_parts.h"
 #include "shell/leaderboard_server_setting.h"
@@ -40,8 +41,10 @@ constexpr Box kServerSave{{360, -10}, {220, 110}};
 constexpr Box kServerStatus{{0, 115}, {920, 90}};
 
 constexpr Box kReset = kit::Across(1480, {720, 140});
-constexpr Box kInvite{{290, 1680}, {460, 130}};
-constexpr Box kParents{{790, 1680}, {460, 130}};
+// The practice: every question step by step, for a child who wants it so.
+constexpr Box kStepByStep = kit::Across(1625, {620, 100});
+constexpr Box kInvite{{290, 1790}, {460, 130}};
+constexpr Box kParents{{790, 1790}, {460, 130}};
 
 constexpr Box kConfirmCard = kit::Across(960, {960, 720});
 constexpr Box kConfirmTitle{{0, -250}, {860, 100}};
@@ -108,6 +111,17 @@ void BuildServer(World& w, GameObject& canvas) {
         kit::MakeLabel(w, &card, "Status", kServerStatus, "Empty: the usual server.", kQuiet));
 }
 
+void BuildStepByStep(World& w, GameObject& canvas) {
+    auto& setting =
+        kit::Place(w, &canvas, "Step By Step", kStepByStep).AddComponent<StepByStepSetting>();
+    StepByStepSetting* held = &setting;
+    Button& toggle =
+        kit::MakeButton(w, &setting.gameObject(), "Switch", {kit::kOrigin, kStepByStep.size},
+                        "Step by step: off", kPlainButton, [held] { held->Toggle(); });
+    setting.textSwitch =
+        Ref<TextLabel>(toggle.gameObject().Find("Label")->GetComponent<TextLabel>());
+}
+
 // The reset button; its panels are wired in once they are made, over everything else.
 ResetProgress& BuildResetButton(World& w, GameObject& canvas) {
     auto& reset = kit::Place(w, &canvas, "Reset", kReset).AddComponent<ResetProgress>();
@@ -168,6 +182,7 @@ void BuildSettingsScene(World& w, const OutreachLinks& links) {
     BuildName(w, canvas);
     BuildServer(w, canvas);
     ResetProgress& reset = BuildResetButton(w, canvas);
+    BuildStepByStep(w, canvas);
     OpenUrlLink* parents = BuildOutreach(w, canvas, links);
 
     // The panels come last, so they lie over everything else.
