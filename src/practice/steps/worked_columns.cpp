@@ -55,7 +55,8 @@ bool TakeAway(WorkedSolution& out, int part, const Digits& top, const Digits& bo
     }
     const int scale = std::max(top.scale, bottom.scale);
     const int high = std::max(top.WholeDigits(), bottom.WholeDigits()) - 1;
-    BoardWriter b(out, part, high, -scale);
+    // One place more on the left, for the sign.
+    BoardWriter b(out, part, high + 1, -scale);
     const int topRow = b.AddRow(RowRole::operand);
     const int bottomRow = b.AddRow(RowRole::operand);
     const int rule = b.AddRow(RowRole::rule);
@@ -63,6 +64,7 @@ bool TakeAway(WorkedSolution& out, int part, const Digits& top, const Digits& bo
     b.PutNumber(topRow, top, -top.scale);
     b.PutNumber(bottomRow, bottom, -bottom.scale);
     b.Row(bottomRow).sign = "\u2212";
+    b.Row(bottomRow).signColumn = b.Column(high + 1);
     b.Rule(rule, high, -scale);
     b.Step(part == 0 ? "Take " + bottom.Text() + " from " + top.Text() +
                            ", one column at a time from the right."
@@ -198,6 +200,7 @@ void Multiply(WorkedSolution& out, int part, const Digits& topNumber, const Digi
     putFactor(lowerRow, lower, lowerNumber.scale);
     b.Row(lowerRow).sign = "\u00d7";
     const int width = int(std::max(top.size(), lower.size())) - 1;
+    b.Row(lowerRow).signColumn = b.Column(width + 1);
     b.Rule(rule, width, 0);
     std::string start =
         part == 0 ? "" : "Now multiply " + topNumber.Text() + " by " + lowerNumber.Text() + ". ";
@@ -274,6 +277,10 @@ void Multiply(WorkedSolution& out, int part, const Digits& topNumber, const Digi
         b.Rule(secondRule, int(product.size()) - 1, 0);
         totalRow = b.AddRow(RowRole::total);
         b.Row(partials.back()).sign = "+";
+        // The carries of the rows are done with; the sum writes its own.
+        for (int e = 0; e <= b.High(); ++e) {
+            b.At(topRow, e).above.clear();
+        }
         b.Step("Now add the " + Num(n) + " rows.");
         AddColumns(b, partials, partials.front(), totalRow, 0, false);
     }
@@ -311,6 +318,7 @@ bool WorkAddition(const std::vector<Digits>& operands, WorkedSolution& out, Digi
         b.PutNumber(rows.back(), d, -d.scale);
     }
     b.Row(rows.back()).sign = "+";
+    b.Row(rows.back()).signColumn = b.Column(whole);
     const int rule = b.AddRow(RowRole::rule);
     const int total = b.AddRow(RowRole::total);
     b.Rule(rule, whole - 1, -scale);

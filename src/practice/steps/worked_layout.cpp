@@ -51,7 +51,17 @@ StepLayout LayOutStep(const StepBoard& board, const StepLayoutStyle& style) {
         anySign = anySign || (!row.sign.empty() && row.signColumn < 0);
     }
     const float signWidth = anySign ? style.signWidth + kSignGap : 0.0f;
-    const float width = divisorWidth + signWidth + float(board.columns) * slot;
+    // A long division's bracket stands before the dividend's first digit; the places left of
+    // it (the minus of the first product) reach under the divisor.
+    int lead = 0;
+    if (division) {
+        const StepRow& dividend = board.rows[std::size_t(board.bracketRow)];
+        while (lead < board.columns && dividend.cells[std::size_t(lead)].digit == 0) {
+            ++lead;
+        }
+        lead = std::min(lead, 1);
+    }
+    const float width = divisorWidth + signWidth + float(board.columns - lead) * slot;
 
     // The rows shown: a long division too tall for the room keeps its answer, its dividend and
     // as many of its last working rows as fit.
@@ -88,7 +98,7 @@ StepLayout LayOutStep(const StepBoard& board, const StepLayoutStyle& style) {
     out.size = {width * u, height * u};
 
     const float left = -width * u / 2;
-    const float columnsLeft = left + (divisorWidth + signWidth) * u;
+    const float columnsLeft = left + (divisorWidth + signWidth - float(lead) * slot) * u;
     auto columnX = [&](int c) { return columnsLeft + (float(c) + 0.5f) * slot * u; };
     const float columnsRight = columnsLeft + float(board.columns) * slot * u;
 
@@ -123,7 +133,7 @@ StepLayout LayOutStep(const StepBoard& board, const StepLayoutStyle& style) {
                 out.glyphs.push_back(d);
                 if (cell.crossed) {
                     out.crossings.push_back(
-                        {{x, digitY}, {style.digitWidth * u * 1.1f, kRuleHeight * u}});
+                        {{x, digitY}, {style.digitWidth * u * 0.95f, kRuleHeight * u}});
                 }
             }
             if (cell.pointAfter) {
@@ -139,7 +149,7 @@ StepLayout LayOutStep(const StepBoard& board, const StepLayoutStyle& style) {
             const std::string& mark = cell.tenIn && !cell.crossed ? kTen : cell.above;
             if (!mark.empty()) {
                 // A ten carried in stands before the digit; the rest stand over it.
-                const float markX = cell.tenIn && !cell.crossed ? x - slot * u * 0.45f : x;
+                const float markX = cell.tenIn && !cell.crossed ? x - slot * u * 0.36f : x;
                 const float markY = cell.tenIn && !cell.crossed
                                         ? digitY - kDigitHeight * u * 0.25f
                                         : y + marks / 2 + kMarkSize * u * 0.1f;
@@ -153,7 +163,7 @@ StepLayout LayOutStep(const StepBoard& board, const StepLayoutStyle& style) {
             out.glyphs.push_back({GlyphRole::sign, row.sign, {x, digitY}, u, false, false, false});
         }
         if (r == board.bracketRow) {
-            const float bracketX = columnsLeft - kBracketGap * u / 2;
+            const float bracketX = columnsLeft + float(lead) * slot * u - kBracketGap * u / 2;
             const float divisorRight = bracketX - kBracketGap * u;
             const float w = numberWidth(board.divisor, u);
             out.glyphs.push_back({GlyphRole::divisor,
