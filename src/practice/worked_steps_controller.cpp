@@ -1,5 +1,7 @@
 #include "practice/worked_steps_controller.h"
 
+#include <algorithm>
+
 #include "platform/core/game_object.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/services.h"
@@ -81,6 +83,12 @@ void WorkedStepsController::Start() {
     }
 }
 
+void WorkedStepsController::OnDestroy() {
+    if (mode_ != Mode::none && gameplay) {
+        gameplay->keyCatcher = nullptr;
+    }
+}
+
 void WorkedStepsController::Update() {
     if (!gameplay) {
         return;
@@ -158,6 +166,7 @@ void WorkedStepsController::ShowMeHow() {
     if (!gameplay || !offered_ || gameplay->solved()) {
         return;
     }
+    Close();
     const auto line = MakeSameShapeLine(gameplay->questionFull, gameplay->operators, random());
     std::optional<WorkedSolution> worked;
     if (line) {
@@ -244,12 +253,17 @@ void WorkedStepsController::StepByStep() {
 void WorkedStepsController::AskNext(std::string before) {
     const std::vector<WorkedStep>& steps = solution_->steps;
     int k = step_ + 1;
+    // What the board does by itself (a borrow, the point, a digit brought down) is said: the
+    // last two of such steps, which lead to the one asked.
+    std::vector<std::string> said;
     while (k < int(steps.size()) && steps[std::size_t(k)].expect.empty()) {
-        // What the board does by itself (a borrow, the point, a digit brought down) is said.
         if (k + 1 < int(steps.size())) {
-            before += steps[std::size_t(k)].say + " ";
+            said.push_back(steps[std::size_t(k)].say);
         }
         ++k;
+    }
+    for (std::size_t i = said.size() > 2 ? said.size() - 2 : 0; i < said.size(); ++i) {
+        before += said[i] + " ";
     }
     typed_.clear();
     if (k >= int(steps.size())) {
@@ -347,9 +361,25 @@ void WorkedStepsController::Finish() {
 }
 
 void WorkedStepsController::Say(const std::string& text) {
-    if (textSay) {
-        textSay->text = Wrapped(text, sayLineLength);
+    if (!textSay) {
+        return;
     }
+    // More lines than the label holds at its size: smaller, and so more to a line.
+    if (saySize_ <= 0) {
+        saySize_ = textSay->fontSize;
+    }
+    float size = saySize_;
+    std::string lines = Wrapped(text, sayLineLength);
+    while (size > saySize_ * 0.6f) {
+        const auto count = float(std::count(lines.begin(), lines.end(), '\n') + 1);
+        if (count * size <= float(sayLines) * saySize_) {
+            break;
+        }
+        size -= 2;
+        lines = Wrapped(text, int(float(sayLineLength) * saySize_ / size));
+    }
+    textSay->fontSize = size;
+    textSay->text = lines;
 }
 
 void WorkedStepsController::Draw(const StepBoard& board) {

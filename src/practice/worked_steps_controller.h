@@ -63,8 +63,10 @@ public:
     Color colorSign = colors::black;
     Color colorLit = colors::white;  // behind the column being worked
     Color colorWrong = colors::black;
-    // How many characters of the sentence fit on one line of textSay.
+    // How many characters of the sentence fit on one line of textSay at its size, and how many
+    // lines it holds; a longer sentence is drawn smaller.
     int sayLineLength = 40;
+    int sayLines = 4;
     // The stored setting that opens every question step by step.
     std::string prefNameStepByStep = "Step By Step";
 
@@ -78,6 +80,7 @@ public:
 
     void Start() override;
     void Update() override;
+    void OnDestroy() override;
 
     // ---- Read by tests and scripts.
     bool showing() const { return mode_ != Mode::none; }
@@ -108,6 +111,7 @@ private:
     std::string question_;  // the line the board was opened for
     int seenWrongTries_ = 0;
     bool offered_ = false;  // the question shown can be worked
+    float saySize_ = 0;     // textSay's authored size
 };
 
 }  // namespace zalvoria

@@ -207,7 +207,7 @@ TEST(Contrast, EveryTextOfEveryGameSceneMeetsAaWhereItIsDrawn) {
 
 // Every text the steps board draws, at every step of a worked example and of the child's own
 // question step by step (a wrong digit too), meets AA on what is behind it: the board, or the
-// lit column.
+// lit column; and the sentence keeps to its room however long it is.
 TEST(Contrast, TheStepsBoardMeetsAaAtEveryStep) {
     Services services;
     services.assets = testing::TestAssets();
@@ -234,6 +234,12 @@ TEST(Contrast, TheStepsBoardMeetsAaAtEveryStep) {
                 continue;
             }
             ++texts;
+            if (c.path == "Canvas/Steps/Say") {
+                // Its lines stay inside its own room (DejaVu's lines are 1.17 of its size).
+                const auto lines = float(std::count(c.text.begin(), c.text.end(), '\n') + 1);
+                EXPECT_LE(lines * c.fontSize * 1.17f, engine.world().Find(c.path)->size.y)
+                    << c.text;
+            }
             const Color behind = BehindText(list, i);
             EXPECT_GE(kit::ContrastRatio(Over(c.color, behind), behind), AskedRatio(c.fontSize))
                 << c.path << " \"" << c.text << "\" at " << c.fontSize << " #" << std::hex
