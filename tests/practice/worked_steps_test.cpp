@@ -129,10 +129,11 @@ TEST_F(WorkedStepsTest, StepByStepMarksAWrongDigitAtOnceAndItsLastDigitIsAFirstS
     EXPECT_EQ(c.currentQuestionIndex, 0);
 }
 
+// On one line too: the working is in columns all the same.
 TEST_F(WorkedStepsTest, TheSettingOpensEveryQuestionStepByStep) {
     prefs().SetInt("Step By Step", 1);
-    GameplayController& c =
-        OpenSet("2573 \u00f7 83 = 31\n6406 \u00f7 2 = 3203", {.operators = Operators::divide});
+    GameplayController& c = OpenSet("2573 \u00f7 83 = 31\n6406 \u00f7 2 = 3203",
+                                    {.operators = Operators::divide, .oneLine = true});
     Frames(2);
     ASSERT_TRUE(Steps().stepByStep());
     TypeTheWorking();

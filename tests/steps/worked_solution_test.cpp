@@ -334,8 +334,8 @@ std::pair<std::size_t, std::size_t> ShapeOf(const std::string& number) {
                                     : std::pair{dot, number.size() - dot - 1};
 }
 
-// Over every line of every shipped set: its working ends on its answer with every row exact,
-// and a same-shape example with another answer can be made.
+// Over every line of every shipped set (every fifth under the sanitizers): its working ends on
+// its answer with every row exact, and a same-shape example with another answer can be made.
 TEST(WorkedSolution, EveryShippedLineIsWorkedExactlyAndHasASameShapeExample) {
     const std::filesystem::path sets = testing::TestAssets().folder() / "sets";
     const std::pair<const char*, Operators> operations[] = {{"add", Operators::add},
@@ -353,6 +353,9 @@ TEST(WorkedSolution, EveryShippedLineIsWorkedExactlyAndHasASameShapeExample) {
             std::stringstream text;
             text << in.rdbuf();
             for (const std::string& line : SplitSetText(text.str())) {
+                if (lines++ % ZALVORIA_SHIPPED_LINE_STRIDE != 0) {
+                    continue;
+                }
                 SCOPED_TRACE(entry.path().filename().string() + ": " + line);
                 const auto operands = OperandsOf(line, op);
                 const auto w = WorkSolution(operands, op);
@@ -373,7 +376,6 @@ TEST(WorkedSolution, EveryShippedLineIsWorkedExactlyAndHasASameShapeExample) {
                 if (::testing::Test::HasFailure()) {
                     return;
                 }
-                ++lines;
             }
         }
     }
