@@ -3,10 +3,15 @@
 # Up to eight jobs at once: a sanitizer compile of the server takes over a gigabyte.
 JOBS ?= $(shell nproc 2>/dev/null | awk '{print ($$1 > 8 ? 8 : $$1)}')
 
-.PHONY: deps play test test-release test-asan style bench fuzz format clean
+.PHONY: deps deps-test play test test-release test-asan test-package style bench fuzz format clean
+.PHONY: install uninstall package
 
 deps:
 	@scripts/setup-deps.sh
+
+# What the checks of the packages need besides the build: lintian and the validators.
+deps-test:
+	@scripts/setup-deps.sh --tests
 
 .PHONY: build-release
 build-release: deps
@@ -28,7 +33,11 @@ test-asan: deps
 style: build-release
 	@JOBS=$(JOBS) scripts/check-style.sh build/release
 
-test: test-release test-asan style
+# The Debian packages, built and checked in a tree of their own (build/package).
+test-package: deps-test
+	@JOBS=$(JOBS) scripts/check-package.sh
+
+test: test-release test-asan style test-package
 
 bench: build-release
 	@scripts/bench.sh
@@ -42,6 +51,24 @@ fuzz: deps
 
 format:
 	@find src tests bench samples -name '*.h' -o -name '*.cpp' | xargs clang-format -i
+
+# An installed game: `make install [PREFIX=/usr/local] [DESTDIR=...]`, from a build tree of its
+# own that builds only what it installs; the programs are stripped and their debug information
+# goes to PREFIX/lib/debug. `make uninstall` (with the same DESTDIR) removes what it put down.
+PREFIX ?= /usr/local
+install: deps
+	@cmake --preset package -B build/install -DCMAKE_INSTALL_PREFIX=$(PREFIX) >/dev/null
+	@cmake --build build/install -j $(JOBS)
+	@DESTDIR="$(DESTDIR)" cmake --install build/install --strip
+
+uninstall:
+	@DESTDIR="$(DESTDIR)" cmake --build build/install --target uninstall
+
+# The Debian packages (zalvoria, zalvoria-data, zalvoria-server and their -dbgsym) in build/package.
+package: deps
+	@cmake --preset package >/dev/null
+	@cmake --build --preset package -j $(JOBS)
+	@cd build/package && cpack -G DEB
 
 clean:
 	rm -rf build

@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build needs, only those missing.
+# Installs the Debian packages the build needs, only those missing; with --tests also what the
+# checks of the Debian packages use (lintian, the validators of the menu entry, the metainfo
+# and the service).
 # Runs apt-get as root, or through sudo; prints one line and stops if neither works.
 set -euo pipefail
 
@@ -14,7 +16,11 @@ packages=(
   xvfb libx11-dev libxext-dev libxtst-dev
   clang-format clang-tidy
   clang libclang-rt-dev
+  librsvg2-bin dpkg-dev file
 )
+if [[ ${1:-} == --tests ]]; then
+  packages+=(lintian desktop-file-utils appstream systemd)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -15,11 +15,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <iostream>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
 
+#include "platform/services/release.h"
 #include "server/aggregation.h"
 #include "server/http_server.h"
 #include "server/redis_client.h"
@@ -36,12 +39,17 @@ constexpr const char* kUsage =
     "                       [--body-limit BYTES] [--head-timeout SECONDS]\n"
     "                       [--body-timeout SECONDS] [--idle-timeout SECONDS]\n"
     "                       [--trusted-proxy ADDRESS] [--account-limit N]\n"
-    "                       [--tickets-per-player N]\n"
+    "                       [--tickets-per-player N] [--web DIR]\n"
+    "                       [--tls-cert FILE --tls-key FILE]\n"
+    "       zalvoria-server --help | --version\n"
     "Rate limits are calls per window (0 lifts the limit); defaults 120 per player and\n"
     "3000 per address every 60 seconds; new accounts 60 per address a minute.\n"
     "--threads 0 (the default) is one per core.\n"
     "With --store, the Redis password (if it asks for one) is read from the environment\n"
-    "variable ZALVORIA_STORE_PASSWORD.\n";
+    "variable ZALVORIA_STORE_PASSWORD.\n"
+    "--web DIR serves the game's browser build from DIR at /; --tls-cert and --tls-key\n"
+    "(PEM files, given together) serve https in place of http.\n"
+    "A bad command line ends with status 2.\n";
 
 std::chrono::milliseconds Seconds(long long seconds) {
     return std::chrono::milliseconds(seconds * 1000);
@@ -63,6 +71,22 @@ bool IsAddress(const std::string& text) {
            inet_pton(AF_INET6, text.c_str(), bytes) == 1;
 }
 
+// Whether the usage text offers `flag`: it lists every flag, each as "[--name VALUE" (or
+// " --name VALUE" inside a bracket with another).
+bool InUsage(const std::string& flag) {
+    const std::string_view usage(kUsage);
+    if (flag.rfind("--", 0) != 0) {
+        return false;
+    }
+    for (size_t at = usage.find(flag + " "); at != std::string_view::npos;
+         at = usage.find(flag + " ", at + 1)) {
+        if (at > 0 && (usage[at - 1] == '[' || usage[at - 1] == ' ')) {
+            return true;
+        }
+    }
+    return false;
+}
+
 // Fills `options` from the command line; false (after a line on stderr) when it cannot.
 bool ParseFlags(int argc, char** argv, zalvoria::ServerOptions& options) {
     for (int i = 1; i < argc; ++i) {
@@ -70,6 +94,14 @@ bool ParseFlags(int argc, char** argv, zalvoria::ServerOptions& options) {
         if (flag == "--help" || flag == "-h") {
             std::cout << kUsage;
             std::exit(0);
+        }
+        if (flag == "--version") {
+            std::cout << "zalvoria-server " << zalvoria::kVersion << "\n";
+            std::exit(0);
+        }
+        if (!InUsage(flag)) {
+            std::cerr << "unknown flag " << flag << "\n" << kUsage;
+            return false;
         }
         if (i + 1 >= argc) {
             std::cerr << "missing value after " << flag << "\n" << kUsage;
@@ -131,12 +163,27 @@ bool ParseFlags(int argc, char** argv, zalvoria::ServerOptions& options) {
             return false;
         } else if (flag == "--store" && zalvoria::ParseRedisUrl(value)) {
             options.store = value;
+        } else if (flag == "--web") {
+            options.webFolder = value;
+        } else if (flag == "--tls-cert") {
+            options.tls.certificate = value;
+        } else if (flag == "--tls-key") {
+            options.tls.key = value;
         } else if (flag == "--store-connections" && (number = Number(value, 1, 1024))) {
             options.storeConnections = static_cast<size_t>(*number);
         } else {
             std::cerr << "bad flag or value: " << flag << " " << value << "\n" << kUsage;
             return false;
         }
+    }
+    if (options.tls.certificate.empty() != options.tls.key.empty()) {
+        std::cerr << "--tls-cert and --tls-key go together\n" << kUsage;
+        return false;
+    }
+    std::error_code ignored;
+    if (!options.webFolder.empty() && !std::filesystem::is_directory(options.webFolder, ignored)) {
+        std::cerr << "--web " << options.webFolder << ": not a folder\n";
+        return false;
     }
     return true;
 }
@@ -171,6 +218,11 @@ int main(int argc, char** argv) {
     signal(SIGPIPE, SIG_IGN);
     RaiseFileLimit();
 
+    if (!options.tls.key.empty() && zalvoria::ReadableByOthers(options.tls.key)) {
+        std::cerr << "zalvoria-server: warning: others than its owner may read the key "
+                  << options.tls.key << " (chmod 600 it)\n";
+    }
+
     std::optional<zalvoria::LeaderboardServer> server;
     try {
         server.emplace(options);
@@ -191,6 +243,10 @@ int main(int argc, char** argv) {
         server->Stop();
     });
     std::cout << "listening on " << options.host << ":" << port << std::endl;
+    if (!options.webFolder.empty()) {
+        std::cout << "the web build at " << (options.tls.key.empty() ? "http" : "https") << "://"
+                  << options.host << ":" << port << "/" << std::endl;
+    }
     bool served = server->Serve();
     // Serve() may also end on its own; the watcher then still waits for a signal.
     pthread_kill(watcher.native_handle(), SIGTERM);

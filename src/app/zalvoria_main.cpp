@@ -40,6 +40,7 @@
 #include "platform/services/file_write.h"
 #include "platform/services/number_text.h"
 #include "platform/services/random.h"
+#include "platform/services/release.h"
 #include "practice/self_check_run.h"
 #include "practice/sets/question_set_file.h"
 #include "practice/sets/set_operation.h"
@@ -72,6 +73,7 @@ const char* const kUsage =
     "       zalvoria --shot FILE [--scene NAME] [--set FILE] [--after SECONDS] [--data-dir DIR] "
     "[--seed N]\n"
     "       zalvoria --headless --autoplay-testing [--set FILE] [--scene NAME] [--data-dir DIR]\n"
+    "       zalvoria --help | --version\n"
     "leaderboard: --server http://HOST:PORT (or ZALVORIA_SERVER, or the stored setting), default "
     "http://127.0.0.1:8787; --title ID, default ZALV1\n"
     "practice: --one-line draws questions on one line; --autoplay-testing answers every\n"
@@ -79,7 +81,8 @@ const char* const kUsage =
     "the whole set once, prints each wrong or unplayable line and a summary, and exits 0\n"
     "when every line is right, 1 otherwise (in a throw-away data folder unless --data-dir)\n"
     "--set FILE: a question set file; without --scene the practice of its operation opens\n"
-    "assets: --assets DIR, else assets/ beside the program, else ../share/zalvoria/assets\n";
+    "assets: --assets DIR, else assets/ beside the program, else ../share/zalvoria/assets\n"
+    "A bad command line ends with status 2.\n";
 
 // Reads the command line; prints what is wrong and returns nullopt on a bad one.
 std::optional<Options> ParseCommandLine(const std::vector<std::string>& args) {
@@ -175,8 +178,11 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args) {
         } else if (flag == "--help" || flag == "-h") {
             std::cout << kUsage;
             std::exit(0);
+        } else if (flag == "--version") {
+            std::cout << "zalvoria " << kVersion << "\n";
+            std::exit(0);
         } else {
-            std::cerr << "error: unknown option " << flag << "\n" << kUsage;
+            std::cerr << "error: unknown flag " << flag << "\n" << kUsage;
             return std::nullopt;
         }
     }
@@ -331,10 +337,13 @@ int main(int argc, char** argv) {
         return 2;
     }
     services.folders = ResolveDataFolders(options.dataDir);
+    // Said once the engine's log is there (it starts empty).
+    std::vector<std::string> startNotes = MoveEarlierSettings(services.folders);
     // What an earlier run was stopped in the middle of writing will never be finished.
     for (const auto& folder : {services.folders.persistent, services.folders.temporary}) {
         for (const auto& part : ClearStaleParts(folder)) {
-            Log("removed " + part.string() + ", left half written by an earlier run");
+            startNotes.push_back("removed " + part.string() +
+                                 ", left half written by an earlier run");
         }
     }
     // A throw-away store need not outlive the run, so it lives in memory: no disk syncs.
@@ -366,6 +375,9 @@ int main(int argc, char** argv) {
     services.backend = std::make_unique<HttpBackend>(std::move(leaderboard));
 
     Engine engine;
+    for (auto& note : startNotes) {
+        Log(std::move(note));
+    }
     if (!window) {
         engine.awaitBackendReplies =
             std::chrono::duration_cast<std::chrono::milliseconds>(replyWait);
@@ -440,7 +452,7 @@ int main(int argc, char** argv) {
     }
     WindowOptions windowOptions;
     windowOptions.renderer = options.renderer;
-    windowOptions.settingsFolder = services.folders.persistent;
+    windowOptions.settingsFolder = services.folders.config;
     windowOptions.program = "/proc/self/exe";
     return RunWindow(engine, windowOptions);
 }

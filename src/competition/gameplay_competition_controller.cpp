@@ -22,7 +22,7 @@
 #include "platform/services/grouped_number.h"
 #include "platform/services/number_text.h"
 #include "practice/sets/question_line.h"
-#include "practice/typing_direction.h"
+#include "practice/typed_answer.h"
 #include "progression/gem_manager.h"
 #include "shell/stage/load_scene.h"
 #include "shell/stage/play_audio.h"
@@ -55,7 +55,7 @@ void GameplayCompetitionController::Start() {
 
 void GameplayCompetitionController::Update() {
     if (textAnswer) {
-        textAnswer->text = playerAnswer;
+        textAnswer->text = typed.text;
     }
     if (textdiamondUsedForShuriken) {
         textdiamondUsedForShuriken->text = "x" + FormatCount(diamondUsedForShuriken);
@@ -80,7 +80,7 @@ void GameplayCompetitionController::GameStart() {
 }
 
 void GameplayCompetitionController::LoadLevelSelection() {
-    LoadScene::Instance().LoadLevel(homeSceneName);
+    LeaveScreen(homeSceneName);
 }
 
 void GameplayCompetitionController::GenerateNewWave() {
@@ -243,20 +243,7 @@ Routine GameplayCompetitionController::IEShowPanelComplete() {
 }
 
 void GameplayCompetitionController::DestroyAllChild() {
-    for (Ref<GameObject>* container :
-         {&parentQuestion, &parentOperator, &parentQuestionHorizontal}) {
-        if (!*container) {
-            continue;
-        }
-        // Collect first: removing while walking the children would skip some.
-        std::vector<GameObject*> children;
-        for (auto& child : (*container)->children()) {
-            children.push_back(child.get());
-        }
-        for (GameObject* child : children) {
-            child->world().DestroyImmediate(*child);
-        }
-    }
+    DestroyChildren({&parentQuestion, &parentOperator, &parentQuestionHorizontal});
     cloneAns = nullptr;
 }
 
@@ -264,21 +251,19 @@ void GameplayCompetitionController::DestroyAllChild() {
 // Typing and answering
 
 void GameplayCompetitionController::EnterNumber(const std::string& value) {
-    playerAnswer = backward ? value + playerAnswer : playerAnswer + value;
+    typed.Enter(value);
 }
 
 void GameplayCompetitionController::SetBackwardTyping() {
-    backward = true;
-    ShowTypingDirection(backward, btnBackwardTyping, btnForwardTyping);
+    typed.SetDirection(true, btnBackwardTyping, btnForwardTyping);
 }
 
 void GameplayCompetitionController::SetForwardTyping() {
-    backward = false;
-    ShowTypingDirection(backward, btnBackwardTyping, btnForwardTyping);
+    typed.SetDirection(false, btnBackwardTyping, btnForwardTyping);
 }
 
 void GameplayCompetitionController::Erase() {
-    playerAnswer.clear();
+    typed.Clear();
     if (textResult) {
         textResult->text = "result";
     }
@@ -294,22 +279,9 @@ void GameplayCompetitionController::Erase() {
 }
 
 void GameplayCompetitionController::EraseOne() {
-    if (playerAnswer.empty()) {
-        return;
+    if (typed.EraseOne() && textResult) {
+        textResult->text = "result";
     }
-    GuardedStep(
-        [this] {
-            // The last character in both typing directions, whole even if not ASCII.
-            std::size_t cut = playerAnswer.size() - 1;
-            while (cut > 0 && (static_cast<unsigned char>(playerAnswer[cut]) & 0xC0) == 0x80) {
-                --cut;
-            }
-            playerAnswer.resize(cut);
-            if (textResult) {
-                textResult->text = "result";
-            }
-        },
-        "could not erase the last character");
 }
 
 void GameplayCompetitionController::CheckAnswer() {
@@ -319,7 +291,7 @@ void GameplayCompetitionController::CheckAnswer() {
 }
 
 void GameplayCompetitionController::SolveQuestion() {
-    playerAnswer = answer;
+    typed.text = answer;
     if (!flagGameOver) {
         CheckAnswerWave();
     }
@@ -334,17 +306,10 @@ void GameplayCompetitionController::SolveQuestionUsingDiamond(int value) {
         Log("no enemy in vision to reveal");
         return;
     }
-    GemManager& gems = GemManager::Instance();
-    if (gems.GetTotalGem() < value) {
-        Log("not enough gem/diamond");
-        if (goNotEnoughGems) {
-            goNotEnoughGems->SetActive(true);
-        }
-        gems.ShakeCounter();
+    if (!GemManager::Instance().Pay(value, goNotEnoughGems)) {
         return;
     }
-    gems.DecreaseGem(value);
-    playerAnswer = CurrentWave()->answer[std::size_t(p)];
+    typed.text = CurrentWave()->answer[std::size_t(p)];
     CheckAnswerWave();
     if (panelSolve) {
         panelSolve->SetActive(false);
@@ -370,9 +335,9 @@ GameObject* GameplayCompetitionController::EnemyOf(int p) const {
 void GameplayCompetitionController::HitIfAnswered(Wave& w, int p) {
     const auto at = std::size_t(p);
     GuardedStep([&] {
-        const auto typed = ParseDouble(playerAnswer);
+        const auto given = ParseDouble(typed.text);
         const auto expected = ParseDouble(w.answer.at(at));
-        if (!typed || !expected || *typed != *expected) {
+        if (!given || !expected || *given != *expected) {
             return;
         }
         GameObject* enemy = EnemyOf(p);
@@ -512,17 +477,14 @@ void GameplayCompetitionController::LaunchSkill() {
     if (flagGameOver) {
         return;
     }
-    GemManager& gems = GemManager::Instance();
-    if (gems.GetTotalGem() < diamondUsedForShuriken) {
-        // Nothing changes; the gem counter shakes, so the child sees why.
-        gems.ShakeCounter();
+    // Too few gems: nothing changes, and the gem counter shakes, so the child sees why.
+    if (!GemManager::Instance().Pay(diamondUsedForShuriken)) {
         return;
     }
-    gems.DecreaseGem(diamondUsedForShuriken);
     if (Wave* w = CurrentWave()) {
         for (int p = 0; p < w->totalEnemy && p < int(w->isSolvable.size()); ++p) {
             if (!w->isSolvable[std::size_t(p)]) {
-                playerAnswer = w->answer[std::size_t(p)];
+                typed.text = w->answer[std::size_t(p)];
                 HitIfAnswered(*w, p);
             }
         }

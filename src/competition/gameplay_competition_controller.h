@@ -12,6 +12,7 @@
 #include "platform/core/template.h"
 #include "platform/core/vec2.h"
 #include "platform/ui/widgets.h"
+#include "practice/typed_answer.h"
 
 namespace zalvoria {
 
@@ -98,13 +99,12 @@ public:
     std::string operator1;
     std::string answer;
     std::vector<std::string> expressions;
-    std::string playerAnswer;
+    TypedAnswer typed;  // what the keypad has typed, and which way
     int currentWaveNo = 0;
     Ref<GameObject> cloneAns;
     bool flagGameOver = false;
     int diamondUsedForShuriken = 1;
     int currentWave = 0;
-    bool backward = false;
 
     // ---- Lifecycle.
     void Awake() override;
@@ -181,7 +181,7 @@ private:
     Routine IESettleRun();
     void ShowMark(int mark);
     template <class Number>
-    void GiveVerdict(const std::optional<Number>& typed, const std::optional<Number>& expected);
+    void GiveVerdict(const std::optional<Number>& given, const std::optional<Number>& expected);
 
     bool nextWaveQueued_ = false;
     bool runSettled_ = false;

@@ -190,22 +190,22 @@ void GameplayCompetitionController::IEShowNewQuestionWave(int index) {
 }
 
 void GameplayCompetitionController::CheckAnswerWholeNumber() {
-    GiveVerdict(ParseInt32(playerAnswer), ParseInt32(answer));
+    GiveVerdict(ParseInt32(typed.text), ParseInt32(answer));
 }
 
 void GameplayCompetitionController::CheckAnswerDecimals() {
-    GiveVerdict(ParseDouble(playerAnswer), ParseDouble(answer));
+    GiveVerdict(ParseDouble(typed.text), ParseDouble(answer));
 }
 
 template <class Number>
-void GameplayCompetitionController::GiveVerdict(const std::optional<Number>& typed,
+void GameplayCompetitionController::GiveVerdict(const std::optional<Number>& given,
                                                 const std::optional<Number>& expected) {
     // A text that is no number ends the check without a verdict.
-    if (!typed || !expected) {
-        Log("cannot read \"" + playerAnswer + "\" against \"" + answer + "\"");
+    if (!given || !expected) {
+        Log("cannot read \"" + typed.text + "\" against \"" + answer + "\"");
         return;
     }
-    if (*typed == *expected) {
+    if (*given == *expected) {
         CorrectAnswer();
     } else {
         WrongAnswer();

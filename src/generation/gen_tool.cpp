@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
@@ -24,6 +25,7 @@
 #include "generation/split_text.h"
 #include "platform/services/number_text.h"
 #include "platform/services/random.h"
+#include "platform/services/release.h"
 
 namespace zalvoria {
 
@@ -32,12 +34,23 @@ namespace {
 constexpr const char* kUsage =
     "usage: zalvoria-gen --config FILE [--operators add|minus|multiply|divide]\n"
     "                    [--gameplay easy|intermediate|hard] [--level N] [--count N]\n"
-    "                    [--decimal-place N] [--seed N] [--after FILE] [--out FILE]\n";
+    "                    [--decimal-place N] [--seed N] [--after FILE] [--out FILE]\n"
+    "       zalvoria-gen --help | --version\n"
+    "A bad command line ends with status 2, a config or set that cannot be made with 1.\n";
+
+constexpr int kUsageError = 2;
+
+// Every flag but --help and --version takes a value.
+constexpr std::array<std::string_view, 9> kValueFlags = {
+    "--config", "--out",   "--after", "--operators",    "--gameplay",
+    "--level",  "--count", "--seed",  "--decimal-place"};
 
 // A shipped set is about 20 kB; the set given with --after is read no further than this.
 constexpr std::size_t kLargestSet = 4 << 20;
 
 struct Options {
+    // --help or --version, met before anything wrong: print it and make nothing.
+    std::optional<std::string> answer;
     std::optional<std::string> config;
     std::optional<std::string> out;
     std::optional<std::string> after;
@@ -65,9 +78,20 @@ Options ReadOptions(const std::vector<std::string>& args) {
     Options options;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& flag = args[i];
+        if (flag == "--help" || flag == "-h") {
+            options.answer = kUsage;
+            return options;
+        }
+        if (flag == "--version") {
+            options.answer = std::string("zalvoria-gen ") + kVersion + "\n";
+            return options;
+        }
+        if (std::find(kValueFlags.begin(), kValueFlags.end(), flag) == kValueFlags.end()) {
+            throw ConfigError(flag.rfind("-", 0) == 0 ? "unknown flag " + flag
+                                                      : "unexpected argument \"" + flag + "\"");
+        }
         if (i + 1 >= args.size()) {
-            throw ConfigError(flag.rfind("--", 0) == 0 ? flag + ": needs a value"
-                                                       : "unexpected argument \"" + flag + "\"");
+            throw ConfigError(flag + ": needs a value");
         }
         const std::string& value = args[++i];
         if (flag == "--config") {
@@ -88,8 +112,6 @@ Options ReadOptions(const std::vector<std::string>& args) {
             options.overrides.decimalPlace = WholeFlag(flag, value);
         } else if (flag == "--seed") {
             options.overrides.seed = SeedFlag(value);
-        } else {
-            throw ConfigError("unknown flag \"" + flag + "\"");
         }
     }
     if (!options.config) {
@@ -225,20 +247,26 @@ void WriteWhole(const std::filesystem::path& target, const std::string& text) {
 }  // namespace
 
 int RunGenTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
-        out << kUsage;
-        return 0;
-    }
     Options options;
     try {
         options = ReadOptions(args);
     } catch (const ConfigError& error) {
         err << "zalvoria-gen: " << error.what() << '\n' << kUsage;
-        return 1;
+        return kUsageError;
+    }
+    if (options.answer) {
+        out << *options.answer;
+        return 0;
     }
     try {
         SetConfig config = LoadSetConfig(*options.config);
-        ApplyOverrides(config, options.overrides);
+        try {
+            ApplyOverrides(config, options.overrides);
+        } catch (const ConfigError& error) {
+            // Only a flag's value can be wrong here: the config itself was read without fault.
+            err << "zalvoria-gen: " << error.what() << '\n';
+            return kUsageError;
+        }
         const BlockDigits before =
             options.after ? EndOfSetBefore(*options.after, config) : BlockDigits{};
         const GeneratedSet set = GenerateSetText(config, before);

@@ -180,7 +180,7 @@ void LevelSelectionUnlock::SetQuestionIndex(GameObject& btnSelection) {
 }
 
 void LevelSelectionUnlock::LoadLevelBasedOnLevelSelected(GameObject& /*btnSelection*/) {
-    LoadScene::Instance().LoadLevel(LevelSelectionManager::Instance().gameplaySceneName);
+    LeaveScreen(LevelSelectionManager::Instance().gameplaySceneName);
 }
 
 }  // namespace zalvoria

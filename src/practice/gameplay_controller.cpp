@@ -12,7 +12,7 @@
 #include "practice/sets/answer_check.h"
 #include "practice/sets/playable_answer.h"
 #include "practice/sets/question_line.h"
-#include "practice/typing_direction.h"
+#include "practice/typed_answer.h"
 #include "shell/stage/play_audio.h"
 
 namespace zalvoria {
@@ -50,7 +50,7 @@ void GameplayController::Start() {
 
 void GameplayController::Update() {
     if (textAnswer) {
-        textAnswer->text = playerAnswer;
+        textAnswer->text = typed.text;
     }
 }
 
@@ -154,48 +154,33 @@ void GameplayController::EnterNumber(const std::string& value) {
     if (keyCatcher && keyCatcher(value)) {
         return;
     }
-    if (solved_) {
-        return;
+    if (!solved_) {
+        typed.Enter(value);
     }
-    playerAnswer = backward ? value + playerAnswer : playerAnswer + value;
 }
 
 void GameplayController::SetBackwardTyping() {
-    backward = true;
-    ShowTypingDirection(backward, btnBackwardTyping, btnForwardTyping);
+    typed.SetDirection(true, btnBackwardTyping, btnForwardTyping);
 }
 
 void GameplayController::SetForwardTyping() {
-    backward = false;
-    ShowTypingDirection(backward, btnBackwardTyping, btnForwardTyping);
+    typed.SetDirection(false, btnBackwardTyping, btnForwardTyping);
 }
 
 void GameplayController::EraseOne() {
     if (keyCatcher && keyCatcher("Backspace")) {
         return;
     }
-    if (solved_ || playerAnswer.empty()) {
-        return;
+    if (!solved_ && typed.EraseOne() && textResult) {
+        textResult->text = "result";
     }
-    GuardedStep(
-        [this] {
-            // The rightmost character in both typing directions, whole even if not ASCII.
-            std::size_t cut = playerAnswer.size() - 1;
-            while (cut > 0 && (static_cast<unsigned char>(playerAnswer[cut]) & 0xC0) == 0x80) {
-                --cut;
-            }
-            std::string shorter = playerAnswer.substr(0, cut);
-            textResult->text = "result";
-            playerAnswer = std::move(shorter);
-        },
-        "could not erase the last character");
 }
 
 void GameplayController::Erase() {
     if (solved_) {
         return;
     }
-    playerAnswer.clear();
+    typed.Clear();
     if (textResult) {
         textResult->text = "result";
     }
@@ -214,7 +199,7 @@ void GameplayController::CheckAnswer() {
         return;
     }
     GuardedStep([this] {
-        if (playerAnswer.find('.') != std::string::npos || answer.find('.') != std::string::npos) {
+        if (typed.text.find('.') != std::string::npos || answer.find('.') != std::string::npos) {
             CheckAnswerDecimals();
         } else {
             CheckAnswerWholeNumber();
@@ -223,11 +208,11 @@ void GameplayController::CheckAnswer() {
 }
 
 void GameplayController::CheckAnswerWholeNumber() {
-    GiveVerdict(CompareWholeNumbers(playerAnswer, answer));
+    GiveVerdict(CompareWholeNumbers(typed.text, answer));
 }
 
 void GameplayController::CheckAnswerDecimals() {
-    GiveVerdict(CompareDecimals(playerAnswer, answer));
+    GiveVerdict(CompareDecimals(typed.text, answer));
 }
 
 void GameplayController::GiveVerdict(Verdict verdict) {
@@ -281,7 +266,7 @@ void GameplayController::SolveQuestion() {
     if (solved_) {
         return;
     }
-    playerAnswer = answer;
+    typed.text = answer;
     CheckAnswer();
 }
 
@@ -320,20 +305,8 @@ Routine GameplayController::IENextQuestion(float time) {
 }
 
 void GameplayController::DestroyAllChild() {
-    for (Ref<GameObject>* container :
-         {&parentQuestion, &parentOperator, &parentQuestionHorizontal, &parentAnswerDivide}) {
-        if (!*container) {
-            continue;
-        }
-        // Collect first: removing while walking the children would skip some.
-        std::vector<GameObject*> children;
-        for (auto& child : (*container)->children()) {
-            children.push_back(child.get());
-        }
-        for (GameObject* child : children) {
-            child->world().DestroyImmediate(*child);
-        }
-    }
+    DestroyChildren(
+        {&parentQuestion, &parentOperator, &parentQuestionHorizontal, &parentAnswerDivide});
     cloneAns = nullptr;
 }
 
@@ -351,9 +324,9 @@ Routine GameplayController::IEShowPanelComplete() {
         co_return;
     }
     // The line's answer against what its operands give, both through the 15-digit text form.
-    const auto typed = ParseDouble(playerAnswer);
+    const auto given = ParseDouble(typed.text);
     const auto recomputed = ParseDouble(FormatGeneral(recalculateAnswer));
-    if (typed && recomputed && *typed == *recomputed) {
+    if (given && recomputed && *given == *recomputed) {
         co_await WaitForSeconds{0.3f};
         SelfCheckDone(std::nullopt);
         co_return;
@@ -396,7 +369,7 @@ void GameplayController::TestAnswer() {
         SelfCheckDone("cannot be played: " + *lineProblem_);
         return;
     }
-    playerAnswer = answer;
+    typed.text = answer;
     CheckAnswer();
     // A sound line always gets its verdict; should one ever not, the run must not wait on it.
     if (!solved_) {

@@ -14,6 +14,7 @@
 #include "practice/place_value.h"
 #include "practice/sets/answer_check.h"
 #include "practice/sets/operators.h"
+#include "practice/typed_answer.h"
 
 namespace zalvoria {
 
@@ -128,8 +129,7 @@ public:
     std::string questionFull;
     std::vector<std::string> question;
     std::string answer;
-    std::string playerAnswer;
-    bool backward = false;
+    TypedAnswer typed;  // what the keypad has typed, and which way
     double recalculateAnswer = 0.0;
     Ref<GameObject> cloneAns;
 

@@ -84,7 +84,7 @@ void GameplayController::SolveQuestionUsingDiamond(int value) {
     }
     // Bought before and not yet seen (the game stopped in between): shown for nothing.
     if (boughtInSight_) {
-        playerAnswer = answer;
+        typed.text = answer;
         CheckAnswer();
         if (panelSolve) {
             panelSolve->SetActive(false);
@@ -92,12 +92,7 @@ void GameplayController::SolveQuestionUsingDiamond(int value) {
         return;
     }
     GemManager& gems = GemManager::Instance();
-    if (gems.GetTotalGem() < value) {
-        Log("not enough gem/diamond");
-        if (goNotEnoughGems) {
-            goNotEnoughGems->SetActive(true);
-        }
-        gems.ShakeCounter();
+    if (!gems.CanPay(value, goNotEnoughGems)) {
         return;
     }
     // The charge, the mark that this answer was bought and the solve it gives are one save: a
@@ -108,7 +103,7 @@ void GameplayController::SolveQuestionUsingDiamond(int value) {
         if (!questionIndexKey_.empty()) {
             preferences().SetInt(RevealedKey(), shownIndex_);
         }
-        playerAnswer = answer;
+        typed.text = answer;
         CheckAnswer();
     });
     if (!saved) {
@@ -162,7 +157,7 @@ void GameplayController::ForgetBoughtAnswer() {
 }
 
 void GameplayController::LoadLevelSelection() {
-    LoadScene::Instance().LoadLevel(LevelSelectionManager::Instance().levelSceneName);
+    LeaveScreen(LevelSelectionManager::Instance().levelSceneName);
 }
 
 }  // namespace zalvoria

@@ -8,6 +8,7 @@
 #include "platform/services/debug_log.h"
 #include "practice/gameplay_controller.h"
 #include "practice/steps/same_shape.h"
+#include "practice/typed_answer.h"
 
 namespace zalvoria {
 
@@ -60,16 +61,6 @@ std::string Wrapped(const std::string& text, int length) {
         at = end < text.size() && text[end] == ' ' ? end + 1 : end;
     }
     return out;
-}
-
-void Clear(GameObject& holder) {
-    std::vector<GameObject*> children;
-    for (auto& child : holder.children()) {
-        children.push_back(child.get());
-    }
-    for (GameObject* child : children) {
-        child->world().DestroyImmediate(*child);
-    }
 }
 
 }  // namespace
@@ -154,9 +145,7 @@ void WorkedStepsController::Close() {
     if (gameplay) {
         gameplay->keyCatcher = nullptr;
     }
-    if (parentDrawing) {
-        Clear(*parentDrawing);
-    }
+    DestroyChildren({&parentDrawing});
     if (panelSteps) {
         panelSteps->SetActive(false);
     }
@@ -386,8 +375,8 @@ void WorkedStepsController::Draw(const StepBoard& board) {
     if (!parentDrawing) {
         return;
     }
+    DestroyChildren({&parentDrawing});
     GameObject& holder = *parentDrawing;
-    Clear(holder);
     const StepLayout layout = LayOutStep(board, style);
     auto box = [&](const PlacedBox& b, Color color) {
         GameObject& o = prefabBox.Instantiate(&holder, b.at);

@@ -6,6 +6,7 @@
 
 #include "platform/core/game_object.h"
 #include "platform/engine/services.h"
+#include "platform/services/debug_log.h"
 #include "platform/services/grouped_number.h"
 
 namespace zalvoria {
@@ -83,6 +84,26 @@ void GemManager::SaveGem() {
 void GemManager::ReadStoredBalance() {
     SetBalance(preferences().GetInt(PREF_TOTAL_GEM_NAME, kStartingGems));
     Update();
+}
+
+bool GemManager::Pay(std::int32_t price, const Ref<GameObject>& note) {
+    if (!CanPay(price, note)) {
+        return false;
+    }
+    DecreaseGem(price);
+    return true;
+}
+
+bool GemManager::CanPay(std::int32_t price, const Ref<GameObject>& note) {
+    if (GetTotalGem() >= price) {
+        return true;
+    }
+    Log("not enough gem/diamond");
+    if (note) {
+        note->SetActive(true);
+    }
+    ShakeCounter();
+    return false;
 }
 
 void GemManager::ShakeCounter() {

@@ -19,8 +19,10 @@ class GameObject;
 // - The balance is held twice: `totalGem`, which the labels show, and a masked shadow copy,
 //   from which every read that matters is taken (GetTotalGem, and what is stored). Editing
 //   `totalGem` in memory changes what the labels show, nothing else. What is stored is plain.
-// - Spending tests first and takes second: callers compare GetTotalGem() with the price and
-//   only then call DecreaseGem, which never refuses and never goes below 0.
+// - Spending tests first and takes second: Pay does both, or refuses and shows why (a log line,
+//   the caller's note, the counter's shake). A price paid inside a larger save asks CanPay
+//   first, which refuses the same way, and calls DecreaseGem within the save; DecreaseGem
+//   itself never refuses and never goes below 0.
 // - The balance never passes the largest 32-bit number and never goes below 0.
 // - A scene that spends, earns or shows gems carries one; it reads the stored balance at start.
 class GemManager final : public Behaviour, public InstanceSlot<GemManager> {
@@ -50,6 +52,12 @@ public:
     // Takes the stored balance again: after a save that kept none of its writes, the counter
     // shows what is kept.
     void ReadStoredBalance();
+
+    // Pays `price` gems when the balance holds them; otherwise nothing is taken, the refusal is
+    // logged, `note` (when the scene has it) is shown, and the counter shakes. True when paid.
+    bool Pay(std::int32_t price, const Ref<GameObject>& note = {});
+    // Whether `price` gems can be paid, refusing as Pay does when not; nothing is taken.
+    bool CanPay(std::int32_t price, const Ref<GameObject>& note = {});
 
     // A short shake of the counter, so the child sees why a price was refused. A shake asked
     // for while one runs starts it again from the counter's resting place.

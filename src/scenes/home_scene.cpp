@@ -58,7 +58,7 @@ constexpr Way kWays[] = {
 };
 
 void Go(const std::string& scene) {
-    LoadScene::Instance().LoadLevel(scene);
+    LeaveScreen(scene);
 }
 
 void MakeOperation(World& w, GameObject& holder, Operators op, const Box& box) {

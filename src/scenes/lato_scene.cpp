@@ -8,6 +8,7 @@
 #include "scenes/shell_scene_parts.h"
 #include "scenes/toy_scenes.h"
 #include "shell/game_sounds.h"
+#include "shell/stage/load_scene.h"
 #include "toys/ball_lato.h"
 #include "toys/drag_lato.h"
 #include "toys/line_between_two_object.h"
@@ -68,7 +69,7 @@ void MakeString(World& w, GameObject& canvas, const char* name, GameObject& hand
 void BuildLatoScene(World& w) {
     GameObject& canvas = kit::MakeCanvas(w);
     AddEffectPlayer(w, canvas);
-    kit::MakeHeader(w, canvas, "Lato-lato", [] { GoToScene("toys"); });
+    kit::MakeHeader(w, canvas, "Lato-lato", [] { LeaveScreen("toys"); });
 
     // Drawn back to front: the strings, the balls, the handle over them.
     GameObject& strings = kit::Place(w, &canvas, "Strings", kit::kOrigin);

@@ -15,6 +15,7 @@
 #include "scenes/name_panels.h"
 #include "scenes/progress_parts.h"
 #include "shell/game_sounds.h"
+#include "shell/stage/load_scene.h"
 #include "shell/stage/play_audio.h"
 
 namespace zalvoria {
@@ -174,19 +175,13 @@ void MakeBoard(World& w, GameObject& canvas, const std::string& name,
     m.*fields.loadMoreButton = more.gameObject();
 }
 
-// The screen a child comes from; the home screen when the game has one.
-void GoBack() {
-    SceneManager& scenes = engine().scenes();
-    scenes.Load(scenes.Has("home") ? std::string("home") : scenes.names().front());
-}
-
 }  // namespace
 
 void BuildLeaderboardScene(World& w) {
     GameObject& canvas = kit::MakeCanvas(w);
     GameObject& audio = kit::Place(w, &canvas, "Audio", kit::kOrigin);
     audio.AddComponent<PlayAudio>().clipButtonClick = GameSound("click");
-    kit::MakeHeader(w, canvas, "Leaderboard", GoBack);
+    kit::MakeHeader(w, canvas, "Leaderboard", [] { LeaveScreen(LoadScene::kHomeSceneName); });
 
     GameObject& screen = kit::Place(w, &canvas, "Leaderboard", kit::kOrigin);
     auto& m = screen.AddComponent<PlayfabManager>();

@@ -65,8 +65,7 @@ void BuildLevelSelectionScene(World& w, const SetRecord& record) {
     MakeScreenShell(w, canvas);
 
     const std::string menu = OperationMenuSceneName(record.operators);
-    kit::MakeHeader(w, canvas, "Set " + std::to_string(record.set),
-                    [menu] { LoadScene::Instance().LoadLevel(menu); });
+    kit::MakeHeader(w, canvas, "Set " + std::to_string(record.set), [menu] { LeaveScreen(menu); });
     const std::string difficulty =
         record.difficulty ? DifficultyFolderName(*record.difficulty) : "";
     kit::MakeLabel(w, &canvas, "Subtitle", kSubtitle,

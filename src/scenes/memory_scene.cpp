@@ -1,6 +1,7 @@
 #include "scenes/shell_scene_parts.h"
 #include "scenes/toy_scenes.h"
 #include "shell/game_sounds.h"
+#include "shell/stage/load_scene.h"
 #include "shell/stage/play_audio.h"
 #include "toys/memory_match_2d.h"
 
@@ -36,7 +37,7 @@ constexpr kit::KeyLook kCardLook{
 void BuildMemoryScene(World& w) {
     GameObject& canvas = kit::MakeCanvas(w);
     AddEffectPlayer(w, canvas);
-    kit::MakeHeader(w, canvas, "Memory", [] { GoToScene("toys"); });
+    kit::MakeHeader(w, canvas, "Memory", [] { LeaveScreen("toys"); });
 
     GameObject& table = kit::Place(w, &canvas, "Cards", kit::kOrigin);
     auto& game = table.AddComponent<MemoryMatch2D>();

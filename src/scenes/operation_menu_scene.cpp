@@ -43,8 +43,7 @@ void BuildOperationMenuScene(World& w, Operators op) {
     auto& home = shell.AddComponent<HomeManager>();
     home.playerprefManager = Ref<PlayerprefManager>(AddSolvedCounts(shell, op));
 
-    kit::MakeHeader(w, canvas, OperationTitle(op),
-                    [] { LoadScene::Instance().LoadLevel(std::string(kHomeSceneName)); });
+    kit::MakeHeader(w, canvas, OperationTitle(op), [] { LeaveScreen(kHomeSceneName); });
     home.textAllTotalSolve = Ref<TextLabel>(
         kit::MakeCounter(w, &canvas, "Solved", kSolved, "star", "",
                          {kit::type::subtitle, kit::colour::ink, TextAlign::center}));
@@ -66,7 +65,7 @@ void BuildOperationMenuScene(World& w, Operators op) {
             const std::string scene = LevelSelectionSceneName(op, difficulty, s);
             Button& set = kit::MakeButton(w, &card, "Set " + std::to_string(s), row.Cell(s - 1, 0),
                                           "Set " + std::to_string(s), kSetLook,
-                                          [scene] { LoadScene::Instance().LoadLevel(scene); });
+                                          [scene] { LeaveScreen(scene); });
             GameObject& button = set.gameObject();
             button.Find("Label")->localPosition.y = kSetNameRow;
             home.Label(difficulty, s) = Ref<TextLabel>(

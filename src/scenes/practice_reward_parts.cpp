@@ -47,10 +47,12 @@ constexpr Box kExpGet{{-230, -28}, {440, 70}};
 constexpr Box kFirstTime{{230, -28}, {360, 70}};
 constexpr Box kExperience{{0, 100}, {960, 150}};
 
-constexpr kit::KeyLook kRevealLook{
-    {kit::colour::note, kit::colour::sunEdge, kit::kEdge, kit::radius::key},
-    kit::colour::ink,
-    kit::type::small};
+constexpr kit::HelpPriceLook kHelpLook{
+    {{kit::colour::note, kit::colour::sunEdge, kit::kEdge, kit::radius::key},
+     kit::colour::ink,
+     kit::type::small},
+    kRevealCaption,
+    kRevealPriceBox};
 constexpr kit::KeyLook kNoLook{
     {kit::colour::clearKey, kit::colour::clearText, kit::kEdge, kit::radius::card},
     kit::colour::ink,
@@ -126,19 +128,12 @@ void AddPracticeRewardParts(World& w, GameObject& canvas, GameplayController& c)
     kit::MakeButton(w, &ask, "No", kAskButtons.Cell(1, 0), "No", kNoLook,
                     [&ask] { ask.SetActive(false); });
     c.panelSolve = Ref<GameObject>(ask);
-    Button& reveal =
-        kit::MakeButton(w, &canvas, "Reveal", kReveal, "Help", kRevealLook, [&ask, &refused] {
+    c.textRevealPrice = Ref<TextLabel>(
+        kit::MakeHelpWithPrice(w, &canvas, kReveal, kHelpLook, kRevealPrice, [&ask, &refused] {
             refused.SetActive(false);
             ask.SetActive(true);
             engine().tweens().Restart(ask, "move in");
-        });
-    GameObject& help = reveal.gameObject();
-    GameObject& caption = *help.Find("Label");
-    caption.localPosition = kRevealCaption.at;
-    caption.size = kRevealCaption.size;
-    c.textRevealPrice = Ref<TextLabel>(
-        kit::MakeCounter(w, &help, "Price", kRevealPriceBox, "gem", FormatInt(kRevealPrice),
-                         {kit::type::small, kit::colour::ink, TextAlign::left}));
+        }));
 
     // The completion panel's rewards: the compliment, the points earned and the bar they fill.
     GameObject& panel = *c.panelComplete;

@@ -62,8 +62,6 @@ constexpr Box kCheckTitle{{0, -180}, {960, 90}};
 constexpr Box kCheckReport{{0, 40}, {960, 200}};
 constexpr Box kSetReason{{0, 60}, {960, 300}};
 
-constexpr kit::CardLook kAnswerBoxLook{kit::colour::card, kit::colour::digitKey, kit::kEdge,
-                                       kit::radius::key};
 constexpr kit::CardLook kCompleteLook{kit::colour::card, kit::colour::go, kit::kPanelEdge,
                                       kit::radius::board};
 constexpr kit::CardLook kSelfCheckLook{kit::colour::note, kit::colour::sign, kit::kPanelEdge,
@@ -241,11 +239,7 @@ void BuildPracticeScene(World& w, const PracticeSceneSettings& settings) {
     // The typed answer and its verdict.
     c.textResult = Ref<TextLabel>(kit::MakeLabel(w, &canvas, "Result", kResult, "result",
                                                  {kit::type::body, kit::colour::softInk}));
-    GameObject& answerBox = kit::MakeCard(w, &canvas, "Answer Box", kAnswerBox, kAnswerBoxLook);
-    c.textAnswer = Ref<TextLabel>(kit::MakeLabel(w, &answerBox, "Answer", {{0, 0}, kTypedSize}, "",
-                                                 {kit::type::line, kit::colour::ink}));
-    c.textAnswer->fitFloor = kit::type::legible;
-    c.textAnswer->groupDigits = true;  // the columns above keep one digit a column
+    c.textAnswer = Ref<TextLabel>(kit::MakeAnswerBox(w, &canvas, kAnswerBox, kTypedSize));
     GameObject& mark = kit::Place(w, &canvas, "Result Mark", kResultMark);
     c.svgResult = Ref<VectorImage>(mark.AddComponent<VectorImage>());
     // The tick and the cross carry their own colours (and differ by shape); white keeps them.

@@ -11,6 +11,7 @@
 #include "shell/leaderboard_server_setting.h"
 #include "shell/reset_progress.h"
 #include "shell/sound_settings.h"
+#include "shell/stage/load_scene.h"
 
 namespace zalvoria {
 
@@ -85,7 +86,7 @@ void BuildName(World& w, GameObject& canvas) {
         .fitFloor = kit::type::legible;
     // The name is chosen and changed (for a gem) where it is shown to others: the leaderboard.
     kit::MakeButton(w, &card, "Change", kNameChange, "Change", kPlainButton,
-                    [] { GoToScene(kLeaderboardSceneName); });
+                    [] { LeaveScreen(kLeaderboardSceneName); });
 }
 
 void BuildServer(World& w, GameObject& canvas) {
@@ -177,7 +178,7 @@ OpenUrlLink* BuildOutreach(World& w, GameObject& canvas, const OutreachLinks& li
 void BuildSettingsScene(World& w, const OutreachLinks& links) {
     GameObject& canvas = kit::MakeCanvas(w);
     AddEffectPlayer(w, canvas);
-    kit::MakeHeader(w, canvas, "Settings", [] { GoToScene("home"); });
+    kit::MakeHeader(w, canvas, "Settings", [] { LeaveScreen("home"); });
     BuildSound(w, canvas);
     BuildName(w, canvas);
     BuildServer(w, canvas);

@@ -40,11 +40,6 @@ void AddEffectPlayer(World& world, GameObject& canvas) {
     player.clipButtonClick = GameSound("click");
 }
 
-void GoToScene(const std::string& scene) {
-    SceneManager& scenes = engine().scenes();
-    scenes.Load(scenes.Has(scene) ? scene : FirstSceneName());
-}
-
 Overlay MakeOverlay(World& world, GameObject& canvas, std::string name, const Box& card,
                     const kit::CardLook& look) {
     GameObject& root = kit::MakeShape(world, &canvas, std::move(name), {kit::kCentre, kit::kCanvas},

@@ -24,10 +24,6 @@ inline constexpr kit::KeyLook kGoButtonLargeText{kit::look::goButton.card, kit::
 // The scene's effect player ("Audio"), with the buttons' click.
 void AddEffectPlayer(World& world, GameObject& canvas);
 
-// Loads `scene` at the next frame, or the game's first scene when there is no scene of that
-// name (the home screen, before the game has one): a way back always leads somewhere.
-void GoToScene(const std::string& scene);
-
 // A panel over the whole screen: a shade that takes every tap under it ("<name>") holding a
 // card in the middle ("<name>/Card"). Starts hidden; show and hide the shade.
 struct Overlay {

@@ -1,5 +1,6 @@
 #include "scenes/shell_scene_parts.h"
 #include "scenes/toy_scenes.h"
+#include "shell/stage/load_scene.h"
 
 namespace zalvoria {
 
@@ -21,7 +22,7 @@ void MakeToyButton(World& w, GameObject& canvas, const char* name, const Box& bo
                    const char* picture, const char* scene) {
     const std::string target = scene;
     Button& button =
-        kit::MakeButton(w, &canvas, name, box, "", kToyLook, [target] { GoToScene(target); });
+        kit::MakeButton(w, &canvas, name, box, "", kToyLook, [target] { LeaveScreen(target); });
     kit::MakePicture(w, &button.gameObject(), "Picture", kToyPicture, picture);
     kit::MakeLabel(w, &button.gameObject(), "Name", kToyName, name,
                    {kit::type::button, kit::colour::ink});
@@ -32,7 +33,7 @@ void MakeToyButton(World& w, GameObject& canvas, const char* name, const Box& bo
 void BuildToysScene(World& w) {
     GameObject& canvas = kit::MakeCanvas(w);
     AddEffectPlayer(w, canvas);
-    kit::MakeHeader(w, canvas, "Toys", [] { GoToScene("home"); });
+    kit::MakeHeader(w, canvas, "Toys", [] { LeaveScreen("home"); });
     MakeToyButton(w, canvas, "Lato-lato", kLato, "toy_lato", "toy-lato");
     MakeToyButton(w, canvas, "Memory match", kMemory, "toy_memory", "toy-memory");
 }

@@ -22,6 +22,10 @@ struct CallRequest {
     std::string_view contentType;
     std::string_view authorization;
     std::string_view reportErrorAsSuccess;
+    // Read for the web build's files (see StaticFiles); empty on calls.
+    std::string_view acceptEncoding;
+    std::string_view ifNoneMatch;
+    std::string_view ifModifiedSince;
     // The client's address (the proxy's view of it when it came through the trusted proxy).
     std::string clientAddress;
     std::string_view body;
@@ -41,6 +45,9 @@ struct CallAnswer {
     bool preflight = false;
     bool reportErrorAsSuccess = false;
     std::shared_ptr<CommitWait> commit;
+    // An answer that is no call's (a file of the web build) brings all its own header lines,
+    // each ending in CRLF, in place of a call's.
+    std::string headerLines;
 };
 
 // From a read request to its answer, independent of the HTTP library: POST

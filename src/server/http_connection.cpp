@@ -15,6 +15,7 @@
 #include <optional>
 
 #include "server/plain_request.h"
+#include "server/static_files.h"
 
 namespace zalvoria {
 namespace {
@@ -200,7 +201,7 @@ asio::awaitable<bool> Write(beast::tcp_stream& stream, const HttpLimits& limits,
     }
     beast::buffers_suffix<std::array<asio::const_buffer, 2>> rest(parts);
     rest.consume(sent);
-    stream.expires_after(limits.writeTimeout);
+    stream.expires_after(limits.writeTimeout + SendingAllowance(answer.body.size()));
     auto [error, written] = co_await asio::async_write(stream, rest, kAwait);
     (void)written;
     co_return !error;
@@ -256,6 +257,14 @@ std::string AnswerHead(const CallAnswer& answer, bool close, bool http10KeepAliv
     head.push_back(' ');
     beast::string_view reason = http::obsolete_reason(http::int_to_status(status));
     head.append(reason.data(), reason.size());
+    if (!answer.headerLines.empty()) {
+        head.append("\r\n");
+        head.append(answer.headerLines);
+        head.append(close             ? "Connection: close\r\n\r\n"
+                    : http10KeepAlive ? "Connection: keep-alive\r\n\r\n"
+                                      : "\r\n");
+        return head;
+    }
     head.append("\r\nX-RequestId: ");
     head.append(answer.requestId);
     // Browsers (the game's web build, the hosted service's JavaScript SDK) may call from
@@ -391,6 +400,9 @@ asio::awaitable<void> ServeConnection(ConnectionContext& context, asio::ip::tcp:
                 return std::string_view(value.data(), value.size());
             };
             request.contentType = field(http::field::content_type);
+            request.acceptEncoding = field(http::field::accept_encoding);
+            request.ifNoneMatch = field(http::field::if_none_match);
+            request.ifModifiedSince = field(http::field::if_modified_since);
             beast::string_view authorization = message["X-Authorization"];
             request.authorization = std::string_view(authorization.data(), authorization.size());
             beast::string_view reportAsSuccess = message["X-ReportErrorAsSuccess"];
@@ -451,7 +463,9 @@ asio::awaitable<void> ServeConnection(ConnectionContext& context, asio::ip::tcp:
         busy = true;
         // (No co_await inside a conditional expression: GCC 12 mishandles its temporaries.)
         CallAnswer answer;
-        if (context.callPool != nullptr) {
+        if (context.files != nullptr && context.files->Claims(request)) {
+            answer = context.files->Answer(request);
+        } else if (context.callPool != nullptr) {
             answer = co_await RouteOnPool(*context.callPool,
                                           [&] { return context.router->Handle(request); });
         } else {

@@ -16,6 +16,8 @@
 
 namespace zalvoria {
 
+class StaticFiles;
+
 // The connections open now, so a stop can close those waiting for a request.
 class ConnectionRegistry {
 public:
@@ -47,6 +49,8 @@ struct ConnectionContext {
     // Set when calls wait on a network store: they run here, off the serving threads.
     boost::asio::thread_pool* callPool = nullptr;
     std::string trustedProxy;
+    // Set when the server also serves the web build's files.
+    const StaticFiles* files = nullptr;
 };
 
 // Serves one accepted connection until it closes: reads each request (pipelined ones in turn),

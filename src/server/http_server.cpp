@@ -21,6 +21,7 @@
 #include "server/http_connection.h"
 #include "server/redis_leaderboard.h"
 #include "server/redis_rate_limiter.h"
+#include "server/static_files.h"
 
 namespace zalvoria {
 
@@ -125,8 +126,14 @@ struct LeaderboardServer::Runtime {
                 executor,
                 [this, socket = std::move(socket), peer,
                  unlimited]() mutable -> asio::awaitable<void> {
-                    co_await ServeConnection(context, std::move(socket), peer,
-                                             [&] { limits.Close(peer, unlimited); });
+                    std::function<void()> countOut = [this, peer, unlimited] {
+                        limits.Close(peer, unlimited);
+                    };
+                    if (tls) {
+                        co_await tls->Serve(context, std::move(socket), peer, countOut);
+                    } else {
+                        co_await ServeConnection(context, std::move(socket), peer, countOut);
+                    }
                 },
                 asio::detached);
         }
@@ -156,6 +163,8 @@ struct LeaderboardServer::Runtime {
     ConnectionRegistry registry;
     ConnectionContext context;
     std::optional<asio::thread_pool> callPool;
+    std::unique_ptr<StaticFiles> files;
+    std::unique_ptr<TlsFront> tls;
     std::atomic<bool> drainStarted{false};
 };
 
@@ -190,6 +199,13 @@ LeaderboardServer::LeaderboardServer(ServerOptions options) : options_(std::move
     runtime_->context.limits = options_.http;
     runtime_->context.registry = &runtime_->registry;
     runtime_->context.trustedProxy = options_.trustedProxy;
+    if (!options_.webFolder.empty()) {
+        runtime_->files = std::make_unique<StaticFiles>(options_.webFolder);
+        runtime_->context.files = runtime_->files.get();
+    }
+    if (!options_.tls.certificate.empty()) {
+        runtime_->tls = std::make_unique<TlsFront>(options_.tls);
+    }
 }
 
 LeaderboardServer::~LeaderboardServer() {

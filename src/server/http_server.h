@@ -17,6 +17,7 @@
 #include "server/rate_limiter.h"
 #include "server/redis_client.h"
 #include "server/store.h"
+#include "server/tls_front.h"
 
 namespace zalvoria {
 
@@ -63,6 +64,10 @@ struct ServerOptions {
     // The address of a reverse proxy in front of the server: only on connections from it is
     // the client's address taken from the last X-Forwarded-For entry. Empty: no proxy.
     std::string trustedProxy;
+    // The game's browser build, served at / beside the calls (see StaticFiles); empty: none.
+    std::string webFolder;
+    // With both files given, connections are served over TLS only (see TlsFront).
+    TlsFiles tls;
 };
 
 // zalvoria-server's HTTP side (Boost.Beast on Asio): a coroutine per connection on a small pool

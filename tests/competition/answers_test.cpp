@@ -46,7 +46,7 @@ TEST_F(Answers, TheTypedAnswerIsComparedAsANumber) {
         Answer(k.typed);
         EXPECT_EQ(Hit(0), k.hit);
         // Hit or not, the typed answer is cleared.
-        EXPECT_EQ(c().playerAnswer, "");
+        EXPECT_EQ(c().typed.text, "");
     }
 }
 
@@ -146,7 +146,7 @@ TEST_F(Skill, WithTooFewGemsItChangesNothingNotEvenThePrice) {
     c().LaunchSkill();
     EXPECT_EQ(c().diamondUsedForShuriken, 1);
     EXPECT_FALSE(Hit(0));
-    EXPECT_EQ(c().playerAnswer, "5");
+    EXPECT_EQ(c().typed.text, "5");
 }
 
 TEST_F(Skill, ItHitsEveryEnemyInSightAndSparesThoseAt300) {
@@ -157,7 +157,7 @@ TEST_F(Skill, ItHitsEveryEnemyInSightAndSparesThoseAt300) {
     EXPECT_TRUE(Hit(0));
     EXPECT_TRUE(Hit(1));
     EXPECT_FALSE(Hit(2));
-    EXPECT_EQ(c().playerAnswer, "");
+    EXPECT_EQ(c().typed.text, "");
     EXPECT_EQ(c().projectilesInFlight(), 2);
 }
 

@@ -95,7 +95,7 @@ TEST_F(RunEnd, ProjectilesInFlightLandBeforeTheScoreIsCheckedAgainstTheHighScore
     // Answers after the end change nothing, not even the typed text.
     c().EnterNumber("7");
     Press("Return");
-    EXPECT_EQ(c().playerAnswer, "7");
+    EXPECT_EQ(c().typed.text, "7");
 }
 
 TEST_F(RunEnd, OnlyAScoreAboveTheHighScoreIsANewHighScore) {

@@ -59,11 +59,11 @@ TEST_F(SingleQuestion, ARightAnswerMovesOnToTheNextLineAndAWrongOneStays) {
     OpenOn({"3 + 4 = 7", "5 + 5 = 10"});
     c().ShowNewQuestion(0);
     Seconds(2);
-    c().playerAnswer = "8";
+    c().typed.text = "8";
     c().CheckAnswerWholeNumber();
     EXPECT_TRUE(debugLog().Contains("wrong answer"));
     EXPECT_EQ(Plays("wrong"), 1);
-    c().playerAnswer = "7.0";
+    c().typed.text = "7.0";
     c().CheckAnswerDecimals();
     EXPECT_TRUE(debugLog().Contains("correct answer"));
     EXPECT_EQ(Plays("correct"), 1);
@@ -72,7 +72,7 @@ TEST_F(SingleQuestion, ARightAnswerMovesOnToTheNextLineAndAWrongOneStays) {
     EXPECT_EQ(c().textQuestion->text, "Question 2");
     // Past the last line it starts again at the first.
     Seconds(2);
-    c().playerAnswer = "10";
+    c().typed.text = "10";
     c().CheckAnswerWholeNumber();
     Seconds(1);
     EXPECT_EQ(c().currentQuestionIndex, 0);

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/services/release.h"
 #include "platform/temp_folder.h"
 #include "question_lines.h"
 #include "shipped_sets.h"
@@ -349,35 +350,60 @@ TEST_F(GenToolTest, ReplacesAnOlderSetWholeAndLeavesNothingBeside) {
     EXPECT_TRUE(Leftovers().empty());
 }
 
+// A bad command line ends with 2, a config or set that cannot be made with 1.
 TEST_F(GenToolTest, ABadFlagIsNamedAndNothingRuns) {
     struct Case {
         std::vector<std::string> args;
         const char* message;
+        int code;
     };
     const std::string config = WriteConfig(GoodConfig().dump()).string();
     const Case cases[] = {
         {{"--config", config, "--gameplay", "expert"},
          "zalvoria-gen: --gameplay: unknown value \"expert\"; expected easy, intermediate or "
-         "hard\n"},
+         "hard\n",
+         2},
         {{"--config", config, "--count", "many"},
-         "zalvoria-gen: --count: expected a 32-bit whole number, not \"many\"\n"},
+         "zalvoria-gen: --count: expected a 32-bit whole number, not \"many\"\n",
+         2},
         {{"--config", config, "--seed", "-1"},
          "zalvoria-gen: --seed: expected a whole number from 0 to 18446744073709551615, not "
-         "\"-1\"\n"},
-        {{"--config", config, "--colour", "red"}, "zalvoria-gen: unknown flag \"--colour\"\n"},
-        {{"--config"}, "zalvoria-gen: --config: needs a value\n"},
+         "\"-1\"\n",
+         2},
+        {{"--config", config, "--colour", "red"}, "zalvoria-gen: unknown flag --colour\n", 2},
+        {{"--config", config, "--colour"}, "zalvoria-gen: unknown flag --colour\n", 2},
+        {{"--config", config, "stray"}, "zalvoria-gen: unexpected argument \"stray\"\n", 2},
+        {{"--config"}, "zalvoria-gen: --config: needs a value\n", 2},
+        {{"--count", "5"}, "zalvoria-gen: --config: missing; it names the set's JSON config\n", 2},
         {{"--config", config, "--after", config},
-         "zalvoria-gen: --after: the config's lineRules do not climb, so no set comes before\n"},
-        {{"--count", "5"}, "zalvoria-gen: --config: missing; it names the set's JSON config\n"},
-        {{"--config", (folder_.path / "none.json").string()}, "none.json: cannot be read\n"},
+         "zalvoria-gen: --after: the config's lineRules do not climb, so no set comes before\n",
+         1},
+        {{"--config", (folder_.path / "none.json").string()}, "none.json: cannot be read\n", 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
         const ToolRun run = Gen(c.args);
-        EXPECT_EQ(run.code, 1);
+        EXPECT_EQ(run.code, c.code);
         EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
         EXPECT_EQ(run.out, "");
     }
+}
+
+// --help and --version answer on the standard output beside other flags and make nothing.
+TEST_F(GenToolTest, HelpAndVersionAnswerBesideOtherFlags) {
+    const std::string config = WriteConfig(GoodConfig().dump()).string();
+    const std::vector<std::string> asks[] = {
+        {"--help"}, {"-h"}, {"--config", config, "--help"}, {"--count", "5", "-h", "--bogus"}};
+    for (const auto& args : asks) {
+        const ToolRun run = Gen(args);
+        EXPECT_EQ(run.code, 0);
+        EXPECT_EQ(run.out.rfind("usage: zalvoria-gen --config FILE", 0), 0u) << run.out;
+        EXPECT_EQ(run.err, "");
+    }
+    const ToolRun version = Gen({"--config", config, "--out", Target().string(), "--version"});
+    EXPECT_EQ(version.code, 0);
+    EXPECT_EQ(version.out, std::string("zalvoria-gen ") + kVersion + "\n");
+    EXPECT_FALSE(std::filesystem::exists(Target()));
 }
 
 TEST_F(GenToolTest, ATargetThatCannotBeWrittenLeavesNoPartialFile) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <stdexcept>
@@ -38,38 +39,74 @@ TEST(DataFolders, FollowTheDataDirOrElseTheXdgRules) {
         Variables environment;
         std::string persistent;
         std::string temporary;
+        std::string config;
+        std::string state;
     };
     const Case cases[] = {
         {"the data dir wins over the environment",
          "mine",
-         {{"HOME", "@/home"}, {"XDG_DATA_HOME", "@/data"}, {"XDG_CACHE_HOME", "@/cache"}},
+         {{"HOME", "@/home"},
+          {"XDG_DATA_HOME", "@/data"},
+          {"XDG_CACHE_HOME", "@/cache"},
+          {"XDG_CONFIG_HOME", "@/config"},
+          {"XDG_STATE_HOME", "@/state"}},
          "mine",
-         "mine/cache"},
+         "mine/cache",
+         "mine/config",
+         "mine/state"},
         {"XDG folders set, no HOME needed",
          std::nullopt,
-         {{"XDG_DATA_HOME", "@/data"}, {"XDG_CACHE_HOME", "@/cache"}},
+         {{"XDG_DATA_HOME", "@/data"},
+          {"XDG_CACHE_HOME", "@/cache"},
+          {"XDG_CONFIG_HOME", "@/config"},
+          {"XDG_STATE_HOME", "@/state"}},
          "data/zalvoria",
-         "cache/zalvoria"},
+         "cache/zalvoria",
+         "config/zalvoria",
+         "state/zalvoria"},
         {"XDG folders unset",
          std::nullopt,
          {{"HOME", "@/home"}},
          "home/.local/share/zalvoria",
-         "home/.cache/zalvoria"},
+         "home/.cache/zalvoria",
+         "home/.config/zalvoria",
+         "home/.local/state/zalvoria"},
         {"XDG folders empty",
          std::nullopt,
-         {{"HOME", "@/home"}, {"XDG_DATA_HOME", ""}, {"XDG_CACHE_HOME", ""}},
+         {{"HOME", "@/home"},
+          {"XDG_DATA_HOME", ""},
+          {"XDG_CACHE_HOME", ""},
+          {"XDG_CONFIG_HOME", ""},
+          {"XDG_STATE_HOME", ""}},
          "home/.local/share/zalvoria",
-         "home/.cache/zalvoria"},
+         "home/.cache/zalvoria",
+         "home/.config/zalvoria",
+         "home/.local/state/zalvoria"},
         {"relative XDG folders are ignored",
          std::nullopt,
-         {{"HOME", "@/home"}, {"XDG_DATA_HOME", "data"}, {"XDG_CACHE_HOME", "./cache"}},
+         {{"HOME", "@/home"},
+          {"XDG_DATA_HOME", "data"},
+          {"XDG_CACHE_HOME", "./cache"},
+          {"XDG_CONFIG_HOME", "config"},
+          {"XDG_STATE_HOME", "./state"}},
          "home/.local/share/zalvoria",
-         "home/.cache/zalvoria"},
-        {"one XDG folder set, the other not",
+         "home/.cache/zalvoria",
+         "home/.config/zalvoria",
+         "home/.local/state/zalvoria"},
+        {"some XDG folders set, the others not",
          std::nullopt,
-         {{"HOME", "@/home"}, {"XDG_CACHE_HOME", "@/cache"}},
+         {{"HOME", "@/home"}, {"XDG_CACHE_HOME", "@/cache"}, {"XDG_STATE_HOME", "@/state"}},
          "home/.local/share/zalvoria",
-         "cache/zalvoria"},
+         "cache/zalvoria",
+         "home/.config/zalvoria",
+         "state/zalvoria"},
+        {"only the settings folder set",
+         std::nullopt,
+         {{"HOME", "@/home"}, {"XDG_CONFIG_HOME", "@/config"}},
+         "home/.local/share/zalvoria",
+         "home/.cache/zalvoria",
+         "config/zalvoria",
+         "home/.local/state/zalvoria"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -90,8 +127,12 @@ TEST(DataFolders, FollowTheDataDirOrElseTheXdgRules) {
 
         EXPECT_EQ(folders.persistent, folder.path / c.persistent);
         EXPECT_EQ(folders.temporary, folder.path / c.temporary);
-        EXPECT_TRUE(std::filesystem::is_directory(folders.persistent));
-        EXPECT_TRUE(std::filesystem::is_directory(folders.temporary));
+        EXPECT_EQ(folders.config, folder.path / c.config);
+        EXPECT_EQ(folders.state, folder.path / c.state);
+        for (const auto& made :
+             {folders.persistent, folders.temporary, folders.config, folders.state}) {
+            EXPECT_TRUE(std::filesystem::is_directory(made)) << made;
+        }
     }
 }
 
@@ -107,7 +148,8 @@ TEST(DataFolders, EveryFolderMadeIsPrivateAndFoldersFoundKeepTheirMode) {
     ResolveDataFolders(std::nullopt, Getenv(variables));
 
     for (const char* made :
-         {".local", ".local/share", ".local/share/zalvoria", ".cache/zalvoria"}) {
+         {".local", ".local/share", ".local/share/zalvoria", ".cache/zalvoria", ".config",
+          ".config/zalvoria", ".local/state", ".local/state/zalvoria"}) {
         EXPECT_EQ(ModeOf(home / made), std::filesystem::perms::owner_all) << made;
     }
     EXPECT_NE(ModeOf(home / ".cache"), std::filesystem::perms::owner_all);
@@ -130,6 +172,42 @@ TEST(DataFolders, WithoutAnAbsoluteHomeNorXdgFoldersThereIsNoPlaceToGuess) {
     for (const Variables& variables : environments) {
         EXPECT_THROW(ResolveDataFolders(std::nullopt, Getenv(variables)), std::runtime_error);
     }
+}
+
+std::string Content(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The window's size and renderer, kept in the data folder by an earlier release, go to the
+// settings folder once; a newer copy there wins, and what is no plain file stays as it is.
+TEST(DataFolders, EarlierSettingsMoveToTheSettingsFolderOnce) {
+    TempFolder folder;
+    const DataFolders folders = ResolveDataFolders(folder.path / "data");
+    std::ofstream(folders.persistent / "window-size.txt") << "480 852\n";
+    std::ofstream(folders.persistent / "renderer.txt") << "software\n";
+    std::ofstream(folders.persistent / "prefs.sqlite") << "the store stays";
+
+    const auto first = MoveEarlierSettings(folders);
+
+    EXPECT_EQ(first.size(), 2u);
+    EXPECT_EQ(Content(folders.config / "window-size.txt"), "480 852\n");
+    EXPECT_EQ(Content(folders.config / "renderer.txt"), "software\n");
+    EXPECT_FALSE(std::filesystem::exists(folders.persistent / "window-size.txt"));
+    EXPECT_FALSE(std::filesystem::exists(folders.persistent / "renderer.txt"));
+    EXPECT_EQ(Content(folders.persistent / "prefs.sqlite"), "the store stays");
+    EXPECT_TRUE(MoveEarlierSettings(folders).empty()) << "moved twice";
+
+    // An earlier release run again after the move writes its old place; the moved file wins.
+    std::ofstream(folders.persistent / "window-size.txt") << "300 500\n";
+    std::filesystem::create_directory(folders.persistent / "renderer.txt");
+    const auto again = MoveEarlierSettings(folders);
+    ASSERT_EQ(again.size(), 1u);
+    EXPECT_NE(again[0].find("dropped"), std::string::npos) << again[0];
+    EXPECT_EQ(Content(folders.config / "window-size.txt"), "480 852\n");
+    EXPECT_FALSE(std::filesystem::exists(folders.persistent / "window-size.txt"));
+    EXPECT_TRUE(std::filesystem::is_directory(folders.persistent / "renderer.txt"));
+    EXPECT_EQ(Content(folders.config / "renderer.txt"), "software\n");
 }
 
 }  // namespace

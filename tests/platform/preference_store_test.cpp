@@ -11,6 +11,8 @@
 #include <fstream>
 #include <iterator>
 #include <limits>
+#include <memory>
+#include <ostream>
 #include <string>
 #include <variant>
 #include <vector>
@@ -27,6 +29,9 @@ constexpr Backing kBackings[] = {Backing::file, Backing::memory};
 
 const char* NameOf(Backing backing) {
     return backing == Backing::file ? "file" : "memory";
+}
+void PrintTo(Backing backing, std::ostream* out) {
+    *out << NameOf(backing);
 }
 
 // Collects what the store logs, one entry a line.
@@ -116,139 +121,108 @@ const std::vector<Case>& RoundTripCases() {
     return cases;
 }
 
-TEST(PreferenceStore, GivesBackEveryValueExactlyAsSet) {
-    for (Backing backing : kBackings) {
-        SCOPED_TRACE(NameOf(backing));
-        TempFolder folder;
-        LogLines log;
-        auto store = OpenOn(backing, folder, log);
+// A fresh store on each backing, and what it logs.
+class PreferenceStoreOnEachBacking : public ::testing::TestWithParam<Backing> {
+protected:
+    void SetUp() override {
+        store = OpenOn(GetParam(), folder, log);
         ASSERT_NE(store, nullptr);
-        for (const Case& c : RoundTripCases()) {
-            Set(*store, c.key, c.value);
-        }
-        for (const Case& c : RoundTripCases()) {
-            SCOPED_TRACE(c.key);
-            EXPECT_TRUE(store->HasKey(c.key));
-            ExpectSame(c.value, Get(*store, c.key, c.value));
-        }
-        EXPECT_EQ(log.lines, std::vector<std::string>{});
     }
+
+    TempFolder folder;
+    LogLines log;
+    std::unique_ptr<PreferenceStore> store;
+};
+
+INSTANTIATE_TEST_SUITE_P(Backings, PreferenceStoreOnEachBacking, ::testing::ValuesIn(kBackings),
+                         [](const ::testing::TestParamInfo<Backing>& info) {
+                             return std::string(NameOf(info.param));
+                         });
+
+TEST_P(PreferenceStoreOnEachBacking, GivesBackEveryValueExactlyAsSet) {
+    for (const Case& c : RoundTripCases()) {
+        Set(*store, c.key, c.value);
+    }
+    for (const Case& c : RoundTripCases()) {
+        SCOPED_TRACE(c.key);
+        EXPECT_TRUE(store->HasKey(c.key));
+        ExpectSame(c.value, Get(*store, c.key, c.value));
+    }
+    EXPECT_EQ(log.lines, std::vector<std::string>{});
 }
 
-TEST(PreferenceStore, OverwritingAKeyKeepsOnlyTheLatestValue) {
-    for (Backing backing : kBackings) {
-        SCOPED_TRACE(NameOf(backing));
-        TempFolder folder;
-        LogLines log;
-        auto store = OpenOn(backing, folder, log);
-        ASSERT_NE(store, nullptr);
-        store->SetFloat("Music Volume", 0.4f);
-        store->SetFloat("Music Volume", 0.25f);
-        EXPECT_EQ(store->GetFloat("Music Volume"), 0.25f);
-    }
+TEST_P(PreferenceStoreOnEachBacking, OverwritingAKeyKeepsOnlyTheLatestValue) {
+    store->SetFloat("Music Volume", 0.4f);
+    store->SetFloat("Music Volume", 0.25f);
+    EXPECT_EQ(store->GetFloat("Music Volume"), 0.25f);
 }
 
-TEST(PreferenceStore, AMissingKeyReadsTheFallback) {
-    for (Backing backing : kBackings) {
-        SCOPED_TRACE(NameOf(backing));
-        TempFolder folder;
-        LogLines log;
-        auto store = OpenOn(backing, folder, log);
-        ASSERT_NE(store, nullptr);
-        EXPECT_FALSE(store->HasKey("Sfx Volume"));
-        EXPECT_EQ(store->GetInt("Total Gem"), 0);
-        EXPECT_EQ(store->GetInt("Total Gem", 7), 7);
-        EXPECT_EQ(store->GetFloat("Sfx Volume"), 0.0f);
-        EXPECT_EQ(store->GetFloat("Sfx Volume", 0.5f), 0.5f);
-        EXPECT_EQ(store->GetString("Player Username"), "");
-        EXPECT_EQ(store->GetString("Player Username", "Guest"), "Guest");
-    }
+TEST_P(PreferenceStoreOnEachBacking, AMissingKeyReadsTheFallback) {
+    EXPECT_FALSE(store->HasKey("Sfx Volume"));
+    EXPECT_EQ(store->GetInt("Total Gem"), 0);
+    EXPECT_EQ(store->GetInt("Total Gem", 7), 7);
+    EXPECT_EQ(store->GetFloat("Sfx Volume"), 0.0f);
+    EXPECT_EQ(store->GetFloat("Sfx Volume", 0.5f), 0.5f);
+    EXPECT_EQ(store->GetString("Player Username"), "");
+    EXPECT_EQ(store->GetString("Player Username", "Guest"), "Guest");
 }
 
-TEST(PreferenceStore, AKeyReadAsAnotherTypeReadsAsMissingYetIsPresent) {
+TEST_P(PreferenceStoreOnEachBacking, AKeyReadAsAnotherTypeReadsAsMissingYetIsPresent) {
     const Value kinds[] = {std::int32_t{3}, 0.75f, std::string("3")};
-    for (Backing backing : kBackings) {
-        SCOPED_TRACE(NameOf(backing));
-        TempFolder folder;
-        LogLines log;
-        auto store = OpenOn(backing, folder, log);
-        ASSERT_NE(store, nullptr);
-        for (const Value& stored : kinds) {
-            SCOPED_TRACE(stored.index());
-            Set(*store, "key", stored);
-            EXPECT_TRUE(store->HasKey("key"));
-            for (const Value& asked : kinds) {
-                if (asked.index() != stored.index()) {
-                    ExpectSame(Get(*store, "missing", asked), Get(*store, "key", asked));
-                }
+    for (const Value& stored : kinds) {
+        SCOPED_TRACE(stored.index());
+        Set(*store, "key", stored);
+        EXPECT_TRUE(store->HasKey("key"));
+        for (const Value& asked : kinds) {
+            if (asked.index() != stored.index()) {
+                ExpectSame(Get(*store, "missing", asked), Get(*store, "key", asked));
             }
-            ExpectSame(stored, Get(*store, "key", stored));
         }
+        ExpectSame(stored, Get(*store, "key", stored));
     }
 }
 
-TEST(PreferenceStore, DeletingAKeyLeavesTheOthers) {
-    for (Backing backing : kBackings) {
-        SCOPED_TRACE(NameOf(backing));
-        TempFolder folder;
-        LogLines log;
-        auto store = OpenOn(backing, folder, log);
-        ASSERT_NE(store, nullptr);
-        store->SetInt("Total Gem", 12);
-        store->SetString("Player Username", "Aisyah");
-        store->DeleteKey("Total Gem");
-        store->DeleteKey("never set");
-        EXPECT_FALSE(store->HasKey("Total Gem"));
-        EXPECT_EQ(store->GetInt("Total Gem", -1), -1);
-        EXPECT_EQ(store->GetString("Player Username"), "Aisyah");
-    }
+TEST_P(PreferenceStoreOnEachBacking, DeletingAKeyLeavesTheOthers) {
+    store->SetInt("Total Gem", 12);
+    store->SetString("Player Username", "Aisyah");
+    store->DeleteKey("Total Gem");
+    store->DeleteKey("never set");
+    EXPECT_FALSE(store->HasKey("Total Gem"));
+    EXPECT_EQ(store->GetInt("Total Gem", -1), -1);
+    EXPECT_EQ(store->GetString("Player Username"), "Aisyah");
 }
 
-TEST(PreferenceStore, DeleteAllLeavesNoKeyAndTheStoreGoesOn) {
-    for (Backing backing : kBackings) {
-        SCOPED_TRACE(NameOf(backing));
-        TempFolder folder;
-        LogLines log;
-        auto store = OpenOn(backing, folder, log);
-        ASSERT_NE(store, nullptr);
-        for (const Case& c : RoundTripCases()) {
-            Set(*store, c.key, c.value);
-        }
-        store->DeleteAll();
-        for (const Case& c : RoundTripCases()) {
-            EXPECT_FALSE(store->HasKey(c.key)) << c.key;
-        }
-        store->SetInt("First Time", 1);
-        EXPECT_EQ(store->GetInt("First Time"), 1);
+TEST_P(PreferenceStoreOnEachBacking, DeleteAllLeavesNoKeyAndTheStoreGoesOn) {
+    for (const Case& c : RoundTripCases()) {
+        Set(*store, c.key, c.value);
     }
+    store->DeleteAll();
+    for (const Case& c : RoundTripCases()) {
+        EXPECT_FALSE(store->HasKey(c.key)) << c.key;
+    }
+    store->SetInt("First Time", 1);
+    EXPECT_EQ(store->GetInt("First Time"), 1);
 }
 
-TEST(PreferenceStore, DeletingByPrefixTakesExactlyTheKeysThatBeginWithIt) {
-    for (Backing backing : kBackings) {
-        SCOPED_TRACE(NameOf(backing));
-        TempFolder folder;
-        LogLines log;
-        auto store = OpenOn(backing, folder, log);
-        ASSERT_NE(store, nullptr);
-        for (const char* key : {"add-easy-set1", "add-easy-set10 Result", "add-easy-set1%",
-                                "add-easy-set1_x", "\xc3\xa9t\xc3\xa9 1", "\xc3\xa9t\xc3\xa9"}) {
-            store->SetInt(key, 1);
-        }
-        for (const char* key : {"xadd-easy-set1", "add-easy-set", "ADD-EASY-SET1 1", "add%"}) {
-            store->SetInt(key, 2);
-        }
-        store->DeleteKeysStartingWith("add-easy-set1");
-        store->DeleteKeysStartingWith("\xc3\xa9t\xc3\xa9");
-        store->DeleteKeysStartingWith("");
-        for (const char* gone : {"add-easy-set1", "add-easy-set10 Result", "add-easy-set1%",
-                                 "add-easy-set1_x", "\xc3\xa9t\xc3\xa9 1"}) {
-            EXPECT_FALSE(store->HasKey(gone)) << gone;
-        }
-        for (const char* kept : {"xadd-easy-set1", "add-easy-set", "ADD-EASY-SET1 1", "add%"}) {
-            EXPECT_EQ(store->GetInt(kept), 2) << kept;
-        }
-        EXPECT_TRUE(log.lines.empty());
+TEST_P(PreferenceStoreOnEachBacking, DeletingByPrefixTakesExactlyTheKeysThatBeginWithIt) {
+    for (const char* key : {"add-easy-set1", "add-easy-set10 Result", "add-easy-set1%",
+                            "add-easy-set1_x", "\xc3\xa9t\xc3\xa9 1", "\xc3\xa9t\xc3\xa9"}) {
+        store->SetInt(key, 1);
     }
+    for (const char* key : {"xadd-easy-set1", "add-easy-set", "ADD-EASY-SET1 1", "add%"}) {
+        store->SetInt(key, 2);
+    }
+    store->DeleteKeysStartingWith("add-easy-set1");
+    store->DeleteKeysStartingWith("\xc3\xa9t\xc3\xa9");
+    store->DeleteKeysStartingWith("");
+    for (const char* gone : {"add-easy-set1", "add-easy-set10 Result", "add-easy-set1%",
+                             "add-easy-set1_x", "\xc3\xa9t\xc3\xa9 1"}) {
+        EXPECT_FALSE(store->HasKey(gone)) << gone;
+    }
+    for (const char* kept : {"xadd-easy-set1", "add-easy-set", "ADD-EASY-SET1 1", "add%"}) {
+        EXPECT_EQ(store->GetInt(kept), 2) << kept;
+    }
+    EXPECT_TRUE(log.lines.empty());
 }
 
 TEST(PreferenceStore, ValuesOutliveTheStoreWithoutAnExplicitSave) {

@@ -39,10 +39,10 @@ TEST_F(PracticeTest, ChecksTypedAnswersByValue) {
         SCOPED_TRACE(std::string(c.typed) + " against " + c.answer);
         GameplayController& g = OpenSet(std::string("1 + 1 = ") + c.answer);
         debugLog().Clear();
-        g.playerAnswer = c.typed;
+        g.typed.text = c.typed;
         g.CheckAnswer();
         EXPECT_EQ(Mark(), c.mark);
-        EXPECT_EQ(g.playerAnswer, c.typed) << "a verdict never changes what was typed";
+        EXPECT_EQ(g.typed.text, c.typed) << "a verdict never changes what was typed";
         EXPECT_EQ(LabelText("Canvas/Result"), std::string(c.mark) == "cross" ? "wrong" : "result");
         EXPECT_EQ(LogHas("correct answer"), std::string(c.mark) == "tick");
         EXPECT_EQ(LogHas("wrong answer"), std::string(c.mark) == "cross");
@@ -70,7 +70,7 @@ TEST_F(PracticeTest, TypesForwardAndBackwardAndErasesTheRightmostCharacter) {
         Type(c.keys);
         EXPECT_EQ(LabelText("Canvas/Answer Box/Answer"), c.typed);
         Press("Backspace");
-        EXPECT_EQ(g.playerAnswer, c.afterEraseOne);
+        EXPECT_EQ(g.typed.text, c.afterEraseOne);
         Frames(1);
         EXPECT_EQ(LabelText("Canvas/Answer Box/Answer"), c.afterEraseOne);
     }
@@ -81,12 +81,12 @@ TEST_F(PracticeTest, TheActiveTypingDirectionsButtonCannotBePressed) {
     EXPECT_FALSE(g.btnForwardTyping->selectable);
     EXPECT_TRUE(g.btnBackwardTyping->selectable);
     Press("Left");
-    EXPECT_TRUE(g.backward);
+    EXPECT_TRUE(g.typed.backward);
     EXPECT_FALSE(g.btnBackwardTyping->selectable);
     EXPECT_TRUE(g.btnForwardTyping->selectable);
     EXPECT_EQ(Input::KeyTarget(engine.world(), "Left"), nullptr);
     Press("Right");
-    EXPECT_FALSE(g.backward);
+    EXPECT_FALSE(g.typed.backward);
     EXPECT_FALSE(g.btnForwardTyping->selectable);
 }
 
@@ -96,7 +96,7 @@ TEST_F(PracticeTest, EraseAllClearsTheAnswerTheMarkAndThePanel) {
     Press("Return");
     EXPECT_EQ(Mark(), "cross");
     Press("Delete");
-    EXPECT_EQ(g.playerAnswer, "");
+    EXPECT_EQ(g.typed.text, "");
     EXPECT_EQ(Mark(), "hidden");
     EXPECT_EQ(g.svgResult->image, "");
     EXPECT_EQ(LabelText("Canvas/Result"), "result");
@@ -109,7 +109,7 @@ TEST_F(PracticeTest, AWrongVerdictKeepsTheQuestionOpenForAnotherTry) {
     Press("Return");
     EXPECT_EQ(Mark(), "cross");
     EXPECT_EQ(g.svgResult->color, g.svgResultsColors[1]);
-    EXPECT_EQ(g.playerAnswer, "45");
+    EXPECT_EQ(g.typed.text, "45");
     ASSERT_FALSE(audio().plays().empty());
     EXPECT_EQ(audio().plays().back().clip, "wrong");
     Press("Backspace");
@@ -358,7 +358,7 @@ TEST_F(PracticeTest, ASolvedQuestionTakesNoMoreInputUntilThePlayerMovesOn) {
     g.SolveQuestion();
     g.CheckAnswer();
     RunTo(6);
-    EXPECT_EQ(g.playerAnswer, "46");
+    EXPECT_EQ(g.typed.text, "46");
     EXPECT_EQ(LogCount("correct answer"), 1);
     EXPECT_EQ(PlayTimes("correct").size(), 1u);
     EXPECT_EQ(PlayTimes("complete").size(), 1u) << "one completion panel";
@@ -370,7 +370,7 @@ TEST_F(PracticeTest, ASolvedQuestionTakesNoMoreInputUntilThePlayerMovesOn) {
     EXPECT_FALSE(g.solved());
     EXPECT_EQ(LabelText("Canvas/Header/Question Label"), "Question 2");
     Type("2");
-    EXPECT_EQ(g.playerAnswer, "2");
+    EXPECT_EQ(g.typed.text, "2");
 }
 
 // The checking tool's walk: every slot once, each wrong or unplayable line noted with its slot,

@@ -79,7 +79,7 @@ TEST_F(PracticeTest, EveryPlayableLineTakesItsAnswerTypedOnTheKeypadInBothDirect
                 Press("Left");
             }
             Type(backward ? std::string(keys->rbegin(), keys->rend()) : *keys);
-            EXPECT_EQ(g.playerAnswer, *keys);
+            EXPECT_EQ(g.typed.text, *keys);
             Tap("Canvas/Keypad/Check");
             EXPECT_EQ(Mark(), "tick");
         }

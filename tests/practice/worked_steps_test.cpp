@@ -104,7 +104,7 @@ TEST_F(WorkedStepsTest, StepByStepMarksAWrongDigitAtOnceAndItsLastDigitIsAFirstS
     Tap("Canvas/Steps/Step By Step");
     ASSERT_TRUE(Steps().stepByStep());
     EXPECT_FALSE(Shown("Canvas/Steps/Next"));
-    EXPECT_EQ(c.playerAnswer, "") << "what was typed before is put away";
+    EXPECT_EQ(c.typed.text, "") << "what was typed before is put away";
     // The ones first: a borrow (said and shown by itself), then 12 - 7.
     EXPECT_NE(Said().find("You cannot take 7 from 2."), std::string::npos);
     EXPECT_NE(Said().find("Take away in the ones: 12 \u2212 7."), std::string::npos);
@@ -113,7 +113,7 @@ TEST_F(WorkedStepsTest, StepByStepMarksAWrongDigitAtOnceAndItsLastDigitIsAFirstS
     EXPECT_EQ(Steps().stepIndex(), asked) << "a wrong digit does not move on";
     EXPECT_EQ(Said().rfind("Not quite. Take away in the ones", 0), 0u);
     EXPECT_TRUE(LogHas("step by step: 4 is not it"));
-    EXPECT_EQ(c.playerAnswer, "") << "the digits go to the working, not the answer box";
+    EXPECT_EQ(c.typed.text, "") << "the digits go to the working, not the answer box";
     EXPECT_FALSE(c.solved());
 
     TypeTheWorking();

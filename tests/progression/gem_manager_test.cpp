@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 #include "platform/engine/engine.h"
 #include "platform/engine/services.h"
+#include "platform/services/debug_log.h"
 #include "platform/services/grouped_number.h"
 #include "platform/services_test_support.h"
 
@@ -94,6 +96,43 @@ TEST_F(GemTest, TheCounterShakesBrieflyAndComesBackToRest) {
     gems.ShakeCounter();  // again while it shakes: starts over from rest
     engine.Advance(40);
     EXPECT_EQ(counter.localPosition, (Vec2{900, 100}));
+}
+
+TEST_F(GemTest, APriceIsPaidWholeOrRefusedWithTheNoteAndAShake) {
+    struct Case {
+        std::int32_t start;
+        std::int32_t price;
+        bool paid;
+        std::int32_t balance;
+    };
+    const Case cases[] = {
+        {3, 2, true, 1},
+        {2, 2, true, 0},
+        {1, 2, false, 1},  // nothing is taken from a balance short of the price
+        {0, 1, false, 0},
+    };
+    for (const bool askFirst : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::to_string(c.start) + " for " + std::to_string(c.price) +
+                         (askFirst ? ", asked first" : ""));
+            preferences().SetInt("Total Gem", c.start);
+            GemManager& gems = Gems();
+            GameObject& note = engine.world().Create("Note");
+            note.SetActive(false);
+            const bool paid = askFirst ? gems.CanPay(c.price, Ref<GameObject>(note))
+                                       : gems.Pay(c.price, Ref<GameObject>(note));
+            EXPECT_EQ(paid, c.paid);
+            // CanPay only answers; the caller takes the price within its own save.
+            EXPECT_EQ(gems.GetTotalGem(), askFirst ? c.start : c.balance);
+            EXPECT_EQ(note.activeSelf(), !c.paid);
+            EXPECT_EQ(debugLog().Contains("not enough gem/diamond"), !c.paid);
+            engine.Advance(1);
+            EXPECT_EQ(engine.world().Find("Gems")->localPosition.x != 900, !c.paid)
+                << "the counter shakes on a refusal only";
+            engine.world().DestroyImmediate(note);
+            debugLog().Clear();
+        }
+    }
 }
 
 }  // namespace

@@ -176,7 +176,8 @@ TEST(CanvasUpdateTest, ANewBackgroundOrAForgottenTargetIsDrawnWhole) {
 TEST(CanvasUpdateTest, EveryFrameOfTheFirstScreenDrawnInPartIsTheSameAsDrawnWhole) {
     testing::TempFolder folder;
     Services services;
-    services.folders = {folder.path, folder.path / "cache"};
+    services.folders = {folder.path, folder.path / "cache", folder.path / "config",
+                        folder.path / "state"};
     services.assets = testing::TestAssets();
     ServicesScope scope(services);
     Engine engine;

@@ -53,6 +53,46 @@ TEST_F(LoadSceneTest, LoadsHappenAtTheNextFrameByNameIndexOrRecordedName) {
     }
 }
 
+TEST_F(LoadSceneTest, LeavingAScreenGoesThroughItsLoaderAndNeverStaysPut) {
+    struct Case {
+        const char* name;
+        const char* scene;
+        const char* leadsTo;
+    };
+    const Case withoutHome[] = {
+        {"a scene", "second", "second"},
+        {"no such scene, in a game without a home screen", "nowhere", "first"},
+    };
+    const Case withHome[] = {
+        {"a scene", "third", "third"},
+        {"no such scene", "nowhere", "home"},
+    };
+    const auto check = [this](const Case& c) {
+        SCOPED_TRACE(c.name);
+        LoadScene& loader = Loader();
+        LeaveScreen(c.scene);
+        EXPECT_EQ(Active(), "with loader") << "the caller's step ends first";
+        EXPECT_EQ(loader.sceneName, c.leadsTo) << "through the scene's loader";
+        Frames(1);
+        EXPECT_EQ(Active(), c.leadsTo);
+    };
+    for (const Case& c : withoutHome) {
+        check(c);
+    }
+    engine.scenes().Register("home", [](World& w) { w.Create("home"); });
+    for (const Case& c : withHome) {
+        check(c);
+    }
+    EXPECT_TRUE(LogHas("no scene named nowhere; leaving for home"));
+}
+
+TEST_F(LoadSceneTest, AScreenLeftBeforeAnyLoaderWasMadeStillLeaves) {
+    engine.scenes().LoadNow("first");
+    LeaveScreen("second");
+    Frames(1);
+    EXPECT_EQ(Active(), "second");
+}
+
 TEST_F(LoadSceneTest, ADelayedLoadKeepsTheNameItStartedWith) {
     LoadScene& loader = Loader(0.5f);
     loader.SetSceneName("second");

@@ -67,14 +67,50 @@ DataFolders ResolveDataFolders(const std::optional<std::filesystem::path>& dataD
                                const std::function<const char*(const char*)>& getenv) {
     DataFolders folders;
     if (dataDir) {
-        folders = {*dataDir, *dataDir / "cache"};
+        folders = {*dataDir, *dataDir / "cache", *dataDir / "config", *dataDir / "state"};
     } else {
         folders = {BaseFolder(getenv, "XDG_DATA_HOME", ".local/share") / "zalvoria",
-                   BaseFolder(getenv, "XDG_CACHE_HOME", ".cache") / "zalvoria"};
+                   BaseFolder(getenv, "XDG_CACHE_HOME", ".cache") / "zalvoria",
+                   BaseFolder(getenv, "XDG_CONFIG_HOME", ".config") / "zalvoria",
+                   BaseFolder(getenv, "XDG_STATE_HOME", ".local/state") / "zalvoria"};
     }
-    MakeFolder(folders.persistent);
-    MakeFolder(folders.temporary);
+    for (const auto* folder :
+         {&folders.persistent, &folders.temporary, &folders.config, &folders.state}) {
+        MakeFolder(*folder);
+    }
     return folders;
+}
+
+std::vector<std::string> MoveEarlierSettings(const DataFolders& folders) {
+    std::vector<std::string> lines;
+    for (const char* name : kEarlierSettingsFiles) {
+        const std::filesystem::path from = folders.persistent / name;
+        const std::filesystem::path to = folders.config / name;
+        std::error_code error;
+        if (!std::filesystem::is_regular_file(std::filesystem::symlink_status(from, error))) {
+            continue;
+        }
+        if (std::filesystem::exists(std::filesystem::symlink_status(to, error))) {
+            std::filesystem::remove(from, error);
+            lines.push_back("dropped " + from.string() + ", older than " + to.string() +
+                            (error ? " (cannot remove it: " + error.message() + ")" : ""));
+            continue;
+        }
+        std::filesystem::rename(from, to, error);
+        if (error == std::errc::cross_device_link) {
+            // The settings folder is on another file system: a copy, then the old one goes.
+            error.clear();
+            if (std::filesystem::copy_file(from, to, error)) {
+                std::filesystem::remove(from, error);
+            } else {
+                std::error_code ignored;
+                std::filesystem::remove(to, ignored);  // no half copy is taken for the settings
+            }
+        }
+        lines.push_back((error ? "cannot move " : "moved ") + from.string() + " to " + to.string() +
+                        (error ? ": " + error.message() : ""));
+    }
+    return lines;
 }
 
 }  // namespace zalvoria

@@ -17,13 +17,14 @@
 //
 //     void BuildHelloScene(World& world) {
 //         GameObject& canvas = kit::MakeCanvas(world);
-//         kit::MakeHeader(world, canvas, "Hello", [] { LoadScene::Load("home"); });
+//         kit::MakeHeader(world, canvas, "Hello", [] { LeaveScreen("home"); });
 //         kit::MakeLabel(world, &canvas, "Greeting", kHello, "Hello!", {kit::type::title});
 //         kit::MakeButton(world, &canvas, "Play", kPlay, "Play", kit::look::goButton,
-//                         [] { LoadScene::Load("practice-add"); }, {"Return"});
+//                         [] { LeaveScreen("practice-add"); }, {"Return"});
 //     }
 
 #include "scenes/kit/answer_keypad.h"
+#include "scenes/kit/answer_row.h"
 #include "scenes/kit/button_grid.h"
 #include "scenes/kit/buttons.h"
 #include "scenes/kit/counter.h"

@@ -1,6 +1,9 @@
 #include "shell/stage/load_scene.h"
 
+#include <vector>
+
 #include "platform/core/game_object.h"
+#include "platform/core/scene_manager.h"
 #include "platform/core/tween.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/services.h"
@@ -72,6 +75,25 @@ Routine LoadScene::LoadWithDelay(std::string level) {
 Routine LoadScene::QuitWithDelay() {
     co_await WaitForSeconds{delayTime};
     engine().Quit();
+}
+
+void LeaveScreen(const std::string& scene) {
+    SceneManager& scenes = engine().scenes();
+    std::string to = scene;
+    if (!scenes.Has(to)) {
+        const std::vector<std::string> names = scenes.names();
+        if (scenes.Has(LoadScene::kHomeSceneName)) {
+            to = LoadScene::kHomeSceneName;
+        } else if (!names.empty()) {
+            to = names.front();
+        }
+        Log("no scene named " + scene + "; leaving for " + to);
+    }
+    if (LoadScene::instance) {
+        LoadScene::instance->LoadLevel(to);
+    } else {
+        scenes.Load(to);
+    }
 }
 
 }  // namespace zalvoria

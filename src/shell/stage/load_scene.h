@@ -30,6 +30,8 @@ public:
 
     // The text key naming the scene to go back to as the previous menu.
     static constexpr const char* kPreviousMenuKey = "Current Coloring Menu";
+    // Where a way out leads when its scene is missing.
+    static constexpr const char* kHomeSceneName = "home";
 
     void Awake() override { TakeInstanceSlot(); }
 
@@ -50,5 +52,11 @@ public:
     Routine LoadWithDelay(std::string level);
     Routine QuitWithDelay();
 };
+
+// The one way a screen is left (a way back, a way on): `scene` is loaded at the next frame
+// through the newest LoadScene's LoadLevel (straight through the engine before any scene made
+// one). A name that is no scene leads to the home screen instead, or in a game without one to
+// its first scene, so a way out never stays put.
+void LeaveScreen(const std::string& scene);
 
 }  // namespace zalvoria
