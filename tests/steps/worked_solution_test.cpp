@@ -316,6 +316,14 @@ TEST(WorkedSolution, WhatCannotBeWorkedHasNoWorking) {
     EXPECT_FALSE(WorkLine("-5 + 2 = -3", Operators::add));
     EXPECT_FALSE(WorkLine("= 5", Operators::add));
     EXPECT_FALSE(WorkLine("1e3 + 1 = 1001", Operators::add));
+    // More than a board can show a child.
+    EXPECT_FALSE(WorkLine("123456789012345678901 + 1 = 123456789012345678902", Operators::add));
+    EXPECT_FALSE(
+        WorkLine("1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 = 13", Operators::add));
+    EXPECT_FALSE(
+        WorkLine("12345678901234567890 x 12345678901234567890 x 2 = 0", Operators::multiply));
+    EXPECT_TRUE(WorkLine("12345678901234567890 x 12345678901234567890 = 0", Operators::multiply));
+    EXPECT_TRUE(WorkLine("1 + 2 + 3 + 4 + 5 + 6 + 7 + 8 + 9 + 10 + 11 + 12 = 78", Operators::add));
 }
 
 TEST(SameShape, ShortestNumberDropsOnlyZerosThatSayNothing) {

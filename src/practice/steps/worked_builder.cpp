@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <stdexcept>
 
 #include "practice/sets/question_line.h"
 #include "practice/steps/worked_solution.h"
@@ -267,38 +268,56 @@ void AddColumns(BoardWriter& b, const std::vector<int>& rows, int carryRow, int 
 
 }  // namespace worked
 
+namespace {
+
+bool Work(const std::vector<worked::Digits>& numbers, Operators operation, WorkedSolution& out,
+          worked::Digits& result) {
+    try {
+        switch (operation) {
+            case Operators::add:
+                return worked::WorkAddition(numbers, out, result);
+            case Operators::minus:
+                return worked::WorkSubtraction(numbers, out, result);
+            case Operators::multiply:
+                return worked::WorkMultiplication(numbers, out, result);
+            case Operators::divide:
+                return numbers.size() == 2 &&
+                       worked::WorkDivision(numbers[0], numbers[1], out, result);
+        }
+    } catch (const std::out_of_range&) {
+        // A place the board was not made wide enough for: no working rather than a wrong one.
+    }
+    return false;
+}
+
+}  // namespace
+
 std::optional<WorkedSolution> WorkSolution(const std::vector<std::string>& operands,
                                            Operators operation) {
+    // What the board can show a child (a hand-made set may hold anything).
+    constexpr std::size_t kMostNumbers = 12;
+    constexpr std::size_t kLongestNumber = 20;
+    constexpr std::size_t kMostFactorDigits = 40;
+    if (operands.empty() || operands.size() > kMostNumbers) {
+        return std::nullopt;
+    }
     std::vector<worked::Digits> numbers;
+    std::size_t digits = 0;
     for (const std::string& text : operands) {
         worked::Digits d;
-        if (!worked::ReadDigits(text, d)) {
+        if (!worked::ReadDigits(text, d) || d.digits.size() > kLongestNumber) {
             return std::nullopt;
         }
+        digits += d.digits.size();
         numbers.push_back(d);
     }
-    if (numbers.empty()) {
+    if (operation == Operators::multiply && digits > kMostFactorDigits) {
         return std::nullopt;
     }
     WorkedSolution out;
     out.operation = operation;
     worked::Digits result;
-    bool worked = false;
-    switch (operation) {
-        case Operators::add:
-            worked = worked::WorkAddition(numbers, out, result);
-            break;
-        case Operators::minus:
-            worked = worked::WorkSubtraction(numbers, out, result);
-            break;
-        case Operators::multiply:
-            worked = worked::WorkMultiplication(numbers, out, result);
-            break;
-        case Operators::divide:
-            worked =
-                numbers.size() == 2 && worked::WorkDivision(numbers[0], numbers[1], out, result);
-            break;
-    }
+    const bool worked = Work(numbers, operation, out, result);
     if (!worked || out.steps.empty()) {
         return std::nullopt;
     }

@@ -48,7 +48,8 @@ public:
     // A new empty row; its index.
     int AddRow(RowRole role);
     StepRow& Row(int row) { return board_.rows[std::size_t(row)]; }
-    StepCell& At(int row, int e) { return Row(row).cells[std::size_t(Column(e))]; }
+    // Throws std::out_of_range outside the board: a working that would write there is refused.
+    StepCell& At(int row, int e) { return Row(row).cells.at(std::size_t(Column(e))); }
     bool Has(int row, int e) { return e <= high_ && e >= low_ && At(row, e).digit != 0; }
     // The digit at exponent e of a row, or -1.
     int DigitAt(int row, int e);

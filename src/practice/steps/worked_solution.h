@@ -27,8 +27,9 @@ namespace zalvoria {
 //
 // nullopt for what has no such working: no operands, an operand that is not a plain number
 // (a sign, an exponent, a blank), a take-away that goes below zero, division by zero, a
-// division that does not end within twelve places more than its dividend has, or a divisor of
-// more than seventeen digits.
+// division that does not end within twelve places more than its dividend has, or more than a
+// hand-made line should ask the board to show: more than twelve numbers, a number of more than
+// twenty digits, factors of more than forty digits together, a divisor of more than seventeen.
 std::optional<WorkedSolution> WorkSolution(const std::vector<std::string>& operands,
                                            Operators operation);
 
