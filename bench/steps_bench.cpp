@@ -1,7 +1,8 @@
 // Making the worked solution of a practice line and laying out every one of its steps, for
 // the longest shipped line of each operation, and two more of the heaviest kind (five numbers
 // taken away one after another, a long division into ten-thousandths). The practice does this
-// once when the child asks to see how; it should stay under 2 ms.
+// once when the child asks to see how; for a shipped line it should stay under 2 ms. The last
+// is the largest line the working takes at all, for what that limit costs.
 #include <benchmark/benchmark.h>
 
 #include "practice/steps/worked_layout.h"
@@ -23,6 +24,8 @@ const Line kLines[] = {
     {"98.043 x 17 x 13 x 14 = 303345.042", Operators::multiply},
     {"99918.625 \u00f7 250 = 399.6745", Operators::divide},
     {"97823.656 \u00f7 16 = 6113.9785", Operators::divide},
+    // The largest a hand-made line may be and still be worked: two factors of twenty digits.
+    {"12345678901234567890 x 98765432109876543210 = 1", Operators::multiply},
 };
 
 void WorkAndLayOutEveryStep(benchmark::State& state) {
@@ -41,7 +44,7 @@ void WorkAndLayOutEveryStep(benchmark::State& state) {
     }
     state.counters["steps"] = double(steps);
 }
-BENCHMARK(WorkAndLayOutEveryStep)->DenseRange(0, 5)->Unit(benchmark::kMicrosecond);
+BENCHMARK(WorkAndLayOutEveryStep)->DenseRange(0, 6)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
