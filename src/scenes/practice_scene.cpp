@@ -250,8 +250,9 @@ void BuildPracticeScene(World& w, const PracticeSceneSettings& settings) {
     BuildKeypad(w, canvas, c);
     BuildPanels(w, canvas, c);
 
-    AddPracticeRewardParts(w, canvas, c);
+    // The steps board lies under the help's question, which may be asked over it.
     AddWorkedStepsParts(w, canvas, c);
+    AddPracticeRewardParts(w, canvas, c);
 }
 
 }  // namespace zalvoria
