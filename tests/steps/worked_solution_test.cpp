@@ -250,12 +250,14 @@ TEST(WorkedSolution, HandCheckedCasesEndOnTheirAnswerWithTheStepsASchoolBookShow
          "Put the point in the answer, under the other points."},
         // A borrow across zeros.
         {"1000 - 1 = 999", Operators::minus,
-         "You cannot take 1 from 0. The tens and hundreds have 0, so take 1 from the "
+         "You cannot take 1 from 0. There are 0s in the tens and hundreds, so take 1 from the "
          "thousands: 1 becomes 0, each 0 becomes 9, and 0 becomes 10."},
         {"52 - 7 = 45", Operators::minus,
          "You cannot take 7 from 2. Take 1 from the tens: 5 becomes 4, and 2 becomes 12."},
         {"25 - 7 - 3 = 15", Operators::minus, "Now take 3 from 18."},
         {"42 - 1.75 = 40.25", Operators::minus, "Write 42 as 42.00, with as many places as 1.75."},
+        {"42 - 1.75 = 40.25", Operators::minus,
+         "There is a 0 in the tenths, so take 1 from the ones: 2 becomes 1, the 0 becomes 9"},
         // A partial product with a zero digit.
         {"123 x 205 = 25215", Operators::multiply, "Any number times 0 is 0: this row is all 0s."},
         {"12 x 34 = 408", Operators::multiply,
@@ -268,7 +270,7 @@ TEST(WorkedSolution, HandCheckedCasesEndOnTheirAnswerWithTheStepsASchoolBookShow
          "Now multiply 6550.5 by 10. "
          "Multiply 65505 \u00d7 10 as whole numbers: the point comes back at the end."},
         // A long division with a zero in the quotient.
-        {"6406 \u00f7 2 = 3203", Operators::divide, "2 goes into 0 0 times. Write 0 on top."},
+        {"6406 \u00f7 2 = 3203", Operators::divide, "How many 2s in 0? 0. Write 0 on top."},
         // Bringing down past the dividend's point.
         {"13627.905 \u00f7 10 = 1362.7905", Operators::divide,
          "Write a 0 at the end and bring it down: 50."},

@@ -121,10 +121,12 @@ bool TakeAway(WorkedSolution& out, int part, const Digits& top, const Digits& bo
                 say += "Take 1 from the " + PlaceName(from) + ": " + Num(before) + " becomes " +
                        Num(cur[from]) + ", and " + Num(had) + " becomes " + Num(cur[e]) + ".";
             } else {
-                say += "The " + PlaceList(zeros) + (zeros.size() == 1 ? " has" : " have") +
-                       " 0, so take 1 from the " + PlaceName(from) + ": " + Num(before) +
-                       " becomes " + Num(cur[from]) + ", each 0 becomes 9, and " + Num(had) +
-                       " becomes " + Num(cur[e]) + ".";
+                say +=
+                    (zeros.size() == 1 ? "There is a 0 in the " : "There are 0s in the ") +
+                    PlaceList(zeros) + ", so take 1 from the " + PlaceName(from) + ": " +
+                    Num(before) + " becomes " + Num(cur[from]) +
+                    (zeros.size() == 1 ? ", the 0 becomes 9, and " : ", each 0 becomes 9, and ") +
+                    Num(had) + " becomes " + Num(cur[e]) + ".";
             }
             b.Step(say, {}, {}, e);
         }

@@ -13,9 +13,6 @@ constexpr int kMoreZeros = 12;
 // The divisor is held in 64 bits; a part is below ten times it.
 constexpr std::size_t kLongestDivisor = 17;
 
-std::string Times(std::uint64_t q) {
-    return q == 1 ? " time" : " times";
-}
 }  // namespace
 
 bool WorkDivision(const Digits& dividendIn, const Digits& divisorIn, WorkedSolution& out,
@@ -105,9 +102,9 @@ bool WorkDivision(const Digits& dividendIn, const Digits& divisorIn, WorkedSolut
         const std::string qText = Num(static_cast<long long>(q));
         const std::string partText = Num(static_cast<long long>(part));
         b.Put(quotientRow, e, int(q));
-        b.Step(by + " goes into " + partText + " " + qText + Times(q) + ". Write " + qText +
-                   " on top.",
-               qText, "How many " + by + "s go into " + partText + "?", e);
+        b.Step(
+            "How many " + by + "s in " + partText + "? " + qText + ". Write " + qText + " on top.",
+            qText, "How many " + by + "s go into " + partText + "?", e);
         if (q > 0) {
             const std::uint64_t product = q * divisor;
             const std::string productText = Num(static_cast<long long>(product));
