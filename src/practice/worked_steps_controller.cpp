@@ -85,11 +85,13 @@ void WorkedStepsController::Update() {
         return;
     }
     GameplayController& c = *gameplay;
-    if (c.questionFull != question_) {
-        // Another question: whatever the board showed belongs to the one before.
+    // Another question (or the same line shown again after it was solved): whatever the board
+    // showed belongs to the one before.
+    const bool shownAgain = wasSolved_ && !c.solved();
+    wasSolved_ = c.solved();
+    if (c.questionFull != question_ || shownAgain) {
         Close();
         question_ = c.questionFull;
-        seenWrongTries_ = 0;
         offered_ = !c.answerProblem() && !c.autoplayTesting &&
                    WorkLine(question_, c.operators).has_value();
         if (offered_ && preferences().GetInt(prefNameStepByStep) != 0) {

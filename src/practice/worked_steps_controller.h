@@ -108,10 +108,10 @@ private:
     std::string exampleLine_;
     int step_ = 0;
     std::string typed_;
-    std::string question_;  // the line the board was opened for
-    int seenWrongTries_ = 0;
-    bool offered_ = false;  // the question shown can be worked
-    float saySize_ = 0;     // textSay's authored size
+    std::string question_;    // the line the board was opened for
+    bool wasSolved_ = false;  // the question was solved at the last frame
+    bool offered_ = false;    // the question shown can be worked
+    float saySize_ = 0;       // textSay's authored size
 };
 
 }  // namespace zalvoria

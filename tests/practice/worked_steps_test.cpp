@@ -132,8 +132,9 @@ TEST_F(WorkedStepsTest, StepByStepMarksAWrongDigitAtOnceAndItsLastDigitIsAFirstS
 // On one line too: the working is in columns all the same.
 TEST_F(WorkedStepsTest, TheSettingOpensEveryQuestionStepByStep) {
     prefs().SetInt("Step By Step", 1);
-    GameplayController& c = OpenSet("2573 \u00f7 83 = 31\n6406 \u00f7 2 = 3203",
-                                    {.operators = Operators::divide, .oneLine = true});
+    GameplayController& c =
+        OpenSet("2573 \u00f7 83 = 31\n6406 \u00f7 2 = 3203\n6406 \u00f7 2 = 3203",
+                {.operators = Operators::divide, .oneLine = true});
     Frames(2);
     ASSERT_TRUE(Steps().stepByStep());
     TypeTheWorking();
@@ -142,6 +143,15 @@ TEST_F(WorkedStepsTest, TheSettingOpensEveryQuestionStepByStep) {
     Tap("Canvas/Panel Complete/Next");
     RunTo(Now() + 1);
     EXPECT_EQ(c.currentQuestionIndex, 1);
+    ASSERT_TRUE(Steps().stepByStep());
+    EXPECT_NE(Said().find("How many 2s go into 6?"), std::string::npos);
+    // The same line again is a question of its own, worked afresh.
+    TypeTheWorking();
+    RunTo(Now() + 1);
+    Tap("Canvas/Panel Complete/Next");
+    RunTo(Now() + 1);
+    EXPECT_EQ(c.currentQuestionIndex, 2);
+    EXPECT_FALSE(c.solved());
     ASSERT_TRUE(Steps().stepByStep());
     EXPECT_NE(Said().find("How many 2s go into 6?"), std::string::npos);
 }
