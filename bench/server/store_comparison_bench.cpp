@@ -7,9 +7,10 @@
 //
 // A zalvoria-server target is driven through its HTTP calls; a Redis target with the commands
 // each call needs (an update: ZADD; a window around the player: ZREVRANK, ZREVRANGE, HMGET of
-// the names; a top-100 page: ZREVRANGE, HMGET). Reported per call and target: requests per
-// second, median and 99th-percentile latency, and the CPU time the serving processes spent per
-// request (from /proc: the server's, and Redis's when it stands behind the server).
+// the names; a top-100 page: ZREVRANGE, HMGET). "update-id" is the update with an update id
+// (X-Zalvoria-Update-Id), for the zalvoria-server targets only. Reported per call and target:
+// requests per second, median and 99th-percentile latency, and the CPU time the serving processes
+// spent per request (from /proc: the server's, and Redis's when it stands behind the server).
 //
 // The same program seeds the stores for the script: --seed-sqlite FILE,
 // --seed-zalvoria-redis URL, --seed-redis URL; --free-port prints a free loopback port.
@@ -25,6 +26,7 @@
 #include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <random>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -130,7 +132,12 @@ public:
 
     bool Request(int connection, int request) override {
         std::string body;
-        if (call_ == "update") {
+        testing::HeaderList headers = {{"X-Authorization", ticket_}};
+        if (call_ == "update-id") {
+            // A new id each time, as the game's batches have: never one the window holds.
+            headers.emplace_back("X-Zalvoria-Update-Id", NewUpdateId());
+        }
+        if (call_ == "update" || call_ == "update-id") {
             body = json({{"Statistics",
                           {{{"StatisticName", kHighScore},
                             {"Value", 50'000 + connection * 1000 + request}}}}})
@@ -143,18 +150,31 @@ public:
                     {{"StatisticName", kHighScore}, {"StartPosition", 0}, {"MaxResultsCount", 100}})
                     .dump();
         }
-        std::string path = call_ == "update"   ? "/Client/UpdatePlayerStatistics"
-                           : call_ == "around" ? "/Client/GetLeaderboardAroundPlayer"
-                                               : "/Client/GetLeaderboard";
-        std::optional<testing::RawAnswer> answer =
-            client_.Post(path, {{"X-Authorization", ticket_}}, body);
+        std::string path = call_ == "around"   ? "/Client/GetLeaderboardAroundPlayer"
+                           : call_ == "top100" ? "/Client/GetLeaderboard"
+                                               : "/Client/UpdatePlayerStatistics";
+        std::optional<testing::RawAnswer> answer = client_.Post(path, headers, body);
         return answer && answer->status == 200;
     }
 
 private:
+    // 32 random lower-case hexadecimal digits.
+    std::string NewUpdateId() {
+        static const char kHex[] = "0123456789abcdef";
+        std::string id(32, '0');
+        for (size_t half = 0; half < 2; ++half) {
+            uint64_t bits = random_();
+            for (size_t i = 0; i < 16; ++i, bits >>= 4) {
+                id[half * 16 + i] = kHex[bits & 0x0F];
+            }
+        }
+        return id;
+    }
+
     testing::HttpClient client_;
     std::string call_;
     std::string ticket_;
+    std::mt19937_64 random_{std::random_device{}()};
 };
 
 class RedisLoad : public LoadClient {
@@ -357,8 +377,13 @@ int main(int argc, char** argv) {
         return 0;
     }
     static const std::vector<Target> targets = TargetsFromEnvironment();
-    for (const std::string call : {"update", "around", "top100"}) {
+    // "update-id": the same update carrying an update id, which the server remembers (only the
+    // zalvoria-server targets take it).
+    for (const std::string call : {"update", "update-id", "around", "top100"}) {
         for (const Target& target : targets) {
+            if (call == "update-id" && !target.http) {
+                continue;
+            }
             benchmark::RegisterBenchmark(
                 (call + "/" + target.name).c_str(),
                 [&target, call](benchmark::State& state) { RunLoad(state, target, call); })

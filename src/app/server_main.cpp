@@ -24,6 +24,7 @@
 
 #include "platform/services/release.h"
 #include "server/aggregation.h"
+#include "server/call_requests.h"
 #include "server/http_server.h"
 #include "server/redis_client.h"
 
@@ -120,8 +121,9 @@ bool ParseFlags(int argc, char** argv, zalvoria::ServerOptions& options) {
             std::optional<zalvoria::Aggregation> aggregation =
                 equals == std::string::npos ? std::nullopt
                                             : zalvoria::ParseAggregation(value.substr(equals + 1));
-            if (!aggregation || equals == 0) {
-                std::cerr << "--statistic wants NAME=Last, NAME=Min, NAME=Max or NAME=Sum\n";
+            if (!aggregation || !zalvoria::IsPrintableStatisticName(value.substr(0, equals))) {
+                std::cerr << "--statistic wants NAME=Last, NAME=Min, NAME=Max or NAME=Sum, the "
+                             "name 1 to 100 printable characters\n";
                 return false;
             }
             options.service.aggregations[value.substr(0, equals)] = *aggregation;

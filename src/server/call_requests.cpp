@@ -1,5 +1,7 @@
 #include "server/call_requests.h"
 
+#include <unicode/uchar.h>
+
 #include <limits>
 #include <set>
 
@@ -86,7 +88,11 @@ RenameRequest ReadRename(const nlohmann::json& body) {
     if (std::optional<std::string> problem = DisplayNameProblem(rename.name)) {
         throw InvalidParams("DisplayName", *problem);
     }
+    if (std::optional<std::string> problem = NameLookProblem(rename.name)) {
+        throw InvalidParams("DisplayName", *problem);
+    }
     rename.key = NameKey(rename.name);
+    rename.look = LookKey(rename.name);
     return rename;
 }
 
@@ -141,6 +147,27 @@ AroundRequest ReadAround(const nlohmann::json& body) {
         }
     }
     return around;
+}
+
+KeptStatistics WithTheGamesStatistics(KeptStatistics configured) {
+    configured.try_emplace("CompetitionHighScore", Aggregation::Max);
+    configured.try_emplace("ExperienceTotalScore", Aggregation::Sum);
+    return configured;
+}
+
+Aggregation RuleOf(const KeptStatistics& kept, const std::string& statistic) {
+    auto found = kept.find(statistic);
+    if (found == kept.end()) {
+        throw InvalidParams("StatisticName", "This server keeps no statistic of that name.");
+    }
+    return found->second;
+}
+
+bool IsPrintableStatisticName(const std::string& name) {
+    std::optional<std::u32string> decoded = DecodeUtf8(name);
+    return decoded && !decoded->empty() && decoded->size() <= kLongestStatisticName &&
+           std::all_of(decoded->begin(), decoded->end(),
+                       [](char32_t c) { return u_isprint(static_cast<UChar32>(c)) != 0; });
 }
 
 std::string PlayFabIdText(uint64_t player) {

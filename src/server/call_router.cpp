@@ -7,6 +7,7 @@
 #include "server/call_requests.h"
 #include "server/plain_statistic_updates.h"
 #include "server/secure_random.h"
+#include "server/update_ids.h"
 
 namespace zalvoria {
 namespace {
@@ -74,6 +75,22 @@ bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
 // "application/json", with any parameters after a ';' (charset=utf-8) allowed.
 bool IsJsonContentType(std::string_view header) {
     return EqualsIgnoringCase(Trimmed(header.substr(0, header.find(';'))), "application/json");
+}
+
+// The update's id; empty when none was given. Throws InvalidParams for a malformed one, or
+// one given twice.
+std::string_view UpdateIdOf(const CallRequest& request) {
+    if (!request.updateId) {
+        return {};
+    }
+    const std::string field(kUpdateIdHeader);
+    if (request.updateIdRepeated) {
+        throw InvalidParams(field, "The update id must be given once.");
+    }
+    if (std::optional<std::string> problem = UpdateIdProblem(*request.updateId)) {
+        throw InvalidParams(field, *problem);
+    }
+    return *request.updateId;
 }
 
 std::string JsonText(const nlohmann::json& value) {
@@ -152,14 +169,19 @@ CallResult CallRouter::Run(const CallRequest& request) {
     if (int wait = playerLimit_.Take(playerKey, now)) {
         throw RateLimitExceeded(wait);
     }
+    std::string_view updateId;
+    if (call == Call::UpdateStatistics) {
+        updateId = UpdateIdOf(request);
+    }
     switch (call) {
         case Call::Rename:
             return leaderboard_.UpdateUserTitleDisplayName(player, body);
         case Call::UpdateStatistics:
             if (plainUpdates) {
-                return leaderboard_.UpdatePlayerStatistics(player, *plainUpdates);
+                return leaderboard_.UpdatePlayerStatistics(player, *plainUpdates, updateId);
             }
-            return leaderboard_.UpdatePlayerStatistics(player, ReadStatisticUpdates(body));
+            return leaderboard_.UpdatePlayerStatistics(player, ReadStatisticUpdates(body),
+                                                       updateId);
         case Call::Page:
             return leaderboard_.GetLeaderboard(player, body);
         case Call::AroundPlayer:

@@ -26,6 +26,9 @@ struct CallRequest {
     std::string_view acceptEncoding;
     std::string_view ifNoneMatch;
     std::string_view ifModifiedSince;
+    // X-Zalvoria-Update-Id when given once; `updateIdRepeated` when given more than once.
+    std::optional<std::string_view> updateId;
+    bool updateIdRepeated = false;
     // The client's address (the proxy's view of it when it came through the trusted proxy).
     std::string clientAddress;
     std::string_view body;

@@ -72,7 +72,9 @@ void CommitQueue::CommitRounds() {
                 writes_.push_back(std::move(write));
             }
         }
-        if (!commit_(writes_)) {
+        // A group with nothing to write (an update already applied) waits only for the groups
+        // before it.
+        if (!writes_.empty() && !commit_(writes_)) {
             for (Pending& pending : batch) {
                 pending.done->Finish(false);
             }

@@ -28,7 +28,7 @@ namespace zalvoria {
 // transaction fails, every call in it learns so (its wait finishes false) and `onFailure` runs
 // before the next transaction, so the owner can fail what is still queued and reload its state.
 // When a flush fails, every group it was to cover finishes false.
-class CommitQueue {
+class CommitQueue final : public GroupCommitter {
 public:
     // One transaction, visible to later ones but not yet durable; false after a rollback.
     using Commit = std::function<bool(const std::vector<StoreWrite>&)>;
@@ -48,7 +48,7 @@ public:
     // Commits what is queued, on the calling thread, and hands it to the flushing workers;
     // returns without waiting for the disk. Returns at once when another thread is committing
     // (that one takes the queue).
-    void Flush();
+    void Flush() override;
     // Fails every submission not yet committed.
     void FailQueued();
 

@@ -2,8 +2,6 @@
 
 #include <condition_variable>
 
-#include "server/commit_queue.h"
-
 namespace zalvoria {
 
 void CommitWait::Finish(bool committed) {

@@ -14,7 +14,7 @@
 #include <mutex>
 #include <optional>
 
-#include "server/plain_request.h"
+#include "server/request_reader.h"
 #include "server/static_files.h"
 
 namespace zalvoria {
@@ -25,28 +25,11 @@ namespace beast = boost::beast;
 namespace http = beast::http;
 
 constexpr auto kAwait = asio::as_tuple(asio::use_awaitable);
-// How much is read from the socket at a time, beyond the header limit the buffer holds.
-constexpr size_t kReadChunk = 16 * 1024;
 // After an answer given before its request's body was read, the rest of that body is read and
 // dropped for at most this long (and this much), so the client sees the answer rather than a
 // reset connection.
 constexpr auto kLingerTime = std::chrono::seconds(2);
 constexpr size_t kLingerBytes = 256 * 1024;
-
-bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-    return beast::iequals(a, b);
-}
-
-// The last entry of an X-Forwarded-For list: the one the proxy itself added.
-std::string LastForwardedAddress(std::string_view header) {
-    std::string_view last = header.substr(header.rfind(',') + 1);
-    size_t first = last.find_first_not_of(" \t");
-    if (first == std::string_view::npos) {
-        return {};
-    }
-    last = last.substr(first);
-    return std::string(last.substr(0, last.find_last_not_of(" \t") + 1));
-}
 
 // Sends what the socket takes without waiting, past the first `skip` bytes of `parts`; 0 also
 // when it takes nothing or failed (the asynchronous write that follows then meets the failure).
@@ -161,33 +144,6 @@ void AppendNumber(std::string& out, long long number) {
     out.append(digits.data(), end);
 }
 
-// Errors of a request that could not be read, as opposed to a connection that went away.
-bool IsMalformed(const beast::error_code& error) {
-    return error.category() == http::make_error_code(http::error::bad_method).category() &&
-           error != http::error::end_of_stream && error != http::error::partial_message;
-}
-
-// Beast's reads and Asio's writes finish by posting to the event loop even when they had
-// nothing to wait for; under load, each such turn waits behind every other connection's work.
-// A request that arrived whole is parsed straight from the buffer, and an answer the socket
-// takes at once is sent without a turn; only what must wait for the peer goes asynchronous.
-
-// Parses what the buffer already holds (the body too when `eager`). An empty result with the
-// parser not done means the rest must be read.
-beast::error_code ParseBuffered(http::request_parser<http::string_body>& parser,
-                                beast::flat_buffer& buffer, bool eager) {
-    beast::error_code error;
-    if (buffer.size() == 0) {
-        return error;
-    }
-    parser.eager(eager);
-    buffer.consume(parser.put(buffer.data(), error));
-    if (error == http::error::need_more) {
-        error = {};
-    }
-    return error;
-}
-
 // Writes `answer` and whether the connection is kept, past the `alreadySent` bytes of it that
 // went out early; false when it could not be written.
 asio::awaitable<bool> Write(beast::tcp_stream& stream, const HttpLimits& limits,
@@ -222,6 +178,84 @@ asio::awaitable<void> LingerAndClose(beast::tcp_stream& stream) {
         dropped += read;
     }
     stream.close();
+}
+
+// Keeps the connection in the registry while it lives, so a stop can close it while it waits
+// for a request (`busy` false).
+class Registration {
+public:
+    Registration(ConnectionRegistry& registry, beast::tcp_stream& stream, const bool& busy)
+        : registry_(registry), entry_(std::make_shared<ConnectionRegistry::Entry>()) {
+        entry_->executor = stream.get_executor();
+        entry_->closeIfIdle = [&stream, &busy] {
+            if (!busy) {
+                stream.close();
+            }
+        };
+        registry_.Add(entry_);
+    }
+    ~Registration() {
+        entry_->closeIfIdle = nullptr;
+        registry_.Remove(entry_);
+    }
+    Registration(const Registration&) = delete;
+    Registration& operator=(const Registration&) = delete;
+
+private:
+    ConnectionRegistry& registry_;
+    std::shared_ptr<ConnectionRegistry::Entry> entry_;
+};
+
+// An answer once its writes are durable, with how much of it went out early.
+struct Answered {
+    CallAnswer answer;
+    size_t sentEarly = 0;
+    bool allSentEarly = false;
+};
+
+// Handles `read`'s request (on the call pool when calls wait on the network) and waits for the
+// writes it made to be durable. A kept connection's answer goes out from the flushing thread
+// (see EarlyAnswer).
+asio::awaitable<Answered> Answer(ConnectionContext& context, beast::tcp_stream& stream,
+                                 const ReadOutcome& read) {
+    const CallRequest& request = *read.request;
+    Answered answered;
+    // (No co_await inside a conditional expression: GCC 12 mishandles its temporaries.)
+    if (context.files != nullptr && context.files->Claims(request)) {
+        answered.answer = context.files->Answer(request);
+    } else if (context.callPool != nullptr) {
+        answered.answer = co_await RouteOnPool(*context.callPool,
+                                               [&] { return context.router->Handle(request); });
+    } else {
+        answered.answer = context.router->Handle(request);
+    }
+    CallAnswer& answer = answered.answer;
+    if (!answer.commit) {
+        co_return answered;
+    }
+    std::shared_ptr<EarlyAnswer> early;
+    if (!read.close && !read.bodyUnread) {
+        early = std::make_shared<EarlyAnswer>(
+            stream.socket().native_handle(),
+            AnswerHead(answer, false, read.http10KeepAlive) + answer.body);
+    }
+    // Taken back before the socket can close, also when the serving stops meanwhile.
+    struct TakeBack {
+        std::shared_ptr<EarlyAnswer> early;
+        ~TakeBack() {
+            if (early) {
+                early->Take();
+            }
+        }
+    } takeBack{early};
+    bool committed = co_await Committed(answer.commit, early);
+    if (!committed) {
+        context.router->CommitFailed(answer);
+    } else if (early) {
+        answered.sentEarly = early->Take();
+        answered.allSentEarly = answered.sentEarly == early->size();
+    }
+    co_return answered;
 }
 
 }  // namespace
@@ -276,7 +310,8 @@ std::string AnswerHead(const CallAnswer& answer, bool close, bool http10KeepAliv
         head.append(
             "\r\nAccess-Control-Allow-Methods: POST, OPTIONS"
             "\r\nAccess-Control-Allow-Headers: Content-Type, X-Authorization, X-EntityToken, "
-            "X-PlayFabSDK, X-ReportErrorAsSuccess, X-SecretKey"
+            "X-PlayFabSDK, X-ReportErrorAsSuccess, X-SecretKey, "
+            "X-Zalvoria-Update-Id"
             "\r\nAccess-Control-Max-Age: 86400");
     } else {
         head.append("\r\nContent-Type: application/json; charset=utf-8\r\nContent-Length: ");
@@ -300,217 +335,38 @@ asio::awaitable<void> ServeConnection(ConnectionContext& context, asio::ip::tcp:
     const HttpLimits& limits = context.limits;
     beast::tcp_stream stream(std::move(socket));
     bool busy = false;
-    auto entry = std::make_shared<ConnectionRegistry::Entry>();
-    entry->executor = stream.get_executor();
-    entry->closeIfIdle = [&] {
-        if (!busy) {
-            stream.close();
-        }
-    };
-    context.registry->Add(entry);
-    struct Unregister {
-        ConnectionRegistry* registry;
-        std::shared_ptr<ConnectionRegistry::Entry> entry;
-        ~Unregister() {
-            entry->closeIfIdle = nullptr;
-            registry->Remove(entry);
-        }
-    } unregister{context.registry, entry};
-
-    beast::flat_buffer buffer(limits.headerBytes + kReadChunk);
-    const bool fromProxy = !context.trustedProxy.empty() && peer == context.trustedProxy;
-    bool first = true;
+    Registration registration(*context.registry, stream, busy);
+    RequestReader reader(stream, limits, std::move(peer), context.trustedProxy);
     while (!context.registry->stopping) {
-        // Between requests the idle time-out applies; from the first byte on, the head's.
-        if (buffer.size() == 0) {
-            stream.expires_after(first ? limits.headTimeout : limits.idleTimeout);
-            auto [error, read] = co_await stream.async_read_some(
-                buffer.prepare(std::min(kReadChunk, buffer.max_size())), kAwait);
-            if (error) {
-                break;
-            }
-            buffer.commit(read);
-        }
-        first = false;
-
-        CallRequest request;
-        bool close = false;
-        bool http10KeepAlive = false;
-        bool bodyUnread = false;
-        // The plain requests the game sends are read straight from the buffer (see
-        // ReadPlainRequest); Beast reads everything else. Consumed once answered, as the
-        // request's views point into the buffer.
-        size_t plainSize = 0;
-        std::optional<PlainRequest> plain;
-        if (!fromProxy) {
-            plain = ReadPlainRequest(
-                std::string_view(static_cast<const char*>(buffer.data().data()), buffer.size()),
-                limits.headerBytes, limits.bodyBytes);
-        }
-        // Lives until the request is answered: the request's views may point into it.
-        std::optional<http::request_parser<http::string_body>> beastParser;
-        if (plain) {
-            request.method = plain->method;
-            request.target = plain->target;
-            request.contentType = plain->contentType;
-            request.authorization = plain->authorization;
-            request.reportErrorAsSuccess = plain->reportErrorAsSuccess;
-            request.body = plain->body;
-            request.clientAddress = peer;
-            close = plain->close;
-            plainSize = plain->size;
-        } else {
-            http::request_parser<http::string_body>& parser = beastParser.emplace();
-            parser.header_limit(static_cast<std::uint32_t>(limits.headerBytes));
-            parser.body_limit(boost::none);
-            beast::error_code headError = ParseBuffered(parser, buffer, false);
-            if (!headError && !parser.is_header_done()) {
-                stream.expires_after(limits.headTimeout);
-                auto [error, headBytes] =
-                    co_await http::async_read_header(stream, buffer, parser, kAwait);
-                (void)headBytes;
-                headError = error;
-            }
-            if (headError) {
-                std::optional<ApiError> refusal;
-                if (headError == http::error::header_limit ||
-                    headError == http::error::buffer_overflow) {
-                    refusal = InvalidRequest("The request's header lines are larger than " +
-                                             std::to_string(limits.headerBytes) + " bytes");
-                    refusal->httpStatus = 431;
-                } else if (IsMalformed(headError)) {
-                    refusal = InvalidRequest("The request could not be read");
-                }
-                if (refusal) {
-                    CallAnswer answer = context.router->Refusal(*refusal);
-                    bool written = co_await Write(stream, limits, answer, true, false);
-                    if (written) {
-                        co_await LingerAndClose(stream);
-                    }
-                }
-                break;
-            }
-
-            auto& message = parser.get();
-            request.method =
-                std::string_view(message.method_string().data(), message.method_string().size());
-            request.target = std::string_view(message.target().data(), message.target().size());
-            auto field = [&message](http::field name) {
-                beast::string_view value = message[name];
-                return std::string_view(value.data(), value.size());
-            };
-            request.contentType = field(http::field::content_type);
-            request.acceptEncoding = field(http::field::accept_encoding);
-            request.ifNoneMatch = field(http::field::if_none_match);
-            request.ifModifiedSince = field(http::field::if_modified_since);
-            beast::string_view authorization = message["X-Authorization"];
-            request.authorization = std::string_view(authorization.data(), authorization.size());
-            beast::string_view reportAsSuccess = message["X-ReportErrorAsSuccess"];
-            request.reportErrorAsSuccess =
-                std::string_view(reportAsSuccess.data(), reportAsSuccess.size());
-            request.clientAddress = peer;
-            if (fromProxy) {
-                beast::string_view list = message["X-Forwarded-For"];
-                std::string forwarded =
-                    LastForwardedAddress(std::string_view(list.data(), list.size()));
-                if (!forwarded.empty()) {
-                    request.clientAddress = std::move(forwarded);
+        ReadOutcome read = co_await ReadRequest(reader);
+        if (!read.request) {
+            if (read.refusal) {
+                CallAnswer refusal = context.router->Refusal(*read.refusal);
+                bool written = co_await Write(stream, limits, refusal, true, false);
+                if (written) {
+                    co_await LingerAndClose(stream);
                 }
             }
-            close = !message.keep_alive();
-            http10KeepAlive = message.version() == 10 && !close;
-
-            boost::optional<std::uint64_t> declared = parser.content_length();
-            if (declared && *declared > limits.bodyBytes) {
-                request.unreadable = BodyTooLarge(limits.bodyBytes);
-                bodyUnread = true;
-            } else if (!parser.is_done()) {
-                if (EqualsIgnoringCase(field(http::field::expect), "100-continue")) {
-                    static constexpr std::string_view kContinue = "HTTP/1.1 100 Continue\r\n\r\n";
-                    stream.expires_after(limits.writeTimeout);
-                    auto [error, written] = co_await asio::async_write(
-                        stream, asio::buffer(kContinue.data(), kContinue.size()), kAwait);
-                    (void)written;
-                    if (error) {
-                        break;
-                    }
-                }
-                parser.body_limit(limits.bodyBytes);
-                beast::error_code bodyError = ParseBuffered(parser, buffer, true);
-                if (!bodyError && !parser.is_done()) {
-                    stream.expires_after(limits.bodyTimeout);
-                    auto [error, bodyBytes] =
-                        co_await http::async_read(stream, buffer, parser, kAwait);
-                    (void)bodyBytes;
-                    bodyError = error;
-                }
-                if (bodyError == http::error::body_limit) {
-                    request.unreadable = BodyTooLarge(limits.bodyBytes);
-                    bodyUnread = true;
-                } else if (IsMalformed(bodyError)) {
-                    request.unreadable = InvalidRequest("The request body could not be read");
-                    bodyUnread = true;
-                } else if (bodyError) {
-                    // Cut off or too slow: there is no one left to answer.
-                    break;
-                }
-            }
-            if (!bodyUnread) {
-                request.body = message.body();
-            }
+            break;
         }
 
         busy = true;
-        // (No co_await inside a conditional expression: GCC 12 mishandles its temporaries.)
-        CallAnswer answer;
-        if (context.files != nullptr && context.files->Claims(request)) {
-            answer = context.files->Answer(request);
-        } else if (context.callPool != nullptr) {
-            answer = co_await RouteOnPool(*context.callPool,
-                                          [&] { return context.router->Handle(request); });
-        } else {
-            answer = context.router->Handle(request);
-        }
-        size_t sentEarly = 0;
-        bool allSentEarly = false;
-        if (answer.commit) {
-            // A kept connection's answer goes out from the flushing thread (see EarlyAnswer).
-            std::shared_ptr<EarlyAnswer> early;
-            if (!close && !bodyUnread) {
-                early = std::make_shared<EarlyAnswer>(
-                    stream.socket().native_handle(),
-                    AnswerHead(answer, false, http10KeepAlive) + answer.body);
-            }
-            // Taken back before the socket can close, also when the serving stops meanwhile.
-            struct TakeBack {
-                std::shared_ptr<EarlyAnswer> early;
-                ~TakeBack() {
-                    if (early) {
-                        early->Take();
-                    }
-                }
-            } takeBack{early};
-            bool committed = co_await Committed(answer.commit, early);
-            if (!committed) {
-                context.router->CommitFailed(answer);
-            } else if (early) {
-                sentEarly = early->Take();
-                allSentEarly = sentEarly == early->size();
-            }
-        }
+        Answered answered = co_await Answer(context, stream, read);
         busy = false;
+
         bool stopping = context.registry->stopping;
         // An answer that went out in part or whole keeps the head it was sent with.
-        close = close || bodyUnread || (stopping && sentEarly == 0);
-        bool written = allSentEarly;
+        bool close = read.close || read.bodyUnread || (stopping && answered.sentEarly == 0);
+        bool written = answered.allSentEarly;
         if (!written) {
-            written = co_await Write(stream, limits, answer, close, http10KeepAlive, sentEarly);
+            written = co_await Write(stream, limits, answered.answer, close, read.http10KeepAlive,
+                                     answered.sentEarly);
         }
         if (!written) {
             break;
         }
-        buffer.consume(plainSize);
-        if (bodyUnread) {
+        reader.Consume();
+        if (read.bodyUnread) {
             co_await LingerAndClose(stream);
             break;
         }

@@ -12,7 +12,7 @@
 #include <unordered_set>
 
 #include "server/call_router.h"
-#include "server/http_server.h"
+#include "server/http_limits.h"
 
 namespace zalvoria {
 

@@ -34,8 +34,12 @@ public:
     virtual CallResult UpdateUserTitleDisplayName(uint64_t player,
                                                   const nlohmann::json& request) = 0;
     // The updates as read from the request (ReadStatisticUpdates, or its plain-form reader).
+    // `updateId`, unless empty, is the update's id (checked by UpdateIdProblem): an update whose
+    // id the player's window holds is answered as done and not applied again; any other is
+    // applied and its id remembered in the same write.
     virtual CallResult UpdatePlayerStatistics(uint64_t player,
-                                              const std::vector<StatisticUpdate>& updates) = 0;
+                                              const std::vector<StatisticUpdate>& updates,
+                                              std::string_view updateId) = 0;
     virtual CallResult GetLeaderboard(uint64_t player, const nlohmann::json& request) = 0;
     virtual CallResult GetLeaderboardAroundPlayer(uint64_t player,
                                                   const nlohmann::json& request) = 0;

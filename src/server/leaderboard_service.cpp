@@ -21,8 +21,7 @@ LeaderboardService::LeaderboardService(Store& store, ServiceOptions options)
     : store_(store),
       options_(std::move(options)),
       newAccounts_(options_.accountLimit, options_.accountWindow) {
-    options_.aggregations.try_emplace("CompetitionHighScore", Aggregation::Max);
-    options_.aggregations.try_emplace("ExperienceTotalScore", Aggregation::Sum);
+    options_.aggregations = WithTheGamesStatistics(std::move(options_.aggregations));
     if (!options_.clock) {
         options_.clock = [] { return std::chrono::system_clock::now(); };
     }
@@ -48,7 +47,9 @@ void LeaderboardService::Reload() {
     players_.clear();
     byCustomId_.clear();
     byNameKey_.clear();
+    byLookKey_.clear();
     boards_.clear();
+    updateIds_.clear();
     tickets_.Clear();
     nextReached_ = 1;
     for (StoredPlayer& stored : snapshot.players) {
@@ -56,14 +57,23 @@ void LeaderboardService::Reload() {
         player.lastLogin = stored.lastLogin;
         if (stored.displayName) {
             player.nameKey = NameKey(*stored.displayName);
+            player.lookKey = LookKey(*stored.displayName);
             player.displayName = std::move(stored.displayName);
             byNameKey_[player.nameKey] = stored.id;
+            // Names stored before look-alikes were refused may share one: the first keeps it.
+            byLookKey_.try_emplace(player.lookKey, stored.id);
         }
         byCustomId_[stored.customIdHash] = stored.id;
     }
     for (const StoredStatistic& statistic : snapshot.statistics) {
-        BoardFor(statistic.name).Set(statistic.player, statistic.value, statistic.reached);
         nextReached_ = std::max(nextReached_, statistic.reached + 1);
+        // Values of a statistic the server no longer keeps stay in the database, unserved.
+        if (options_.aggregations.count(statistic.name) != 0) {
+            BoardFor(statistic.name).Set(statistic.player, statistic.value, statistic.reached);
+        }
+    }
+    for (StoredUpdateId& remembered : snapshot.updateIds) {
+        updateIds_[remembered.player].Restore(remembered.sequence, std::move(remembered.id));
     }
     for (const StoredTicket& ticket : snapshot.tickets) {
         tickets_.Restore(ticket.hash, ticket.player, ticket.expires);
@@ -86,10 +96,8 @@ Board& LeaderboardService::BoardFor(const std::string& statistic) {
     if (found != boards_.end()) {
         return found->second;
     }
-    auto configured = options_.aggregations.find(statistic);
-    Aggregation aggregation =
-        configured == options_.aggregations.end() ? Aggregation::Last : configured->second;
-    return boards_.emplace(statistic, Board(aggregation)).first->second;
+    return boards_.emplace(statistic, Board(RuleOf(options_.aggregations, statistic)))
+        .first->second;
 }
 
 uint64_t LeaderboardService::Authenticate(const std::string& ticket) {
@@ -183,22 +191,42 @@ CallResult LeaderboardService::UpdateUserTitleDisplayName(uint64_t player,
         if (record.displayName == name) {
             return {NameAnswer(name), nullptr};
         }
+        auto lookAlike = byLookKey_.find(rename.look);
+        if (lookAlike != byLookKey_.end() && lookAlike->second != player) {
+            throw NameNotAvailable();
+        }
         if (record.displayName) {
             byNameKey_.erase(record.nameKey);
+            auto look = byLookKey_.find(record.lookKey);
+            if (look != byLookKey_.end() && look->second == player) {
+                byLookKey_.erase(look);
+            }
         }
         record.displayName = name;
         record.nameKey = key;
+        record.lookKey = rename.look;
         byNameKey_[key] = player;
+        byLookKey_[rename.look] = player;
         committed = commits_->Submit({SetDisplayName{player, name, key}});
     }
     return {NameAnswer(name), std::move(committed)};
 }
 
 CallResult LeaderboardService::UpdatePlayerStatistics(uint64_t player,
-                                                      const std::vector<StatisticUpdate>& updates) {
+                                                      const std::vector<StatisticUpdate>& updates,
+                                                      std::string_view updateId) {
     std::shared_ptr<CommitWait> committed;
     {
+        for (const StatisticUpdate& update : updates) {
+            RuleOf(options_.aggregations, update.name);
+        }
         std::unique_lock lock(mutex_);
+        UpdateIdWindow* window = updateId.empty() ? nullptr : &updateIds_[player];
+        if (window != nullptr && window->Holds(updateId)) {
+            // Applied before: answered once the write that applied it is durable (an empty
+            // group waits for the ones before it, and fails with them).
+            return {"{}", commits_->Submit({})};
+        }
         // All or nothing: every new value is worked out before any board changes.
         std::vector<std::optional<int32_t>> kept;
         for (const StatisticUpdate& update : updates) {
@@ -221,6 +249,11 @@ CallResult LeaderboardService::UpdatePlayerStatistics(uint64_t player,
             uint64_t reached = nextReached_++;
             BoardFor(updates[i].name).Set(player, *kept[i], reached);
             writes.push_back(SetStatistic{player, updates[i].name, *kept[i], reached});
+        }
+        if (window != nullptr) {
+            std::string id(updateId);
+            uint64_t sequence = window->Add(id);
+            writes.push_back(RememberUpdateId{player, sequence, std::move(id)});
         }
         if (writes.empty()) {
             return {"{}", nullptr};
@@ -246,6 +279,7 @@ std::vector<NamedRow> LeaderboardService::Named(const std::vector<BoardRow>& row
 
 CallResult LeaderboardService::GetLeaderboard(uint64_t, const nlohmann::json& request) {
     PageRequest page = ReadPage(request);
+    RuleOf(options_.aggregations, page.statistic);
     std::shared_lock lock(mutex_);
     std::vector<BoardRow> rows;
     auto board = boards_.find(page.statistic);
@@ -258,6 +292,7 @@ CallResult LeaderboardService::GetLeaderboard(uint64_t, const nlohmann::json& re
 CallResult LeaderboardService::GetLeaderboardAroundPlayer(uint64_t player,
                                                           const nlohmann::json& request) {
     AroundRequest around = ReadAround(request);
+    RuleOf(options_.aggregations, around.statistic);
     uint64_t target = around.player.value_or(player);
     std::shared_lock lock(mutex_);
     if (players_.count(target) == 0) {

@@ -19,6 +19,7 @@
 #include "server/rate_limiter.h"
 #include "server/store.h"
 #include "server/tickets.h"
+#include "server/update_ids.h"
 
 namespace zalvoria {
 
@@ -27,8 +28,9 @@ using WallClock = std::function<std::chrono::system_clock::time_point()>;
 struct ServiceOptions {
     // The title this server stands for; logins naming another are refused.
     std::string titleId = "ZALV1";
-    // How each statistic combines updates. "CompetitionHighScore" keeps the highest and
-    // "ExperienceTotalScore" the sum unless set here; any other statistic keeps the last value.
+    // The statistics kept, each with how it combines updates: the game's two
+    // ("CompetitionHighScore" keeps the highest, "ExperienceTotalScore" the sum, unless set
+    // here) and those set here. Calls naming any other statistic are refused.
     std::map<std::string, Aggregation> aggregations;
     // Where time comes from (tickets expire by it); the system clock when empty.
     WallClock clock;
@@ -55,8 +57,8 @@ public:
     CallResult LoginWithCustomID(const nlohmann::json& request,
                                  const std::string& address) override;
     CallResult UpdateUserTitleDisplayName(uint64_t player, const nlohmann::json& request) override;
-    CallResult UpdatePlayerStatistics(uint64_t player,
-                                      const std::vector<StatisticUpdate>& updates) override;
+    CallResult UpdatePlayerStatistics(uint64_t player, const std::vector<StatisticUpdate>& updates,
+                                      std::string_view updateId) override;
     CallResult GetLeaderboard(uint64_t player, const nlohmann::json& request) override;
     CallResult GetLeaderboardAroundPlayer(uint64_t player, const nlohmann::json& request) override;
     bool CallsWaitOnTheNetwork() const override { return false; }
@@ -65,6 +67,7 @@ private:
     struct Player {
         std::optional<std::string> displayName;
         std::string nameKey;
+        std::string lookKey;
         int64_t lastLogin = 0;
     };
 
@@ -84,7 +87,10 @@ private:
     std::unordered_map<uint64_t, Player> players_;
     std::unordered_map<std::string, uint64_t> byCustomId_;
     std::unordered_map<std::string, uint64_t> byNameKey_;
+    // By LookKey; kept in memory only, made again from the names at each load.
+    std::unordered_map<std::string, uint64_t> byLookKey_;
     std::unordered_map<std::string, Board> boards_;
+    std::unordered_map<uint64_t, UpdateIdWindow> updateIds_;
     TicketBook tickets_;
     RateLimiter newAccounts_;
     // The next value of the server-wide "reached" counter that orders ties.

@@ -48,6 +48,7 @@ struct Fields {
     std::optional<std::string_view> authorization;
     std::optional<std::string_view> reportErrorAsSuccess;
     std::optional<std::string_view> connection;
+    std::optional<std::string_view> updateId;
 };
 
 // Files one header line; false when it makes the request one for Beast.
@@ -63,6 +64,8 @@ bool File(Fields& fields, std::string_view name, std::string_view value) {
         slot = &fields.reportErrorAsSuccess;
     } else if (EqualsIgnoringCase(name, "connection")) {
         slot = &fields.connection;
+    } else if (EqualsIgnoringCase(name, "x-zalvoria-update-id")) {
+        slot = &fields.updateId;
     } else if (EqualsIgnoringCase(name, "transfer-encoding") ||
                EqualsIgnoringCase(name, "expect") || EqualsIgnoringCase(name, "upgrade") ||
                EqualsIgnoringCase(name, "x-forwarded-for")) {
@@ -154,6 +157,7 @@ std::optional<PlainRequest> ReadPlainRequest(std::string_view bytes, size_t head
     request.contentType = fields.contentType.value_or(std::string_view());
     request.authorization = fields.authorization.value_or(std::string_view());
     request.reportErrorAsSuccess = fields.reportErrorAsSuccess.value_or(std::string_view());
+    request.updateId = fields.updateId;
     return request;
 }
 

@@ -22,6 +22,8 @@ struct PlainRequest {
     std::string_view contentType;
     std::string_view authorization;
     std::string_view reportErrorAsSuccess;
+    // X-Zalvoria-Update-Id, when given.
+    std::optional<std::string_view> updateId;
     std::string_view body;
     bool close = false;
     // Head and body together: where the next request starts.

@@ -88,6 +88,7 @@ public:
         Lease(const Lease&) = delete;
         Lease& operator=(const Lease&) = delete;
         RedisClient* operator->() { return client_.get(); }
+        RedisClient& operator*() { return *client_; }
 
     private:
         RedisPool& pool_;

@@ -5,10 +5,13 @@
 
 #include "server/call_answers.h"
 #include "server/call_requests.h"
+#include "server/display_name.h"
 #include "server/envelope.h"
 #include "server/keyed_hash.h"
 #include "server/secure_random.h"
 #include "server/tickets.h"
+#include "server/update_ids.h"
+#include "server/utf8.h"
 
 namespace zalvoria {
 namespace {
@@ -45,31 +48,42 @@ end
 return {'ok', id, newly, previous, redis.call('HGET', p .. 'shown', id)}
 )lua");
 
-// ARGV: prefix, player id, name, name key. 'taken', 'same' or 'set'.
+// ARGV: prefix, player id, name, name key, look-alike key. 'taken', 'same' or 'set'.
 const RedisScript kRename(R"lua(
 local p = ARGV[1]
 local owner = redis.call('HGET', p .. 'names', ARGV[4])
 if owner and owner ~= ARGV[2] then return 'taken' end
 if redis.call('HGET', p .. 'shown', ARGV[2]) == ARGV[3] then return 'same' end
+local alike = redis.call('HGET', p .. 'looks', ARGV[5])
+if alike and alike ~= ARGV[2] then return 'taken' end
 local player = p .. 'player:' .. ARGV[2]
 local old = redis.call('HGET', player, 'key')
 if old then redis.call('HDEL', p .. 'names', old) end
+local oldLook = redis.call('HGET', player, 'look')
+if oldLook and redis.call('HGET', p .. 'looks', oldLook) == ARGV[2] then
+  redis.call('HDEL', p .. 'looks', oldLook)
+end
 redis.call('HSET', p .. 'names', ARGV[4], ARGV[2])
+redis.call('HSET', p .. 'looks', ARGV[5], ARGV[2])
 redis.call('HSET', p .. 'shown', ARGV[2], ARGV[3])
-redis.call('HSET', player, 'key', ARGV[4])
+redis.call('HSET', player, 'key', ARGV[4], 'look', ARGV[5])
 return 'set'
 )lua");
 
-// ARGV: prefix, player id, count, then per statistic: name, aggregation (L, N, X or S for
-// Last, Min, Max, Sum), value. All or nothing: {'overflow', name} changes nothing; {'ok'}.
+// ARGV: prefix, player id, update id ('' for none), window size, count, then per statistic:
+// name, aggregation (L, N, X or S for Last, Min, Max, Sum), value. All or nothing:
+// {'overflow', name} changes nothing; {'ok'}, also for an update id the window holds (then
+// nothing changes either).
 const RedisScript kUpdate(R"lua(
 local p = ARGV[1]
 local id = ARGV[2]
+local applied = p .. 'updates:' .. id
+if ARGV[3] ~= '' and redis.call('LPOS', applied, ARGV[3]) then return {'ok'} end
 local plans = {}
-for i = 0, tonumber(ARGV[3]) - 1 do
-  local name = ARGV[4 + 3 * i]
-  local rule = ARGV[5 + 3 * i]
-  local value = tonumber(ARGV[6 + 3 * i])
+for i = 0, tonumber(ARGV[5]) - 1 do
+  local name = ARGV[6 + 3 * i]
+  local rule = ARGV[7 + 3 * i]
+  local value = tonumber(ARGV[8 + 3 * i])
   local member = redis.call('HGET', p .. 'at:' .. name, id)
   if member then
     local current = -tonumber(redis.call('ZSCORE', p .. 'board:' .. name, member))
@@ -90,6 +104,10 @@ for _, plan in ipairs(plans) do
     redis.call('HSET', p .. 'at:' .. plan.name, id, member)
   end
 end
+if ARGV[3] ~= '' then
+  redis.call('LPUSH', applied, ARGV[3])
+  redis.call('LTRIM', applied, 0, tonumber(ARGV[4]) - 1)
+end
 return {'ok'}
 )lua");
 
@@ -107,6 +125,19 @@ local function rows(p, name, first, count)
   return out
 end
 )lua";
+
+// ARGV: prefix, then pairs of look-alike key and player id: each becomes the key's holder
+// unless another player holds it already.
+const RedisScript kFillLooks(R"lua(
+local p = ARGV[1]
+for i = 2, #ARGV, 2 do
+  redis.call('HSETNX', p .. 'looks', ARGV[i], ARGV[i + 1])
+  redis.call('HSET', p .. 'player:' .. ARGV[i + 1], 'look', ARGV[i])
+end
+return 'ok'
+)lua");
+// Players' names given to kFillLooks at a time.
+constexpr size_t kLooksPerCall = 512;
 
 // ARGV: prefix, statistic, start, count.
 const RedisScript kPage(kRowsFrom + R"lua(
@@ -143,6 +174,13 @@ std::string RuleLetter(Aggregation aggregation) {
     return "L";
 }
 
+// A display name as Redis holds it; none when it is not UTF-8 (every name set through the calls
+// is), so a damaged one never reaches an answer's JSON.
+std::string ShownName(const RedisReply& reply) {
+    std::string name(reply.Text());
+    return DecodeUtf8(name) ? name : std::string();
+}
+
 int64_t Number(std::string_view text) {
     int64_t number = 0;
     std::from_chars(text.data(), text.data() + text.size(), number);
@@ -160,8 +198,7 @@ RedisLeaderboard::RedisLeaderboard(RedisPool& pool, ServiceOptions options)
       options_(std::move(options)),
       prefix_(Prefix(options_.titleId)),
       newAccounts_(pool, prefix_ + "accounts:", options_.accountLimit, options_.accountWindow) {
-    options_.aggregations.try_emplace("CompetitionHighScore", Aggregation::Max);
-    options_.aggregations.try_emplace("ExperienceTotalScore", Aggregation::Sum);
+    options_.aggregations = WithTheGamesStatistics(std::move(options_.aggregations));
     if (!options_.clock) {
         options_.clock = [] { return std::chrono::system_clock::now(); };
     }
@@ -171,6 +208,29 @@ RedisLeaderboard::RedisLeaderboard(RedisPool& pool, ServiceOptions options)
     if (secret_.size() != kSecretBytes) {
         throw StoreError("the hashing secret kept in Redis is damaged");
     }
+    FillLooks(*redis);
+}
+
+void RedisLeaderboard::FillLooks(RedisClient& redis) {
+    // Names kept before look-alikes were refused have no look-alike key yet: they get one, once
+    // (servers starting together may each do it; the outcome is the same).
+    if (redis.Command({"EXISTS", prefix_ + "looks-made"}).Integer() == 1) {
+        return;
+    }
+    RedisReply shown = redis.Command({"HGETALL", prefix_ + "shown"});
+    std::vector<std::string> arguments = {prefix_};
+    for (size_t i = 0; i + 1 < shown.Size(); i += 2) {
+        arguments.push_back(LookKey(std::string(shown.At(i + 1).Text())));
+        arguments.emplace_back(shown.At(i).Text());
+        if (arguments.size() > 2 * kLooksPerCall) {
+            redis.Run(kFillLooks, arguments);
+            arguments.resize(1);
+        }
+    }
+    if (arguments.size() > 1) {
+        redis.Run(kFillLooks, arguments);
+    }
+    redis.Command({"SET", prefix_ + "looks-made", "1"});
 }
 
 int64_t RedisLeaderboard::Now() const {
@@ -179,8 +239,7 @@ int64_t RedisLeaderboard::Now() const {
 }
 
 Aggregation RedisLeaderboard::AggregationOf(const std::string& statistic) const {
-    auto configured = options_.aggregations.find(statistic);
-    return configured == options_.aggregations.end() ? Aggregation::Last : configured->second;
+    return RuleOf(options_.aggregations, statistic);
 }
 
 uint64_t RedisLeaderboard::Authenticate(const std::string& ticket) {
@@ -244,8 +303,8 @@ CallResult RedisLeaderboard::LoginWithCustomID(const nlohmann::json& request,
         answer.newlyCreated = reply.At(2).Integer() == 1;
         answer.previousLogin = reply.At(3).Integer();
         answer.wantsProfile = login.wantsProfile;
-        std::string name(reply.At(4).Text());
-        if (login.showDisplayName && !reply.At(4).IsNil()) {
+        std::string name = ShownName(reply.At(4));
+        if (login.showDisplayName && !name.empty()) {
             answer.profileName = &name;
         }
         return {LoginAnswer(answer, options_.titleId), nullptr};
@@ -258,7 +317,7 @@ CallResult RedisLeaderboard::UpdateUserTitleDisplayName(uint64_t player,
     RenameRequest rename = ReadRename(request);
     RedisPool::Lease redis = pool_.Borrow();
     RedisReply outcome =
-        redis->Run(kRename, {prefix_, PlayFabIdText(player), rename.name, rename.key});
+        redis->Run(kRename, {prefix_, PlayFabIdText(player), rename.name, rename.key, rename.look});
     if (outcome.Text() == "taken") {
         throw NameNotAvailable();
     }
@@ -266,8 +325,10 @@ CallResult RedisLeaderboard::UpdateUserTitleDisplayName(uint64_t player,
 }
 
 CallResult RedisLeaderboard::UpdatePlayerStatistics(uint64_t player,
-                                                    const std::vector<StatisticUpdate>& updates) {
-    std::vector<std::string> arguments = {prefix_, PlayFabIdText(player),
+                                                    const std::vector<StatisticUpdate>& updates,
+                                                    std::string_view updateId) {
+    std::vector<std::string> arguments = {prefix_, PlayFabIdText(player), std::string(updateId),
+                                          std::to_string(kRememberedUpdateIds),
                                           std::to_string(updates.size())};
     for (const StatisticUpdate& update : updates) {
         arguments.push_back(update.name);
@@ -283,7 +344,12 @@ CallResult RedisLeaderboard::UpdatePlayerStatistics(uint64_t player,
 }
 
 CallResult RedisLeaderboard::Rows(const RedisReply& reply, bool showDisplayName) const {
-    size_t first = static_cast<size_t>(reply.At(1).Integer());
+    // Read with care: what Redis holds may have been changed by hand or damaged.
+    long long start = reply.At(1).Integer();
+    if (reply.Size() < 2 || (reply.Size() - 2) % 3 != 0 || start < 0) {
+        throw StoreError("Redis answered a board in another shape");
+    }
+    size_t first = static_cast<size_t>(start);
     std::vector<NamedRow> rows;
     std::vector<std::string> names;
     size_t count = (reply.Size() - 2) / 3;
@@ -294,8 +360,12 @@ CallResult RedisLeaderboard::Rows(const RedisReply& reply, bool showDisplayName)
             throw StoreError("Redis holds a malformed board member");
         }
         double score = std::strtod(std::string(reply.At(3 + 3 * i).Text()).c_str(), nullptr);
+        // The score is the value negated; anything outside the values' range is not one.
+        if (!(score >= -2147483647.0 && score <= 2147483648.0)) {
+            throw StoreError("Redis holds a board score out of range");
+        }
         NamedRow row{*player, static_cast<int32_t>(-score), first + i, nullptr};
-        names.emplace_back(reply.At(4 + 3 * i).Text());
+        names.push_back(ShownName(reply.At(4 + 3 * i)));
         rows.push_back(row);
     }
     for (size_t i = 0; i < count; ++i) {
@@ -308,6 +378,7 @@ CallResult RedisLeaderboard::Rows(const RedisReply& reply, bool showDisplayName)
 
 CallResult RedisLeaderboard::GetLeaderboard(uint64_t, const nlohmann::json& request) {
     PageRequest page = ReadPage(request);
+    AggregationOf(page.statistic);
     RedisPool::Lease redis = pool_.Borrow();
     RedisReply reply = redis->Run(
         kPage, {prefix_, page.statistic, std::to_string(page.start), std::to_string(page.count)});
@@ -317,6 +388,7 @@ CallResult RedisLeaderboard::GetLeaderboard(uint64_t, const nlohmann::json& requ
 CallResult RedisLeaderboard::GetLeaderboardAroundPlayer(uint64_t player,
                                                         const nlohmann::json& request) {
     AroundRequest around = ReadAround(request);
+    AggregationOf(around.statistic);
     RedisPool::Lease redis = pool_.Borrow();
     RedisReply reply = redis->Run(
         kAround, {prefix_, around.statistic, PlayFabIdText(around.player.value_or(player)),

@@ -12,6 +12,7 @@
 
 #include "server/gathered_log_writes.h"
 #include "server/secure_random.h"
+#include "server/update_ids.h"
 
 namespace zalvoria {
 namespace {
@@ -93,6 +94,12 @@ Store::Store(const std::string& path) {
         "  value INTEGER NOT NULL,"
         "  reached INTEGER NOT NULL,"
         "  PRIMARY KEY(player, name)) WITHOUT ROWID;"
+        "CREATE TABLE IF NOT EXISTS update_ids("
+        "  player INTEGER NOT NULL,"
+        "  slot INTEGER NOT NULL,"
+        "  sequence INTEGER NOT NULL,"
+        "  id TEXT NOT NULL,"
+        "  PRIMARY KEY(player, slot)) WITHOUT ROWID;"
         "CREATE TABLE IF NOT EXISTS tickets("
         "  hash BLOB PRIMARY KEY,"
         "  player INTEGER NOT NULL,"
@@ -111,6 +118,12 @@ Store::Store(const std::string& path) {
         "INSERT INTO statistics(player, name, value, reached) VALUES(?1, ?2, ?3, ?4) "
         "ON CONFLICT(player, name) DO UPDATE SET value = excluded.value, "
         "reached = excluded.reached");
+    // Once a player's window is full, each id takes the place of one there: updated in place,
+    // like a statistic, and added only while the window fills.
+    replaceUpdateId_ =
+        Prepare("UPDATE update_ids SET sequence = ?3, id = ?4 WHERE player = ?1 AND slot = ?2");
+    rememberUpdateId_ =
+        Prepare("INSERT INTO update_ids(player, slot, sequence, id) VALUES(?1, ?2, ?3, ?4)");
     forgetTickets_ = Prepare("DELETE FROM tickets WHERE expires <= ?1");
     forgetTicket_ = Prepare("DELETE FROM tickets WHERE hash = ?1");
     OpenLogForSync();
@@ -122,7 +135,8 @@ Store::Store(const std::string& path) {
 Store::~Store() {
     for (sqlite3_stmt* statement :
          {addPlayer_, recordLogin_, addTicket_, setName_, updateStatistic_, setStatistic_,
-          forgetTickets_, forgetTicket_, begin_, commit_, rollback_}) {
+          replaceUpdateId_, rememberUpdateId_, forgetTickets_, forgetTicket_, begin_, commit_,
+          rollback_}) {
         sqlite3_finalize(statement);
     }
     sqlite3_close(db_);
@@ -277,6 +291,15 @@ StoreSnapshot Store::Load(int64_t now) {
         ticket.expires = sqlite3_column_int64(tickets.statement, 2);
         snapshot.tickets.push_back(std::move(ticket));
     }
+    OneShot updateIds{
+        Prepare("SELECT player, sequence, id FROM update_ids ORDER BY player, sequence")};
+    while (sqlite3_step(updateIds.statement) == SQLITE_ROW) {
+        StoredUpdateId remembered;
+        remembered.player = FromColumn(sqlite3_column_int64(updateIds.statement, 0));
+        remembered.sequence = FromColumn(sqlite3_column_int64(updateIds.statement, 1));
+        remembered.id = reinterpret_cast<const char*>(sqlite3_column_text(updateIds.statement, 2));
+        snapshot.updateIds.push_back(std::move(remembered));
+    }
     return snapshot;
 }
 
@@ -315,6 +338,23 @@ bool Store::ApplyOne(const StoreWrite& write) {
                 return false;
             }
             if (statement == updateStatistic_ && sqlite3_changes(db_) > 0) {
+                return true;
+            }
+        }
+        return true;
+    }
+    if (const auto* remembered = std::get_if<RememberUpdateId>(&write)) {
+        for (sqlite3_stmt* statement : {replaceUpdateId_, rememberUpdateId_}) {
+            sqlite3_bind_int64(statement, 1, AsColumn(remembered->player));
+            sqlite3_bind_int64(statement, 2,
+                               static_cast<int64_t>(remembered->sequence % kRememberedUpdateIds));
+            sqlite3_bind_int64(statement, 3, AsColumn(remembered->sequence));
+            sqlite3_bind_text(statement, 4, remembered->id.data(),
+                              static_cast<int>(remembered->id.size()), SQLITE_STATIC);
+            if (!Run(statement)) {
+                return false;
+            }
+            if (statement == replaceUpdateId_ && sqlite3_changes(db_) > 0) {
                 return true;
             }
         }

@@ -37,10 +37,19 @@ struct StoredTicket {
     int64_t expires = 0;
 };
 
+// An update id a player's update carried (see update_ids.h).
+struct StoredUpdateId {
+    uint64_t player = 0;
+    uint64_t sequence = 0;
+    std::string id;
+};
+
 struct StoreSnapshot {
     std::vector<StoredPlayer> players;
     std::vector<StoredStatistic> statistics;
     std::vector<StoredTicket> tickets;
+    // In order of player, then sequence.
+    std::vector<StoredUpdateId> updateIds;
 };
 
 // The changes a call makes, applied in the order given.
@@ -66,6 +75,13 @@ struct SetStatistic {
     int32_t value = 0;
     uint64_t reached = 0;
 };
+// Remembers an applied update's id in its player's window, in place of the one kept in the
+// same slot.
+struct RememberUpdateId {
+    uint64_t player = 0;
+    uint64_t sequence = 0;
+    std::string id;
+};
 struct ForgetExpiredTickets {
     int64_t now = 0;
 };
@@ -73,7 +89,7 @@ struct ForgetTicket {
     std::string hash;
 };
 using StoreWrite = std::variant<AddPlayer, RecordLogin, SetDisplayName, SetStatistic,
-                                ForgetExpiredTickets, ForgetTicket>;
+                                RememberUpdateId, ForgetExpiredTickets, ForgetTicket>;
 
 class StoreError : public std::runtime_error {
 public:
@@ -81,13 +97,13 @@ public:
 };
 
 // The leaderboard's SQLite database: players (custom ids only as keyed hashes), display
-// names, statistic values with the moment each was reached, and session tickets (only as
-// hashes). Journal in WAL mode. A write is made durable in two steps, so that the flush of one
-// group of transactions can run while the next group is committed: Commit appends a
-// transaction to the log, Sync flushes the log to disk (what synchronous=FULL would do at the
-// end of each commit). A call is answered only after both. Every statement is prepared once
-// with bound parameters; no text from a request ever becomes SQL. Thread-safe (one connection
-// behind a mutex; Sync takes no lock the committing thread holds).
+// names, statistic values with the moment each was reached, each player's window of applied
+// update ids, and session tickets (only as hashes). Journal in WAL mode. A write is made durable in
+// two steps, so that the flush of one group of transactions can run while the next group is
+// committed: Commit appends a transaction to the log, Sync flushes the log to disk (what
+// synchronous=FULL would do at the end of each commit). A call is answered only after both. Every
+// statement is prepared once with bound parameters; no text from a request ever becomes SQL.
+// Thread-safe (one connection behind a mutex; Sync takes no lock the committing thread holds).
 class Store {
 public:
     // Opens or creates the database at `path`. Throws StoreError with SQLite's message.
@@ -136,6 +152,8 @@ private:
     sqlite3_stmt* setName_ = nullptr;
     sqlite3_stmt* updateStatistic_ = nullptr;
     sqlite3_stmt* setStatistic_ = nullptr;
+    sqlite3_stmt* replaceUpdateId_ = nullptr;
+    sqlite3_stmt* rememberUpdateId_ = nullptr;
     sqlite3_stmt* forgetTickets_ = nullptr;
     sqlite3_stmt* forgetTicket_ = nullptr;
     sqlite3_stmt* begin_ = nullptr;

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/services/name_characters.h"
+#include "server/utf8.h"
+
 namespace zalvoria {
 namespace {
 
@@ -101,6 +104,33 @@ TEST(DisplayName, NamesThatLookAlikeShareOneKey) {
         EXPECT_EQ(NameKey(c.a) == NameKey(c.b), c.same) << NameKey(c.a) << " / " << NameKey(c.b);
     }
     EXPECT_EQ(NameKey(" ANA "), "ana");
+}
+
+// The game checks names with a generated table where the server uses ICU: both must call the
+// same characters blanks and marks. (The planes where marks and invisible characters live are
+// checked whole.)
+TEST(DisplayName, TheGamesTableOfBlanksAndMarksAgreesWithTheServersCheck) {
+    size_t differing = 0;
+    for (char32_t plane : {0x00000u, 0x10000u, 0xE0000u}) {
+        for (char32_t c = plane; c < plane + 0x10000; ++c) {
+            if (c >= 0xD800 && c <= 0xDFFF) {
+                continue;
+            }
+            const std::string one = EncodeUtf8(std::u32string(1, c));
+            bool showsNothing = NameLookProblem(one + one + one).has_value();
+            // On the dotted circle, which composes with no mark.
+            bool stacks = NameLookProblem("\xE2\x97\x8C" + one + one + one).has_value();
+            if (showsNothing != IsBlankOrMark(c) || stacks != IsStackingMark(c)) {
+                ADD_FAILURE() << "U+" << std::hex << static_cast<uint32_t>(c)
+                              << (showsNothing ? " shows nothing" : " shows")
+                              << (stacks ? ", stacks" : "") << " to the server "
+                              << "(run scripts/make-name-characters-table.py)";
+                if (++differing > 10) {
+                    return;
+                }
+            }
+        }
+    }
 }
 
 }  // namespace

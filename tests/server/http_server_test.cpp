@@ -209,7 +209,7 @@ TEST_P(LeaderboardServer, ARefusedCallLeavesItsKeepAliveConnectionReadyForTheNex
 // A plain request is read by hand, a chunked one by Beast, its update body by hand or as a JSON
 // document: every way answers alike.
 TEST_P(LeaderboardServer, AnUpdateIsAnsweredAlikeWhicheverWayItIsRead) {
-    TestServer server;
+    TestServer server(testing::TestOptionsKeeping("Level"));
     Session player = server.Login("p");
     const std::string cases[] = {
         R"({"Statistics":[{"StatisticName":"Level","Value":7}]})",
@@ -483,7 +483,8 @@ TEST_P(OfficialSdk, SuccessesWithNothingToSayStillCarryData) {
                         {{"Statistics", {{{"StatisticName", kExperience}, {"Value", 4}}}}}, ticket);
     EXPECT_EQ(update.http, 200);
     EXPECT_EQ(update.body, json({{"code", 200}, {"status", "OK"}, {"data", json::object()}}));
-    Reply page = Send("GetLeaderboard", {{"StatisticName", "Empty"}, {"StartPosition", 0}}, ticket);
+    Reply page = Send("GetLeaderboard",
+                      {{"StatisticName", "CompetitionHighScore"}, {"StartPosition", 0}}, ticket);
     EXPECT_EQ(page.data().at("Leaderboard"), json::array());
 }
 
@@ -521,6 +522,9 @@ TEST_P(OfficialSdk, BrowsersMayAskBeforeCallingFromAnotherOrigin) {
     EXPECT_EQ(preflight->status, 204);
     EXPECT_EQ(preflight->Header("Access-Control-Allow-Origin"), "*");
     EXPECT_NE(preflight->Header("Access-Control-Allow-Headers").find("X-Authorization"),
+              std::string::npos);
+    // The web build sends its batches' ids too.
+    EXPECT_NE(preflight->Header("Access-Control-Allow-Headers").find("X-Zalvoria-Update-Id"),
               std::string::npos);
 }
 

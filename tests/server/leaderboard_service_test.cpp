@@ -11,6 +11,7 @@
 #include <iterator>
 
 #include "raw_connection.h"
+#include "server/redis_leaderboard.h"
 #include "test_server.h"
 
 namespace zalvoria {
@@ -285,6 +286,73 @@ TEST(RedisStore, APasswordIsSentAndAWrongOneStopsTheStartWithoutShowingIt) {
     }
 }
 
+// Names kept before look-alikes were refused get their look-alike keys at the next start.
+TEST(RedisStore, NamesKeptWithoutLookAlikeKeysGetThemAtTheNextStart) {
+    testing::TestRedis* redis = testing::TestRedis::Get();
+    if (redis == nullptr) {
+        GTEST_SKIP() << "redis-server is not installed or did not start on loopback";
+    }
+    ServerOptions options = testing::TestOptions();
+    options.store = redis->Url();
+    Session alice;
+    {
+        TestServer server(options);
+        alice = server.Login("alice");
+        ASSERT_EQ(server.Rename(alice, "Alice").code(), 200);
+    }
+    {
+        std::optional<RedisAddress> address = ParseRedisUrl(options.store);
+        ASSERT_TRUE(address);
+        RedisPool pool(*address);
+        RedisPool::Lease client = pool.Borrow();
+        const std::string prefix = RedisLeaderboard::Prefix("ZALV1");
+        client->Command({"DEL", prefix + "looks", prefix + "looks-made"});
+        client->Command({"HDEL", prefix + "player:" + alice.playFabId, "look"});
+    }
+    TestServer server(options);
+    Session other = server.Login("other");
+    EXPECT_EQ(server.Rename(other, "\xD0\x90lice").error(), "NameNotAvailable");
+    EXPECT_EQ(server.Rename(alice, "Alicia").code(), 200);
+    EXPECT_EQ(server.Rename(other, "\xD0\x90lice").code(), 200);
+}
+
+// What was changed by hand in Redis, or damaged, never reaches an answer as it stands: a score
+// outside the values' range fails the call, a name that is not UTF-8 is left out.
+TEST(RedisStore, ABoardReadFromDamagedDataIsRefusedOrLeavesTheDamageOut) {
+    testing::TestRedis* redis = testing::TestRedis::Get();
+    if (redis == nullptr) {
+        GTEST_SKIP() << "redis-server is not installed or did not start on loopback";
+    }
+    ServerOptions options = testing::TestOptions();
+    options.store = redis->Url();
+    TestServer server(options);
+    Session player = server.Login("p");
+    ASSERT_EQ(server.Rename(player, "Ana").code(), 200);
+    ASSERT_EQ(server.Send(player, kHighScore, 5).code(), 200);
+    std::optional<RedisAddress> address = ParseRedisUrl(options.store);
+    ASSERT_TRUE(address);
+    RedisPool pool(*address);
+    RedisPool::Lease client = pool.Borrow();
+    const std::string prefix = RedisLeaderboard::Prefix("ZALV1");
+    const std::string board = prefix + "board:" + kHighScore;
+    std::string member(
+        client->Command({"HGET", prefix + "at:" + kHighScore, player.playFabId}).Text());
+    ASSERT_FALSE(member.empty());
+
+    client->Command({"HSET", prefix + "shown", player.playFabId, "A\xFF\xFEna"});
+    Reply page = server.Page(player, kHighScore, 0, 10);
+    ASSERT_EQ(page.code(), 200) << page.raw.body;
+    EXPECT_EQ(page.data()["Leaderboard"][0]["StatValue"], 5);
+    EXPECT_FALSE(page.data()["Leaderboard"][0].contains("DisplayName"));
+
+    for (const char* score : {"-1e300", "-2147483649", "2147483649", "-inf"}) {
+        SCOPED_TRACE(score);
+        client->Command({"ZADD", board, score, member});
+        EXPECT_EQ(server.Page(player, kHighScore, 0, 10).error(), "InternalServerError");
+        EXPECT_EQ(server.Around(player, kHighScore, 3).error(), "InternalServerError");
+    }
+}
+
 TEST_P(LeaderboardService, DisplayNamesMustBeThreeToTwentyFiveCharacters) {
     TestServer server;
     Session session = server.Login("device");
@@ -369,8 +437,74 @@ TEST_P(LeaderboardService, LookAlikesOfATakenNameAreRefused) {
     EXPECT_EQ(server.Rename(ana, "ADMIN").code(), 200);
 }
 
+// After the display-name rule, one check for every store: a name that looks like another
+// player's is taken, one that shows nothing or stacks marks is invalid; also after a restart.
+TEST_P(LeaderboardService, NamesThatLookLikeAnothersOrShowNothingAreRefused) {
+    testing::TempFolder folder;
+    auto database = folder.path() / "board.sqlite";
+    const std::string manyMarks = "a" + [] {
+        std::string marks;
+        for (int i = 0; i < 24; ++i) {
+            marks += "\xCC\x81";  // U+0301, a combining acute accent
+        }
+        return marks;
+    }();
+    struct Case {
+        const char* what;
+        std::string name;
+        std::string error;
+    };
+    const Case cases[] = {
+        {"a Cyrillic A", "\xD0\x90lice", "NameNotAvailable"},
+        {"a capital I for the l", "AIice", "NameNotAvailable"},
+        {"a combining accent",
+         "Ali\xCC\x81"
+         "ce",
+         "NameNotAvailable"},
+        {"a combining stroke", "A\xCC\xB6lice", "NameNotAvailable"},
+        {"another case", "aLICE", "NameNotAvailable"},
+        {"a zero for the o", "B0b", "NameNotAvailable"},
+        {"braille blanks", "\xE2\xA0\x80\xE2\xA0\x80\xE2\xA0\x80", "InvalidParams"},
+        {"blanks and braille blanks", " \xE2\xA0\x80 ", "InvalidParams"},
+        {"marks only", "\xCC\x81\xCC\x81\xCC\x81", "InvalidParams"},
+        {"24 marks on one letter", manyMarks, "InvalidParams"},
+        // (On an x, which no mark composes with.)
+        {"3 marks on one letter", "Ex\xCC\xA3\xCC\x82\xCC\x81", "InvalidParams"},
+        {"2 marks on one letter", "Ex\xCC\xA3\xCC\x82mi", ""},
+        {"a letter written whole with 3", "\xE1\xBE\x82rgo", ""},
+        {"another name", "Alicia", ""},
+    };
+    {
+        TestServer server(testing::TestOptions(), database);
+        Session alice = server.Login("alice");
+        Session bob = server.Login("bob");
+        Session other = server.Login("other");
+        ASSERT_EQ(server.Rename(alice, "Alice").code(), 200);
+        ASSERT_EQ(server.Rename(bob, "Bob").code(), 200);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.what);
+            Reply reply = server.Rename(other, c.name);
+            EXPECT_EQ(reply.error(), c.error) << reply.body.dump();
+            if (c.error == "NameNotAvailable") {
+                EXPECT_EQ(reply.body.value("errorCode", 0), 1058);
+            } else if (!c.error.empty()) {
+                EXPECT_EQ(reply.body.value("errorCode", 0), 1000);
+                EXPECT_TRUE(reply.body["errorDetails"].contains("DisplayName"));
+            }
+        }
+        // Its owner may write it another way; the name given up is free for a look-alike.
+        EXPECT_EQ(server.Rename(alice, "AIice").code(), 200);
+        EXPECT_EQ(server.Rename(bob, "Robert").code(), 200);
+        EXPECT_EQ(server.Rename(other, "B0b").code(), 200);
+    }
+    TestServer server(testing::TestOptions(), database);
+    Session other = server.Login("newcomer");
+    EXPECT_EQ(server.Rename(other, "\xD0\x90lice").error(), "NameNotAvailable");
+    EXPECT_EQ(server.Rename(other, "Bob").error(), "NameNotAvailable");
+}
+
 TEST_P(LeaderboardService, HighScoresKeepTheHighestAndExperienceAddsUp) {
-    TestServer server;
+    TestServer server(testing::TestOptionsKeeping("Other"));
     Session player = server.Login("p");
     for (int value : {30, 50, 40}) {
         ASSERT_EQ(server.Send(player, kHighScore, value).code(), 200);
@@ -456,7 +590,10 @@ TEST_P(RankedBoard, PagesFollowOneAnotherWithConsecutivePositions) {
     EXPECT_EQ(second.data()["Leaderboard"][1]["Position"], 11);
     EXPECT_EQ(second.data()["Leaderboard"][1]["StatValue"], 1);
     EXPECT_TRUE(server.Page(players[0], kHighScore, 12, 10).data()["Leaderboard"].empty());
-    EXPECT_TRUE(server.Page(players[0], "NoSuchBoard", 0, 10).data()["Leaderboard"].empty());
+    // A kept statistic nobody has a value of yet has an empty board; there is no board of any
+    // other name.
+    EXPECT_TRUE(server.Page(players[0], kExperience, 0, 10).data()["Leaderboard"].empty());
+    EXPECT_EQ(server.Page(players[0], "NoSuchBoard", 0, 10).error(), "InvalidParams");
 }
 
 TEST_P(RankedBoard, AroundThePlayerCentresAndStopsAtBothEnds) {

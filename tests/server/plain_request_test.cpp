@@ -18,6 +18,7 @@ constexpr size_t kBodyLimit = 64 * 1024;
 struct BeastReading {
     bool whole = false;
     std::string method, target, contentType, authorization, reportErrorAsSuccess, body;
+    std::optional<std::string> updateId;
     bool close = false;
     size_t size = 0;
 };
@@ -40,6 +41,9 @@ BeastReading ReadWithBeast(const std::string& bytes) {
     reading.contentType = std::string(message[http::field::content_type]);
     reading.authorization = std::string(message["X-Authorization"]);
     reading.reportErrorAsSuccess = std::string(message["X-ReportErrorAsSuccess"]);
+    if (message.count("X-Zalvoria-Update-Id") > 0) {
+        reading.updateId = std::string(message["X-Zalvoria-Update-Id"]);
+    }
     reading.body = message.body();
     reading.close = !message.keep_alive();
     return reading;
@@ -72,6 +76,10 @@ TEST(PlainRequest, ReadsOnlyWhatBeastReadsTheSameAndLeavesItTheRest) {
         {Request(line, usual + "Connection: close\r\n", body), true},
         {Request(line, usual + "Connection: Keep-Alive\r\n", body), true},
         {Request(line, usual + "X-Authorization:\r\n", body), false},
+        {Request(line, usual + "x-zalvoria-update-id:  0f3a9c \r\n", body), true},
+        {Request(line, usual + "X-Zalvoria-Update-Id:\r\n", body), true},
+        {Request(line, usual + "X-Zalvoria-Update-Id: a\r\nX-Zalvoria-Update-Id: a\r\n", body),
+         false},
         // The next request after this one is left where it starts.
         {Request(line, usual, body) + Request(line, usual, body), true},
         // Left to Beast.
@@ -122,6 +130,7 @@ TEST(PlainRequest, ReadsOnlyWhatBeastReadsTheSameAndLeavesItTheRest) {
         EXPECT_EQ(plain->contentType, beast.contentType);
         EXPECT_EQ(plain->authorization, beast.authorization);
         EXPECT_EQ(plain->reportErrorAsSuccess, beast.reportErrorAsSuccess);
+        EXPECT_EQ(plain->updateId, beast.updateId);
         EXPECT_EQ(plain->body, beast.body);
         EXPECT_EQ(plain->close, beast.close);
         EXPECT_EQ(plain->size, beast.size);

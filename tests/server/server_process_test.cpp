@@ -47,7 +47,9 @@ public:
                                          "--address-limit",
                                          "0",
                                          "--account-limit",
-                                         "0"};
+                                         "0",
+                                         "--statistic",
+                                         std::string(kLastRound) + "=Last"};
         if (!store.empty()) {
             args.insert(args.end(), {"--store", store});
         }
@@ -130,6 +132,16 @@ json OneStatistic(const std::string& name, int value) {
     return {{"Statistics", {{{"StatisticName", name}, {"Value", value}}}}};
 }
 
+// An update carrying `updateId`; its answer's body as Post gives it.
+json PostWithId(testing::HttpClient& client, const json& body, const std::string& ticket,
+                const std::string& updateId) {
+    std::optional<testing::RawAnswer> result =
+        client.Post("/Client/UpdatePlayerStatistics",
+                    {{"X-Authorization", ticket}, {"X-Zalvoria-Update-Id", updateId}}, body.dump());
+    json answer = result ? json::parse(result->body, nullptr, false) : json();
+    return answer.is_object() ? answer : json::object();
+}
+
 TEST(ServerProcess, SaysWhereItListensAndStopsCleanlyOnSigintAndSigterm) {
     for (int signal : {SIGINT, SIGTERM}) {
         SCOPED_TRACE(strsignal(signal));
@@ -164,6 +176,9 @@ class ServerKill : public testing::BothStores {};
 
 // Writers count what the server acknowledged; the server is killed while they are busy; a
 // restarted server must hold every acknowledged write (and at most the one in flight more).
+// The experience goes in updates with ids, as the game sends it: each writer sends its update
+// in flight at the kill again, with the same id, to the restarted server, after which the board
+// holds exactly the experience sent, whether the first send was applied or not.
 TEST_P(ServerKill, ASigkillDuringWritesLosesNoAcknowledgedWrite) {
     constexpr int kWriters = 6;
     constexpr int kMostCallsEach = 3000;
@@ -173,12 +188,15 @@ TEST_P(ServerKill, ASigkillDuringWritesLosesNoAcknowledgedWrite) {
 
     struct Writer {
         std::string customId;
+        std::string ticket;
         int experienceAcknowledged = 0;
+        // The id of the experience update sent last and not answered, if any.
+        std::string experienceInFlight;
         int lastRoundAcknowledged = 0;
         std::vector<std::string> accountsAcknowledged;
     };
     std::vector<Writer> writers(kWriters);
-    ServerOptions restartOptions = testing::TestOptions();
+    ServerOptions restartOptions = testing::TestOptionsKeeping(kLastRound);
     if (GetParam() == testing::StoreKind::Redis) {
         restartOptions.store = testing::TestRedis::Get()->Url(database.string());
     }
@@ -204,12 +222,16 @@ TEST_P(ServerKill, ASigkillDuringWritesLosesNoAcknowledgedWrite) {
                     return;
                 }
                 std::string ticket = login["data"]["SessionTicket"];
+                writer.ticket = ticket;
                 // Each round: a sum, a last value, and every third round a new account.
                 for (int round = 1; round <= kMostCallsEach; ++round) {
-                    if (Post(client, "UpdatePlayerStatistics", OneStatistic(kExperience, 1), ticket)
+                    writer.experienceInFlight = writer.customId + "-" + std::to_string(round);
+                    if (PostWithId(client, OneStatistic(kExperience, 1), ticket,
+                                   writer.experienceInFlight)
                             .value("code", 0) != 200) {
                         return;
                     }
+                    writer.experienceInFlight.clear();
                     writer.experienceAcknowledged = round;
                     acknowledge();
                     if (Post(client, "UpdatePlayerStatistics", OneStatistic(kLastRound, round),
@@ -243,13 +265,18 @@ TEST_P(ServerKill, ASigkillDuringWritesLosesNoAcknowledgedWrite) {
     }
 
     TestServer restarted(restartOptions, database);
-    for (const Writer& writer : writers) {
+    for (Writer& writer : writers) {
         SCOPED_TRACE(writer.customId);
+        if (!writer.experienceInFlight.empty()) {
+            testing::HttpClient client = restarted.Client();
+            ASSERT_EQ(PostWithId(client, OneStatistic(kExperience, 1), writer.ticket,
+                                 writer.experienceInFlight)
+                          .value("code", 0),
+                      200);
+            ++writer.experienceAcknowledged;
+        }
         Session session = restarted.Login(writer.customId, false);
-        json experience = restarted.Around(session, kExperience, 1).data()["Leaderboard"];
-        int kept = experience.empty() ? 0 : experience[0]["StatValue"].get<int>();
-        EXPECT_GE(kept, writer.experienceAcknowledged);
-        EXPECT_LE(kept, writer.experienceAcknowledged + 1);
+        EXPECT_EQ(restarted.ValueOf(session, kExperience), writer.experienceAcknowledged);
         json lastRound = restarted.Around(session, kLastRound, 1).data()["Leaderboard"];
         int round = lastRound.empty() ? 0 : lastRound[0]["StatValue"].get<int>();
         EXPECT_GE(round, writer.lastRoundAcknowledged);

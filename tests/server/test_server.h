@@ -265,6 +265,14 @@ inline ServerOptions TestOptions() {
     return options;
 }
 
+// TestOptions that also keep `statistic`, by `rule`.
+inline ServerOptions TestOptionsKeeping(const std::string& statistic,
+                                        Aggregation rule = Aggregation::Last) {
+    ServerOptions options = TestOptions();
+    options.service.aggregations[statistic] = rule;
+    return options;
+}
+
 class TestServer {
 public:
     // Over the current store: a database at `databasePath` (a new one when empty), or the
@@ -345,6 +353,20 @@ public:
         return Call("UpdatePlayerStatistics",
                     {{"Statistics", {{{"StatisticName", statistic}, {"Value", value}}}}},
                     session.ticket);
+    }
+
+    // An update carrying `updateId` in its X-Zalvoria-Update-Id header.
+    Reply SendWithId(const Session& session, const std::string& statistic, int64_t value,
+                     const std::string& updateId) const {
+        json body = {{"Statistics", {{{"StatisticName", statistic}, {"Value", value}}}}};
+        return Raw("/Client/UpdatePlayerStatistics", body.dump(),
+                   {{"X-Authorization", session.ticket}, {"X-Zalvoria-Update-Id", updateId}});
+    }
+
+    // The player's value on the board; 0 when it has none.
+    int ValueOf(const Session& session, const std::string& statistic) const {
+        json rows = Around(session, statistic, 1).data()["Leaderboard"];
+        return rows.empty() ? 0 : rows[0]["StatValue"].get<int>();
     }
 
     Reply Page(const Session& session, const std::string& statistic, int start, int count) const {

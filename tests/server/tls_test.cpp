@@ -168,7 +168,7 @@ TEST_F(Https, TheCallsAndTheFilesComeOverOneConnection) {
 
     // The ticket got over TLS works on the next connection.
     Request around = MakeRequest(http::verb::post, "/Client/GetLeaderboardAroundPlayer",
-                                 R"({"StatisticName":"LastRound","MaxResultsCount":1})");
+                                 R"({"StatisticName":"CompetitionHighScore","MaxResultsCount":1})");
     around.set("X-Authorization", login["data"].value("SessionTicket", ""));
     std::vector<Response> again = Over(trusted_, server_->port(), {around});
     EXPECT_EQ(testing::json::parse(again.at(0).body(), nullptr, false).value("code", 0), 200)
