@@ -238,7 +238,8 @@ void WorkedStepsController::StepByStep() {
     gameplay->Erase();
     gameplay->keyCatcher = [this](const std::string& key) { return TakeKey(key); };
     step_ = 0;
-    AskNext(solution_->steps.front().say + " ");
+    // The title says what this is; the board starts with what it does by itself, then asks.
+    AskNext({});
 }
 
 void WorkedStepsController::AskNext(std::string before) {
@@ -355,19 +356,20 @@ void WorkedStepsController::Say(const std::string& text) {
     if (!textSay) {
         return;
     }
-    // More lines than the label holds at its size: smaller, and so more to a line.
+    // More lines than the label's room holds at its size: smaller, and so more to a line.
     if (saySize_ <= 0) {
         saySize_ = textSay->fontSize;
     }
+    const float room = textSay->gameObject().size.y;
     float size = saySize_;
-    std::string lines = Wrapped(text, sayLineLength);
-    while (size > saySize_ * 0.6f) {
+    std::string lines;
+    while (true) {
+        lines = Wrapped(text, std::max(8, int(float(sayLineLength) * sayLineSize / size)));
         const auto count = float(std::count(lines.begin(), lines.end(), '\n') + 1);
-        if (count * size <= float(sayLines) * saySize_) {
+        if (room <= 0 || count * size * sayLineHeight <= room || size <= saySize_ * 0.5f) {
             break;
         }
         size -= 2;
-        lines = Wrapped(text, int(float(sayLineLength) * saySize_ / size));
     }
     textSay->fontSize = size;
     textSay->text = lines;

@@ -63,10 +63,11 @@ public:
     Color colorSign = colors::black;
     Color colorLit = colors::white;  // behind the column being worked
     Color colorWrong = colors::black;
-    // How many characters of the sentence fit on one line of textSay at its size, and how many
-    // lines it holds; a longer sentence is drawn smaller.
+    // How many characters of the sentence fit on one line of textSay when it is sayLineSize
+    // large; a sentence with more lines than the label's height holds is drawn smaller.
     int sayLineLength = 40;
-    int sayLines = 4;
+    float sayLineSize = 40;
+    float sayLineHeight = 1.17f;  // from one line to the next, in the size (DejaVu Sans's)
     // The stored setting that opens every question step by step.
     std::string prefNameStepByStep = "Step By Step";
 

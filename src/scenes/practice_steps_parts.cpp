@@ -2,6 +2,7 @@
 
 #include "platform/core/template.h"
 #include "platform/core/world.h"
+#include "platform/ui/letters.h"
 #include "practice/gameplay_controller.h"
 #include "practice/worked_steps_controller.h"
 #include "scenes/kit/kit.h"
@@ -26,6 +27,9 @@ constexpr kit::Grid kExampleKeys{{-470, 282}, {300, 84}, {20, 0}};
 constexpr kit::Grid kWayKeys{{-470, 380}, {460, 80}, {20, 0}};
 // About how many characters of the sentence's size fit on one of its lines.
 constexpr int kSayLineLength = 40;
+constexpr int kWideFaceLineLength = 32;
+constexpr float kPlainLineHeight = 1.17f;
+constexpr float kWideFaceLineHeight = 1.6f;
 
 constexpr kit::CardLook kStepsLook{kit::colour::card, kit::colour::keyEdge, kit::kPanelEdge,
                                    kit::radius::board};
@@ -63,7 +67,11 @@ void AddWorkedStepsParts(World& w, GameObject& canvas, GameplayController& c) {
         kit::MakeLabel(w, &panel, "Say", kSay, "", {kit::type::small, kit::colour::ink}));
     steps.textTyped = Ref<TextLabel>(
         kit::MakeLabel(w, &panel, "Typed", kTyped, "", {kit::type::digits, kit::colour::digitKey}));
-    steps.sayLineLength = kSayLineLength;
+    // The other faces are wider than DejaVu Sans, and their lines stand further apart.
+    const bool plain = CurrentLetters() == Letters::plain;
+    steps.sayLineLength = plain ? kSayLineLength : kWideFaceLineLength;
+    steps.sayLineSize = kit::type::small;
+    steps.sayLineHeight = plain ? kPlainLineHeight : kWideFaceLineHeight;
 
     steps.btnBack =
         Ref<Button>(kit::MakeButton(w, &panel, "Back", kExampleKeys.Cell(0, 0), "Back a step",

@@ -93,6 +93,7 @@ private:
                 c.alignment = t->alignment;
                 c.bold = t->bold;
                 c.fitFloor = t->fitFloor * std::abs(p.scale.y);
+                c.digitCells = t->digitCells;
                 c.color = Faded(t->color, p.alpha);
                 out_.commands.push_back(std::move(c));
             } else if (auto* l = dynamic_cast<const LineRenderer*>(comp.get())) {
@@ -161,6 +162,7 @@ private:
 DrawList BuildDrawList(const World& world, Color background, bool withPaths) {
     DrawList list;
     list.background = background;
+    list.letters = CurrentLetters();
     Builder b(list, withPaths);
     for (auto& r : world.roots()) {
         b.Visit(*r, Placement{});

@@ -34,6 +34,9 @@ struct TextLabel : Component {
     // Its numbers drawn in groups of three digits (grouped_number.h); `text` keeps them plain,
     // as the game reads and compares them.
     bool groupDigits = false;
+    // Every character drawn in its own cell of the layout's (digit_cells.h), so numbers line up
+    // by place value in every face.
+    bool digitCells = false;
 };
 
 enum class Shape { rectangle, roundedRectangle, circle };
