@@ -6,24 +6,28 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/services.h"
 #include "platform/services/debug_log.h"
+#include "platform/services/number_words.h"
 #include "practice/gameplay_controller.h"
 #include "practice/steps/same_shape.h"
 #include "practice/typed_answer.h"
+#include "shell/stage/read_aloud.h"
 
 namespace zalvoria {
 
 namespace {
 
+void ReplaceAll(std::string& text, const std::string& from, const std::string& to) {
+    for (std::size_t at = text.find(from); at != std::string::npos;
+         at = text.find(from, at + to.size())) {
+        text.replace(at, from.size(), to);
+    }
+}
+
 // The line as a school book prints it, without its answer: "345 + 278", "802 − 457".
 std::string QuestionOf(const std::string& line) {
     std::string text = line.substr(0, line.rfind(" = "));
-    for (const auto& [from, to] :
-         {std::pair<std::string, std::string>{" - ", " \u2212 "}, {" x ", " \u00d7 "}}) {
-        for (std::size_t at = text.find(from); at != std::string::npos;
-             at = text.find(from, at + to.size())) {
-            text.replace(at, from.size(), to);
-        }
-    }
+    ReplaceAll(text, " - ", " \u2212 ");
+    ReplaceAll(text, " x ", " \u00d7 ");
     return text;
 }
 
@@ -61,6 +65,17 @@ std::string Wrapped(const std::string& text, int length) {
         at = end < text.size() && text[end] == ' ' ? end + 1 : end;
     }
     return out;
+}
+
+// A step's sentence as a voice reads it: its signs by their names, its numbers in words.
+std::string SpokenStep(std::string text) {
+    ReplaceAll(text, " \u2212 ", " minus ");
+    ReplaceAll(text, " \u00d7 ", " times ");
+    ReplaceAll(text, " \u00f7 ", " divided by ");
+    ReplaceAll(text, " + ", " plus ");
+    ReplaceAll(text, " = ", " is ");
+    std::replace(text.begin(), text.end(), '\n', ' ');
+    return SpokenSentence(text);
 }
 
 }  // namespace
@@ -267,7 +282,7 @@ void WorkedStepsController::AskNext(std::string before) {
     const WorkedStep& asked = steps[std::size_t(k)];
     Log("step by step asks: " + asked.hint);
     ShowTyped(false);
-    Say(before + "\n" + asked.hint);
+    Say(before.empty() ? asked.hint : before + "\n" + asked.hint);
 }
 
 // The asked step's board with the digits it writes left empty, and what the child has typed
@@ -356,6 +371,8 @@ void WorkedStepsController::Say(const std::string& text) {
     if (!textSay) {
         return;
     }
+    // Read as the verdict is, for a child who cannot read it yet.
+    ReadAloud(SpokenStep(text));
     // More lines than the label's room holds at its size: smaller, and so more to a line.
     if (saySize_ <= 0) {
         saySize_ = textSay->fontSize;
