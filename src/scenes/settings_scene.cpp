@@ -8,6 +8,7 @@
 #include "practice/step_by_step_setting.h"
 #include "scenes/leaderboard_scene.h"
 #include "scenes/reading_scene.h"
+#include "scenes/set_catalogue.h"
 #include "scenes/shell_scene_parts.h"
 #include "shell/leaderboard_server_setting.h"
 #include "shell/reset_progress.h"
@@ -32,23 +33,26 @@ constexpr Box kMusicSwitch{{-240, 170}, {440, 100}};
 constexpr Box kReading{{240, 170}, {440, 100}};
 
 // The name under its title, from the same left edge, and the way to change it beside it.
-constexpr Box kNameCard = kit::Across(820, {1000, 240});
+// The practice's choices: sums on one line for a child who does not know the columns yet, and
+// every question step by step for a child who wants it so.
+constexpr Box kPracticeCard = kit::Across(835, {1000, 270});
+constexpr Box kOneLineSwitch{{0, -62}, {900, 110}};
+constexpr Box kStepByStep{{0, 62}, {900, 110}};
+constexpr Box kNameCard = kit::Across(1105, {1000, 240});
 constexpr Box kNameTitle{{0, -60}, {900, 70}};
 constexpr Box kName{{-130, 40}, {640, 90}};
 constexpr Box kNameChange{{330, 40}, {260, 100}};
 
-constexpr Box kServerCard = kit::Across(1150, {1000, 370});
+constexpr Box kServerCard = kit::Across(1430, {1000, 370});
 constexpr Box kServerTitle{{0, -125}, {900, 80}};
 constexpr Box kServerField{{-120, -10}, {700, 110}};
 constexpr Vec2 kServerText{660, 110};
 constexpr Box kServerSave{{360, -10}, {220, 110}};
 constexpr Box kServerStatus{{0, 115}, {920, 90}};
 
-constexpr Box kReset = kit::Across(1480, {720, 140});
-// The practice: every question step by step, for a child who wants it so.
-constexpr Box kStepByStep = kit::Across(1625, {620, 100});
-constexpr Box kInvite{{290, 1790}, {460, 130}};
-constexpr Box kParents{{790, 1790}, {460, 130}};
+constexpr Box kReset = kit::Across(1695, {720, 130});
+constexpr Box kInvite{{290, 1845}, {460, 120}};
+constexpr Box kParents{{790, 1845}, {460, 120}};
 
 constexpr Box kConfirmCard = kit::Across(960, {960, 720});
 constexpr Box kConfirmTitle{{0, -250}, {860, 100}};
@@ -79,6 +83,31 @@ void BuildSound(World& w, GameObject& canvas) {
         Ref<TextLabel>(toggle.gameObject().Find("Label")->GetComponent<TextLabel>());
     kit::MakeButton(w, &card, "Reading", kReading, "Reading", kPlainButton,
                     [] { LeaveScreen(kReadingSceneName); });
+}
+
+std::string OneLineCaption() {
+    return std::string("Sums on one line: ") + (OneLineChosen() ? "on" : "off");
+}
+
+void BuildPractice(World& w, GameObject& canvas) {
+    GameObject& card = kit::MakeCard(w, &canvas, "Practice", kPracticeCard, kit::look::board);
+    Button& toggle = kit::MakeButton(w, &card, "One Line Switch", kOneLineSwitch, OneLineCaption(),
+                                     kPlainButton, {});
+    Ref<TextLabel> caption(*toggle.gameObject().Find("Label")->GetComponent<TextLabel>());
+    toggle.AddListener([caption] {
+        preferences().SetInt(kOneLineSettingKey, OneLineChosen() ? 0 : 1);
+        if (caption) {
+            caption->text = OneLineCaption();
+        }
+    });
+    auto& steps =
+        kit::Place(w, &card, "Step By Step", kStepByStep).AddComponent<StepByStepSetting>();
+    StepByStepSetting* held = &steps;
+    Button& stepsToggle =
+        kit::MakeButton(w, &steps.gameObject(), "Switch", {kit::kOrigin, kStepByStep.size},
+                        "Step by step: off", kPlainButton, [held] { held->Toggle(); });
+    steps.textSwitch =
+        Ref<TextLabel>(stepsToggle.gameObject().Find("Label")->GetComponent<TextLabel>());
 }
 
 void BuildName(World& w, GameObject& canvas) {
@@ -117,17 +146,6 @@ void BuildServer(World& w, GameObject& canvas) {
                     [held] { held->Save(); });
     setting.textStatus = Ref<TextLabel>(
         kit::MakeLabel(w, &card, "Status", kServerStatus, "Empty: the usual server.", kQuiet));
-}
-
-void BuildStepByStep(World& w, GameObject& canvas) {
-    auto& setting =
-        kit::Place(w, &canvas, "Step By Step", kStepByStep).AddComponent<StepByStepSetting>();
-    StepByStepSetting* held = &setting;
-    Button& toggle =
-        kit::MakeButton(w, &setting.gameObject(), "Switch", {kit::kOrigin, kStepByStep.size},
-                        "Step by step: off", kPlainButton, [held] { held->Toggle(); });
-    setting.textSwitch =
-        Ref<TextLabel>(toggle.gameObject().Find("Label")->GetComponent<TextLabel>());
 }
 
 // The reset button; its panels are wired in once they are made, over everything else.
@@ -189,10 +207,10 @@ void BuildSettingsScene(World& w, const OutreachLinks& links) {
     AddEffectPlayer(w, canvas);
     kit::MakeHeader(w, canvas, "Settings", [] { LeaveScreen("home"); });
     BuildSound(w, canvas);
+    BuildPractice(w, canvas);
     BuildName(w, canvas);
     BuildServer(w, canvas);
     ResetProgress& reset = BuildResetButton(w, canvas);
-    BuildStepByStep(w, canvas);
     ShareScreen* share = nullptr;
     OpenUrlLink* parents = BuildOutreach(w, canvas, links, share);
 

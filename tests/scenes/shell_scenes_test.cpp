@@ -215,16 +215,16 @@ TEST_F(ShellScenesTest, TheSettingsSlidersAndSwitchDriveTheMusicThatPlaysOn) {
 TEST_F(ShellScenesTest, TheSettingsStepByStepSwitchIsStoredAndShowsWhereItStands) {
     Load("settings");
     const auto label = [&] {
-        return Find("Canvas/Step By Step/Switch/Label").GetComponent<TextLabel>()->text;
+        return Find("Canvas/Practice/Step By Step/Switch/Label").GetComponent<TextLabel>()->text;
     };
     EXPECT_EQ(label(), "Step by step: off");
-    Tap("Canvas/Step By Step/Switch");
+    Tap("Canvas/Practice/Step By Step/Switch");
     EXPECT_EQ(label(), "Step by step: on");
     EXPECT_EQ(preferences().GetInt("Step By Step"), 1);
     Load("home");
     Load("settings");
     EXPECT_EQ(label(), "Step by step: on");
-    Tap("Canvas/Step By Step/Switch");
+    Tap("Canvas/Practice/Step By Step/Switch");
     EXPECT_EQ(preferences().GetInt("Step By Step"), 0);
 }
 

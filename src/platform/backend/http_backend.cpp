@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <limits>
 #include <stdexcept>
 #include <vector>
@@ -287,6 +288,12 @@ void HttpBackend::WorkerLoop() {
             } else {
                 t.reply.answered = false;
                 t.reply.timedOut = result == CURLE_OPERATION_TIMEDOUT;
+                long osError = 0;
+                curl->easy_getinfo(t.easy, CURLINFO_OS_ERRNO, &osError);
+                t.reply.noNetwork =
+                    result == CURLE_COULDNT_RESOLVE_HOST || result == CURLE_COULDNT_RESOLVE_PROXY ||
+                    osError == ENETUNREACH || osError == EHOSTUNREACH || osError == ENETDOWN;
+                t.reply.refused = result == CURLE_COULDNT_CONNECT && osError == ECONNREFUSED;
                 t.reply.failure = t.tooLong             ? std::string("the reply was too long")
                                   : t.errorText[0] != 0 ? std::string(t.errorText)
                                                         : std::string(curl->easy_strerror(result));

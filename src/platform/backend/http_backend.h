@@ -24,6 +24,8 @@ struct HttpBackendSettings {
     // "http://127.0.0.1:8787" for our own server, "https://<title>.<hosted service>" for a
     // hosted title. Calls go to `baseUrl` + "/Client/" + the call's name.
     std::string baseUrl = "http://127.0.0.1:8787";
+    // Whether baseUrl is the game's own default, not an address someone chose.
+    bool builtInAddress = false;
     std::string titleId = "ZALV1";
     // A call that has no connection by `connectTimeout`, or no whole answer by `totalTimeout`,
     // fails as a network fault.
@@ -61,6 +63,7 @@ public:
 
     const HttpBackendSettings& settings() const { return settings_; }
 
+    bool AtBuiltInAddress() const override { return settings_.builtInAddress; }
     void Deliver() override;
     bool Pending() const override;
     bool AwaitReplies(std::chrono::milliseconds limit) override;

@@ -71,6 +71,12 @@ void EventPump::Handle(const SDL_Event& e) {
             break;
         }
         case SDL_KEYDOWN: {
+            const bool altReturn =
+                e.key.keysym.sym == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT) != 0;
+            if (e.key.keysym.sym == SDLK_F11 || altReturn) {
+                toggleFullscreen = toggleFullscreen || !e.key.repeat;
+                break;
+            }
             const std::string name = EngineKeyName(e.key.keysym.sym);
             // Held keys repeat only for rubbing out.
             if (!name.empty() && (!e.key.repeat || name == "Backspace")) {

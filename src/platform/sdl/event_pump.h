@@ -21,9 +21,10 @@ public:
 
     void SetView(CanvasView view) { view_ = view; }
     bool quit = false;
-    bool resized = false;       // the window has a new size: its pixels are new
-    bool uncovered = false;     // the window's pixels were hidden and show again
-    bool texturesLost = false;  // the card dropped what it held
+    bool resized = false;           // the window has a new size: its pixels are new
+    bool uncovered = false;         // the window's pixels were hidden and show again
+    bool texturesLost = false;      // the card dropped what it held
+    bool toggleFullscreen = false;  // F11 or Alt+Enter
     // Looks first at every event; true when it was the loop's own and is done with.
     std::function<bool(const SDL_Event&)> ownEvent;
 

@@ -1,6 +1,7 @@
 #include "platform/sdl/window_loop.h"
 
 #include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
 
 #include <algorithm>
 #include <atomic>
@@ -43,9 +44,32 @@ void PushWake() {
     SDL_PushEvent(&e);
 }
 
-void NoWindow(const char* what) {
-    std::cerr << what << " (" << SDL_GetError() << "); run the game with --headless\n";
+constexpr int kNoWindowStatus = 2;
+
+int NoWindow(const std::string& what) {
+    std::cerr << "error: " << what << " (" << SDL_GetError() << "); run the game with --headless\n";
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    return kNoWindowStatus;
+}
+
+// SDL falls back on drivers that draw into memory when there is no display; a window there is
+// seen by nobody, unless SDL_VIDEODRIVER asked for it (the tests do).
+bool SeenByNobody() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver == nullptr) {
+        return true;
+    }
+    const std::string name = driver;
+    if (name != "offscreen" && name != "dummy") {
+        return false;
+    }
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    return asked == nullptr || name != asked;
+}
+
+// Full screen on the window's display, or back to the window.
+void SetFullscreen(SDL_Window* window, bool on) {
+    SDL_SetWindowFullscreen(window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
 }
 
 RendererKind PickRenderer(const WindowOptions& options) {
@@ -66,7 +90,17 @@ RendererKind PickRenderer(const WindowOptions& options) {
 class SizeKeeper {
 public:
     explicit SizeKeeper(const std::filesystem::path& folder)
-        : file_(folder.empty() ? "" : folder / "window-size.txt") {}
+        : file_(folder.empty() ? "" : folder / "window-size.txt"),
+          fullscreenFile_(folder.empty() ? "" : folder / "window-fullscreen.txt") {}
+
+    std::optional<bool> RememberedFullscreen() const {
+        return fullscreenFile_.empty() ? std::nullopt : LoadFullscreen(fullscreenFile_);
+    }
+    void KeepFullscreen(bool on) const {
+        if (!fullscreenFile_.empty()) {
+            SaveFullscreen(fullscreenFile_, on);
+        }
+    }
 
     WindowSize Opening(SDL_Rect& usable) const {
         if (SDL_GetDisplayUsableBounds(0, &usable) != 0) {
@@ -97,7 +131,7 @@ public:
     }
 
 private:
-    std::filesystem::path file_;
+    std::filesystem::path file_, fullscreenFile_;
     std::optional<WindowSize> unsaved_;
 };
 
@@ -148,6 +182,14 @@ int RunFrames(Engine& engine, SDL_Window* window, WindowScreen& screen, SizeKeep
         if (events.quit) {
             break;
         }
+        if (events.toggleFullscreen) {
+            events.toggleFullscreen = false;
+            const bool on = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) !=
+                            SDL_WINDOW_FULLSCREEN_DESKTOP;
+            SetFullscreen(window, on);
+            size.KeepFullscreen(on);
+            events.resized = true;
+        }
         if (events.resized) {
             size.Changed(window);
         }
@@ -194,9 +236,13 @@ int RunWindow(Engine& engine, const WindowOptions& options) {
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        std::cerr << "cannot open a window (" << SDL_GetError()
+        std::cerr << "error: cannot open a window (" << SDL_GetError()
                   << "); run the game with --headless\n";
-        return 1;
+        return kNoWindowStatus;
+    }
+    if (SeenByNobody()) {
+        SDL_SetError("no display: DISPLAY and WAYLAND_DISPLAY lead nowhere");
+        return NoWindow("cannot open a window");
     }
     if (wakeEventType.load() == 0) {
         wakeEventType.store(SDL_RegisterEvents(1));
@@ -213,8 +259,23 @@ int RunWindow(Engine& engine, const WindowOptions& options) {
                              WindowScreen::WindowFlags(kind)),
         SDL_DestroyWindow);
     if (!window) {
-        NoWindow("cannot open a window");
-        return 1;
+        return NoWindow("cannot open a window");
+    }
+    if (!options.icon.empty()) {
+        if (SDL_Surface* icon = IMG_Load(options.icon.c_str())) {
+            SDL_SetWindowIcon(window.get(), icon);
+            SDL_FreeSurface(icon);
+        } else {
+            Log("warning: cannot read the window's icon " + options.icon.string() + ": " +
+                IMG_GetError());
+        }
+    }
+    SDL_DisplayMode screen{};
+    const WindowSize whole = SDL_GetDesktopDisplayMode(0, &screen) == 0
+                                 ? WindowSize{screen.w, screen.h}
+                                 : WindowSize{usable.w, usable.h};
+    if (OpensFullscreen(options.fullscreen, size.RememberedFullscreen(), opening, whole)) {
+        SetFullscreen(window.get(), true);
     }
     SDL_SetWindowMinimumSize(window.get(), std::min(kSmallestWindow.width, opening.width),
                              std::min(kSmallestWindow.height, opening.height));
@@ -223,8 +284,7 @@ int RunWindow(Engine& engine, const WindowOptions& options) {
         WindowScreen screen(window.get(), kind);
         if (!screen) {
             window.reset();
-            NoWindow("cannot draw in the window");
-            return 1;
+            return NoWindow("cannot draw in the window");
         }
         SetFrameLoopWaker(PushWake);
         status = RunFrames(engine, window.get(), screen, size);
@@ -233,6 +293,36 @@ int RunWindow(Engine& engine, const WindowOptions& options) {
     window.reset();
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     return status;
+}
+
+std::optional<std::string> SdlDisplayProblem() {
+    std::optional<std::string> problem;
+    const auto set = [](const char* name) {
+        const char* value = std::getenv(name);
+        return value != nullptr && *value != '\0';
+    };
+    if (!set("DISPLAY") && !set("WAYLAND_DISPLAY") && !set("SDL_VIDEODRIVER")) {
+        // Asking SDL would have its display drivers complain on the error stream first.
+        problem = "cannot open a window (no display: DISPLAY and WAYLAND_DISPLAY are not set)";
+    } else if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        problem = std::string("cannot open a window (") + SDL_GetError() + ")";
+    } else {
+        if (SeenByNobody()) {
+            problem = "cannot open a window (no display: DISPLAY and WAYLAND_DISPLAY lead nowhere)";
+        }
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+    if (problem) {
+        *problem += "; run the game with --headless";
+    }
+    return problem;
+}
+
+void SdlShowAlreadyRunning() {
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, "Zalvoria",
+                             "Zalvoria is open already. Use the window that is open, or close it "
+                             "and start Zalvoria again.",
+                             nullptr);
 }
 
 int RunWindow(Engine& engine, const std::string& title) {

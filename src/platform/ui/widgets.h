@@ -31,6 +31,9 @@ struct TextLabel : Component {
     // Above 0: the text stays on one line inside its area. Too wide, it shrinks to fit, down to
     // this size; still too wide there, it shows its end (what was typed last).
     float fitFloor = 0.0f;
+    // With a fit floor: past the floor the text goes on more lines instead of showing its end
+    // (a name, a sentence), and shrinks further only to stay inside its area.
+    bool breakBelowFloor = false;
     // Its numbers drawn in groups of three digits (grouped_number.h); `text` keeps them plain,
     // as the game reads and compares them.
     bool groupDigits = false;
