@@ -4,8 +4,6 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 shopt -s nullglob
 for b in build/release/bench/*_bench build/release/bench/*/*_bench; do
-  # Driven by its own script below, which starts the servers it measures.
-  [[ "$(basename "$b")" == store_comparison_bench ]] && continue
   echo "== $(basename "$b")"
   "$b" --benchmark_min_time=0.2 "$@"
 done

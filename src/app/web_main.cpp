@@ -30,6 +30,7 @@
 #include "platform/web/fetch_backend.h"
 #include "platform/web/page_loop.h"
 #include "platform/web/page_storage.h"
+#include "platform/web/web_speech.h"
 #include "scenes/game_scenes.h"
 
 namespace {
@@ -74,6 +75,7 @@ int main() {
     services.shareSheet =
         std::make_unique<DesktopShareSheet>(services.folders.temporary, &SdlSetClipboardText);
     services.links = std::make_unique<SdlLinkOpener>();
+    services.speech = std::make_unique<WebSpeech>();
     static ServicesScope scope(services);
 
     HttpBackendSettings leaderboard =
