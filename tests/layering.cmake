@@ -13,7 +13,7 @@
 # each other). A sub-room (shell/stage/, practice/sets/, scenes/kit/) is a room of its own, under
 # its subsystem's folder but not part of it:
 #   shell/stage, practice/sets, progression, outreach, generation
-#     < levels, leaderboard, toys < practice, shell < competition, scenes/kit < scenes < app
+#     < levels, leaderboard, toys, practice/steps < practice, shell < competition, scenes/kit < scenes < app
 # The leaderboard server (server/) includes nothing outside its own folder.
 cmake_minimum_required(VERSION 3.25)
 
@@ -37,6 +37,7 @@ set(floor_generation 0)
 set(floor_levels 1)
 set(floor_leaderboard 1)
 set(floor_toys 1)
+set(floor_practice/steps 1)
 set(floor_practice 2)
 set(floor_shell 2)
 set(floor_competition 3)

@@ -90,6 +90,7 @@ void GameplayController::ShowNewQuestion(int index) {
     }
     // A new question is open again; Erase() ignores a solved one.
     solved_ = false;
+    wrongTries_ = 0;
     boughtInSight_ = false;
     Erase();
     if (parentExpression) {
@@ -161,6 +162,9 @@ Routine GameplayController::IEDrawQuestion(int index) {
 }
 
 void GameplayController::EnterNumber(const std::string& value) {
+    if (keyCatcher && keyCatcher(value)) {
+        return;
+    }
     if (!solved_) {
         typed.Enter(value);
     }
@@ -175,6 +179,9 @@ void GameplayController::SetForwardTyping() {
 }
 
 void GameplayController::EraseOne() {
+    if (keyCatcher && keyCatcher("Backspace")) {
+        return;
+    }
     if (!solved_ && typed.EraseOne() && textResult) {
         textResult->text = "result";
     }
@@ -261,6 +268,7 @@ void GameplayController::RevealAnswer() {
 
 void GameplayController::WrongAnswer() {
     Log("wrong answer");
+    wrongTries_ += 1;
     textResult->text = "wrong";
     ShowMark(1);
     PlayAudio::PlayIfLive(clipWrong);

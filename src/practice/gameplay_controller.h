@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -189,6 +190,12 @@ public:
     const std::optional<std::string>& answerProblem() const { return answerProblem_; }
     // The current question has had its correct verdict; false again once the next is shown.
     bool solved() const { return solved_; }
+    // Wrong verdicts on the question shown now.
+    int wrongTries() const { return wrongTries_; }
+
+    // While set, the keypad's digit, point and erase-one keys go here first (the key's text, or
+    // "Backspace"): working a question step by step takes them. It says whether it took the key.
+    std::function<bool(const std::string&)> keyCatcher;
 
     // How far the self-checking run has got: slots checked, one finding per wrong or
     // unplayable line ("Question 4 (slot 3): 4 + 4 = 9 but the numbers give 8"), and whether a
@@ -243,6 +250,7 @@ private:
     SelfCheckReport selfCheck_;
     int shownIndex_ = 0;
     bool solved_ = false;
+    int wrongTries_ = 0;
     bool boughtInSight_ = false;  // a bought answer never seen is shown again, not yet checked
     bool movingOn_ = false;
     RoutineId layoutRoutine_ = 0;

@@ -7,6 +7,7 @@
 #include "practice/gameplay_controller.h"
 #include "scenes/kit/kit.h"
 #include "scenes/practice_reward_parts.h"
+#include "scenes/practice_steps_parts.h"
 #include "shell/game_sounds.h"
 #include "shell/stage/play_audio.h"
 
@@ -256,6 +257,8 @@ void BuildPracticeScene(World& w, const PracticeSceneSettings& settings) {
     BuildKeypad(w, canvas, c);
     BuildPanels(w, canvas, c);
 
+    // The steps board lies under the help's question, which may be asked over it.
+    AddWorkedStepsParts(w, canvas, c);
     AddPracticeRewardParts(w, canvas, c);
 }
 

@@ -5,6 +5,7 @@
 #include "outreach/parent_gate.h"
 #include "outreach/share_screen.h"
 #include "platform/engine/services.h"
+#include "practice/step_by_step_setting.h"
 #include "scenes/leaderboard_scene.h"
 #include "scenes/reading_scene.h"
 #include "scenes/set_catalogue.h"
@@ -32,24 +33,26 @@ constexpr Box kMusicSwitch{{-240, 170}, {440, 100}};
 constexpr Box kReading{{240, 170}, {440, 100}};
 
 // The name under its title, from the same left edge, and the way to change it beside it.
-// The practice's one choice: sums on one line for a child who does not know the columns yet.
-constexpr Box kPracticeCard = kit::Across(775, {1000, 150});
-constexpr Box kOneLineSwitch{{0, 0}, {900, 110}};
-constexpr Box kNameCard = kit::Across(985, {1000, 240});
+// The practice's choices: sums on one line for a child who does not know the columns yet, and
+// every question step by step for a child who wants it so.
+constexpr Box kPracticeCard = kit::Across(835, {1000, 270});
+constexpr Box kOneLineSwitch{{0, -62}, {900, 110}};
+constexpr Box kStepByStep{{0, 62}, {900, 110}};
+constexpr Box kNameCard = kit::Across(1105, {1000, 240});
 constexpr Box kNameTitle{{0, -60}, {900, 70}};
 constexpr Box kName{{-130, 40}, {640, 90}};
 constexpr Box kNameChange{{330, 40}, {260, 100}};
 
-constexpr Box kServerCard = kit::Across(1310, {1000, 370});
+constexpr Box kServerCard = kit::Across(1430, {1000, 370});
 constexpr Box kServerTitle{{0, -125}, {900, 80}};
 constexpr Box kServerField{{-120, -10}, {700, 110}};
 constexpr Vec2 kServerText{660, 110};
 constexpr Box kServerSave{{360, -10}, {220, 110}};
 constexpr Box kServerStatus{{0, 115}, {920, 90}};
 
-constexpr Box kReset = kit::Across(1590, {720, 130});
-constexpr Box kInvite{{290, 1790}, {460, 120}};
-constexpr Box kParents{{790, 1790}, {460, 120}};
+constexpr Box kReset = kit::Across(1695, {720, 130});
+constexpr Box kInvite{{290, 1845}, {460, 120}};
+constexpr Box kParents{{790, 1845}, {460, 120}};
 
 constexpr Box kConfirmCard = kit::Across(960, {960, 720});
 constexpr Box kConfirmTitle{{0, -250}, {860, 100}};
@@ -97,6 +100,14 @@ void BuildPractice(World& w, GameObject& canvas) {
             caption->text = OneLineCaption();
         }
     });
+    auto& steps =
+        kit::Place(w, &card, "Step By Step", kStepByStep).AddComponent<StepByStepSetting>();
+    StepByStepSetting* held = &steps;
+    Button& stepsToggle =
+        kit::MakeButton(w, &steps.gameObject(), "Switch", {kit::kOrigin, kStepByStep.size},
+                        "Step by step: off", kPlainButton, [held] { held->Toggle(); });
+    steps.textSwitch =
+        Ref<TextLabel>(stepsToggle.gameObject().Find("Label")->GetComponent<TextLabel>());
 }
 
 void BuildName(World& w, GameObject& canvas) {

@@ -15,8 +15,11 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/services.h"
 #include "platform/ui/draw_list.h"
+#include "practice/gameplay_controller.h"
+#include "practice/worked_steps_controller.h"
 #include "scenes/game_scenes.h"
 #include "scenes/kit/theme.h"
+#include "scenes/practice_scene.h"
 #include "test_assets.h"
 
 namespace zalvoria {
@@ -199,6 +202,89 @@ TEST(Contrast, EveryTextOfEveryGameSceneMeetsAaWhereItIsDrawn) {
             }
         }
         EXPECT_GT(texts, 0);
+    }
+}
+
+// Every text the steps board draws, at every step of a worked example and of the child's own
+// question step by step (a wrong digit too), meets AA on what is behind it: the board, or the
+// lit column; and the sentence keeps to its room however long it is.
+TEST(Contrast, TheStepsBoardMeetsAaAtEveryStep) {
+    Services services;
+    services.assets = testing::TestAssets();
+    ServicesScope scope(services);
+    Engine engine;
+    const std::pair<const char*, Operators> lines[] = {
+        {"34409.543 - 5184.357 - 1793.214 = 27431.972", Operators::minus},
+        {"1000 - 1 = 999", Operators::minus},
+        {"994.020 + 351.113 + 206.792 + 351.872 + 735.222 = 2639.019", Operators::add},
+        {"746.195 x 46 x 16 = 549199.52", Operators::multiply},
+        {"123 x 205 = 25215", Operators::multiply},
+        {"97823.656 \u00f7 16 = 6113.9785", Operators::divide},
+        {"12.5 \u00f7 2.5 = 5", Operators::divide},
+    };
+    auto check = [&](const std::string& when) {
+        SCOPED_TRACE(when);
+        engine.Advance(1);
+        const DrawList list = BuildDrawList(engine.world(), kit::colour::paper, true);
+        int texts = 0;
+        for (std::size_t i = 0; i < list.commands.size(); ++i) {
+            const DrawCommand& c = list.commands[i];
+            if (c.kind != DrawCommand::Kind::text || c.color.a <= 0.0f ||
+                c.path.rfind("Canvas/Steps/", 0) != 0) {
+                continue;
+            }
+            ++texts;
+            if (c.path == "Canvas/Steps/Say") {
+                // Its lines stay inside its own room (DejaVu's lines are 1.17 of its size).
+                const auto lines = float(std::count(c.text.begin(), c.text.end(), '\n') + 1);
+                EXPECT_LE(lines * c.fontSize * 1.17f, engine.world().Find(c.path)->size.y)
+                    << c.text;
+            }
+            const Color behind = BehindText(list, i);
+            EXPECT_GE(kit::ContrastRatio(Over(c.color, behind), behind), AskedRatio(c.fontSize))
+                << c.path << " \"" << c.text << "\" at " << c.fontSize << " #" << std::hex
+                << HexOf(c.color) << " on #" << HexOf(behind);
+        }
+        EXPECT_GT(texts, 0);
+    };
+    for (const auto& [line, op] : lines) {
+        SCOPED_TRACE(line);
+        PracticeSceneSettings settings;
+        settings.operators = op;
+        settings.set.setText = line;
+        settings.set.setName = "contrast";
+        engine.scenes().Register("practice",
+                                 [settings](World& w) { BuildPracticeScene(w, settings); });
+        engine.scenes().LoadNow("practice");
+        engine.Advance(3 * 60);
+        GameplayController& c = GameplayController::Instance();
+        auto& steps =
+            *engine.world().Find("Canvas/Worked Steps")->GetComponent<WorkedStepsController>();
+        c.EnterNumber("1");
+        c.CheckAnswer();
+        engine.Advance(1);
+        steps.ShowMeHow();
+        ASSERT_TRUE(steps.showing());
+        for (std::size_t k = 0; k < steps.solution()->steps.size(); ++k) {
+            check("example step " + std::to_string(k));
+            steps.NextStep();
+        }
+        steps.StepByStep();
+        ASSERT_TRUE(steps.stepByStep());
+        const std::vector<WorkedStep> own = steps.solution()->steps;
+        for (std::size_t k = std::size_t(steps.stepIndex()); k < own.size(); ++k) {
+            if (own[k].expect.empty()) {
+                continue;
+            }
+            const char wrong = own[k].expect[0] == '9' ? '0' : char(own[k].expect[0] + 1);
+            c.EnterNumber(std::string(1, wrong));
+            check("a wrong digit at step " + std::to_string(k));
+            for (char digit : own[k].expect) {
+                c.EnterNumber(std::string(1, digit));
+            }
+            check("after step " + std::to_string(k));
+        }
+        EXPECT_TRUE(c.solved());
     }
 }
 

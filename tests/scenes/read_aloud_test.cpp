@@ -65,6 +65,21 @@ TEST_F(ReadAloudTest, WithReadQuestionsOnEachNewQuestionIsReadOnceItIsDrawn) {
     EXPECT_EQ(Last(), "five plus two");
 }
 
+TEST_F(ReadAloudTest, TheStepsBoardReadsEachStepItShowsWithItsSignsAndNumbersInWords) {
+    OpenPractice();
+    Tap("Canvas/Keypad/Key 4");
+    Tap("Canvas/Keypad/Check");
+    Tap("Canvas/Show Me How");
+    EXPECT_EQ(Last(), "Add the two numbers, one column at a time from the right.");
+    Tap("Canvas/Steps/Next");
+    const std::string step = Last();
+    EXPECT_NE(step.find(" plus "), std::string::npos) << step;
+    EXPECT_NE(step.find(" is "), std::string::npos) << step;
+    EXPECT_EQ(step.find_first_of("0123456789+="), std::string::npos) << step;
+    Tap("Canvas/Steps/Step By Step");
+    EXPECT_EQ(Last(), "Add the ones: three plus two.");
+}
+
 TEST_F(ReadAloudTest, TheVerdictAndTheCompletionPanelAreRead) {
     prefs().SetString("Player Username", "Ali");
     OpenPractice();

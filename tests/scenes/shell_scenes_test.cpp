@@ -131,6 +131,7 @@ TEST_F(ShellScenesTest, AStoreBuildsReviewRequestCountsAsFollowedOnlyOnceTheGate
 TEST_F(ShellScenesTest, TheSettingsResetClearsProgressOnlyAfterYesAndTheGatesRightAnswer) {
     preferences().SetInt("player exp", 500);
     preferences().SetString("Player Username", "Aisyah");
+    preferences().SetInt("Step By Step", 1);
     Load("settings");
     EXPECT_EQ(Find("Canvas/Player/Name").GetComponent<TextLabel>()->text, "Aisyah");
     Tap("Canvas/Reset/Reset Progress");
@@ -156,6 +157,7 @@ TEST_F(ShellScenesTest, TheSettingsResetClearsProgressOnlyAfterYesAndTheGatesRig
     EXPECT_FALSE(preferences().HasKey("player exp"));
     EXPECT_EQ(preferences().GetInt("Total Gem"), 10);
     EXPECT_EQ(preferences().GetString("Player Username"), "Aisyah");
+    EXPECT_EQ(preferences().GetInt("Step By Step"), 1) << "a child's way of working stays";
 
     Tap("Canvas/Progress Cleared/Card/OK");
     Tap("Canvas/Player/Change");
@@ -208,6 +210,22 @@ TEST_F(ShellScenesTest, TheSettingsSlidersAndSwitchDriveTheMusicThatPlaysOn) {
     EXPECT_EQ(preferences().GetInt("Music Status"), 0);
     Load("toys");
     EXPECT_FALSE(SoundController::Live()->audioSourceMusic->isPlaying()) << "it stays off";
+}
+
+TEST_F(ShellScenesTest, TheSettingsStepByStepSwitchIsStoredAndShowsWhereItStands) {
+    Load("settings");
+    const auto label = [&] {
+        return Find("Canvas/Practice/Step By Step/Switch/Label").GetComponent<TextLabel>()->text;
+    };
+    EXPECT_EQ(label(), "Step by step: off");
+    Tap("Canvas/Practice/Step By Step/Switch");
+    EXPECT_EQ(label(), "Step by step: on");
+    EXPECT_EQ(preferences().GetInt("Step By Step"), 1);
+    Load("home");
+    Load("settings");
+    EXPECT_EQ(label(), "Step by step: on");
+    Tap("Canvas/Practice/Step By Step/Switch");
+    EXPECT_EQ(preferences().GetInt("Step By Step"), 0);
 }
 
 TEST_F(ShellScenesTest, TheToysChooserOpensEachToyAndBothToysPlay) {
