@@ -4,7 +4,7 @@
 
 #include "platform/core/game_object.h"
 #include "platform/core/world.h"
-#include "platform/services/grouped_number.h"
+#include "platform/services/language.h"
 
 namespace zalvoria {
 
@@ -87,7 +87,10 @@ private:
                     continue;
                 }
                 DrawCommand c = Base(o, p, DrawCommand::Kind::text);
-                c.text = t->groupDigits ? GroupNumbersIn(t->text) : t->text;
+                // The label keeps the English text and the plain numbers the game reads; what is
+                // drawn is in the child's language.
+                c.text =
+                    DrawnNumbers(Translated(t->text), CurrentLanguage().numbers, t->groupDigits);
                 c.fontSize = t->fontSize * std::abs(p.scale.y);
                 c.characterSpacing = t->characterSpacing;
                 c.alignment = t->alignment;
@@ -111,7 +114,7 @@ private:
             } else if (auto* in = dynamic_cast<const InputField*>(comp.get())) {
                 DrawCommand c = Base(o, p, DrawCommand::Kind::text);
                 const bool empty = in->text.empty();
-                c.text = empty ? in->placeholder : in->text;
+                c.text = empty ? Translated(in->placeholder) : in->text;
                 if (in->focused) {
                     c.text += "|";
                 }
