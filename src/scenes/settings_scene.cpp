@@ -7,6 +7,7 @@
 #include "platform/engine/services.h"
 #include "scenes/leaderboard_scene.h"
 #include "scenes/shell_scene_parts.h"
+#include "shell/language_setting.h"
 #include "shell/leaderboard_server_setting.h"
 #include "shell/reset_progress.h"
 #include "shell/sound_settings.h"
@@ -41,6 +42,10 @@ constexpr Box kServerSave{{360, -10}, {220, 110}};
 constexpr Box kServerStatus{{0, 115}, {920, 90}};
 
 constexpr Box kReset = kit::Across(1480, {720, 140});
+// The language, below everything: its name, and the button that shows the one in use.
+constexpr Box kLanguageCard = kit::Across(1830, {1000, 140});
+constexpr Box kLanguageTitle{{-250, 0}, {440, 80}};
+constexpr Box kLanguageChoice{{230, 0}, {480, 110}};
 constexpr Box kInvite{{290, 1680}, {460, 130}};
 constexpr Box kParents{{790, 1680}, {460, 130}};
 
@@ -109,6 +114,18 @@ void BuildServer(World& w, GameObject& canvas) {
         kit::MakeLabel(w, &card, "Status", kServerStatus, "Empty: the usual server.", kQuiet));
 }
 
+void BuildLanguage(World& w, GameObject& canvas) {
+    GameObject& card = kit::MakeCard(w, &canvas, "Language", kLanguageCard, kit::look::board);
+    auto& setting = card.AddComponent<LanguageSetting>();
+    kit::MakeLabel(w, &card, "Title", kLanguageTitle, "Language", kRowLabel);
+    LanguageSetting* held = &setting;
+    Button& choice = kit::MakeButton(w, &card, "Choice", kLanguageChoice, "", kPlainButton,
+                                     [held] { held->NextLanguage(); });
+    GameObject* caption = choice.gameObject().Find("Label");
+    setting.textLanguage = Ref<TextLabel>(caption->GetComponent<TextLabel>());
+    caption->GetComponent<TextLabel>()->fitFloor = kit::type::small;
+}
+
 // The reset button; its panels are wired in once they are made, over everything else.
 ResetProgress& BuildResetButton(World& w, GameObject& canvas) {
     auto& reset = kit::Place(w, &canvas, "Reset", kReset).AddComponent<ResetProgress>();
@@ -170,6 +187,7 @@ void BuildSettingsScene(World& w, const OutreachLinks& links) {
     BuildServer(w, canvas);
     ResetProgress& reset = BuildResetButton(w, canvas);
     OpenUrlLink* parents = BuildOutreach(w, canvas, links);
+    BuildLanguage(w, canvas);
 
     // The panels come last, so they lie over everything else.
     BuildResetPanels(w, canvas, reset);

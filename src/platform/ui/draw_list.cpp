@@ -1,5 +1,6 @@
 #include "platform/ui/draw_list.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/core/game_object.h"
@@ -89,13 +90,18 @@ private:
                 DrawCommand c = Base(o, p, DrawCommand::Kind::text);
                 // The label keeps the English text and the plain numbers the game reads; what is
                 // drawn is in the child's language.
-                c.text =
-                    DrawnNumbers(Translated(t->text), CurrentLanguage().numbers, t->groupDigits);
+                const std::string& shown = Translated(t->text);
+                c.text = DrawnNumbers(shown, CurrentLanguage().numbers, t->groupDigits);
                 c.fontSize = t->fontSize * std::abs(p.scale.y);
                 c.characterSpacing = t->characterSpacing;
                 c.alignment = t->alignment;
                 c.bold = t->bold;
                 c.fitFloor = t->fitFloor * std::abs(p.scale.y);
+                if (t->fitFloor == 0 && t->translatedFitFloor > 0 && &shown != &t->text) {
+                    // Fitted clear of the rounded ends of its button, a quarter size each side.
+                    c.fitFloor = t->translatedFitFloor * std::abs(p.scale.y);
+                    c.size.x = std::max(0.0f, c.size.x - c.fontSize / 2);
+                }
                 c.color = Faded(t->color, p.alpha);
                 out_.commands.push_back(std::move(c));
             } else if (auto* l = dynamic_cast<const LineRenderer*>(comp.get())) {

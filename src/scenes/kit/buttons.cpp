@@ -8,6 +8,8 @@ namespace zalvoria::kit {
 namespace {
 // A picture fills this much of the key's height.
 constexpr float kPictureShare = 0.7f;
+// A translated caption too long for its button shrinks to fit, down to this share of its size.
+constexpr float kTranslatedCaptionShare = 0.6f;
 }  // namespace
 
 Button& MakeButton(World& world, GameObject* parent, std::string name, const Box& box,
@@ -31,7 +33,8 @@ Button& MakeButton(World& world, GameObject* parent, std::string name, const Box
         MakePicture(world, &key, "Picture", {{0, 0}, {side, side}}, look.art);
     } else {
         MakeLabel(world, &key, "Label", {{0, 0}, box.size}, std::move(caption),
-                  {look.fontSize, look.text});
+                  {look.fontSize, look.text})
+            .translatedFitFloor = look.fontSize * kTranslatedCaptionShare;
     }
     return button;
 }
