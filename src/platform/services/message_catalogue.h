@@ -31,6 +31,13 @@ public:
     // when there is no such text or form.
     const std::string* FindForm(std::string_view singular, int form) const;
     std::size_t size() const { return texts_.size(); }
+    // Calls `f(english, forms)` for every text, in no particular order.
+    template <class F>
+    void ForEach(F&& f) const {
+        for (const auto& [english, forms] : texts_) {
+            f(english, forms);
+        }
+    }
 
 private:
     struct Hash {
