@@ -18,35 +18,17 @@
 #include <memory>
 #include <thread>
 
+#include "first_heard.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/sdl/sdl_audio_out.h"
 
 namespace zalvoria {
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-std::atomic<bool> waiting{false};
-std::atomic<long long> heardAt{0};
-
-long long Now() {
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch())
-        .count();
-}
-
-// Notes the first mixed buffer that is not silence.
-void Listen(void*, Uint8* stream, int length) {
-    if (!waiting.load()) {
-        return;
-    }
-    for (int i = 0; i < length; ++i) {
-        if (stream[i] != 0) {
-            heardAt.store(Now());
-            waiting.store(false);
-            return;
-        }
-    }
-}
+using bench::heardAt;
+using bench::Listen;
+using bench::Now;
+using bench::waiting;
 
 // The state the device is in when the effect is asked for.
 enum class Before { open, asleep, withTheMusic };

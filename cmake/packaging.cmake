@@ -31,9 +31,10 @@ set(CPACK_DEBIAN_GAME_PACKAGE_NAME "zalvoria")
 set(CPACK_DEBIAN_GAME_PACKAGE_SECTION "games")
 set(CPACK_DEBIAN_GAME_DEBUGINFO_PACKAGE ON)
 # Loaded with dlopen, so dpkg-shlibdeps cannot see them: SDL_mixer with the first sound,
-# libcurl with the first leaderboard call; and the font every text is drawn in.
+# libcurl with the first leaderboard call; the three faces the text is drawn in; and the voice
+# data of espeak-ng (the library itself is linked, so dpkg-shlibdeps finds libespeak-ng1).
 set(CPACK_DEBIAN_GAME_PACKAGE_DEPENDS
-  "zalvoria-data (= ${ZALVORIA_DEB_VERSION}), libsdl2-mixer-2.0-0, libcurl4, fonts-dejavu-core")
+  "zalvoria-data (= ${ZALVORIA_DEB_VERSION}), libsdl2-mixer-2.0-0, libcurl4, fonts-dejavu-core, fonts-sil-andika, fonts-opendyslexic, espeak-ng-data")
 set(CPACK_DEBIAN_GAME_PACKAGE_RECOMMENDS "")
 set(CPACK_DEBIAN_GAME_PACKAGE_SUGGESTS "zalvoria-server")
 set(CPACK_COMPONENT_GAME_DESCRIPTION "arithmetic practice game for children

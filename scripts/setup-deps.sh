@@ -17,6 +17,7 @@ packages=(
   clang-format clang-tidy
   clang libclang-rt-dev
   librsvg2-bin dpkg-dev file gettext
+  libespeak-ng-dev espeak-ng-data fonts-sil-andika fonts-opendyslexic sox
 )
 if [[ ${1:-} == --tests ]]; then
   packages+=(lintian desktop-file-utils appstream systemd)

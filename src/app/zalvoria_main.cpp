@@ -19,12 +19,14 @@
 #include "leaderboard/server_address.h"
 #include "leaderboard/service_settings.h"
 #include "levels/practice_set_choice.h"
+#include "platform/audio/espeak_speech.h"
 #include "platform/backend/http_backend.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/services.h"
 #include "platform/headless/recording_audio_out.h"
 #include "platform/headless/recording_link_opener.h"
 #include "platform/headless/recording_share_sheet.h"
+#include "platform/headless/recording_speech.h"
 #include "platform/headless/script_driver.h"
 #include "platform/physics/physics_world_2d.h"
 #include "platform/sdl/png_shot.h"
@@ -45,6 +47,7 @@
 #include "practice/self_check_run.h"
 #include "practice/sets/question_set_file.h"
 #include "practice/sets/set_operation.h"
+#include "scenes/folder_problem_scene.h"
 #include "scenes/game_scenes.h"
 #include "scenes/practice_scene.h"
 #include "shell/language_setting.h"
@@ -311,6 +314,24 @@ bool LoadScene(Engine& engine, const std::string& name) {
     return false;
 }
 
+// A window that says why the data folder cannot be used, until it is closed; the game ends
+// with status 2, as a run without a window does.
+int ShowFolderProblem(Services& services, const std::string& reason, const Options& options) {
+    std::cerr << "error: the game cannot use its data folder: " << reason << "\n";
+    services.folders = {};
+    ServicesScope scope(services);
+    Engine engine;
+    GameOptions game = options.game;
+    game.folderProblem = reason;
+    RegisterGameScenes(engine.scenes(), game);
+    engine.scenes().LoadNow(kFolderProblemSceneName);
+    WindowOptions windowOptions;
+    windowOptions.renderer = options.renderer;
+    windowOptions.program = "/proc/self/exe";
+    RunWindow(engine, windowOptions);
+    return 2;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -355,7 +376,17 @@ int main(int argc, char** argv) {
         std::cerr << "error: " << missing.what() << "\n";
         return 2;
     }
-    services.folders = ResolveDataFolders(options.dataDir);
+    std::optional<std::string> folderProblem;
+    services.folders = SettleDataFolders(options.dataDir, folderProblem);
+    if (folderProblem) {
+        // Nothing is read from or written to a folder the game cannot use; a window says why.
+        if (!window) {
+            std::cerr << "error: the game cannot use its data folder: " << *folderProblem
+                      << "; start it with --data-dir and a folder it can use\n";
+            return 2;
+        }
+        return ShowFolderProblem(services, *folderProblem, options);
+    }
     // Said once the engine's log is there (it starts empty).
     std::vector<std::string> startNotes = MoveEarlierSettings(services.folders);
     // What an earlier run was stopped in the middle of writing will never be finished.
@@ -378,10 +409,17 @@ int main(int argc, char** argv) {
         services.shareSheet =
             std::make_unique<DesktopShareSheet>(PicturesFolder(), &SdlSetClipboardText);
         services.links = std::make_unique<SdlLinkOpener>();
+        std::string why;
+        if (auto voice = EspeakSpeech::Open(&why)) {
+            services.speech = std::move(voice);
+        } else {
+            startNotes.push_back("nothing is read aloud: " + why);
+        }
     } else {
         services.audio = std::make_unique<RecordingAudioOut>();
         services.shareSheet = std::make_unique<RecordingShareSheet>();
         services.links = std::make_unique<RecordingLinkOpener>();
+        services.speech = std::make_unique<RecordingSpeech>();
     }
     ServicesScope scope(services);
     // The leaderboard service: the command line, else the stored setting, else the local server.

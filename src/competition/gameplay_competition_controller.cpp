@@ -7,6 +7,7 @@
 
 #include "competition/competition_move.h"
 #include "competition/play_particle_effect.h"
+#include "competition/read_on_tap.h"
 #include "competition/score.h"
 #include "leaderboard/playfab_manager.h"
 #include "levels/level_selection_manager.h"
@@ -22,6 +23,7 @@
 #include "platform/services/grouped_number.h"
 #include "platform/services/number_text.h"
 #include "practice/sets/question_line.h"
+#include "practice/sets/spoken_question.h"
 #include "practice/typed_answer.h"
 #include "progression/gem_manager.h"
 #include "shell/stage/load_scene.h"
@@ -188,6 +190,9 @@ GameObject* GameplayCompetitionController::SpawnEnemy(int i) {
     enemy.SetAsFirstSibling();
     label->characterSpacing = 0;
     label->text = w->question[at];
+    // A child who cannot read the sum yet touches the figure to hear it.
+    enemy.raycastTarget = true;
+    enemy.AddComponent<ReadOnTap>().spoken = SpokenExpression(SplitQuestionLine(w->expression[at]));
     enemy.localPosition = {float(random().Range(-kSpawnHalfWidth, kSpawnHalfWidth)), kSpawnHeight};
     const Vec2 from = ToWorld(enemy.position());
     MoveInWorld(enemy, {from.x, 0.0f}, kEnemySpeed, kEnemyTweenId);

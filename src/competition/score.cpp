@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "leaderboard/display_name_rule.h"
+#include "leaderboard/name_check.h"
 #include "leaderboard/name_payment.h"
 #include "leaderboard/player_info.h"
 #include "leaderboard/playfab_manager.h"
@@ -26,8 +27,18 @@ void Score::Awake() {
 }
 
 void Score::Start() {
+    if (textNewHighScoreMessage) {
+        newHighScorePrompt_ = textNewHighScoreMessage->text;
+    }
     AssignHighScore();
     ResetScore();
+}
+
+void Score::OnDestroy() {
+    // A prompt left unanswered: the high score goes out with the next send or login.
+    if (StatisticOutbox* outbox = StatisticOutbox::Live()) {
+        outbox->Release(PlayfabManager::kHighScoreStatistic);
+    }
 }
 
 void Score::Update() {
@@ -85,12 +96,22 @@ void Score::CheckHighScore() {
     if (s <= highScore) {
         return;
     }
-    preferences().SetInt(kHighScoreKey, s);
+    // The high score waits in the outbox from the moment it is stored, in the same save, so it
+    // reaches the board even if the name prompt is never answered; while the prompt is open it
+    // is held, so the name goes first.
+    preferences().WriteTogether([&] {
+        preferences().SetInt(kHighScoreKey, s);
+        StatisticOutbox::Run().Keep(PlayfabManager::kHighScoreStatistic, s);
+    });
+    StatisticOutbox::Run().Hold(PlayfabManager::kHighScoreStatistic);
     if (panelNewHighScore) {
         panelNewHighScore->SetActive(true);
     }
     if (textNewHighScore) {
         textNewHighScore->text = FormatCount(s);
+    }
+    if (textNewHighScoreMessage) {
+        textNewHighScoreMessage->text = newHighScorePrompt_;
     }
     if (goInputFieldName) {
         goInputFieldName->SetText(preferences().GetString(kPlayerNameKey));
@@ -128,16 +149,40 @@ void Score::EnterHighScoreName() {
     const std::string typed = goInputFieldName ? goInputFieldName->text : std::string();
     const std::string name = ApplyDisplayNameRule(CleanTypedName(typed), random());
     Log("EnterHighScoreName at goInputFieldName = " + typed);
+    // A name the device refuses is not stored: the prompt comes back saying why, and the high
+    // score still waits for a name.
+    if (const auto why = NameRefusal(name)) {
+        if (panelNewHighScore) {
+            panelNewHighScore->SetActive(true);
+        }
+        if (textNewHighScoreMessage) {
+            textNewHighScoreMessage->text = *why;
+        }
+        return;
+    }
+    if (textNewHighScoreMessage) {
+        textNewHighScoreMessage->text = newHighScorePrompt_;
+    }
+    StatisticOutbox::Run().Release(PlayfabManager::kHighScoreStatistic);
+    const std::string old = preferences().GetString(kPlayerNameKey);
+    PlayfabManager::NameAnswer answer;
+    // Refused by the service for good: the old name is the player's again.
+    answer.refused = [name, old](const std::string&) { PutNameBack(kPlayerNameKey, name, old); };
     // The name and the high score it goes to the board with are one save: a crash in between
     // would leave the name without the score in the outbox.
+    bool sending = false;
     preferences().WriteTogether([&] {
         preferences().SetString(kPlayerNameKey, name);
         GuardedStep([&] {
-            playfabManager->SubmitPlayerName(name);
+            playfabManager->SubmitPlayerName(name, answer);
             playfabManager->SendLeaderboard(GetHighScore());
-            StartCoroutine(IEAskRankOnceSent());
+            sending = true;
         });
     });
+    // Once the save is made the score is on its way.
+    if (sending) {
+        StartCoroutine(IEAskRankOnceSent());
+    }
     AssignHighScore();
 }
 
@@ -172,14 +217,21 @@ void Score::ChangeUsername() {
         CleanTypedName(goInputFieldNewUsername ? goInputFieldNewUsername->text : "");
     const std::string name = ApplyDisplayNameRule(typed, random());
     const std::string old = preferences().GetString(kPlayerNameKey);
+    // Refused on the device: no gem is spent, the panel stays and says why.
+    if (const auto why = NameRefusal(name)) {
+        if (textChangeUsernameMessage) {
+            textChangeUsernameMessage->text = *why;
+        }
+        return;
+    }
     if (textChangeUsernameMessage) {
         textChangeUsernameMessage->text.clear();
     }
-    // A name another player has: the gem and the old name come back (in one save), and the
-    // panel opens again with what was typed, so the child can try another.
+    // A name the service refuses for good: the gem and the old name come back (in one save),
+    // and the panel opens again with what was typed, so the child can try another.
     std::weak_ptr<Score> self = std::static_pointer_cast<Score>(shared_from_this());
     PlayfabManager::NameAnswer answer;
-    answer.taken = [self, name, old, typed] {
+    answer.refused = [self, name, old, typed](const std::string& why) {
         GiveNameBack(kPlayerNameKey, name, old);
         auto score = self.lock();
         if (!score || !score->attached()) {
@@ -193,7 +245,7 @@ void Score::ChangeUsername() {
             score->goInputFieldNewUsername->SetText(typed);
         }
         if (score->textChangeUsernameMessage) {
-            score->textChangeUsernameMessage->text = PlayerInfo::kNameTakenText;
+            score->textChangeUsernameMessage->text = why;
         }
     };
     // The gem, the name it buys and the high score that goes out with it are one save: a crash

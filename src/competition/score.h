@@ -49,7 +49,9 @@ public:
     Ref<InputField> goInputFieldName;
     Ref<InputField> goInputFieldNewUsername;
     Ref<GameObject> panelChangeUsername;
-    Ref<TextLabel> textChangeUsernameMessage;  // optional: on that panel, that a name is taken
+    Ref<TextLabel> textChangeUsernameMessage;  // optional: on that panel, why a name is refused
+    // Optional: the high score panel's prompt, which says why a name is refused in its place.
+    Ref<TextLabel> textNewHighScoreMessage;
     Ref<PlayfabManager> playfabManager;
     AudioClip clipGemSpend;
 
@@ -64,6 +66,7 @@ public:
     // ---- Lifecycle.
     void Awake() override;
     void Start() override;
+    void OnDestroy() override;
     void Update() override;
 
     // ---- Score.
@@ -93,6 +96,8 @@ public:
 private:
     void SetScore(std::int64_t value);
     Routine IEAskRankOnceSent();
+
+    std::string newHighScorePrompt_;  // the prompt as authored
 };
 
 }  // namespace zalvoria

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "leaderboard/display_name_rule.h"
+#include "leaderboard/name_check.h"
 #include "leaderboard/name_payment.h"
 #include "leaderboard/playfab_manager.h"
 #include "platform/core/game_object.h"
@@ -58,14 +59,15 @@ void PlayerInfo::Adopt(const std::string& name) {
     AssignUsername();
 }
 
-void PlayerInfo::Submit(const std::string& name, std::function<void()> onTaken) {
+void PlayerInfo::Submit(const std::string& name,
+                        std::function<void(const std::string& why)> onRefused) {
     PlayfabManager* manager = playfabManager ? playfabManager.get() : nullptr;
     if (!manager) {
         return;
     }
     try {
         PlayfabManager::NameAnswer answer;
-        answer.taken = std::move(onTaken);
+        answer.refused = std::move(onRefused);
         manager->SubmitPlayerName(name, answer);
         manager->SendLeaderboard(GetHighScore());
     } catch (const NotLoggedInError&) {
@@ -80,13 +82,23 @@ void PlayerInfo::EnterUserName() {
     }
     const std::string old = preferences().HasKey(playerPrefName) ? StoredName() : "";
     const std::string name = ApplyDisplayNameRule(CleanTypedName(goInputFieldName->text), random());
+    // A name the device can tell is no good is not stored: the panel stays, saying why.
+    if (const auto why = NameRefusal(name)) {
+        if (panelUsername) {
+            panelUsername->SetActive(true);
+        }
+        if (textUsernameMessage) {
+            textUsernameMessage->text = *why;
+        }
+        return;
+    }
     Adopt(name);
     if (textUsernameMessage) {
         textUsernameMessage->text.clear();
     }
     std::weak_ptr<PlayerInfo> self = std::static_pointer_cast<PlayerInfo>(shared_from_this());
     const std::string key = playerPrefName;
-    Submit(name, [self, key, name, old] {
+    Submit(name, [self, key, name, old](const std::string& why) {
         PutNameBack(key, name, old);
         auto info = self.lock();
         if (!info || !info->attached()) {
@@ -97,7 +109,7 @@ void PlayerInfo::EnterUserName() {
             info->panelUsername->SetActive(true);
         }
         if (info->textUsernameMessage) {
-            info->textUsernameMessage->text = kNameTakenText;
+            info->textUsernameMessage->text = why;
         }
     });
 }
@@ -111,6 +123,13 @@ void PlayerInfo::ChangeUsername() {
         return;
     }
     const std::string name = ApplyDisplayNameRule(typed, random());
+    // Refused on the device: no gem is spent and the panel says why.
+    if (const auto why = NameRefusal(name)) {
+        if (textChangeUsernameMessage) {
+            textChangeUsernameMessage->text = *why;
+        }
+        return;
+    }
     if (!PayForName(1)) {
         return;
     }
@@ -122,7 +141,7 @@ void PlayerInfo::ChangeUsername() {
     }
     std::weak_ptr<PlayerInfo> self = std::static_pointer_cast<PlayerInfo>(shared_from_this());
     const std::string key = playerPrefName;
-    Submit(name, [self, key, name, old, typed] {
+    Submit(name, [self, key, name, old, typed](const std::string& why) {
         // Refused: the gem comes back and the old name stays.
         GiveNameBack(key, name, old);
         auto info = self.lock();
@@ -140,7 +159,7 @@ void PlayerInfo::ChangeUsername() {
             info->goInputFieldNewUsername->SetText(typed);
         }
         if (info->textChangeUsernameMessage) {
-            info->textChangeUsernameMessage->text = kNameTakenText;
+            info->textChangeUsernameMessage->text = why;
         }
     });
     if (panelChangeUsername) {

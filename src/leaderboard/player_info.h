@@ -24,9 +24,10 @@ class PlayfabManager;
 //   passed the display-name rule, so it is never empty nor shorter than three characters.
 // - Submitting a name while the service is not logged in does not stop the operation: the
 //   name is stored, the panel closes, and the name goes out after the next login.
-// - A new name that the service refuses because another player has it is no success: the
-//   panel opens again saying so, the old name is stored again and a gem paid for it is given
-//   back.
+// - A name the device refuses (see name_check.h) is not stored and costs nothing: the panel
+//   says why. A new name that the service refuses for good (another player has it, or it may
+//   not be used) is no success: the panel opens again saying why, the old name is stored again
+//   and a gem paid for it is given back.
 class PlayerInfo final : public Behaviour, public InstanceSlot<PlayerInfo> {
 public:
     static constexpr const char* kNameTakenText = "That name is taken. Please try another one.";
@@ -68,9 +69,9 @@ public:
 private:
     // Stores `name` as the player's name.
     void Adopt(const std::string& name);
-    // SubmitPlayerName and SendLeaderboard on the manager; `onTaken` runs if the service
-    // refuses the name because another player has it.
-    void Submit(const std::string& name, std::function<void()> onTaken);
+    // SubmitPlayerName and SendLeaderboard on the manager; `onRefused` runs, with what the
+    // panel says, if the service refuses the name for good.
+    void Submit(const std::string& name, std::function<void(const std::string& why)> onRefused);
 };
 
 }  // namespace zalvoria

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "leaderboard/display_name_rule.h"
+#include "leaderboard/name_check.h"
 #include "leaderboard/player_info.h"
 #include "leaderboard/statistic_outbox.h"
 #include "leaderboard/stored_player_name.h"
@@ -147,14 +148,14 @@ void PlayfabManager::OnLoginSuccess(const LoginResult& result) {
     if (preferences().HasKey(kUnsentNameKey) && !stored.empty()) {
         // The player chose a name while the service could not hear it: that name wins over
         // the one the service still holds.
-        SubmitPlayerName(stored, {.taken = {}, .answered = BoardsWaitFor()});
+        SubmitPlayerName(stored, {.refused = {}, .answered = BoardsWaitFor()});
     } else if (result.hasProfile) {
         if (result.displayName) {
             if (PlayerInfo* info = PlayerInfo::Live()) {
                 info->SetUsername(*result.displayName);
             }
         }
-        SubmitPlayerName(result.displayName, {.taken = {}, .answered = BoardsWaitFor()});
+        SubmitPlayerName(result.displayName, {.refused = {}, .answered = BoardsWaitFor()});
     }
     SendOutboxThenBoards();
     sendsMade();
@@ -190,8 +191,9 @@ void PlayfabManager::SubmitPlayerName(const std::optional<std::string>& playerNa
             if (auto m = self.lock()) {
                 m->OnError(error);
             }
-            if (error.error == "NameNotAvailable" && answer.taken) {
-                answer.taken();
+            if (error.kind == BackendError::Kind::final && answer.refused) {
+                answer.refused(error.error == "NameNotAvailable" ? PlayerInfo::kNameTakenText
+                                                                 : kNameRefusedText);
             }
             if (answer.answered) {
                 answer.answered();
@@ -226,32 +228,84 @@ void PlayfabManager::SendStatistic(const std::string& statistic, int value,
         outbox.Keep(statistic, value);
         throw NotLoggedInError();
     }
-    outbox.Sending(statistic, value);
+    // The points are in the store before anything goes out: a save that fails (a full disk)
+    // sends nothing the store does not hold, and a caller's save that holds this one sends
+    // once it is made.
+    outbox.Keep(statistic, value);
     auto self = Self();
-    backend().UpdateStatistic(
-        statistic, value,
-        [self, statistic, value, answered] {
-            StatisticOutbox::Run().Sent(statistic, value);
-            if (auto m = self.lock()) {
-                if (statistic == kHighScoreStatistic) {
-                    m->OnLeaderboardUpdate();
-                } else {
-                    m->OnLeaderboardToughestPlayerUpdate();
+    preferences().AfterSave([self, statistic, answered] {
+        try {
+            SendWaiting(self, statistic, answered);
+        } catch (const NotLoggedInError&) {
+            if (answered) {
+                answered();
+            }
+        }
+    });
+}
+
+void PlayfabManager::SendWaiting(const std::weak_ptr<PlayfabManager>& self,
+                                 const std::string& statistic, std::function<void()> answered) {
+    StatisticOutbox& outbox = StatisticOutbox::Run();
+    std::optional<StatisticOutbox::Batch> batch = outbox.NextToSend(statistic);
+    if (!batch) {
+        if (outbox.OnTheWire(statistic)) {
+            // The points wait for the batch on the wire; they go in the next one.
+            outbox.Follow(statistic, std::move(answered));
+        } else if (answered) {
+            answered();
+        }
+        return;
+    }
+    // The answer came: `answered` runs, and what was earned meanwhile goes next (unless the
+    // service is not well: it goes at the next chance), its callers hearing of it then.
+    const auto answer = [self, statistic, answered](bool sendNext) {
+        std::vector<std::function<void()>> followers =
+            StatisticOutbox::Run().TakeFollowers(statistic);
+        if (answered) {
+            answered();
+        }
+        const auto all = [followers] {
+            for (const auto& follower : followers) {
+                follower();
+            }
+        };
+        if (!sendNext) {
+            all();
+            return;
+        }
+        try {
+            SendWaiting(self, statistic, all);
+        } catch (const NotLoggedInError&) {
+            all();
+        }
+    };
+    try {
+        backend().UpdateStatistic(
+            statistic, batch->value, batch->id,
+            [self, statistic, batch = *batch, answer] {
+                StatisticOutbox::Run().Sent(statistic, batch);
+                if (auto m = self.lock()) {
+                    if (statistic == kHighScoreStatistic) {
+                        m->OnLeaderboardUpdate();
+                    } else {
+                        m->OnLeaderboardToughestPlayerUpdate();
+                    }
                 }
-            }
-            if (answered) {
-                answered();
-            }
-        },
-        [self, statistic, value, answered](const BackendError& error) {
-            StatisticOutbox::Run().Failed(statistic, value, error);
-            if (auto m = self.lock()) {
-                m->OnError(error);
-            }
-            if (answered) {
-                answered();
-            }
-        });
+                answer(true);
+            },
+            [self, statistic, batch = *batch, answer](const BackendError& error) {
+                StatisticOutbox::Run().Failed(statistic, batch, error);
+                if (auto m = self.lock()) {
+                    m->OnError(error);
+                }
+                answer(error.kind == BackendError::Kind::final);
+            });
+    } catch (const NotLoggedInError&) {
+        // Logged out meanwhile: the batch stays sealed for the next login.
+        outbox.Failed(statistic, *batch, BackendError{});
+        throw;
+    }
 }
 
 void PlayfabManager::SendOutboxThenBoards() {
@@ -259,14 +313,11 @@ void PlayfabManager::SendOutboxThenBoards() {
     if (backend().IsLoggedIn()) {
         StatisticOutbox& outbox = StatisticOutbox::Run();
         for (const char* statistic : {kExperienceStatistic, kHighScoreStatistic}) {
-            // Out of pending and onto the wire in one save: a crash in between loses nothing.
-            preferences().WriteTogether([&] {
-                if (std::optional<int> value = outbox.TakePending(statistic)) {
-                    Log("Sending what waited: " + std::string(statistic) + " " +
-                        std::to_string(*value));
-                    SendStatistic(statistic, *value, BoardsWaitFor());
-                }
-            });
+            if (std::optional<int> value = outbox.Pending(statistic)) {
+                Log("Sending what waited: " + std::string(statistic) + " " +
+                    std::to_string(*value));
+                SendWaiting(Self(), statistic, BoardsWaitFor());
+            }
         }
     }
     sendsMade();

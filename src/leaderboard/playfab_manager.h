@@ -103,7 +103,9 @@ public:
     void Login();
     // What the caller hears back about one name update, beyond OnDisplayNameUpdate/OnError.
     struct NameAnswer {
-        std::function<void()> taken;     // the service refused it: another player has it
+        // The service refused it for good (another player has it, or it may not be used), with
+        // what the panel says of it.
+        std::function<void(const std::string& why)> refused;
         std::function<void()> answered;  // any answer came, or none will
     };
     void SubmitPlayerName(const std::optional<std::string>& playerName, NameAnswer answer = {});
@@ -162,6 +164,10 @@ private:
     void RequestAroundPlayer(const char* statistic, int count, PageHandler handler);
     void SendStatistic(const std::string& statistic, int value,
                        const std::function<void()>& answered = {});
+    // Sends the batch that waits for `statistic` (sealing one when none is), unless one is on
+    // the wire; `answered` runs when the batch holding what waits now is answered.
+    static void SendWaiting(const std::weak_ptr<PlayfabManager>& self, const std::string& statistic,
+                            std::function<void()> answered);
     // Sends what waited; the boards' first pages follow once the service answered it all.
     void SendOutboxThenBoards();
     std::function<void()> BoardsWaitFor();

@@ -4,6 +4,8 @@
 
 #include "levels/level_selection_unlock.h"
 #include "platform/core/game_object.h"
+#include "platform/services/number_words.h"
+#include "shell/stage/read_aloud.h"
 
 namespace zalvoria {
 
@@ -13,6 +15,7 @@ void LockedLevelNote::Show(int question) {
     }
     line->text = "Solve question " + std::to_string(question) + " first";
     note->SetActive(true);
+    ReadAloud(SpokenSentence(line->text));
     if (hide_ != 0) {
         StopCoroutine(hide_);
     }

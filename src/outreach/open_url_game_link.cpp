@@ -1,5 +1,8 @@
 #include "outreach/open_url_game_link.h"
 
+#include <memory>
+
+#include "outreach/parent_gate.h"
 #include "platform/core/game_object.h"
 #include "platform/engine/services.h"
 
@@ -19,6 +22,14 @@ void OpenUrlGameLink::OpenURL() {
     if (!StoreLink().empty()) {
         links().Open(StoreLink());
     }
+}
+
+void OpenUrlGameLink::AskToOpenURL() {
+    if (!gate || StoreLink().empty()) {
+        return;
+    }
+    AskForGrownUp(
+        *gate, *this, [this] { OpenURL(); }, panelWrongAnswer);
 }
 
 }  // namespace zalvoria

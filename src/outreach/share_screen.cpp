@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "outreach/parent_gate.h"
+#include "platform/core/game_object.h"
 #include "platform/engine/services.h"
 #include "platform/services/debug_log.h"
 #include "platform/services/share_sheet.h"
@@ -64,6 +66,14 @@ Routine ShareScreen::IEShareThisGame() {
     request.text = descriptions;
     request.link = GameLink();
     shareSheet().Show(request, Report(textShareResult));
+}
+
+void ShareScreen::AskToShareThisGame() {
+    if (!gate) {
+        return;
+    }
+    AskForGrownUp(
+        *gate, *this, [this] { ShareThisGame(); }, panelWrongAnswer);
 }
 
 }  // namespace zalvoria

@@ -8,6 +8,8 @@
 
 namespace zalvoria {
 
+class GameObject;
+class ParentGate;
 struct ShareOutcome;
 struct TextLabel;
 
@@ -27,9 +29,15 @@ public:
         "anak-anak di ";
     Ref<TextLabel> textShareResult;  // optional
     DevicePlatform platform = RunningPlatform();
+    // The grown-ups' gate an invitation passes, and what a wrong answer shows (optional).
+    Ref<ParentGate> gate;
+    Ref<GameObject> panelWrongAnswer;
 
     void ShareScreenshot();
     void ShareThisGame();
+    // The invitation button's call: asks the gate, and only its right answer shares the game
+    // (the invitation carries a store link). Without a gate nothing is shared.
+    void AskToShareThisGame();
 
     // The invitation's link on this device: the iPhone store's on an iPhone, else Android's.
     const std::string& GameLink() const;

@@ -7,6 +7,7 @@
 #include "platform/engine/services.h"
 #include "platform/services/debug_log.h"
 #include "platform/services/number_text.h"
+#include "platform/services/number_words.h"
 #include "practice/question_layout.h"
 #include "practice/result_mark.h"
 #include "practice/sets/answer_check.h"
@@ -14,6 +15,7 @@
 #include "practice/sets/question_line.h"
 #include "practice/typed_answer.h"
 #include "shell/stage/play_audio.h"
+#include "shell/stage/read_aloud.h"
 
 namespace zalvoria {
 
@@ -58,6 +60,7 @@ void GameplayController::OnDisable() {
     // The routines stop with the object; a move that was under way is over.
     movingOn_ = false;
     layoutRoutine_ = 0;
+    StopReading();
 }
 
 void GameplayController::ReadTextAsset() {
@@ -141,12 +144,17 @@ Routine GameplayController::IEDrawQuestion(int index) {
     }
     // A question that cannot be played says so, and why, once the child has seen all of it.
     if (!answerProblem_ || !panelCannotPlay) {
+        if (ReadQuestionsOn()) {
+            ReadQuestion();
+        }
         co_return;
     }
     if (textCannotPlay) {
         textCannotPlay->text = AnswerProblemForChild(answer).value_or("");
     }
     panelCannotPlay->SetActive(true);
+    ReadAloud(SpokenSentence("This question cannot be played. " +
+                             (textCannotPlay ? textCannotPlay->text : std::string())));
 }
 
 void GameplayController::EnterNumber(const std::string& value) {
@@ -252,6 +260,9 @@ void GameplayController::WrongAnswer() {
     textResult->text = "wrong";
     ShowMark(1);
     PlayAudio::PlayIfLive(clipWrong);
+    if (!autoplayTesting) {
+        ReadAloud("That is wrong. Try again.");
+    }
 }
 
 void GameplayController::SolveQuestion() {
@@ -310,6 +321,9 @@ Routine GameplayController::IEShowPanelComplete() {
     }
     ShowCompliment();
     PlayAudio::PlayIfLive(clipSolve);
+    if (!autoplayTesting) {
+        ReadAloud(CompletionWords());
+    }
     // The answer has been on the screen for half a second: a bought one has been seen.
     ForgetBoughtAnswer();
     if (!autoplayTesting) {

@@ -161,6 +161,11 @@ public:
     void SolveQuestionUsingDiamond(int value);
     // Back to the level selection the set was picked on.
     void LoadLevelSelection();
+    // Reads the question aloud from its numbers (the speaker key on the board; each new
+    // question once it is drawn, with "Read questions to me" on).
+    void ReadQuestion();
+    // Reads the help's question, as its panel opens.
+    void ReadHelpQuestion();
     // Moves on after `time` seconds; a second press while a move is under way is ignored, so a
     // double tap does not skip a question.
     void NextQuestion(float time);
@@ -215,6 +220,9 @@ private:
     void FoldForTest(const std::string& token, int position);
     void PayRewards();
     void ShowCompliment();
+    // The completion panel as it is read: the compliment, the points, a first solve, the level
+    // and its rank.
+    std::string CompletionWords() const;
     std::string RevealedKey() const;
     // A question whose bought answer was never seen shows it written in.
     void ShowBoughtAnswer();

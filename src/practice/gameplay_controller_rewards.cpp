@@ -2,6 +2,8 @@
 // for a first solve, 1 for a repeat), the solve recorded in the set's solved list and count,
 // the report to the experience board, the completion panel's compliment; and the reveal of an
 // answer for gems and the way back.
+#include <algorithm>
+
 #include "leaderboard/playfab_manager.h"
 #include "leaderboard/stored_player_name.h"
 #include "levels/level_selection_manager.h"
@@ -26,10 +28,10 @@ void GameplayController::PayRewards() {
     // One solve is one save: the points, the board's outbox, the solve and the counts are all
     // kept or none (the solved list's file follows the save). Stopped in between, a restart
     // neither loses the points nor pays them again.
+    bool firstSolve = false;
     const bool saved = preferences().WriteTogether([&] {
         // Every step stands on its own: one that fails (a scene without some manager) keeps
         // neither the others nor the completion panel from the child.
-        bool firstSolve = false;
         GuardedStep([&] {
             firstSolve = !LevelSelectionUnlock::Instance().CheckLevelUnlockData(shownIndex_);
         });
@@ -52,6 +54,20 @@ void GameplayController::PayRewards() {
         GuardedStep([&] { LevelSelectionManager::Instance().UpdateTotalSolve(); });
     });
     if (!saved) {
+        // Nothing of the solve was kept: the panel says so rather than show points and a first
+        // solve that a restart would not have, and the list forgets it.
+        if (textExpGet) {
+            textExpGet->text = "Not saved";
+        }
+        if (textFirstTimeSolve) {
+            textFirstTimeSolve->gameObject().SetActive(false);
+        }
+        if (firstSolve) {
+            GuardedStep([&] {
+                std::vector<std::int32_t>& list = LevelSelectionUnlock::Instance().levelUnlockData;
+                list.erase(std::remove(list.begin(), list.end(), shownIndex_), list.end());
+            });
+        }
         ShowKeptProgress();
     }
 }

@@ -3,22 +3,14 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/ui/digit_cells.h"
+
 namespace zalvoria {
 
-// How wide the drawn digits are, so a column can line its numbers up by place value: advance
-// widths of the question font's glyphs in fractions of the font size (DejaVu Sans Bold's by
-// default). Character spacing adds spacing * kCharacterSpacingUnit of the font size after every
-// character but the last.
-struct GlyphWidths {
-    float digit = 0.696f;
-    float point = 0.380f;
-    float minus = 0.415f;
-    float blank = 0.348f;
-    float times = 0.645f;  // the small latin x
-    float wide = 0.838f;   // "+", "=", and the drawn "÷", "−" and "×"
-    float question = 0.580f;
-    float other = 0.700f;
-};
+// How wide the drawn digits are, so a column can line its numbers up by place value: the cells
+// the question's numbers are drawn in (digit_cells.h), in fractions of the font size. Character
+// spacing adds spacing * kCharacterSpacingUnit of the font size after every character but the last.
+using GlyphWidths = DigitCells;
 
 float TextWidth(std::string_view text, float fontSize, float spacing,
                 const GlyphWidths& glyphs = {});

@@ -116,13 +116,16 @@ void AddCompetitionEndPanels(World& w, GameObject& canvas, GameplayCompetitionCo
     kit::MakePicture(w, &best, "Trophy", kPanelPicture, "trophy");
     score.textNewHighScore = Ref<TextLabel>(kit::MakeLabel(
         w, &best, "Score", kRunScore, "0", {kit::type::heading, kit::colour::answer}));
-    kit::MakeLabel(w, &best, "Prompt", kNamePrompt, "Type your name",
-                   {kit::type::body, kit::colour::softInk});
+    // The prompt says why, in its place, when a name is refused on the device.
+    score.textNewHighScoreMessage =
+        Ref<TextLabel>(kit::MakeLabel(w, &best, "Prompt", kNamePrompt, "Type your name",
+                                      {kit::type::body, kit::colour::softInk}));
     score.goInputFieldName = Ref<InputField>(MakeNameField(w, best));
+    // A name refused on the device opens the prompt again.
     kit::MakeButton(w, &best, "OK", kNameOk, "OK", kit::look::goButton,
                     [&score, &best] {
-                        score.EnterHighScoreName();
                         best.SetActive(false);
+                        score.EnterHighScoreName();
                     },
                     {"Return"});
     score.panelNewHighScore = Ref<GameObject>(best);

@@ -3,11 +3,13 @@
 #include "platform/core/scene_manager.h"
 #include "scenes/competition_scene.h"
 #include "scenes/every_scene.h"
+#include "scenes/folder_problem_scene.h"
 #include "scenes/home_scene.h"
 #include "scenes/leaderboard_scene.h"
 #include "scenes/level_selection_scene.h"
 #include "scenes/operation_menu_scene.h"
 #include "scenes/practice_scene.h"
+#include "scenes/reading_scene.h"
 #include "scenes/set_catalogue.h"
 #include "scenes/settings_scene.h"
 #include "scenes/toy_scenes.h"
@@ -48,9 +50,13 @@ void RegisterGameScenes(SceneManager& scenes, const GameOptions& options) {
                     [](World& world) { BuildCompetitionScene(world, CompetitionSceneSettings{}); });
     scenes.Register(kLeaderboardSceneName, BuildLeaderboardScene);
     scenes.Register("settings", [](World& world) { BuildSettingsScene(world); });
+    scenes.Register(kReadingSceneName, &BuildReadingScene);
     scenes.Register("toys", &BuildToysScene);
     scenes.Register("toy-lato", &BuildLatoScene);
     scenes.Register("toy-memory", &BuildMemoryScene);
+    scenes.Register(kFolderProblemSceneName, [reason = options.folderProblem](World& world) {
+        BuildFolderProblemScene(world, reason);
+    });
 }
 
 std::string FirstSceneName() {

@@ -21,6 +21,8 @@ struct GameOptions {
     bool selfCheckWalksOnce = false;
     // The leaderboard server's base URL (--server URL, or the ZALVORIA_SERVER variable).
     std::string serverUrl;
+    // Why the data folder cannot be used, as the folder-problem scene says it.
+    std::string folderProblem = "it cannot be opened";
 };
 
 // Registers every scene of the game with its build index.

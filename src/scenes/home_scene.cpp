@@ -1,5 +1,9 @@
 #include "scenes/home_scene.h"
 
+#include "platform/engine/services.h"
+
+#include "scenes/shell_scene_parts.h"
+
 #include "leaderboard/player_info.h"
 #include "leaderboard/playfab_manager.h"
 #include "scenes/kit/kit.h"
@@ -133,6 +137,16 @@ void BuildHomeScene(World& w, const std::function<bool(const std::string&)>& has
     // over everything.
     BuildReviewRequest(w, canvas);
     BuildNamePanels(w, canvas, info);
+
+    // A folder that takes no writes (read-only, a full disk): said once a run, over all else.
+    static bool toldCannotSave = false;
+    if (!preferences().CanSave() && !toldCannotSave) {
+        toldCannotSave = true;
+        Overlay notice = MakeNotice(w, canvas, "Cannot Save", "Cannot save now",
+                                    "The game's folder takes no changes. Play on, but new "
+                                    "progress is not kept.");
+        notice.root.SetActive(true);
+    }
 }
 
 }  // namespace zalvoria

@@ -129,10 +129,11 @@ void AddPracticeRewardParts(World& w, GameObject& canvas, GameplayController& c)
                     [&ask] { ask.SetActive(false); });
     c.panelSolve = Ref<GameObject>(ask);
     c.textRevealPrice = Ref<TextLabel>(
-        kit::MakeHelpWithPrice(w, &canvas, kReveal, kHelpLook, kRevealPrice, [&ask, &refused] {
+        kit::MakeHelpWithPrice(w, &canvas, kReveal, kHelpLook, kRevealPrice, [&ask, &refused, &c] {
             refused.SetActive(false);
             ask.SetActive(true);
             engine().tweens().Restart(ask, "move in");
+            c.ReadHelpQuestion();
         }));
 
     // The completion panel's rewards: the compliment, the points earned and the bar they fill.

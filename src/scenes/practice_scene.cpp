@@ -23,6 +23,8 @@ constexpr float kSetNameFloor = 28;
 constexpr Box kBoard = kit::Across(640, {1000, 720});
 // The column drawing hangs from this point of the board; its height is set per question.
 constexpr Vec2 kExpressionAnchor{0, 135};
+// The speaker key in the board's top left corner, clear of every drawing.
+constexpr Box kReadQuestion{{-430, -290}, {100, 100}};
 constexpr Box kResult = kit::Across(1042, {900, 60});
 constexpr Box kAnswerBox{{470, 1140}, {800, 150}};
 constexpr Vec2 kTypedSize{760, 150};
@@ -72,6 +74,8 @@ void BuildBoard(World& w, GameObject& canvas, GameplayController& c) {
     GameObject& anchor = kit::Place(w, &board, "Expression Anchor", kExpressionAnchor);
     GameObject& expression = kit::Place(w, &anchor, "Expression", Vec2{0, -kExpressionAnchor.y});
     c.parentExpression = Ref<GameObject>(expression);
+    kit::MakeButton(w, &board, "Read Question", kReadQuestion, "", kit::look::speakerKey,
+                    [&c] { c.ReadQuestion(); }, {"", true, "read the question"});
     c.parentQuestion = Ref<GameObject>(kit::Place(w, &expression, "Question", kit::kOrigin));
     c.parentOperator = Ref<GameObject>(kit::Place(w, &expression, "Operator", kit::kOrigin));
     c.parentAnswerDivide =
@@ -96,7 +100,8 @@ void BuildBoard(World& w, GameObject& canvas, GameplayController& c) {
         Template sign = Template::Make(w, "Sign");
         sign.root().alpha = 0.0f;
         kit::AddAppear(sign.root());
-        kit::MakeOperationSign(w, &sign.root(), "Text", {{0, 0}, kSignCell}, c.operators);
+        kit::MakeOperationSign(w, &sign.root(), "Text", {{0, 0}, kSignCell}, c.operators,
+                               kit::kBoardSignStyle);
         c.prefabTextOperator = sign;
     }
     {
@@ -125,7 +130,9 @@ void BuildBoard(World& w, GameObject& canvas, GameplayController& c) {
     {
         Template line = Template::Make(w, "Line");
         line.root().size = kOneLineCell;
-        kit::AddLabel(line.root(), "", {kit::type::line}).groupDigits = true;
+        kit::AddLabel(line.root(), "",
+                      {kit::type::line, kit::colour::ink, TextAlign::center, true, false})
+            .groupDigits = true;
         c.prefabTextExpressionHorizontal = line;
     }
 }

@@ -6,6 +6,7 @@
 #include "outreach/share_screen.h"
 #include "platform/engine/services.h"
 #include "scenes/leaderboard_scene.h"
+#include "scenes/reading_scene.h"
 #include "scenes/shell_scene_parts.h"
 #include "shell/language_setting.h"
 #include "shell/leaderboard_server_setting.h"
@@ -26,7 +27,9 @@ constexpr Box kMusicLabel{{-335, -65}, {250, 80}};
 constexpr Box kMusicSlider{{125, -65}, {620, 70}};
 constexpr Box kEffectsLabel{{-335, 55}, {250, 80}};
 constexpr Box kEffectsSlider{{125, 55}, {620, 70}};
-constexpr Box kMusicSwitch{{0, 170}, {520, 100}};
+constexpr Box kMusicSwitch{{-240, 170}, {440, 100}};
+// The reading settings (read aloud, letters, text size) have a screen of their own.
+constexpr Box kReading{{240, 170}, {440, 100}};
 
 // The name under its title, from the same left edge, and the way to change it beside it.
 constexpr Box kNameCard = kit::Across(820, {1000, 240});
@@ -76,6 +79,8 @@ void BuildSound(World& w, GameObject& canvas) {
                                      kPlainButton, [held] { held->ToggleMusic(); });
     sound.textMusicSwitch =
         Ref<TextLabel>(toggle.gameObject().Find("Label")->GetComponent<TextLabel>());
+    kit::MakeButton(w, &card, "Reading", kReading, "Reading", kPlainButton,
+                    [] { LeaveScreen(kReadingSceneName); });
 }
 
 void BuildName(World& w, GameObject& canvas) {
@@ -103,6 +108,8 @@ void BuildServer(World& w, GameObject& canvas) {
     text.raycastTarget = true;
     auto& input = text.AddComponent<InputField>();
     input.placeholder = "http://127.0.0.1:8787";
+    // "https://", a host name of 253 characters at most, ":" and a port, and a last "/".
+    input.characterLimit = 8 + 253 + 6 + 1;
     input.fontSize = kit::type::large;
     input.color = kit::colour::ink;
     input.placeholderColor = kit::colour::softInk;
@@ -155,15 +162,17 @@ void BuildResetPanels(World& w, GameObject& canvas, ResetProgress& reset) {
 }
 
 // The ways out of the game, on a build that has somewhere to lead: a button without a link is
-// not made. Returns the parents' link, for the gate to be wired to; nullptr when there is none.
-OpenUrlLink* BuildOutreach(World& w, GameObject& canvas, const OutreachLinks& links) {
-    auto& share = kit::Place(w, &canvas, "Invite", kInvite).AddComponent<ShareScreen>();
-    share.urlGameAndroid = links.playStore;
-    share.urlGameIOS = links.appStore;
-    if (!share.GameLink().empty()) {
-        ShareScreen* held = &share;
-        kit::MakeButton(w, &share.gameObject(), "Invite a Friend", {kit::kOrigin, kInvite.size},
-                        "Invite a friend", kPlainButton, [held] { held->ShareThisGame(); });
+// not made. Both pass the gate, wired in once it is made (the invitation in `share`). Returns
+// the parents' link; nullptr when there is none.
+OpenUrlLink* BuildOutreach(World& w, GameObject& canvas, const OutreachLinks& links,
+                           ShareScreen*& share) {
+    share = &kit::Place(w, &canvas, "Invite", kInvite).AddComponent<ShareScreen>();
+    share->urlGameAndroid = links.playStore;
+    share->urlGameIOS = links.appStore;
+    if (!share->GameLink().empty()) {
+        ShareScreen* held = share;
+        kit::MakeButton(w, &share->gameObject(), "Invite a Friend", {kit::kOrigin, kInvite.size},
+                        "Invite a friend", kPlainButton, [held] { held->AskToShareThisGame(); });
     }
     if (links.parents.empty()) {
         return nullptr;
@@ -186,7 +195,8 @@ void BuildSettingsScene(World& w, const OutreachLinks& links) {
     BuildName(w, canvas);
     BuildServer(w, canvas);
     ResetProgress& reset = BuildResetButton(w, canvas);
-    OpenUrlLink* parents = BuildOutreach(w, canvas, links);
+    ShareScreen* share = nullptr;
+    OpenUrlLink* parents = BuildOutreach(w, canvas, links, share);
     BuildLanguage(w, canvas);
 
     // The panels come last, so they lie over everything else.
@@ -196,6 +206,8 @@ void BuildSettingsScene(World& w, const OutreachLinks& links) {
                                "That was not the right answer. Ask a grown-up to help.");
     reset.gate = Ref<ParentGate>(gate);
     reset.panelWrongAnswer = Ref<GameObject>(wrong.root);
+    share->gate = Ref<ParentGate>(gate);
+    share->panelWrongAnswer = Ref<GameObject>(wrong.root);
     if (parents) {
         parents->gate = Ref<ParentGate>(gate);
         parents->panelParentGate = Ref<GameObject>(gate.gameObject());

@@ -66,6 +66,7 @@ ParentGate& MakeParentGate(World& world, GameObject& canvas) {
                                          [held, i] { held->Answer(i); });
         behaviour.textAnswers.push_back(
             Ref<TextLabel>(answer.gameObject().Find("Label")->GetComponent<TextLabel>()));
+        behaviour.goAnswers.push_back(Ref<GameObject>(answer.gameObject()));
     }
     kit::MakeButton(world, &gate.card, "Not Now", kGateCancel, "Not now", kQuietLook,
                     [held] { held->Cancel(); });

@@ -17,7 +17,8 @@ std::optional<std::string> DisplayNameProblem(const std::string& name);
 
 // Why `name`, a valid display name, still cannot be one here, or nullopt when it can: nothing in
 // it but blanks (braille blanks too), invisible characters and marks; or more than 2 combining
-// marks on one letter (counted after Unicode's canonical composition, NFC). Shared by every store, after DisplayNameProblem.
+// marks on one letter (counted after Unicode's canonical composition, NFC). Shared by every store,
+// after DisplayNameProblem.
 std::optional<std::string> NameLookProblem(const std::string& name);
 
 // The form under which names are compared for looking alike, beside NameKey: the name without

@@ -29,22 +29,35 @@ enum class Fault {
     throttled,     // a 429 with retryAfterSeconds 7 in the body and the header
 };
 
+// A listening socket on a free loopback port (its number in `port`) and a stop pipe, or throws.
+inline int LoopbackListener(int& port, int (&stop)[2]) {
+    const int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    if (listener < 0 || ::bind(listener, reinterpret_cast<sockaddr*>(&address), length) != 0 ||
+        ::listen(listener, 256) != 0 ||
+        ::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length) != 0 ||
+        ::pipe2(stop, O_CLOEXEC) != 0) {
+        throw std::runtime_error("no loopback listener");
+    }
+    port = ntohs(address.sin_port);
+    return listener;
+}
+
+// One HTTP answer that closes its connection.
+inline std::string HttpAnswer(int status, const std::string& reason, const std::string& body,
+                              const std::string& extra = "") {
+    return "HTTP/1.1 " + std::to_string(status) + " " + reason +
+           "\r\nContent-Type: application/json\r\nConnection: close\r\n" + extra +
+           "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
+}
+
 class FaultServer {
 public:
     FaultServer() {
-        listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof address;
-        if (listener_ < 0 ||
-            ::bind(listener_, reinterpret_cast<sockaddr*>(&address), length) != 0 ||
-            ::listen(listener_, 256) != 0 ||
-            ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length) != 0 ||
-            ::pipe2(stop_, O_CLOEXEC) != 0) {
-            throw std::runtime_error("no fault server");
-        }
-        port_ = ntohs(address.sin_port);
+        listener_ = LoopbackListener(port_, stop_);
         thread_ = std::thread([this] { Serve(); });
     }
     ~FaultServer() {
@@ -68,9 +81,7 @@ public:
 private:
     static std::string Answer(int status, const std::string& reason, const std::string& body,
                               const std::string& extra = "") {
-        return "HTTP/1.1 " + std::to_string(status) + " " + reason +
-               "\r\nContent-Type: application/json\r\nConnection: close\r\n" + extra +
-               "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
+        return HttpAnswer(status, reason, body, extra);
     }
 
     // Reads one call's head and body (enough to know which call it is).

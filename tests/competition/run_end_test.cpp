@@ -1,5 +1,8 @@
+#include <gmock/gmock.h>
+
 #include "competition_test_support.h"
 #include "leaderboard/display_name_rule.h"
+#include "leaderboard/name_check.h"
 #include "leaderboard/player_info.h"
 #include "leaderboard/playfab_manager.h"
 #include "leaderboard/statistic_outbox.h"
@@ -31,6 +34,15 @@ protected:
         Tap(field);
         engine.input().Text(name);
         Frames(1);
+    }
+    // A run that ends with 120 points, a new high score.
+    void EndWithHighScore() {
+        OpenHeld(2);
+        PlaceAt(0, 120);
+        Answer("7");
+        Seconds(0.35);
+        IntoTheLine(1);
+        Seconds(1);
     }
     // A run that has ended, its change-name panel open; the gems the player has then.
     int OpenChangeName() {
@@ -159,12 +171,7 @@ TEST_F(RunEnd, TheNameOfANewHighScoreIsStoredAndSentAndTheRankShown) {
 
 TEST_F(RunEnd, OfflineTheNameIsStillStoredAndTheRunPlaysOn) {
     board().SetLoggedIn(false);
-    OpenHeld(2);
-    PlaceAt(0, 120);
-    Answer("7");
-    Seconds(0.35);
-    IntoTheLine(1);
-    Seconds(1);
+    EndWithHighScore();
     TypeName("Canvas/Panel New High Score/Name", "Al");
     Tap("Canvas/Panel New High Score/OK");
     EXPECT_EQ(prefs().GetString("Player Username"), "Al  ");
@@ -173,6 +180,72 @@ TEST_F(RunEnd, OfflineTheNameIsStillStoredAndTheRunPlaysOn) {
     EXPECT_TRUE(board().Calls("UpdateUserTitleDisplayName").empty());
     EXPECT_TRUE(board().Calls("UpdatePlayerStatistics").empty());
     EXPECT_EQ(StatisticOutbox::Run().Pending("CompetitionHighScore"), 120);
+}
+
+// The high score waits in the outbox from the moment it is stored. While its prompt is open it
+// waits for the name; a prompt left unanswered (the game closed, another scene) lets it go at
+// the next login, after the name.
+TEST_F(RunEnd, ANewHighScoreWaitsInTheOutboxAndALeftPromptSendsItAtTheNextLogin) {
+    prefs().SetString("Player Username", "Zoe");
+    board().SetLoggedIn(false);
+    EndWithHighScore();
+    ASSERT_TRUE(Shown("Canvas/Panel New High Score"));
+    EXPECT_EQ(prefs().GetInt("High Score"), 120);
+    EXPECT_EQ(prefs().GetInt("Leaderboard Outbox CompetitionHighScore"), 120);
+    // A login that comes while the prompt is open sends nothing of it yet.
+    const auto login = [&] {
+        for (std::size_t i = 0; i < board().requests().size(); ++i) {
+            if (board().requests()[i].call == "LoginWithCustomID" &&
+                !board().requests()[i].answered) {
+                board().Succeed(i, "PLAYER1", "Zoe");
+                Frames(1);
+                return true;
+            }
+        }
+        return false;
+    };
+    ASSERT_TRUE(login());
+    EXPECT_TRUE(board().Calls("UpdatePlayerStatistics").empty());
+    // Left: the next start logs in and sends it after the name.
+    board().SetLoggedIn(false);
+    Open({WaveOf(kSevens, 1)});
+    Frames(1);
+    ASSERT_TRUE(login());
+    std::vector<std::string> calls;
+    for (const auto& r : board().requests()) {
+        if (r.call == "UpdateUserTitleDisplayName") {
+            calls.push_back("name " + r.displayName);
+        } else if (r.call == "UpdatePlayerStatistics") {
+            calls.push_back(r.statistic + " " + std::to_string(r.value));
+        }
+    }
+    EXPECT_EQ(calls,
+              (std::vector<std::string>{"name Zoe", "name Zoe", "CompetitionHighScore 120"}));
+    EXPECT_THAT(board().Calls("UpdatePlayerStatistics").back().updateId,
+                ::testing::MatchesRegex("[0-9a-f]{32}"));
+}
+
+// A name for the high score that the device refuses is not stored: the prompt comes back and
+// says why in its place, and the high score still waits for a name.
+TEST_F(RunEnd, ANameForTheHighScoreTheDeviceRefusesBringsThePromptBack) {
+    prefs().SetString("Player Username", "Zoe");
+    EndWithHighScore();
+    const std::string prompt = Text("Canvas/Panel New High Score/Prompt");
+    score().goInputFieldName->SetText("");
+    TypeName("Canvas/Panel New High Score/Name", "\xE2\xA0\x80\xE2\xA0\x80\xE2\xA0\x80");
+    Tap("Canvas/Panel New High Score/OK");
+    EXPECT_TRUE(Shown("Canvas/Panel New High Score"));
+    EXPECT_EQ(Text("Canvas/Panel New High Score/Prompt"), kNameShowsNothingText);
+    EXPECT_EQ(prefs().GetString("Player Username"), "Zoe");
+    EXPECT_TRUE(board().Calls("UpdatePlayerStatistics").empty());
+    score().goInputFieldName->SetText("");
+    TypeName("Canvas/Panel New High Score/Name", "Ann");
+    Tap("Canvas/Panel New High Score/OK");
+    EXPECT_FALSE(Shown("Canvas/Panel New High Score"));
+    EXPECT_EQ(Text("Canvas/Panel New High Score/Prompt"), prompt);
+    EXPECT_EQ(prefs().GetString("Player Username"), "Ann");
+    ASSERT_EQ(board().Calls("UpdatePlayerStatistics").size(), 1u);
+    EXPECT_EQ(board().Calls("UpdatePlayerStatistics")[0].value, 120);
 }
 
 TEST_F(RunEnd, ANewNameCostsOneGemEvenWhenItIsTheSameAndNothingWithoutOne) {

@@ -88,7 +88,7 @@ std::vector<PlayedSet> PlayedSets() {
 
 // What the folder holds, as texts: preference keys ("pref <key>"), solved lists ("list
 // <file>", the entries joined by ","), the experience waiting in the board's outbox
-// ("outbox", pending and on the wire together) and the high score waiting there ("outbox
+// ("outbox", waiting and sealed in a batch together) and the high score waiting there ("outbox
 // high", the larger of the two). A number that is missing reads as the game reads it: 10
 // gems, 0 for the rest.
 using Progress = std::map<std::string, std::string>;
@@ -114,9 +114,9 @@ int Number(std::string shown) {
 
 constexpr const char* kIntKeys[] = {"player exp", "Total Gem"};
 constexpr const char* kOutboxPending = "Leaderboard Outbox ExperienceTotalScore";
-constexpr const char* kOutboxSending = "Leaderboard Outbox Sending ExperienceTotalScore";
+constexpr const char* kOutboxBatch = "Leaderboard Outbox Batch ExperienceTotalScore";
 constexpr const char* kHighOutboxPending = "Leaderboard Outbox CompetitionHighScore";
-constexpr const char* kHighOutboxSending = "Leaderboard Outbox Sending CompetitionHighScore";
+constexpr const char* kHighOutboxBatch = "Leaderboard Outbox Batch CompetitionHighScore";
 
 // Reads the folder's progress from a copy of it (so the game's own next start still finds the
 // files as the kill left them); any damage is a test failure.
@@ -145,11 +145,11 @@ Progress ReadProgress(const fs::path& data, const fs::path& scratch,
     }
     progress["pref Player Username"] = store->GetString("Player Username");
     progress["outbox"] =
-        std::to_string(store->GetInt(kOutboxPending) + store->GetInt(kOutboxSending));
+        std::to_string(store->GetInt(kOutboxPending) + store->GetInt(kOutboxBatch));
     progress["pref High Score"] = intKey("High Score");
     // The board keeps a high score's best, so what waits is the larger of the two.
     progress["outbox high"] = std::to_string(
-        std::max(store->GetInt(kHighOutboxPending), store->GetInt(kHighOutboxSending)));
+        std::max(store->GetInt(kHighOutboxPending), store->GetInt(kHighOutboxBatch)));
     for (const PlayedSet& set : sets) {
         progress["pref " + set.countKey] = intKey(set.countKey);
         progress["pref " + set.file + " Question Index"] = intKey(set.file + " Question Index");
@@ -688,8 +688,11 @@ private:
             }
             // The run is over: the high-score check came in the same frame (the projectiles
             // of the last answers landed before the enemy reached the line).
+            // It waits for the board from then on, whether or not a name is given.
             if (over && Number(score) > best) {
-                s.Saves("pref High Score", std::to_string(Number(score)));
+                s.SavesTogether({{"pref High Score", std::to_string(Number(score))},
+                                 {"outbox high", std::to_string(std::max(
+                                                     Number(score), s.NowInt("outbox high")))}});
             }
             s.Shows("Canvas/Score Counter/Value", score);
             s.Shows("Canvas/Gem Counter/Value", Count(gems));
@@ -975,13 +978,13 @@ int BoardPoints(int port) {
 
 int WaitingPoints(const fs::path& data) {
     auto store = PreferenceStore::Open(data / "prefs.sqlite");
-    return store ? store->GetInt(kOutboxPending) + store->GetInt(kOutboxSending) : -1;
+    return store ? store->GetInt(kOutboxPending) + store->GetInt(kOutboxBatch) : -1;
 }
 
 // Points earned offline wait in the outbox until a login sends them. The game is killed at each
 // write to the store while it logs in and sends them, in turn, and started again to finish:
-// the board and the outbox together hold every point (some twice, when the board took them but
-// the game died before it heard so).
+// every point reaches the board exactly once, since a batch the board took before the game
+// heard so goes again under its id, and the server keeps the ids it applied.
 TEST(KillRestart, PointsWaitingForTheBoardSurviveAKillAtEveryWriteOfTheirSending) {
     const char* tmp = std::getenv("ZALVORIA_TEST_TMP");
     const fs::path work =
@@ -1039,7 +1042,8 @@ TEST(KillRestart, PointsWaitingForTheBoardSurviveAKillAtEveryWriteOfTheirSending
         ASSERT_TRUE(killed.killed);
         const TracedRun again = RunKilledAtWrite(sending, work / "out.txt", work / "err.txt", {});
         ASSERT_EQ(again.exitStatus, 0);
-        EXPECT_GE(BoardPoints(server.port()) - before + WaitingPoints(data), 3);
+        EXPECT_EQ(BoardPoints(server.port()) - before, 3);
+        EXPECT_EQ(WaitingPoints(data), 0);
     }
 }
 

@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "leaderboard/name_check.h"
 #include "leaderboard/recording_boards.h"
 
 namespace zalvoria {
@@ -81,6 +82,13 @@ TEST_F(PlayerInfoTest, ChangingTheNameCostsOneGemUnlessNothingChangesOrNoGemIsLe
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        // The board took the case before: one update of a statistic is on the wire at a time.
+        for (std::size_t i = 0; i < backend().requests().size(); ++i) {
+            if (!backend().requests()[i].answered) {
+                backend().Succeed(i);
+            }
+        }
+        engine.Advance(1);
         PlayerInfo& info = OpenWithName(c.current, c.gems);
         info.panelChangeUsername->SetActive(true);
         info.goInputFieldNewUsername->SetText(c.typed);
@@ -120,6 +128,55 @@ TEST_F(PlayerInfoTest, TakingOverTheServiceNameStoresShowsAndSubmitsItUnlessItIs
     engine.Advance(1);
     EXPECT_EQ(info.textUsername->text, "Bo  ");
     EXPECT_EQ(Sent(from), (std::vector<std::string>{"name Bo  ", "CompetitionHighScore 70"}));
+}
+
+// A name refused, on the device or by the service for good, is not the child's: the old name
+// stays, a gem paid for it comes back, and the panel says why.
+TEST_F(PlayerInfoTest, ARefusedNameIsNotStoredAndThePanelSaysWhy) {
+    struct Case {
+        const char* what;
+        const char* typed;
+        const char* serviceError;  // nullptr: the device refuses it, nothing is sent
+        const char* said;
+    };
+    const Case cases[] = {
+        {"braille blanks", "\xE2\xA0\x80\xE2\xA0\x80\xE2\xA0\x80", nullptr, kNameShowsNothingText},
+        {"marks piled on a letter", "Bo\xCC\x81\xCC\x81\xCC\x81", nullptr, kNameTooManyMarksText},
+        {"a name the service may not take", "Bo\tBo", "InvalidParams", kNameRefusedText},
+        {"a name another child has", "Bo Bo", "NameNotAvailable", PlayerInfo::kNameTakenText},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PlayerInfo& info = OpenWithName("Ayu", 2);
+        info.panelChangeUsername->SetActive(true);
+        info.goInputFieldNewUsername->SetText(c.typed);
+        const std::size_t from = backend().requests().size();
+        info.ChangeUsername();
+        if (c.serviceError != nullptr) {
+            ASSERT_FALSE(Sent(from).empty());
+            ASSERT_EQ(backend().requests()[from].call, "UpdateUserTitleDisplayName");
+            BackendError refusal;
+            refusal.kind = BackendError::Kind::final;
+            refusal.error = c.serviceError;
+            backend().Fail(from, refusal);
+            engine.Advance(1);
+        } else {
+            EXPECT_TRUE(Sent(from).empty());
+        }
+        EXPECT_EQ(preferences().GetString("Player Username"), "Ayu");
+        EXPECT_EQ(info.userName, "Ayu");
+        EXPECT_EQ(preferences().GetInt("Total Gem"), 2);
+        EXPECT_TRUE(info.panelChangeUsername->activeSelf());
+        EXPECT_EQ(info.textChangeUsernameMessage->text, c.said);
+    }
+    // The first-time panel likewise stays open.
+    preferences().DeleteKey("Player Username");
+    PlayerInfo& first = OpenWithName("", 0);
+    first.goInputFieldName->SetText("   ");
+    first.EnterUserName();
+    EXPECT_FALSE(preferences().HasKey("Player Username"));
+    EXPECT_TRUE(first.panelUsername->activeSelf());
+    EXPECT_EQ(first.textUsernameMessage->text, kNameShowsNothingText);
 }
 
 }  // namespace

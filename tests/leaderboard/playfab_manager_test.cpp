@@ -8,6 +8,7 @@
 
 #include <functional>
 
+#include "backend/fault_proxy.h"
 #include "backend/fault_server.h"
 #include "backend/server_process.h"
 #include "leaderboard/leaderboard_test_support.h"
@@ -432,6 +433,59 @@ TEST_F(PlayfabManagerTest, TheToughestPlayerRowGetsOnlyWhatItLacks) {
     game->Settle();
     EXPECT_EQ(Rows(game->Find("Leaderboard/Toughest Players/View/Rows")),
               std::vector<std::string>{"1 Ayu 40 * Gold"});
+}
+
+// The server takes each update and the client never hears so: an answer slower than the
+// client's time-out, a dropped connection, an error, garbage, throttling. The client sends the
+// same batch again, under the same id, until it is answered; what was earned meanwhile goes in
+// the next batch; the board ends with exactly the points earned.
+TEST_F(PlayfabManagerTest, PointsReachTheBoardOnceWhateverHappensToTheAnswerOfTheirUpdate) {
+    using testing::AfterCommit;
+    const std::pair<const char*, AfterCommit> rows[] = {
+        {"slower than the time-out", AfterCommit::slow},
+        {"dropped after the server took it", AfterCommit::dropped},
+        {"a 500 after the server took it", AfterCommit::error500},
+        {"garbage", AfterCommit::garbage},
+        {"a 429", AfterCommit::throttled},
+        {"a 503", AfterCommit::unavailable},
+    };
+    for (const auto& [what, fault] : rows) {
+        SCOPED_TRACE(what);
+        const TempFolder child;
+        testing::FaultProxy proxy(server.port());
+        GameRun game(child.path / "prefs.sqlite", proxy.url(), 300ms);
+        game.Open();
+        game.Settle();
+        ASSERT_TRUE(game.client().IsLoggedIn());
+        proxy.Spoil(fault, 2);
+        game.manager().SendLeaderboardToughestPlayer(3);
+        game.Settle();
+        EXPECT_EQ(StatisticOutbox::Run().Pending(kExperience), 3);
+        // Earned while the first batch waits: it is sent again as it was, these wait apart.
+        game.manager().SendLeaderboardToughestPlayer(4);
+        game.Settle();
+        EXPECT_EQ(StatisticOutbox::Run().Pending(kExperience), 7);
+        // The next screen sends what waited, the answers sound again.
+        game.Open();
+        game.Settle();
+        EXPECT_TRUE(StatisticOutbox::Run().Idle(kExperience));
+        const std::vector<std::string> ids = proxy.updateIds();
+        ASSERT_EQ(ids.size(), 4u);
+        EXPECT_THAT(ids[0], ::testing::MatchesRegex("[0-9a-f]{32}"));
+        EXPECT_EQ(ids[1], ids[0]);
+        EXPECT_EQ(ids[2], ids[0]);
+        EXPECT_THAT(ids[3], ::testing::MatchesRegex("[0-9a-f]{32}"));
+        EXPECT_NE(ids[3], ids[0]);
+        game.manager().GetLeaderboardToughestPlayer();
+        game.Settle();
+        std::string own = "no own row";
+        for (const std::string& row : Rows(game.Find("Leaderboard/Toughest Players/View/Rows"))) {
+            if (row.find(" *") != std::string::npos) {
+                own = row.substr(row.find(' ', row.find(' ') + 1) + 1);
+            }
+        }
+        EXPECT_THAT(own, ::testing::StartsWith("7 *")) << "points earned: 7";
+    }
 }
 
 }  // namespace

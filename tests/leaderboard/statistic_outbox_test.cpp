@@ -1,5 +1,6 @@
 #include "leaderboard/statistic_outbox.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -50,8 +51,11 @@ TEST(StatisticOutbox, ExperienceAddsUpAndTheHighScoreKeepsItsBest) {
     EXPECT_EQ(box.Pending(kExperience), 10);
     EXPECT_EQ(box.Pending(kHighScore), 300);
     EXPECT_FALSE(box.Idle(kExperience));
-    EXPECT_EQ(box.TakePending(kExperience), 10);
+    const auto batch = box.NextToSend(kExperience);
+    ASSERT_TRUE(batch);
+    EXPECT_EQ(batch->value, 10);
     EXPECT_FALSE(box.Pending(kExperience));
+    box.Sent(kExperience, *batch);
     EXPECT_TRUE(box.Idle(kExperience));
     // A sum never wraps round.
     box.Keep(kExperience, 2'000'000'000);
@@ -59,48 +63,79 @@ TEST(StatisticOutbox, ExperienceAddsUpAndTheHighScoreKeepsItsBest) {
     EXPECT_EQ(box.Pending(kExperience), 2'147'483'647);
 }
 
-TEST(StatisticOutbox, NetworkFaultsWaitAndRefusalsAreDroppedWithALine) {
+// The batch is sealed with its id before it goes, keeps that id through every failure and
+// resend, and what is earned meanwhile waits for the next batch, under another id.
+TEST(StatisticOutbox, ABatchKeepsItsIdUntilItIsAnsweredAndLaterPointsStartTheNext) {
     testing::TempFolder folder;
     GameRun run(folder.path / "prefs.sqlite");
     StatisticOutbox& box = StatisticOutbox::Run();
     using Kind = BackendError::Kind;
+    box.Keep(kExperience, 2);
+    const auto first = box.NextToSend(kExperience);
+    ASSERT_TRUE(first);
+    EXPECT_THAT(first->id, ::testing::MatchesRegex("[0-9a-f]{32}"));
+    EXPECT_EQ(box.Sealed(kExperience)->id, first->id);
+    EXPECT_EQ(preferences().GetString("Leaderboard Outbox Batch Id ExperienceTotalScore"),
+              first->id);
+    // One batch on the wire at a time.
+    box.Keep(kExperience, 3);
+    EXPECT_FALSE(box.NextToSend(kExperience));
     for (Kind kind : {Kind::network, Kind::server, Kind::throttled, Kind::loginAgain}) {
-        box.Sending(kExperience, 2);
-        EXPECT_FALSE(box.Idle(kExperience));
-        box.Failed(kExperience, 2, Failure(kind));
+        box.Failed(kExperience, *first, Failure(kind));
+        EXPECT_EQ(box.Pending(kExperience), 5);
+        const auto again = box.NextToSend(kExperience);
+        ASSERT_TRUE(again);
+        EXPECT_EQ(again->id, first->id);
+        EXPECT_EQ(again->value, 2);
+        EXPECT_EQ(again->number, first->number);
     }
-    EXPECT_EQ(box.Pending(kExperience), 8);
-    box.TakePending(kExperience);
-    box.Sending(kExperience, 5);
-    box.Failed(kExperience, 5, Failure(Kind::final));
+    box.Sent(kExperience, *first);
+    const auto second = box.NextToSend(kExperience);
+    ASSERT_TRUE(second);
+    EXPECT_EQ(second->value, 3);
+    EXPECT_NE(second->id, first->id);
+    EXPECT_EQ(second->number, first->number + 1);
+    box.Failed(kExperience, *second, Failure(Kind::final));
     EXPECT_TRUE(box.Idle(kExperience));
     EXPECT_TRUE(debugLog().Contains(
-        "Leaderboard update dropped: ExperienceTotalScore 5 was refused (Name not available)"));
-    box.Sending(kExperience, 7);
-    box.Sent(kExperience, 7);
-    EXPECT_TRUE(box.Idle(kExperience));
+        "Leaderboard update dropped: ExperienceTotalScore 3 was refused (Name not available)"));
     EXPECT_EQ(box.Started(kExperience), 6);
+    // Held, nothing goes; released, it does.
+    box.Keep(kHighScore, 90);
+    box.Hold(kHighScore);
+    EXPECT_FALSE(box.NextToSend(kHighScore));
+    box.Release(kHighScore);
+    EXPECT_EQ(box.NextToSend(kHighScore)->value, 90);
 }
 
-TEST(StatisticOutbox, WhatWasOnTheWireWhenTheGameEndedIsPendingAtTheNextStart) {
+TEST(StatisticOutbox, ABatchOnTheWireWhenTheGameEndedGoesAgainWithItsIdAtTheNextStart) {
     testing::TempFolder folder;
     const auto file = folder.path / "prefs.sqlite";
+    std::string id;
     {
         GameRun run(file);
         StatisticOutbox& box = StatisticOutbox::Run();
+        box.Keep(kExperience, 5);
+        id = box.NextToSend(kExperience)->id;
         box.Keep(kExperience, 1);
-        box.Sending(kExperience, 5);
-        box.Sending(kExperience, 3);
-        box.Sent(kExperience, 3);
-        box.Sending(kHighScore, 40);
-        box.Sending(kHighScore, 90);
-        box.Sent(kHighScore, 40);
+        box.Keep(kHighScore, 40);
+    }
+    {
+        // What an older game left on the wire, without an id, waits again.
+        auto store = PreferenceStore::Open(file);
+        store->SetInt("Leaderboard Outbox Sending ExperienceTotalScore", 7);
     }
     GameRun again(file);
     StatisticOutbox& box = StatisticOutbox::Run();
-    EXPECT_EQ(box.Pending(kExperience), 6);
-    EXPECT_EQ(box.Pending(kHighScore), 90);
+    EXPECT_EQ(box.Pending(kExperience), 13);
+    EXPECT_EQ(box.Pending(kHighScore), 40);
     EXPECT_EQ(box.Started(kExperience), 0);
+    const auto resent = box.NextToSend(kExperience);
+    ASSERT_TRUE(resent);
+    EXPECT_EQ(resent->id, id);
+    EXPECT_EQ(resent->value, 5);
+    box.Sent(kExperience, *resent);
+    EXPECT_EQ(box.NextToSend(kExperience)->value, 8);
 }
 
 }  // namespace

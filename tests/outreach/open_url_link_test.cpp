@@ -67,6 +67,8 @@ TEST_F(OpenUrlLinkTest, AWrongAnswerNeverOpensTheLinkAndShowsTheWrongAnswerPanel
         link->CorrectAnswerParentGate();
         link->panelParentGuardWrongAnswer->SetActive(false);
         link->backdropParentGate->SetActive(false);
+        // The gate asks again only once its wait is over.
+        Seconds(ParentGate::WaitLeft() + 0.1);
     }
     EXPECT_TRUE(links->opened().empty());
 }

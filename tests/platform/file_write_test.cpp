@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -51,6 +52,11 @@ TEST(WriteWholeFile, PartFilesLeftByAStoppedRunAreClearedAndNothingElse) {
     Put(folder.path / "notes.part-12ab", "not ours");
     Put(folder.path / "share.png.partial", "not ours");
     fs::create_directory(folder.path / ("kept.part-" + gone));
+    // A fresh temporary a stopped run left beside a file it was replacing, and names like one.
+    Put(folder.path / "add-easy-set1.dat.tmp-0123456789abcdef", "half a list");
+    Put(folder.path / "notes.tmp-0123456789ABCDEF", "not ours");
+    Put(folder.path / "notes.tmp-0123", "not ours");
+    fs::create_symlink(folder.path / "notes.part-12ab", folder.path / "x.tmp-fedcba9876543210");
 
     std::string error;
     ASSERT_TRUE(WriteWholeFile(shot, "a picture", error)) << error;
@@ -58,10 +64,15 @@ TEST(WriteWholeFile, PartFilesLeftByAStoppedRunAreClearedAndNothingElse) {
     EXPECT_FALSE(fs::exists(folder.path / ("share.png.part-" + gone)));
     EXPECT_TRUE(fs::exists(folder.path / ("prefs.sqlite.part-" + gone))) << "another file's";
 
-    EXPECT_EQ(ClearStaleParts(folder.path),
-              std::vector<fs::path>{folder.path / ("prefs.sqlite.part-" + gone)});
-    const std::vector<std::string> kept = {"share.png", "window.part-" + running, "notes.part-12ab",
-                                           "share.png.partial", "kept.part-" + gone};
+    std::vector<fs::path> cleared = ClearStaleParts(folder.path);
+    std::sort(cleared.begin(), cleared.end());
+    EXPECT_EQ(cleared,
+              (std::vector<fs::path>{folder.path / "add-easy-set1.dat.tmp-0123456789abcdef",
+                                     folder.path / ("prefs.sqlite.part-" + gone)}));
+    const std::vector<std::string> kept = {"share.png",         "window.part-" + running,
+                                           "notes.part-12ab",   "share.png.partial",
+                                           "kept.part-" + gone, "notes.tmp-0123456789ABCDEF",
+                                           "notes.tmp-0123",    "x.tmp-fedcba9876543210"};
     for (const std::string& name : kept) {
         EXPECT_TRUE(fs::exists(folder.path / name)) << name;
     }

@@ -42,7 +42,10 @@ TEST(IntListFile, ListsComeBackAsTheyWereWritten) {
         EXPECT_EQ(read.status, IntListRead::Status::ok) << read.problem;
         EXPECT_EQ(read.values, list);
         EXPECT_EQ(std::filesystem::file_size(file), 16 + 4 * list.size());
-        EXPECT_FALSE(std::filesystem::exists(folder.path / "set.dat.tmp"));
+        for (const auto& entry : std::filesystem::directory_iterator(folder.path)) {
+            EXPECT_EQ(entry.path().filename().string().find("set.dat.tmp"), std::string::npos)
+                << "a temporary was left: " << entry.path();
+        }
     }
 }
 

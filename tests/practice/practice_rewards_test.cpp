@@ -278,10 +278,16 @@ TEST_F(RewardSavesTest, ASolvesWritesAreKeptAllOrNoneWhenTheDiskStopsAmongThem) 
         RunTo(Now() + 0.6);
         EXPECT_EQ(Text("Canvas/Panel Complete/Experience/Total/Value"), std::to_string(Exp()))
             << "the total shown is the one kept";
+        const std::string earned = Text("Canvas/Panel Complete/Exp");
+        GameObject* badge = engine.world().Find("Canvas/Panel Complete/First Time");
+        const bool firstSolveShown = badge != nullptr && badge->activeInHierarchy();
 
         Reopen(5);
         const bool paid = Exp() == 5;
         EXPECT_TRUE(paid || Exp() == 0) << Exp();
+        // A solve not kept is never shown as kept.
+        EXPECT_EQ(earned, paid ? "Exp +5" : "Not saved");
+        EXPECT_EQ(firstSolveShown, paid);
         EXPECT_EQ(HasKey("Leaderboard Outbox ExperienceTotalScore"), paid);
         EXPECT_EQ(StoredList(), paid ? std::vector<std::int32_t>{4} : std::vector<std::int32_t>{});
         EXPECT_FALSE(HasKey("test set Unsaved Solves"));
@@ -316,7 +322,10 @@ TEST_F(RewardSavesTest, ASolveTheListFileMissedIsTakenBackAtTheNextStartAndNotPa
         EXPECT_EQ(Exp(), 5);
         EXPECT_EQ(StoredList(), (std::vector<std::int32_t>{0})) << "the old list, whole";
         EXPECT_TRUE(std::filesystem::exists(folder.path / "test set.dat"));
-        EXPECT_FALSE(std::filesystem::exists(folder.path / "test set.dat.tmp"));
+        for (const auto& entry : std::filesystem::directory_iterator(folder.path)) {
+            EXPECT_EQ(entry.path().filename().string().find("test set.dat.tmp"), std::string::npos)
+                << "a temporary was left: " << entry.path();
+        }
 
         Reopen(5);
         EXPECT_EQ(StoredList(), (std::vector<std::int32_t>{0, 4}));

@@ -10,6 +10,7 @@
 #include "platform/physics/rigidbody_2d.h"
 #include "platform/ui/input.h"
 #include "platform/ui/widgets.h"
+#include "scenes/folder_problem_scene.h"
 #include "scenes/game_scenes.h"
 #include "scenes/kit/kit.h"
 #include "scenes/review_request.h"
@@ -116,6 +117,7 @@ TEST_F(ShellScenesTest, AStoreBuildsReviewRequestCountsAsFollowedOnlyOnceTheGate
     EXPECT_TRUE(Shown("Canvas/Wrong Answer"));
     EXPECT_TRUE(links->opened().empty());
     EXPECT_FALSE(preferences().HasKey("Review Clicked")) << "a child's tap asks again later";
+    Seconds(ParentGate::WaitLeft() + 0.1);
 
     preferences().SetInt("Review Counter", 20);
     Load("with-store");
@@ -145,6 +147,7 @@ TEST_F(ShellScenesTest, TheSettingsResetClearsProgressOnlyAfterYesAndTheGatesRig
     EXPECT_TRUE(Shown("Canvas/Wrong Answer"));
     EXPECT_EQ(preferences().GetInt("player exp"), 500);
     Tap("Canvas/Wrong Answer/Card/OK");
+    Seconds(ParentGate::WaitLeft() + 0.1);
 
     Tap("Canvas/Reset/Reset Progress");
     Tap("Canvas/Confirm Reset/Card/Yes");
@@ -165,7 +168,18 @@ TEST_F(ShellScenesTest, StoreSettingsInviteWithTheStoreLinkAndOpenTheParentsPage
                               "https://zalvoria.example/parents"};
     engine.scenes().Register("store-settings", [pages](World& w) { BuildSettingsScene(w, pages); });
     Load("store-settings");
+    // The invitation carries the store link: it passes the gate too.
     Tap("Canvas/Invite/Invite a Friend");
+    ASSERT_TRUE(Shown("Canvas/Parent Gate"));
+    auto* invited = Find("Canvas/Parent Gate").GetComponent<ParentGate>();
+    Tap("Canvas/Parent Gate/Card/Answer " + std::to_string((invited->correctIndex() + 1) % 4 + 1));
+    Frames(1);
+    EXPECT_TRUE(shares->requests().empty()) << "a wrong answer shares nothing";
+    EXPECT_TRUE(Shown("Canvas/Wrong Answer"));
+    Tap("Canvas/Wrong Answer/Card/OK");
+    Seconds(ParentGate::WaitLeft() + 0.1);
+    Tap("Canvas/Invite/Invite a Friend");
+    Tap("Canvas/Parent Gate/Card/Answer " + std::to_string(invited->correctIndex() + 1));
     Frames(1);
     ASSERT_EQ(shares->requests().size(), 1u);
     EXPECT_EQ(shares->requests()[0].link, pages.playStore);
@@ -256,6 +270,22 @@ TEST_F(ShellScenesTest, TheToysChooserOpensEachToyAndBothToysPlay) {
     engine.input().PointerUp(Find("Canvas/Handle").position());
     Frames(1);
     EXPECT_LT(Find("Canvas/Handle").position().y, 520 - 250) << "the handle followed the finger";
+}
+
+// A folder the game cannot use: a window says why, and Quit (or Return) ends the game.
+TEST_F(ShellScenesTest, TheFolderProblemSaysWhyAndQuitEndsTheGame) {
+    GameOptions options;
+    options.folderProblem = "cannot open /home/other/.local/share/zalvoria (Permission denied)";
+    engine.scenes().Register(
+        "problem", [options](World& w) { BuildFolderProblemScene(w, options.folderProblem); });
+    Load("problem");
+    EXPECT_NE(Find("Canvas/Folder Problem/Text")
+                  .GetComponent<TextLabel>()
+                  ->text.find(options.folderProblem),
+              std::string::npos);
+    EXPECT_FALSE(engine.quitRequested());
+    Tap("Canvas/Folder Problem/Quit");
+    EXPECT_TRUE(engine.quitRequested());
 }
 
 }  // namespace

@@ -9,6 +9,8 @@
 #include <memory>
 
 #include "platform/temp_folder.h"
+#include "platform/ui/digit_cells.h"
+#include "platform/ui/letters.h"
 #include "sdl/test_commands.h"
 #include "test_assets.h"
 
@@ -338,7 +340,7 @@ TEST_F(PngShotTest, TheSameFrameGivesTheSamePixels) {
 
 TEST_F(PngShotTest, WhatAFrameCannotBeDrawnWithIsAClearErrorAndNoFile) {
     RenderAssets noFont = RenderAssetsFor(testing::TestAssets());
-    noFont.regularFont = folder.path / "missing.ttf";
+    noFont.faces[0].regular = folder.path / "missing.ttf";
     struct Case {
         const char* name;
         DrawCommand command;
@@ -362,6 +364,62 @@ TEST_F(PngShotTest, WhatAFrameCannotBeDrawnWithIsAClearErrorAndNoFile) {
         EXPECT_NE(error.find(c.mentions), std::string::npos) << error;
         EXPECT_FALSE(std::filesystem::exists(c.file));
     }
+}
+
+}  // namespace
+}  // namespace zalvoria
+
+namespace zalvoria {
+namespace {
+
+// In every face, a number drawn in digit cells puts each glyph in the middle of the cell the
+// layout gave it, so "1818" over "8181" stand digit under digit, however wide the face's own
+// digits are.
+TEST_F(PngShotTest, NumbersInDigitCellsStandInTheLayoutsCellsInEveryFace) {
+    constexpr DigitCells cells;
+    constexpr float kSize = 100;
+    constexpr float kRight = 900;
+    for (const Letters face : {Letters::plain, Letters::andika, Letters::openDyslexic}) {
+        SCOPED_TRACE(LettersName(face));
+        DrawList frame;
+        frame.letters = face;
+        for (const auto& [text, y] : {std::pair{"1818", 400.0f}, std::pair{"8181", 600.0f}}) {
+            DrawCommand c = testing::Label(text, {540, y}, {720, 160}, TextAlign::right);
+            c.fontSize = kSize;
+            c.digitCells = true;
+            c.bold = true;
+            frame.commands.push_back(c);
+        }
+        const Shot shot(Write(frame));
+        ASSERT_TRUE(shot);
+        for (const float y : {400.0f, 600.0f}) {
+            const auto runs = shot.InkRuns({180, int(y) - 80, 740, 160}, kPaper);
+            ASSERT_EQ(runs.size(), 4u) << "row " << y;
+            for (int i = 0; i < 4; ++i) {
+                const float cellLeft = kRight - float(4 - i) * cells.digit * kSize;
+                const float middle =
+                    float(runs[std::size_t(i)].first + runs[std::size_t(i)].second) / 2;
+                EXPECT_NEAR(middle, cellLeft + cells.digit * kSize / 2, 3.0f)
+                    << "digit " << i << " of row " << y;
+                EXPECT_GE(runs[std::size_t(i)].first, int(cellLeft) - 1) << "digit " << i;
+                EXPECT_LE(runs[std::size_t(i)].second, int(cellLeft + cells.digit * kSize) + 1)
+                    << "digit " << i;
+            }
+        }
+    }
+}
+
+// A sign the face has not (OpenDyslexic has no tick) is drawn from the plain face, not as a box.
+TEST_F(PngShotTest, ASignAFaceHasNotComesFromThePlainFace) {
+    auto inkOf = [&](Letters face) {
+        DrawList frame;
+        frame.letters = face;
+        frame.commands.push_back(
+            testing::Label("\u2713", {540, 960}, {400, 300}, TextAlign::center));
+        const Shot shot(Write(frame));
+        return shot.InkColumns({340, 810, 400, 300}, kPaper);
+    };
+    EXPECT_EQ(inkOf(Letters::openDyslexic), inkOf(Letters::plain));
 }
 
 }  // namespace

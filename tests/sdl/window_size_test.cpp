@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
+#include <string>
 
 #include "platform/temp_folder.h"
 
@@ -42,6 +44,30 @@ TEST(WindowSizeTest, TheSizeIsKeptInAFileAndANonsenseFileIsIgnored) {
         EXPECT_EQ(LoadWindowSize(file), std::nullopt);
     }
     EXPECT_FALSE(SaveWindowSize(folder.path / "no-such-folder" / "window-size.txt", {612, 1088}));
+    // A file much longer than a size is no size, and is not read whole.
+    std::ofstream(file) << "612 1088" << std::string(1 << 20, ' ');
+    EXPECT_EQ(LoadWindowSize(file), std::nullopt);
+}
+
+// What was planted beside the size is neither written through nor replaced: a link at the old
+// temporary name is left alone, a link under the file's own name makes the save fail.
+TEST(WindowSizeTest, ASaveGoesThroughNoPlantedLink) {
+    testing::TempFolder folder;
+    const auto file = folder.path / "window-size.txt";
+    const auto victim = folder.path / "victim";
+    std::ofstream(victim) << "someone else's\n";
+    std::filesystem::create_symlink(victim, folder.path / "window-size.txt.new");
+    ASSERT_TRUE(SaveWindowSize(file, {612, 1088}));
+    EXPECT_EQ(LoadWindowSize(file), (WindowSize{612, 1088}));
+    EXPECT_FALSE(std::filesystem::is_symlink(file));
+    std::filesystem::remove(file);
+    std::filesystem::create_symlink(victim, file);
+    EXPECT_FALSE(SaveWindowSize(file, {700, 1200}));
+    EXPECT_TRUE(std::filesystem::is_symlink(file));
+    std::ifstream in(victim);
+    std::string held;
+    std::getline(in, held);
+    EXPECT_EQ(held, "someone else's");
 }
 
 }  // namespace

@@ -117,6 +117,7 @@ TEST_F(ResetProgressTest, OnlyTheGatesRightAnswerAfterAYesClearsTheProgress) {
         EXPECT_FALSE(reset->panelDone->activeSelf());
         EXPECT_FALSE(reset->panelConfirm->activeSelf());
     }
+    Seconds(ParentGate::WaitLeft() + 0.1);
     reset->AskToReset();
     EXPECT_TRUE(reset->panelConfirm->activeSelf());
     EXPECT_FALSE(reset->panelWrongAnswer->activeSelf());

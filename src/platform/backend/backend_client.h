@@ -83,9 +83,18 @@ public:
     virtual void UpdateDisplayName(const std::string& displayName,
                                    std::function<void(const std::string&)> onSuccess,
                                    ErrorHandler onError) = 0;
-    // One statistic per call.
+    // One statistic per call. `updateId` (32 lowercase hex digits, or empty for none) names the
+    // update: a resend of it carries the same id, and a service that keeps the ids it applied
+    // answers a repeat as a success without applying it again. It travels as the header
+    // X-Zalvoria-Update-Id; the body is the hosted service's, so one that ignores the header
+    // still takes the update (then a resend may count twice).
     virtual void UpdateStatistic(const std::string& statistic, int value,
-                                 std::function<void()> onSuccess, ErrorHandler onError) = 0;
+                                 const std::string& updateId, std::function<void()> onSuccess,
+                                 ErrorHandler onError) = 0;
+    void UpdateStatistic(const std::string& statistic, int value, std::function<void()> onSuccess,
+                         ErrorHandler onError) {
+        UpdateStatistic(statistic, value, std::string(), std::move(onSuccess), std::move(onError));
+    }
     virtual void GetLeaderboard(const std::string& statistic, int startPosition, int maxResults,
                                 PageHandler onSuccess, ErrorHandler onError) = 0;
     // The rows around the logged-in player (the top rows when the player has no value yet).
@@ -118,7 +127,9 @@ public:
                            ErrorHandler) override {
         throw NotLoggedInError();
     }
-    void UpdateStatistic(const std::string&, int, std::function<void()>, ErrorHandler) override {
+    using BackendClient::UpdateStatistic;
+    void UpdateStatistic(const std::string&, int, const std::string&, std::function<void()>,
+                         ErrorHandler) override {
         throw NotLoggedInError();
     }
     void GetLeaderboard(const std::string&, int, int, PageHandler, ErrorHandler) override {

@@ -38,6 +38,13 @@ bool StartsWithNoCase(const std::string& text, const char* prefix) {
     return true;
 }
 
+// Only an id of our own form goes into a header: nothing else can end a header line there.
+bool IsUpdateId(const std::string& id) {
+    return id.size() == 32 && std::all_of(id.begin(), id.end(), [](char c) {
+               return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
+           });
+}
+
 std::string Trimmed(std::string text) {
     while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) {
         text.pop_back();
@@ -166,14 +173,16 @@ void HttpBackend::UpdateDisplayName(const std::string& displayName,
 }
 
 void HttpBackend::UpdateStatistic(const std::string& statistic, int value,
-                                  std::function<void()> onSuccess, ErrorHandler onError) {
+                                  const std::string& updateId, std::function<void()> onSuccess,
+                                  ErrorHandler onError) {
     RequireLogin();
     json body = {{"Statistics", json::array({{{"StatisticName", statistic}, {"Value", value}}})}};
     Handlers h;
     h.call = BackendCall::statistics;
     h.done = std::move(onSuccess);
     h.error = std::move(onError);
-    Submit(BackendCall::statistics, body.dump(), std::move(h));
+    Submit(BackendCall::statistics, body.dump(), std::move(h),
+           IsUpdateId(updateId) ? updateId : "");
 }
 
 void HttpBackend::GetLeaderboard(const std::string& statistic, int startPosition, int maxResults,
@@ -203,11 +212,13 @@ void HttpBackend::GetLeaderboardAroundPlayer(const std::string& statistic, int m
     Submit(BackendCall::aroundPlayer, body.dump(), std::move(h));
 }
 
-void HttpBackend::Submit(BackendCall call, std::string body, Handlers handlers) {
+void HttpBackend::Submit(BackendCall call, std::string body, Handlers handlers,
+                         std::string updateId) {
     Job job;
     job.id = nextId_++;
     job.call = call;
     job.body = std::move(body);
+    job.updateId = std::move(updateId);
     if (call != BackendCall::login) {
         job.ticket = ticket_;
     }
@@ -304,6 +315,10 @@ void HttpBackend::StartTransfer(void* multi, std::unique_ptr<Transfer> t,
     t->headers = curl.slist_append(t->headers, "Expect:");
     if (!t->job.ticket.empty()) {
         t->headers = curl.slist_append(t->headers, ("X-Authorization: " + t->job.ticket).c_str());
+    }
+    if (!t->job.updateId.empty()) {
+        t->headers =
+            curl.slist_append(t->headers, ("X-Zalvoria-Update-Id: " + t->job.updateId).c_str());
     }
     curl.easy_setopt(e, CURLOPT_URL, t->url.c_str());
     curl.easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");

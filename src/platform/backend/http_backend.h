@@ -72,8 +72,9 @@ public:
     void UpdateDisplayName(const std::string& displayName,
                            std::function<void(const std::string&)> onSuccess,
                            ErrorHandler onError) override;
-    void UpdateStatistic(const std::string& statistic, int value, std::function<void()> onSuccess,
-                         ErrorHandler onError) override;
+    using BackendClient::UpdateStatistic;
+    void UpdateStatistic(const std::string& statistic, int value, const std::string& updateId,
+                         std::function<void()> onSuccess, ErrorHandler onError) override;
     void GetLeaderboard(const std::string& statistic, int startPosition, int maxResults,
                         PageHandler onSuccess, ErrorHandler onError) override;
     void GetLeaderboardAroundPlayer(const std::string& statistic, int maxResults,
@@ -97,6 +98,7 @@ private:
         BackendCall call = BackendCall::statistics;
         std::string body;
         std::string ticket;
+        std::string updateId;  // a statistics update's, sent as X-Zalvoria-Update-Id
     };
     struct Finished {
         std::uint64_t id = 0;
@@ -105,7 +107,7 @@ private:
     struct Transfer;
 
     void RequireLogin() const;
-    void Submit(BackendCall call, std::string body, Handlers handlers);
+    void Submit(BackendCall call, std::string body, Handlers handlers, std::string updateId = {});
     void Run(const Handlers& handlers, DecodedReply& reply);
     void WorkerLoop();
     // Without libcurl: every call queued fails with `failure`, until the client goes.

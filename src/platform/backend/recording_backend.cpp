@@ -53,12 +53,14 @@ void RecordingBackend::UpdateDisplayName(const std::string& displayName,
 }
 
 void RecordingBackend::UpdateStatistic(const std::string& statistic, int value,
-                                       std::function<void()> onSuccess, ErrorHandler onError) {
+                                       const std::string& updateId, std::function<void()> onSuccess,
+                                       ErrorHandler onError) {
     RequireLogin();
     Request r;
     r.call = "UpdatePlayerStatistics";
     r.statistic = statistic;
     r.value = value;
+    r.updateId = updateId;
     Handlers h;
     h.done = std::move(onSuccess);
     h.error = std::move(onError);

@@ -27,6 +27,7 @@ public:
         std::string displayName;
         std::string statistic;
         int value = 0;
+        std::string updateId;  // of a statistics update; empty when it named none
         int startPosition = 0;
         int maxResults = 0;
         bool answered = false;
@@ -54,8 +55,9 @@ public:
     void UpdateDisplayName(const std::string& displayName,
                            std::function<void(const std::string&)> onSuccess,
                            ErrorHandler onError) override;
-    void UpdateStatistic(const std::string& statistic, int value, std::function<void()> onSuccess,
-                         ErrorHandler onError) override;
+    using BackendClient::UpdateStatistic;
+    void UpdateStatistic(const std::string& statistic, int value, const std::string& updateId,
+                         std::function<void()> onSuccess, ErrorHandler onError) override;
     void GetLeaderboard(const std::string& statistic, int startPosition, int maxResults,
                         PageHandler onSuccess, ErrorHandler onError) override;
     void GetLeaderboardAroundPlayer(const std::string& statistic, int maxResults,

@@ -33,6 +33,9 @@ ServicesScope::ServicesScope(Services& services) : previous_(installed) {
     if (!services.audio) {
         services.audio = std::make_unique<SilentAudioOut>();
     }
+    if (!services.speech) {
+        services.speech = std::make_unique<NoSpeech>();
+    }
     if (!services.backend) {
         services.backend = std::make_unique<OfflineBackend>();
     }
@@ -65,6 +68,9 @@ PreferenceStore& preferences() {
 }
 AudioOut& audioOut() {
     return *services().audio;
+}
+Speech& speech() {
+    return *services().speech;
 }
 const Assets& assets() {
     static const Assets none;

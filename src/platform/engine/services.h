@@ -9,6 +9,7 @@
 
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_out.h"
+#include "platform/audio/speech.h"
 #include "platform/backend/backend_client.h"
 #include "platform/services/assets.h"
 #include "platform/services/data_folders.h"
@@ -25,6 +26,7 @@ namespace zalvoria {
 struct Services {
     std::unique_ptr<PreferenceStore> preferences;  // ":memory:" when none is given
     std::unique_ptr<AudioOut> audio;               // silent when none is given
+    std::unique_ptr<Speech> speech;                // reads nothing when none is given
     std::unique_ptr<BackendClient> backend;        // offline when none is given
     std::unique_ptr<ShareSheet> shareSheet;        // shares nothing when none is given
     std::unique_ptr<LinkOpener> links;             // opens nothing when none is given
@@ -71,6 +73,8 @@ Services& services();
 bool HasServices();
 PreferenceStore& preferences();
 AudioOut& audioOut();
+// The voice that reads lines aloud.
+Speech& speech();
 // The leaderboard service client; its replies are delivered by the frame loop.
 BackendClient& backend();
 Random& random();

@@ -91,6 +91,7 @@ void CanvasRenderer::DrawCommands(const DrawList& frame, const CanvasView& view,
         }
     };
     shapes_.SetView(view);
+    text_.SetLetters(frame.letters);
     for (std::size_t i = 0; i < frame.commands.size(); ++i) {
         const DrawCommand& c = frame.commands[i];
         if (clip && !bounds_[i].Intersects(*clip)) {
@@ -152,6 +153,7 @@ std::vector<std::string> CanvasRenderer::Draw(const DrawList& frame, Color backg
     SDL_GetRendererOutputSize(renderer_, &width, &height);
     drawn_ = {SDL_Rect{0, 0, width, height}};
     // Bounds are measured after drawing, when fonts and glyphs are at hand.
+    text_.SetLetters(frame.letters);
     bounds_.clear();
     for (const DrawCommand& c : frame.commands) {
         bounds_.push_back(Bounds(c, view));
@@ -163,10 +165,11 @@ std::vector<std::string> CanvasRenderer::Draw(const DrawList& frame, Color backg
 std::vector<std::string> CanvasRenderer::Update(const DrawList& frame, Color background,
                                                 const CanvasView& view, Color letterbox) {
     if (!shownValid_ || !SameView(view, shownView_) || !SameColor(background, shownBackground_) ||
-        !SameColor(letterbox, shownLetterbox_)) {
+        !SameColor(letterbox, shownLetterbox_) || frame.letters != shown_.letters) {
         return Draw(frame, background, view, letterbox);
     }
     const PixelRect canvas = CanvasPixels(view);
+    text_.SetLetters(frame.letters);
     const std::vector<int> kept = KeptCommands(shown_.commands, frame.commands);
     std::vector<bool> stays(shown_.commands.size(), false);
     DamageRegion damage(canvas);

@@ -1,20 +1,25 @@
 #pragma once
 
 #include <filesystem>
+#include <vector>
 
 #include "platform/services/assets.h"
 
 namespace zalvoria {
 
 // Where the renderer finds what it draws with: the game's SVG pictures (assets/art/<name>.svg)
-// and the two faces of the text font.
+// and the regular and bold fonts of each face of letters (platform/ui/letters.h), in its order.
+// A face whose fonts are not given is drawn in the first.
 struct RenderAssets {
+    struct Fonts {
+        std::filesystem::path regular;
+        std::filesystem::path bold;
+    };
     std::filesystem::path artFolder;
-    std::filesystem::path regularFont;
-    std::filesystem::path boldFont;
+    std::vector<Fonts> faces;
 };
 
-// The art folder of `assets`, and DejaVu Sans as Debian installs it.
+// The art folder of `assets`; DejaVu Sans, Andika and OpenDyslexic as Debian installs them.
 RenderAssets RenderAssetsFor(const Assets& assets);
 // The same for the installed services' assets.
 RenderAssets DefaultRenderAssets();

@@ -530,6 +530,16 @@ private:
         if (auto it = sounds_.find(clip.get()); it != sounds_.end()) {
             return it->second.chunk;
         }
+        // A clip held by nothing but this copy (a line read aloud and replaced since) is never
+        // played again: its copy goes before a new one is made. Freeing a chunk halts it first.
+        for (auto it = sounds_.begin(); it != sounds_.end();) {
+            if (it->second.clip.use_count() == 1) {
+                mix_->FreeChunk(it->second.chunk);
+                it = sounds_.erase(it);
+            } else {
+                ++it;
+            }
+        }
         Sound sound{clip, Convert(clip, format_, channels_, frequency_), nullptr};
         if (sound.bytes.empty()) {
             return nullptr;

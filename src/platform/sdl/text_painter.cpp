@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <system_error>
 
 #include "platform/sdl/cache_trim.h"
 #include "platform/sdl/pixel_rect.h"
 #include "platform/sdl/sdl_color.h"
+#include "platform/ui/digit_cells.h"
 
 namespace zalvoria {
 
@@ -42,16 +45,39 @@ float SpacingAt(const DrawCommand& c, int pixels) {
 }  // namespace
 
 TextPainter::TextPainter(SDL_Renderer* renderer, RenderAssets assets)
-    : renderer_(renderer), assets_(std::move(assets)), ttfReady_(TTF_Init() == 0) {}
+    : renderer_(renderer),
+      assets_(std::move(assets)),
+      ttfReady_(TTF_Init() == 0),
+      faces_(std::max<std::size_t>(assets_.faces.size(), 1)) {}
+
+void TextPainter::SetLetters(Letters letters) {
+    const auto face = std::size_t(static_cast<int>(letters));
+    if (face >= assets_.faces.size()) {
+        face_ = 0;
+        return;
+    }
+    // A face whose fonts are not installed is drawn in the first, not left out.
+    if (usable_.size() != assets_.faces.size()) {
+        usable_.clear();
+        for (const RenderAssets::Fonts& fonts : assets_.faces) {
+            std::error_code error;
+            usable_.push_back(std::filesystem::exists(fonts.regular, error) &&
+                              std::filesystem::exists(fonts.bold, error));
+        }
+    }
+    face_ = usable_[face] ? int(face) : 0;
+}
 
 TextPainter::~TextPainter() {
     for (auto& [key, size] : sizes_) {
         Release(size);
     }
     sizes_.clear();
-    for (Face& face : faces_) {
-        if (face.font) {
-            TTF_CloseFont(face.font);
+    for (auto& fonts : faces_) {
+        for (Face& face : fonts) {
+            if (face.font) {
+                TTF_CloseFont(face.font);
+            }
         }
     }
     if (ttfReady_) {
@@ -69,7 +95,7 @@ void TextPainter::Release(Size& size) {
 }
 
 TTF_Font* TextPainter::Use(const Size& size) {
-    Face& face = faces_[size.bold ? 1 : 0];
+    Face& face = faces_[std::size_t(size.face)][size.bold ? 1 : 0];
     if (face.pixels != size.pixels && TTF_SetFontSize(face.font, size.pixels) == 0) {
         face.pixels = size.pixels;
     }
@@ -77,7 +103,7 @@ TTF_Font* TextPainter::Use(const Size& size) {
 }
 
 TextPainter::Size* TextPainter::SizeFor(bool bold, int pixels, std::string& error) {
-    const auto key = std::make_tuple(bold, pixels);
+    const auto key = std::make_tuple(face_, bold, pixels);
     if (auto it = sizes_.find(key); it != sizes_.end()) {
         it->second.lastUsed = frame_;
         return &it->second;
@@ -86,9 +112,14 @@ TextPainter::Size* TextPainter::SizeFor(bool bold, int pixels, std::string& erro
         error = std::string("the font library did not start: ") + TTF_GetError();
         return nullptr;
     }
-    Face& face = faces_[bold ? 1 : 0];
+    Face& face = faces_[std::size_t(face_)][bold ? 1 : 0];
     if (!face.font) {
-        const std::filesystem::path& file = bold ? assets_.boldFont : assets_.regularFont;
+        if (assets_.faces.empty()) {
+            error = "no font is given to draw text with";
+            return nullptr;
+        }
+        const RenderAssets::Fonts& fonts = assets_.faces[std::size_t(face_)];
+        const std::filesystem::path& file = bold ? fonts.bold : fonts.regular;
         face.font = TTF_OpenFont(file.c_str(), pixels);
         if (!face.font) {
             error = "cannot open the font " + file.string() + ": " + TTF_GetError();
@@ -97,6 +128,7 @@ TextPainter::Size* TextPainter::SizeFor(bool bold, int pixels, std::string& erro
         face.pixels = pixels;
     }
     Size& size = sizes_[key];
+    size.face = face_;
     size.bold = bold;
     size.pixels = pixels;
     size.lastUsed = frame_;
@@ -106,11 +138,36 @@ TextPainter::Size* TextPainter::SizeFor(bool bold, int pixels, std::string& erro
     return &size;
 }
 
+TTF_Font* TextPainter::FallbackFor(const Size& size) {
+    if (size.face == 0 || assets_.faces.empty()) {
+        return nullptr;
+    }
+    Face& face = faces_[0][size.bold ? 1 : 0];
+    if (!face.font) {
+        const RenderAssets::Fonts& fonts = assets_.faces[0];
+        face.font = TTF_OpenFont((size.bold ? fonts.bold : fonts.regular).c_str(), size.pixels);
+        if (!face.font) {
+            return nullptr;
+        }
+        face.pixels = size.pixels;
+    }
+    if (face.pixels != size.pixels && TTF_SetFontSize(face.font, size.pixels) == 0) {
+        face.pixels = size.pixels;
+    }
+    return face.font;
+}
+
 const TextPainter::Glyph& TextPainter::GlyphOf(Size& size, char32_t ch) {
     if (auto it = size.glyphs.find(ch); it != size.glyphs.end()) {
         return it->second;
     }
     TTF_Font* font = Use(size);
+    // A sign the face has not (a tick, an arrow) comes from the first face.
+    if (TTF_GlyphIsProvided32(font, Uint32(ch)) == 0) {
+        if (TTF_Font* fallback = FallbackFor(size)) {
+            font = fallback;
+        }
+    }
     Glyph glyph;
     int minX = 0, maxX = 0, minY = 0, maxY = 0;
     if (TTF_GlyphMetrics32(font, Uint32(ch), &minX, &maxX, &minY, &maxY, &glyph.advance) == 0) {
@@ -242,6 +299,9 @@ bool TextPainter::Place(const DrawCommand& c, const CanvasView& view, std::vecto
     if (!size) {
         return false;
     }
+    if (c.digitCells) {
+        return PlaceInCells(c, view, size, glyphs, error);
+    }
     const float areaWidth = c.size.x * view.scale;
     std::u32string text = Decode(c.text);
     const bool oneLine = c.fitFloor > 0 && areaWidth > 0;
@@ -272,6 +332,55 @@ bool TextPainter::Place(const DrawCommand& c, const CanvasView& view, std::vecto
             x += float(g.advance);
         }
         y += size->lineSkip;
+    }
+    return true;
+}
+
+TextPainter::Size* TextPainter::DigitCellSize(Size* size, std::string& error) {
+    constexpr DigitCells cells;
+    const float cell = cells.digit * float(size->pixels);
+    float widest = 0;
+    for (char32_t d = U'0'; d <= U'9'; ++d) {
+        widest = std::max(widest, float(GlyphOf(*size, d).advance));
+    }
+    if (widest <= cell + 0.5f) {
+        return size;
+    }
+    return SizeFor(size->bold, std::max(1, int(float(size->pixels) * cell / widest)), error);
+}
+
+bool TextPainter::PlaceInCells(const DrawCommand& c, const CanvasView& view, Size* size,
+                               std::vector<Placed>& glyphs, std::string& error) {
+    constexpr DigitCells cells;
+    const float em = float(size->pixels);
+    const float spacing = SpacingAt(c, size->pixels);
+    Size* drawn = DigitCellSize(size, error);
+    if (!drawn) {
+        return false;
+    }
+    const std::u32string text = Decode(c.text);
+    float width = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        width += cells.Of(text[i]) * em + (i + 1 < text.size() ? spacing : 0.0f);
+    }
+    const float areaWidth = c.size.x * view.scale;
+    const Vec2 centre = view.ToPixels(c.center);
+    float x = c.alignment == TextAlign::left    ? centre.x - areaWidth / 2
+              : c.alignment == TextAlign::right ? centre.x + areaWidth / 2 - width
+                                                : centre.x - width / 2;
+    // A smaller glyph keeps the baseline of the full size.
+    const int fullAscent = TTF_FontAscent(Use(*size));
+    const int drawnAscent = TTF_FontAscent(Use(*drawn));
+    const float top = centre.y - size->height / 2 + float(fullAscent - drawnAscent);
+    for (const char32_t ch : text) {
+        const float cell = cells.Of(ch) * em;
+        const Glyph& g = GlyphOf(*drawn, ch);
+        if (g.texture) {
+            const float at = x + (cell - float(g.advance)) / 2;
+            glyphs.push_back({&g, SDL_Rect{int(std::lround(at)) + g.left, int(std::lround(top)),
+                                           g.width, g.height}});
+        }
+        x += cell + spacing;
     }
     return true;
 }

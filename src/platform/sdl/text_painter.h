@@ -3,6 +3,7 @@
 #include <SDL2/SDL_render.h>
 #include <SDL2/SDL_ttf.h>
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -12,6 +13,7 @@
 #include "platform/sdl/canvas_view.h"
 #include "platform/sdl/render_assets.h"
 #include "platform/ui/draw_list.h"
+#include "platform/ui/letters.h"
 
 namespace zalvoria {
 
@@ -24,9 +26,12 @@ namespace zalvoria {
 // - A command with a fit floor stays on one line: too wide for its area, it is drawn smaller,
 //   down to the floor, and past that only its end is drawn (the last characters that fit).
 // - Glyph textures are white and take the command's colour and alpha when drawn.
-// - Each face (regular, bold) is opened once, the first time it is needed; sizes are set on
-//   the open face. A font that cannot be opened is an error naming the file; nothing is drawn
-//   for it.
+// - Each font (regular, bold, of each face of letters) is opened once, the first time it is
+//   needed; sizes are set on the open font. A font that cannot be opened is an error naming the
+//   file; nothing is drawn for it.
+// - A command in digit cells puts every glyph in the middle of its cell (DigitCells) with no
+//   kerning, and draws the whole text smaller where the face's digits are wider than their
+//   cell, so its numbers stand where the layout placed them in every face.
 class TextPainter {
 public:
     TextPainter(SDL_Renderer* renderer, RenderAssets assets);
@@ -35,6 +40,8 @@ public:
     TextPainter& operator=(const TextPainter&) = delete;
 
     bool Draw(const DrawCommand& text, const CanvasView& view, std::string& error);
+    // The face the following commands are drawn in; the first one where its fonts are missing.
+    void SetLetters(Letters letters);
     // The target pixels the command's glyphs cover (turned with the text when it is turned);
     // empty when it draws nothing.
     SDL_Rect Bounds(const DrawCommand& text, const CanvasView& view);
@@ -51,6 +58,7 @@ private:
     };
     // One size of one face: its glyphs and line measures.
     struct Size {
+        int face = 0;
         bool bold = false;
         int pixels = 0;
         float lineSkip = 0, height = 0;
@@ -72,7 +80,15 @@ private:
     };
 
     Size* SizeFor(bool bold, int pixels, std::string& error);
+    // The size the glyphs of a digit-celled text of `size` are drawn at: `size`, or smaller
+    // until the face's widest digit fits its cell.
+    Size* DigitCellSize(Size* size, std::string& error);
+    bool PlaceInCells(const DrawCommand& c, const CanvasView& view, Size* size,
+                      std::vector<Placed>& glyphs, std::string& error);
     TTF_Font* Use(const Size& size);
+    // The first face's font at `size`, for the glyphs another face has not; null in the first
+    // face itself or when it cannot be opened.
+    TTF_Font* FallbackFor(const Size& size);
     const Glyph& GlyphOf(Size& size, char32_t ch);
     float Advance(const Size& size, char32_t previous, char32_t ch, float spacing);
     std::vector<Line> Lines(Size& size, const std::u32string& text, float spacing, float maxWidth);
@@ -90,8 +106,10 @@ private:
     RenderAssets assets_;
     bool ttfReady_ = false;
     std::uint64_t frame_ = 1;
-    Face faces_[2];  // regular, bold
-    std::map<std::tuple<bool, int>, Size> sizes_;
+    int face_ = 0;                            // the face of letters drawn now
+    std::vector<bool> usable_;                // whether each face's fonts are there
+    std::vector<std::array<Face, 2>> faces_;  // regular, bold, of each face of letters
+    std::map<std::tuple<int, bool, int>, Size> sizes_;
 };
 
 }  // namespace zalvoria

@@ -1,24 +1,24 @@
 #include "platform/sdl/whole_file.h"
 
-#include <fstream>
-#include <system_error>
+#include <unistd.h>
+
+#include "platform/services/file_calls.h"
+#include "platform/services/file_write.h"
 
 namespace zalvoria {
 
 bool WriteWholeFile(const std::filesystem::path& file, const std::string& text) {
-    std::filesystem::path partial = file;
-    partial += ".new";
-    {
-        std::ofstream out(partial, std::ios::trunc | std::ios::binary);
-        out << text;
-        if (!out.flush()) {
-            return false;
-        }
+    // A fresh temporary beside it, never through a link planted under a name of its own, and
+    // no rename over anything but a plain file.
+    std::filesystem::path partial;
+    const int fd = OpenFreshTemporary(file, 0600, partial);
+    if (fd < 0) {
+        return false;
     }
-    std::error_code error;
-    std::filesystem::rename(partial, file, error);
-    if (error) {
-        std::filesystem::remove(partial, error);
+    const bool written = WriteAll(fd, text);
+    const bool closed = ::close(fd) == 0;
+    if (!written || !closed || ReplaceWithTemporary(partial, file) != 0) {
+        ::unlink(partial.c_str());
         return false;
     }
     return true;

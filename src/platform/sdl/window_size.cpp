@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <sstream>
 #include <string>
 
 #include "platform/sdl/whole_file.h"
@@ -35,14 +36,28 @@ WindowSize OpeningWindowSize(WindowSize usable, std::optional<WindowSize> rememb
             int(std::floor(kPreferredWindowSize.height * shrink))};
 }
 
-std::optional<WindowSize> LoadWindowSize(const std::filesystem::path& file) {
-    std::ifstream in(file);
+// "16384 16384\n" and some blanks to spare; a longer file holds no size of ours.
+constexpr std::size_t kLongestSizeFile = 64;
+
+std::optional<WindowSize> ParseWindowSize(std::string_view bytes) {
+    if (bytes.size() > kLongestSizeFile) {
+        return std::nullopt;
+    }
+    std::istringstream in{std::string(bytes)};
     WindowSize size;
     std::string rest;
     if (!(in >> size.width >> size.height) || (in >> rest) || !Plausible(size)) {
         return std::nullopt;
     }
     return size;
+}
+
+std::optional<WindowSize> LoadWindowSize(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::string bytes(kLongestSizeFile + 1, '\0');
+    in.read(bytes.data(), std::streamsize(bytes.size()));
+    bytes.resize(std::size_t(in.gcount()));
+    return ParseWindowSize(bytes);
 }
 
 bool SaveWindowSize(const std::filesystem::path& file, WindowSize size) {

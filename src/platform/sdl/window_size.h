@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <string_view>
 
 namespace zalvoria {
 
@@ -23,6 +24,9 @@ WindowSize OpeningWindowSize(WindowSize usable, std::optional<WindowSize> rememb
 // file is missing or does not hold a plausible size. Saving writes the file whole, so a cut-off
 // write leaves the old size; false when it cannot be written.
 std::optional<WindowSize> LoadWindowSize(const std::filesystem::path& file);
+// What the file's bytes say: two whole numbers with blanks around them and nothing else. Only
+// the file's first 64 bytes are ever read.
+std::optional<WindowSize> ParseWindowSize(std::string_view bytes);
 bool SaveWindowSize(const std::filesystem::path& file, WindowSize size);
 
 }  // namespace zalvoria

@@ -1,8 +1,10 @@
 #include "platform/services/data_folders.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <stdexcept>
 #include <string>
 #include <system_error>
@@ -77,6 +79,41 @@ DataFolders ResolveDataFolders(const std::optional<std::filesystem::path>& dataD
     for (const auto* folder :
          {&folders.persistent, &folders.temporary, &folders.config, &folders.state}) {
         MakeFolder(*folder);
+    }
+    return folders;
+}
+
+std::optional<std::string> DataFolderProblem(const std::filesystem::path& folder) {
+    if (::access(folder.c_str(), R_OK | X_OK) != 0) {
+        return "cannot open " + folder.string() + " (" + std::strerror(errno) + ")";
+    }
+    std::error_code ec;
+    const std::filesystem::path store = folder / "prefs.sqlite";
+    if (std::filesystem::is_symlink(std::filesystem::symlink_status(store, ec))) {
+        return store.string() + " is a link, not the game's own store";
+    }
+    return std::nullopt;
+}
+
+DataFolders SettleDataFolders(const std::optional<std::filesystem::path>& dataDir,
+                              std::optional<std::string>& problem) {
+    problem.reset();
+    DataFolders folders;
+    try {
+        // A folder given that is there already is looked at before anything is made in it.
+        std::error_code ec;
+        if (dataDir && std::filesystem::is_directory(*dataDir, ec)) {
+            problem = DataFolderProblem(*dataDir);
+            if (problem) {
+                return folders;
+            }
+        }
+        folders = ResolveDataFolders(dataDir);
+        problem = DataFolderProblem(folders.persistent);
+    } catch (const std::filesystem::filesystem_error& e) {
+        problem = "cannot make " + e.path1().string() + " (" + e.code().message() + ")";
+    } catch (const std::exception& e) {
+        problem = e.what();
     }
     return folders;
 }

@@ -34,6 +34,17 @@ struct DataFolders {
 DataFolders ResolveDataFolders(const std::optional<std::filesystem::path>& dataDir,
                                const std::function<const char*(const char*)>& getenv = std::getenv);
 
+// Why the game cannot use `folder` at all, or nothing: a folder it cannot enter or read
+// (another account's), or a store under it that is a link rather than the game's own file. A
+// folder that takes no writes (read-only, full) is usable: what it holds is shown.
+std::optional<std::string> DataFolderProblem(const std::filesystem::path& folder);
+
+// Settles the folders as ResolveDataFolders does and checks the persistent one; a folder that
+// cannot be made or used comes back as one readable reason in `problem` (the folders are then
+// not to be used).
+DataFolders SettleDataFolders(const std::optional<std::filesystem::path>& dataDir,
+                              std::optional<std::string>& problem);
+
 // The window's settings an earlier release kept in the data folder.
 inline constexpr const char* kEarlierSettingsFiles[] = {"window-size.txt", "renderer.txt"};
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/services/file_calls.h"
+#include "platform/services/random.h"
 
 namespace zalvoria {
 
@@ -60,6 +61,20 @@ std::optional<PartName> ReadPartName(const std::string& name) {
     return PartName{name.substr(0, mark), pid_t(std::stol(digits))};
 }
 
+constexpr std::string_view kTemporaryMark = ".tmp-";
+constexpr std::size_t kTemporaryDigits = 16;
+
+// Whether `name` is one OpenFreshTemporary gives.
+bool IsTemporaryName(const std::string& name) {
+    const std::size_t mark = name.rfind(kTemporaryMark);
+    if (mark == std::string::npos || mark == 0 ||
+        name.size() != mark + kTemporaryMark.size() + kTemporaryDigits) {
+        return false;
+    }
+    return name.find_first_not_of("0123456789abcdef", mark + kTemporaryMark.size()) ==
+           std::string::npos;
+}
+
 // Whether the process that wrote a part file is gone, so the file will never be finished.
 bool WriterGone(pid_t writer) {
     return writer > 0 && writer != ::getpid() && ::kill(writer, 0) != 0 && errno == ESRCH;
@@ -71,8 +86,11 @@ std::vector<std::filesystem::path> StaleParts(const std::filesystem::path& folde
     std::vector<std::filesystem::path> stale;
     std::error_code ec;
     for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
-        const auto part = ReadPartName(entry.path().filename().string());
-        if (!part || (!of.empty() && part->of != of) || !WriterGone(part->writer) ||
+        const std::string name = entry.path().filename().string();
+        const auto part = ReadPartName(name);
+        const bool temporary = of.empty() && IsTemporaryName(name);
+        if ((!temporary &&
+             (!part || (!of.empty() && part->of != of) || !WriterGone(part->writer))) ||
             entry.is_symlink(ec) || !entry.is_regular_file(ec)) {
             continue;
         }
@@ -95,6 +113,11 @@ std::vector<std::filesystem::path> ClearStaleParts(const std::filesystem::path& 
 }
 
 bool WriteWholeFile(const std::filesystem::path& file, std::string_view bytes, std::string& error) {
+    // A link under the name is not written through nor replaced.
+    struct stat standing {};
+    if (::lstat(file.c_str(), &standing) == 0 && S_ISLNK(standing.st_mode)) {
+        return Fail(file, error, ELOOP);
+    }
     struct stat existing {};
     if (::stat(file.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode)) {
         if (S_ISDIR(existing.st_mode)) {
@@ -111,7 +134,8 @@ bool WriteWholeFile(const std::filesystem::path& file, std::string_view bytes, s
     }
     std::filesystem::path part = file;
     part += std::string(kPartMark) + std::to_string(::getpid());
-    const int fd = ::open(part.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    // Made new, never through whatever was planted under the name.
+    const int fd = ::open(part.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd < 0) {
         return Fail(file, error, errno);
     }
@@ -130,6 +154,40 @@ bool WriteWholeFile(const std::filesystem::path& file, std::string_view bytes, s
         return Fail(file, error, code);
     }
     return true;
+}
+
+int OpenFreshTemporary(const std::filesystem::path& target, unsigned mode,
+                       std::filesystem::path& temporary) {
+    // A name already taken is tried again under new digits (a clash means something was
+    // planted there, or a stale one of ours).
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        temporary = target;
+        temporary += std::string(kTemporaryMark) + SystemRandomHex(kTemporaryDigits);
+        const int fd = ::open(temporary.c_str(),
+                              O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode_t(mode));
+        if (fd >= 0 || errno != EEXIST) {
+            return fd;
+        }
+    }
+    return -1;
+}
+
+int ReplaceWithTemporary(const std::filesystem::path& temporary,
+                         const std::filesystem::path& target) {
+    struct stat standing {};
+    if (::lstat(target.c_str(), &standing) == 0) {
+        if (S_ISLNK(standing.st_mode)) {
+            errno = ELOOP;
+            return -1;
+        }
+        if (!S_ISREG(standing.st_mode)) {
+            errno = S_ISDIR(standing.st_mode) ? EISDIR : EEXIST;
+            return -1;
+        }
+    } else if (errno != ENOENT) {
+        return -1;
+    }
+    return fileCalls().rename(temporary.c_str(), target.c_str());
 }
 
 }  // namespace zalvoria

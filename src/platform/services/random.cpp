@@ -88,4 +88,21 @@ std::uint64_t Random::FreshSeed() {
     return (high << 32) ^ low;
 }
 
+std::string SystemRandomHex(std::size_t digits) {
+    // Each draw must give 32 full bits.
+    static_assert(std::random_device::min() == 0 && std::random_device::max() == 0xffffffffu);
+    static constexpr char kDigits[] = "0123456789abcdef";
+    std::random_device entropy;
+    std::string hex;
+    hex.reserve(digits + 8);
+    while (hex.size() < digits) {
+        std::uint32_t bits = entropy();
+        for (int i = 0; i < 8; ++i, bits >>= 4) {
+            hex.push_back(kDigits[bits & 0xf]);
+        }
+    }
+    hex.resize(digits);
+    return hex;
+}
+
 }  // namespace zalvoria

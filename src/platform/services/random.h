@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <string>
 
 namespace zalvoria {
 
@@ -31,5 +33,10 @@ private:
 
     std::uint64_t state_[4];
 };
+
+// `digits` lowercase hex digits from the system's entropy source, never from a seeded
+// generator: two runs with the same seed still draw different ones. For ids that must not
+// repeat (the install id, an update's id).
+std::string SystemRandomHex(std::size_t digits);
 
 }  // namespace zalvoria

@@ -6,42 +6,35 @@
 #include <algorithm>
 #include <cstdint>
 #include <fstream>
-#include <random>
+
+#include "platform/services/file_write.h"
+#include "platform/services/random.h"
 
 namespace zalvoria {
 namespace {
 
 constexpr std::size_t kHexDigits = 32;
 
-// Each draw must give 32 full bits, so that four draws make the 128.
-static_assert(std::random_device::min() == 0 && std::random_device::max() == 0xffffffffu);
-
 std::string MakeInstallId() {
-    static constexpr char kDigits[] = "0123456789abcdef";
-    std::random_device entropy;
-    std::string id;
-    id.reserve(kHexDigits);
-    while (id.size() < kHexDigits) {
-        std::uint32_t bits = entropy();
-        for (int i = 0; i < 8; ++i, bits >>= 4) {
-            id.push_back(kDigits[bits & 0xf]);
-        }
-    }
-    return id;
+    return SystemRandomHex(kHexDigits);
 }
 
+// An id file is one short line: more than this is not one, and is not read further.
+constexpr std::size_t kLongestIdFile = 256;
+
 std::string ReadId(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    std::string id;
-    std::getline(in, id);
-    return id;
+    std::ifstream in(file, std::ios::binary);
+    std::string bytes(kLongestIdFile, '\0');
+    in.read(bytes.data(), std::streamsize(bytes.size()));
+    bytes.resize(std::size_t(in.gcount()));
+    return ParseInstallIdFile(bytes).value_or(std::string());
 }
 
 // Writes a temporary file beside the real one, flushes it to disk and renames it over the real
 // one, so the file holds the old id or the new one, never half of one.
 bool WriteId(const std::filesystem::path& file, const std::string& id) {
-    const std::filesystem::path temporary = file.string() + ".new";
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    std::filesystem::path temporary;
+    const int fd = OpenFreshTemporary(file, 0600, temporary);
     if (fd < 0) {
         return false;
     }
@@ -49,7 +42,7 @@ bool WriteId(const std::filesystem::path& file, const std::string& id) {
     const bool written =
         ::write(fd, line.data(), line.size()) == ssize_t(line.size()) && ::fsync(fd) == 0;
     const bool closed = ::close(fd) == 0;
-    if (!written || !closed || ::rename(temporary.c_str(), file.c_str()) != 0) {
+    if (!written || !closed || ReplaceWithTemporary(temporary, file) != 0) {
         ::unlink(temporary.c_str());
         return false;
     }
@@ -57,6 +50,14 @@ bool WriteId(const std::filesystem::path& file, const std::string& id) {
 }
 
 }  // namespace
+
+std::optional<std::string> ParseInstallIdFile(std::string_view bytes) {
+    const std::string line(bytes.substr(0, bytes.find('\n')));
+    if (!IsInstallId(line)) {
+        return std::nullopt;
+    }
+    return line;
+}
 
 bool IsInstallId(const std::string& text) {
     return text.size() == kHexDigits && std::all_of(text.begin(), text.end(), [](char c) {

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/storage/preference_store.h"
 
@@ -28,5 +30,9 @@ std::string InstallId(const std::filesystem::path& folder, PreferenceStore* earl
 
 // Whether `text` is an install id: 32 lower-case hex digits.
 bool IsInstallId(const std::string& text);
+
+// The id an install-id file's bytes hold: its first line when that is an install id. Only the
+// file's first 256 bytes are ever read.
+std::optional<std::string> ParseInstallIdFile(std::string_view bytes);
 
 }  // namespace zalvoria

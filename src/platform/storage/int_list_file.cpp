@@ -11,6 +11,7 @@
 #include <system_error>
 
 #include "platform/services/file_calls.h"
+#include "platform/services/file_write.h"
 
 namespace zalvoria {
 namespace {
@@ -79,9 +80,14 @@ std::string EncodeIntList(const std::vector<std::int32_t>& values) {
 
 IntListRead ReadIntList(const std::filesystem::path& file) {
     std::error_code ec;
-    const auto status = std::filesystem::status(file, ec);
+    // A link under the file's name is not the game's own: it is neither read through nor
+    // replaced nor moved aside.
+    const auto status = std::filesystem::symlink_status(file, ec);
     if (!std::filesystem::exists(status)) {
         return {};
+    }
+    if (std::filesystem::is_symlink(status)) {
+        return Damaged("a link, not a file of the game's");
     }
     // A folder, a device or a pipe under the file's name is not ours, and reading one could
     // block or never end.
@@ -131,11 +137,10 @@ IntListRead ReadIntList(const std::filesystem::path& file) {
 bool WriteIntList(const std::filesystem::path& file, const std::vector<std::int32_t>& values,
                   std::string& error) {
     const std::string bytes = EncodeIntList(values);
-    std::filesystem::path temporary = file;
-    temporary += ".tmp";
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    std::filesystem::path temporary;
+    const int fd = OpenFreshTemporary(file, 0600, temporary);
     if (fd < 0) {
-        error = SystemError("cannot make " + temporary.string());
+        error = SystemError("cannot make a temporary file beside " + file.string());
         return false;
     }
     const bool written = WriteAll(fd, bytes) && fileCalls().fsync(fd) == 0;
@@ -151,7 +156,7 @@ bool WriteIntList(const std::filesystem::path& file, const std::vector<std::int3
         ::unlink(temporary.c_str());
         return false;
     }
-    if (fileCalls().rename(temporary.c_str(), file.c_str()) != 0) {
+    if (ReplaceWithTemporary(temporary, file) != 0) {
         error = SystemError("cannot replace " + file.string());
         ::unlink(temporary.c_str());
         return false;
@@ -169,6 +174,13 @@ bool WriteIntList(const std::filesystem::path& file, const std::vector<std::int3
 std::optional<std::filesystem::path> SetAsideFile(const std::filesystem::path& file,
                                                   std::string& error) {
     std::error_code ec;
+    // Only a file of the game's own is moved: not a link, nor what a link leads to.
+    const auto standing = std::filesystem::symlink_status(file, ec);
+    if (!std::filesystem::is_regular_file(standing)) {
+        error = std::filesystem::is_symlink(standing) ? "it is a link, not a file of the game's"
+                                                      : "it is not a regular file";
+        return std::nullopt;
+    }
     for (int n = 1; n < 10000; ++n) {
         std::filesystem::path aside = file;
         aside += ".corrupt-" + std::to_string(n);

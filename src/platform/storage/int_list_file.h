@@ -20,9 +20,11 @@ namespace zalvoria {
 // Rules and pitfalls:
 // - A file is read whole and written whole. Its size must be exactly what its count says, so a
 //   truncated or lengthened file is damaged, not half read.
-// - Writing replaces the file atomically: a temporary file beside it ("<file>.tmp") is written,
-//   flushed to the disk, renamed over the file, and the folder is flushed. After a crash or a
-//   power cut the file holds either the old list or the new one, whole.
+// - Writing replaces the file atomically: a fresh temporary file beside it (see OpenFreshTemporary)
+// is
+//   written, flushed to the disk, renamed over the file, and the folder is flushed. A link or
+//   anything but a regular file under the file's name is refused, never written through. After a
+//   crash or a power cut the file holds either the old list or the new one, whole.
 // - A damaged file is never deleted: SetAsideFile moves it out of the way ("<file>.corrupt-<n>") so
 //   a player's progress can still be rescued by hand.
 // - Nothing here throws; failures come back as values with a reason.

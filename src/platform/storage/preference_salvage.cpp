@@ -62,7 +62,8 @@ std::map<std::string, Row> ReadWhatCanBeRead(const std::filesystem::path& damage
     sqlite3_int64 budget =
         std::max(kLeastSteps, kStepsPerByte * sqlite3_int64(sizeError ? 0 : bytes)) / kStepsPerCall;
     sqlite3* raw = nullptr;
-    const int code = sqlite3_open_v2(damaged.c_str(), &raw, SQLITE_OPEN_READONLY, nullptr);
+    const int code = sqlite3_open_v2(damaged.c_str(), &raw,
+                                     SQLITE_OPEN_READONLY | SQLITE_OPEN_NOFOLLOW, nullptr);
     const Connection connection(raw);
     if (code != SQLITE_OK) {
         return rows;
@@ -94,7 +95,8 @@ bool WriteFresh(const std::filesystem::path& fresh, const std::map<std::string, 
                 std::size_t& copied, std::string& error) {
     sqlite3* raw = nullptr;
     const int code =
-        sqlite3_open_v2(fresh.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        sqlite3_open_v2(fresh.c_str(), &raw,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW, nullptr);
     const Connection connection(raw);
     auto fail = [&] {
         error = raw == nullptr ? sqlite3_errstr(code) : sqlite3_errmsg(raw);

@@ -1,6 +1,8 @@
 #include "platform/storage/preference_store.h"
 
 #include <bit>
+#include <cctype>
+#include <cstring>
 #include <optional>
 #include <system_error>
 #include <utility>
@@ -199,7 +201,11 @@ struct PreferenceStore::Database {
     Statement removeAll;
     Statement removeStartingWith;
     Logger log;
-    int together = 0;     // how deep WriteTogether calls stand
+    int together = 0;  // how deep WriteTogether calls stand
+    // A copy in memory of a store that cannot be saved: single writes last for the run (a
+    // scene hands the next one what it needs), a save of several values is refused.
+    bool runOnly = false;
+    bool saving = true;   // the last write or save was kept
     bool broken = false;  // a write of the open WriteTogether failed: none of them is kept
     std::vector<std::function<void()>> afterSave;  // waiting for the outermost save
 
@@ -219,6 +225,7 @@ struct PreferenceStore::Database {
     // A write that failed: one line, and the open WriteTogether keeps none of its writes.
     void WriteFailed(const std::string& what) {
         Report(what);
+        saving = false;
         if (together > 0) {
             broken = true;
         }
@@ -226,7 +233,9 @@ struct PreferenceStore::Database {
 
     // Opens `name` and readies the table and statements; on failure returns nothing and fills
     // `failure`.
-    static std::unique_ptr<Database> Open(const std::string& name, bool inMemory, Failure& failure);
+    // With `copyOf`, the store in memory starts as a copy of that connection's database.
+    static std::unique_ptr<Database> Open(const std::string& name, bool inMemory, Failure& failure,
+                                          sqlite3* copyOf = nullptr);
 
     // One line for a failed read or write; `what` names the deed and the key, never a value.
     void Report(const std::string& what) const {
@@ -272,10 +281,12 @@ struct PreferenceStore::Database {
 
 std::unique_ptr<PreferenceStore::Database> PreferenceStore::Database::Open(const std::string& name,
                                                                            bool inMemory,
-                                                                           Failure& failure) {
+                                                                           Failure& failure,
+                                                                           sqlite3* copyOf) {
     sqlite3* raw = nullptr;
     const int code =
-        sqlite3_open_v2(name.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        sqlite3_open_v2(name.c_str(), &raw,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW, nullptr);
     // SQLite hands back a connection even when opening failed; it must be closed all the same.
     Connection connection(raw);
     if (code != SQLITE_OK) {
@@ -283,6 +294,15 @@ std::unique_ptr<PreferenceStore::Database> PreferenceStore::Database::Open(const
         return nullptr;
     }
 
+    if (copyOf != nullptr) {
+        sqlite3_backup* copy = sqlite3_backup_init(raw, "main", copyOf, "main");
+        const int copied = copy == nullptr ? sqlite3_errcode(raw) : sqlite3_backup_step(copy, -1);
+        sqlite3_backup_finish(copy);
+        if (copied != SQLITE_DONE) {
+            failure = {copied, sqlite3_errmsg(raw), false};
+            return nullptr;
+        }
+    }
     // Opening reads nothing yet: this is the first look inside.
     failure = CheckWholeStore(raw);
     if (failure.code != SQLITE_OK) {
@@ -338,9 +358,20 @@ std::unique_ptr<PreferenceStore::Database> PreferenceStore::Database::Open(const
     return database;
 }
 
-std::unique_ptr<PreferenceStore> PreferenceStore::Open(const std::filesystem::path& file,
+std::unique_ptr<PreferenceStore> PreferenceStore::Open(const std::filesystem::path& given,
                                                        Logger log) {
-    const bool inMemory = file == ":memory:";
+    const bool inMemory = given == ":memory:";
+    // SQLite is told to follow no link to the store; the folder may be one (a user's choice),
+    // so it is resolved first and only the store's own name is checked.
+    std::filesystem::path file = given;
+    if (!inMemory) {
+        std::error_code resolved;
+        const std::filesystem::path folder = std::filesystem::canonical(
+            given.has_parent_path() ? given.parent_path() : std::filesystem::path("."), resolved);
+        if (!resolved) {
+            file = folder / given.filename();
+        }
+    }
     const std::string name = file.string();
     auto say = [&log](const std::string& line) {
         if (log) {
@@ -349,6 +380,11 @@ std::unique_ptr<PreferenceStore> PreferenceStore::Open(const std::filesystem::pa
     };
     const std::filesystem::path salvage = name + ".salvage";
     std::error_code ec;
+    if (!inMemory && std::filesystem::is_symlink(std::filesystem::symlink_status(file, ec))) {
+        // Not the game's own store: never written into, salvaged or moved aside.
+        say(name + " is a link, not a store of the game's own; it is left as it is");
+        return nullptr;
+    }
     if (!inMemory) {
         // A salvage finished but not yet moved into place when the game stopped: it is the store.
         if (!std::filesystem::exists(file, ec) && std::filesystem::exists(salvage, ec) &&
@@ -390,6 +426,52 @@ std::unique_ptr<PreferenceStore> PreferenceStore::Open(const std::filesystem::pa
             std::to_string(*saved) + (*saved == 1 ? " key" : " keys") +
             " saved into a fresh store");
         database = Database::Open(name, inMemory, failure);
+    }
+    const int primary = failure.code & 0xff;
+    const bool notWritable = primary == SQLITE_READONLY || primary == SQLITE_CANTOPEN ||
+                             primary == SQLITE_FULL || primary == SQLITE_IOERR;
+    if (database == nullptr && !inMemory && !failure.contentAtFault && notWritable) {
+        // A folder that takes no writes (read-only, a full disk): what is stored is still
+        // shown, from a copy in memory that saves nothing. A store in WAL mode that cannot
+        // make its shared memory file there is read as it stands (nothing can write to it).
+        const Failure writing = failure;
+        std::string uri = "file:";
+        for (const unsigned char c : name) {
+            if (std::isalnum(c) || std::strchr("/-._~", c) != nullptr) {
+                uri += char(c);
+            } else {
+                static constexpr char kHex[] = "0123456789ABCDEF";
+                uri += {'%', kHex[c >> 4], kHex[c & 15]};
+            }
+        }
+        const bool stored = std::filesystem::is_regular_file(file, ec);
+        for (const char* query : {"?mode=ro", "?mode=ro&immutable=1"}) {
+            if (!stored || database != nullptr) {
+                break;
+            }
+            sqlite3* raw = nullptr;
+            const int code = sqlite3_open_v2(
+                (uri + query).c_str(), &raw,
+                SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOFOLLOW, nullptr);
+            const Connection reading(raw);
+            if (code == SQLITE_OK) {
+                database = Database::Open(":memory:", true, failure, raw);
+            }
+        }
+        if (database == nullptr && !std::filesystem::exists(file, ec) &&
+            std::filesystem::is_directory(file.parent_path(), ec)) {
+            // Nothing stored yet, and nothing can be: an empty store that saves nothing.
+            database = Database::Open(":memory:", true, failure);
+        }
+        if (database != nullptr) {
+            database->runOnly = true;
+            say(name + " cannot be written (" + writing.message +
+                "): " + (stored ? "what it holds is shown" : "the game starts empty") +
+                ", and nothing can be saved now");
+        }
+        if (database == nullptr) {
+            failure = writing;
+        }
     }
     if (database == nullptr) {
         say("cannot open " + name + ": " + failure.message);
@@ -508,6 +590,16 @@ bool PreferenceStore::WriteTogether(const std::function<void()>& writes) {
                     RunSetUp(database.connection.get(), "BEGIN IMMEDIATE").code != SQLITE_OK;
                 if (database.broken) {
                     database.Report("begin a save of several values");
+                } else if (database.runOnly) {
+                    // Nothing of it would outlast the run: none of it is kept, and the caller
+                    // hears that it was not saved.
+                    database.broken = true;
+                    database.saving = false;
+                    if (database.log) {
+                        database.log(
+                            "preferences: cannot save several values: nothing can be "
+                            "saved now");
+                    }
                 }
             }
         }
@@ -521,6 +613,7 @@ bool PreferenceStore::WriteTogether(const std::function<void()>& writes) {
                 database.Report("save several values");
                 saved = false;
             }
+            database.saving = saved;
             // A failed write or commit may leave the transaction open (or SQLite has rolled it
             // back already): either way none of its writes is kept.
             if (!saved && sqlite3_get_autocommit(connection) == 0) {
@@ -546,6 +639,10 @@ bool PreferenceStore::WriteTogether(const std::function<void()>& writes) {
         step();
     }
     return saved;
+}
+
+bool PreferenceStore::CanSave() const {
+    return !database->runOnly && database->saving;
 }
 
 void PreferenceStore::AfterSave(std::function<void()> step) {

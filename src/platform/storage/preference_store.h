@@ -34,7 +34,10 @@ public:
     // the file cannot be opened at all (missing folder, no rights, held by another program, a
     // disk that fails to read), or is damaged but what it holds cannot be saved now (a disk
     // that takes no writes), returns nullptr after one line to `log`, and leaves the file as it
-    // is for the next start.
+    // is for the next start. A store that cannot be written (a read-only folder, a full disk)
+    // is read into a copy in memory (an empty one when there is no file yet) that saves
+    // nothing: single writes last for the run only, every WriteTogether is refused (none of its
+    // writes is kept, it returns false), and CanSave() is false.
     static std::unique_ptr<PreferenceStore> Open(const std::filesystem::path& file,
                                                  Logger log = {});
 
@@ -72,6 +75,10 @@ public:
     // when the outermost WriteTogether has saved; never when that save failed. For a file that
     // must only ever follow the store (a solved list after the solve's points).
     void AfterSave(std::function<void()> step);
+
+    // Whether saving works now: false for a store opened for reading only, and after a write or
+    // save that failed until one succeeds again.
+    bool CanSave() const;
 
 private:
     // The connection, its prepared statements and the logger; lives in the source file so no

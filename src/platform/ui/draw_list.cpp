@@ -97,9 +97,13 @@ private:
                 c.alignment = t->alignment;
                 c.bold = t->bold;
                 c.fitFloor = t->fitFloor * std::abs(p.scale.y);
-                if (t->fitFloor == 0 && t->translatedFitFloor > 0 && &shown != &t->text) {
+                c.digitCells = t->digitCells;
+                if (t->translatedFitFloor > 0 && &shown != &t->text) {
                     // Fitted clear of the rounded ends of its button, a quarter size each side.
-                    c.fitFloor = t->translatedFitFloor * std::abs(p.scale.y);
+                    const float floor = t->fitFloor > 0
+                                            ? std::min(t->fitFloor, t->translatedFitFloor)
+                                            : t->translatedFitFloor;
+                    c.fitFloor = floor * std::abs(p.scale.y);
                     c.size.x = std::max(0.0f, c.size.x - c.fontSize / 2);
                 }
                 c.color = Faded(t->color, p.alpha);
@@ -170,6 +174,7 @@ private:
 DrawList BuildDrawList(const World& world, Color background, bool withPaths) {
     DrawList list;
     list.background = background;
+    list.letters = CurrentLetters();
     Builder b(list, withPaths);
     for (auto& r : world.roots()) {
         b.Visit(*r, Placement{});

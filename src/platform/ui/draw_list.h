@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/core/vec2.h"
+#include "platform/ui/letters.h"
 #include "platform/ui/widgets.h"
 
 namespace zalvoria {
@@ -32,7 +33,8 @@ struct DrawCommand {
     float characterSpacing = 0.0f;
     TextAlign alignment = TextAlign::center;
     bool bold = false;
-    float fitFloor = 0.0f;  // see TextLabel
+    float fitFloor = 0.0f;    // see TextLabel
+    bool digitCells = false;  // see TextLabel
     // image
     std::string image;
     // line (world points)
@@ -46,6 +48,7 @@ struct DrawCommand {
 
 struct DrawList {
     Color background = Color::Hex(0xfff8e7);
+    Letters letters = Letters::plain;  // the face every text of the list is drawn in
     std::vector<DrawCommand> commands;
     bool operator==(const DrawList&) const = default;
 };

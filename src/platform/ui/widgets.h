@@ -31,13 +31,17 @@ struct TextLabel : Component {
     // Above 0: the text stays on one line inside its area. Too wide, it shrinks to fit, down to
     // this size; still too wide there, it shows its end (what was typed last).
     float fitFloor = 0.0f;
-    // Above 0 (and no fit floor): drawn in another language than English, the text keeps to its
-    // line the same way, down to this size, since a translation is often longer than the English
-    // the area was made for. English draws as it always did.
+    // Above 0: drawn in another language than English, the text keeps to its line as with a
+    // fit floor, down to this size (or the fit floor, when that is lower) and clear of its
+    // area's ends, since a translation is often longer than the English the area was made for.
+    // English draws as it always did.
     float translatedFitFloor = 0.0f;
     // Its numbers drawn in groups of three digits (grouped_number.h); `text` keeps them plain,
     // as the game reads and compares them.
     bool groupDigits = false;
+    // Every character drawn in its own cell of the layout's (digit_cells.h), so numbers line up
+    // by place value in every face.
+    bool digitCells = false;
 };
 
 enum class Shape { rectangle, roundedRectangle, circle };

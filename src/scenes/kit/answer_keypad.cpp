@@ -3,6 +3,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/services/number_words.h"
+
 namespace zalvoria::kit {
 
 namespace {
@@ -13,9 +15,9 @@ KeyLook WithArt(KeyLook keyLook, const char* art) {
 }
 
 KeySpec Key(std::string name, std::string caption, std::string key, AnswerKeyPlaces::Cell at,
-            KeyLook keyLook, std::function<void()> onClick) {
-    return {std::move(name), std::move(caption), std::move(key), at.column, at.row, 1, 1,
-            keyLook,         std::move(onClick)};
+            KeyLook keyLook, std::function<void()> onClick, std::string spoken) {
+    return {std::move(name), std::move(caption), std::move(key),   at.column, at.row, 1, 1,
+            keyLook,         std::move(onClick), std::move(spoken)};
 }
 
 }  // namespace
@@ -28,29 +30,34 @@ AnswerKeypad MakeAnswerKeypad(World& world, GameObject* parent, const Grid& grid
     for (int r = 0; r < 3; ++r) {
         for (int k = 0; k < 3; ++k) {
             const std::string d = digitRows[r][k];
-            keys.push_back(Key("Key " + d, d, d, {places.digits.column + k, places.digits.row + r},
-                               look::digitKey, [enter, d] { enter(d); }));
+            keys.push_back(Key(
+                "Key " + d, d, d, {places.digits.column + k, places.digits.row + r}, look::digitKey,
+                [enter, d] { enter(d); }, std::string(DigitWord(d[0]))));
         }
     }
-    KeySpec zero = Key("Key 0", "0", "0", {places.digits.column, places.digits.row + 3},
-                       look::digitKey, [enter] { enter("0"); });
+    KeySpec zero = Key(
+        "Key 0", "0", "0", {places.digits.column, places.digits.row + 3}, look::digitKey,
+        [enter] { enter("0"); }, "zero");
     zero.columns = 2;
     keys.push_back(std::move(zero));
-    keys.push_back(Key("Key .", ".", ".", {places.digits.column + 2, places.digits.row + 3},
-                       look::digitKey, [enter] { enter("."); }));
+    keys.push_back(Key(
+        "Key .", ".", ".", {places.digits.column + 2, places.digits.row + 3}, look::digitKey,
+        [enter] { enter("."); }, "point"));
     // Right to left puts each digit in front, as a column sum is written units first.
     keys.push_back(Key("Backward Typing", "\u2190", "Left", places.backward,
-                       WithArt(look::digitKey, "arrow_left"), std::move(actions.backward)));
+                       WithArt(look::digitKey, "arrow_left"), std::move(actions.backward),
+                       "units first"));
     keys.push_back(Key("Forward Typing", "\u2192", "Right", places.forward,
-                       WithArt(look::digitKey, "arrow_right"), std::move(actions.forward)));
+                       WithArt(look::digitKey, "arrow_right"), std::move(actions.forward),
+                       "left to right"));
     keys.push_back(Key("Erase One", "\u232b", "Backspace", places.eraseOne,
-                       WithArt(look::eraseKey, "erase"), std::move(actions.eraseOne)));
-    keys.push_back(
-        Key("Erase All", "C", "Delete", places.erase, look::clearKey, std::move(actions.erase)));
+                       WithArt(look::eraseKey, "erase"), std::move(actions.eraseOne), "erase"));
+    keys.push_back(Key("Erase All", "C", "Delete", places.erase, look::clearKey,
+                       std::move(actions.erase), "erase all"));
     KeyLook checkLook = look::goKey;
     checkLook.fontSize = type::bigKey;
-    KeySpec check =
-        Key("Check", "\u2713", "Return", places.check, checkLook, std::move(actions.check));
+    KeySpec check = Key("Check", "\u2713", "Return", places.check, checkLook,
+                        std::move(actions.check), "check");
     check.rows = places.checkRows;
     keys.push_back(std::move(check));
     GameObject& keypad = MakeKeypad(world, parent, "Keypad", grid, std::move(keys));

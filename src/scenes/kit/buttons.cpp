@@ -1,5 +1,9 @@
 #include "scenes/kit/buttons.h"
 
+#include <algorithm>
+
+#include "platform/core/ref.h"
+#include "scenes/kit/name_on_hold.h"
 #include "shell/button_scaling.h"
 #include "shell/stage/play_audio.h"
 
@@ -20,21 +24,32 @@ Button& MakeButton(World& world, GameObject* parent, std::string name, const Box
     key.AddComponent<ButtonScaling>();
     auto& button = key.AddComponent<Button>();
     button.keyText = options.key;
-    if (options.clickSound) {
-        button.AddListener([] {
-            if (PlayAudio::instance && PlayAudio::instance->attached()) {
-                PlayAudio::instance->PlayAudioClipButton();
-            }
-        });
+    Ref<NameOnHold> hold;
+    if (!options.spoken.empty()) {
+        auto& named = key.AddComponent<NameOnHold>();
+        named.spoken = options.spoken;
+        hold = Ref<NameOnHold>(named);
     }
-    button.AddListener(std::move(onClick));
+    button.AddListener([hold, sound = options.clickSound, onClick = std::move(onClick)] {
+        if (hold && hold->TakeSaid()) {
+            return;  // the key said its name instead
+        }
+        if (sound && PlayAudio::instance && PlayAudio::instance->attached()) {
+            PlayAudio::instance->PlayAudioClipButton();
+        }
+        if (onClick) {
+            onClick();
+        }
+    });
     if (look.art) {
         const float side = box.size.y * kPictureShare;
         MakePicture(world, &key, "Picture", {{0, 0}, {side, side}}, look.art);
     } else {
-        MakeLabel(world, &key, "Label", {{0, 0}, box.size}, std::move(caption),
-                  {look.fontSize, look.text})
-            .translatedFitFloor = look.fontSize * kTranslatedCaptionShare;
+        // A caption stays on its key: in a wide face or a large text size it writes smaller.
+        TextLabel& label = MakeLabel(world, &key, "Label", {{0, 0}, box.size}, std::move(caption),
+                                     {look.fontSize, look.text});
+        label.fitFloor = std::min(label.fontSize, type::small);
+        label.translatedFitFloor = look.fontSize * kTranslatedCaptionShare;
     }
     return button;
 }

@@ -11,6 +11,9 @@ namespace zalvoria::kit {
 struct ButtonOptions {
     std::string key;         // the keyboard key that presses it too ("7", "Return"); none if empty
     bool clickSound = true;  // the scene's button click, through the effect player
+    // Said aloud when the key is held for half a second; a key held that long does not click.
+    // Empty: holding is pressing.
+    std::string spoken = {};
 };
 
 // A button or key: a card that takes taps, shrinks while pressed and shows its caption (or the

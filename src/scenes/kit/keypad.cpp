@@ -9,7 +9,8 @@ GameObject& MakeKeypad(World& world, GameObject* parent, std::string name, const
     GameObject& keypad = Place(world, parent, std::move(name), kOrigin);
     for (KeySpec& k : keys) {
         MakeButton(world, &keypad, std::move(k.name), grid.Cell(k.column, k.row, k.columns, k.rows),
-                   std::move(k.caption), k.look, std::move(k.onClick), {std::move(k.key)});
+                   std::move(k.caption), k.look, std::move(k.onClick),
+                   {std::move(k.key), true, std::move(k.spoken)});
     }
     return keypad;
 }

@@ -20,6 +20,8 @@ struct KeySpec {
     int rows = 1;
     KeyLook look = look::digitKey;
     std::function<void()> onClick;
+    // Said aloud when the key is held (see ButtonOptions::spoken).
+    std::string spoken = {};
 };
 
 // A keypad: the keys on `grid`, under one holder object named `name`. The holder stands at

@@ -1,10 +1,34 @@
 #include "scenes/kit/objects.h"
 
+#include <algorithm>
+
 #include "platform/core/tween.h"
+#include "platform/ui/letters.h"
+#include "scenes/kit/reading_look.h"
 
 namespace zalvoria::kit {
 
+namespace {
+
+// How much of its area's height a label's type may fill when a larger text size grows it, and
+// how far a one-line label may shrink below its normal size to fit its width.
+constexpr float kLineShare = 0.9f;
+constexpr float kOneLineFloorShare = 0.8f;
+
+// A label's type at the player's text size: larger, but not past what its area holds (nor
+// smaller than the style's own size).
+float ScaledSize(const TextStyle& style, Vec2 area) {
+    if (!style.scales || TextScale() == 1.0f) {
+        return style.size;
+    }
+    const float grown = style.size * TextScale();
+    return area.y > 0 ? std::min(grown, std::max(style.size, area.y * kLineShare)) : grown;
+}
+
+}  // namespace
+
 GameObject& MakeCanvas(World& world) {
+    TakeUpReadingSettings();
     return Place(world, nullptr, "Canvas", {0, 0}, kCanvas);
 }
 
@@ -22,7 +46,13 @@ GameObject& Place(World& world, GameObject* parent, std::string name, const Box&
 TextLabel& AddLabel(GameObject& object, std::string text, const TextStyle& style) {
     auto& label = object.AddComponent<TextLabel>();
     label.text = std::move(text);
-    label.fontSize = style.size;
+    label.fontSize = ScaledSize(style, object.size);
+    // A one-line label in a wider face or a larger size writes smaller rather than run out of
+    // its area (down to a little under its normal size).
+    const bool roomy = TextScale() == 1.0f && CurrentLetters() == Letters::plain;
+    if (style.scales && !roomy && object.size.y > 0 && object.size.y < 2 * label.fontSize) {
+        label.fitFloor = style.size * kOneLineFloorShare;
+    }
     label.color = style.color;
     label.alignment = style.alignment;
     label.bold = style.bold;
@@ -78,7 +108,9 @@ Template MakeTextCellTemplate(World& world, std::string name, const Box& box,
     root.localPosition = box.at;
     root.size = box.size;
     root.alpha = 0.0f;
-    AddLabel(root, "", style);
+    TextStyle fixed = style;
+    fixed.scales = false;
+    AddLabel(root, "", fixed).digitCells = true;
     AddAppear(root);
     return t;
 }

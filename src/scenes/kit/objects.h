@@ -19,9 +19,13 @@ struct TextStyle {
     Color color = colour::ink;
     TextAlign alignment = TextAlign::center;
     bool bold = true;
+    // Written larger with the player's text size (see reading_look.h); the question board's
+    // text keeps its size, so the board keeps its spacing.
+    bool scales = true;
 };
 
-// The screen's root: "Canvas", the whole canvas.
+// The screen's root: "Canvas", the whole canvas. It takes up the reading settings (the face
+// and the text size) for the screen.
 GameObject& MakeCanvas(World& world);
 
 // An object at `at` in its parent's space, `size` its area (zero for a pure holder).
@@ -48,7 +52,7 @@ VectorImage& MakePicture(World& world, GameObject* parent, std::string name, con
 void AddAppear(GameObject& object);
 
 // A template of one text cell, hidden until its "appear" brings it in: what the question
-// drawings copy for each number.
+// drawings copy for each number. Its text is drawn in digit cells at the style's own size.
 Template MakeTextCellTemplate(World& world, std::string name, const Box& box,
                               const TextStyle& style);
 

@@ -27,6 +27,9 @@ constexpr std::string_view DrawnSign(Operators operators) {
 
 // The sign is drawn a little larger than the digits beside it, in the sign colour.
 inline constexpr TextStyle kSignStyle{type::sign, colour::sign};
+// The same on the question board, which keeps its size with the player's text size.
+inline constexpr TextStyle kBoardSignStyle{type::sign, colour::sign, TextAlign::center, true,
+                                           false};
 
 // A label showing the operation's drawn sign, large.
 TextLabel& MakeOperationSign(World& world, GameObject* parent, std::string name, const Box& box,

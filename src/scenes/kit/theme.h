@@ -141,6 +141,8 @@ namespace look {
 inline constexpr CardLook board{colour::card, colour::cardEdge, kEdge, radius::board};
 inline constexpr KeyLook digitKey{{colour::card, colour::keyEdge, kEdge, radius::key},
                                   colour::digitKey};
+inline constexpr KeyLook speakerKey{
+    {colour::card, colour::keyEdge, kEdge, radius::key}, colour::digitKey, type::key, "speaker"};
 inline constexpr KeyLook goKey{{colour::go, colour::goEdge, kEdge, radius::key}, colors::white};
 inline constexpr KeyLook eraseKey{{colour::eraseKey, colour::eraseEdge, kEdge, radius::key},
                                   colour::sign};

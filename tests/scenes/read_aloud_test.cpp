@@ -1,0 +1,144 @@
+// What each screen reads aloud, through the recording voice.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "game_scenes_test_support.h"
+#include "platform/headless/recording_speech.h"
+#include "practice/gameplay_controller.h"
+#include "progression/gem_manager.h"
+#include "shell/stage/read_aloud.h"
+
+namespace zalvoria {
+namespace {
+
+using testing::GameScenesTest;
+
+class ReadAloudTest : public GameScenesTest {
+protected:
+    ReadAloudTest() {
+        auto voice = std::make_unique<RecordingSpeech>();
+        said = voice.get();
+        installed.services.speech = std::move(voice);
+    }
+    void OpenPractice(const std::string& scene = "practice-add") {
+        Register(options);
+        Open(scene);
+        prefs().SetFloat("Sfx Volume", 1.0f);
+        engine.Advance(120);  // the question is drawn
+    }
+    std::string Last() { return said->lines().empty() ? "" : said->lines().back().text; }
+    // Holds the pointer on an object for `frames` frames, then lets go.
+    void Hold(const std::string& path, int frames) {
+        const Vec2 at = Find(path).position();
+        engine.input().PointerDown(at);
+        engine.Advance(frames);
+        engine.input().PointerUp(at);
+        engine.Advance(2);
+    }
+    GameplayController& c() { return GameplayController::Instance(); }
+
+    GameOptions options;
+    RecordingSpeech* said;
+};
+
+TEST_F(ReadAloudTest, TheSpeakerKeyReadsTheQuestionFromItsNumbers) {
+    OpenPractice();
+    EXPECT_TRUE(said->lines().empty()) << "nothing is read unasked";
+    Tap("Canvas/Board/Read Question");
+    EXPECT_EQ(said->Texts(), std::vector<std::string>{"three plus two"});
+}
+
+TEST_F(ReadAloudTest, WithReadQuestionsOnEachNewQuestionIsReadOnceItIsDrawn) {
+    prefs().SetInt(kReadQuestionsKey, 1);
+    OpenPractice();
+    EXPECT_EQ(said->Texts(), std::vector<std::string>{"three plus two"});
+    Tap("Canvas/Keypad/Key 5");
+    Tap("Canvas/Keypad/Check");
+    engine.Advance(60);
+    Tap("Canvas/Panel Complete/Next");
+    engine.Advance(10);
+    EXPECT_NE(Last(), "five plus two") << "not before it is drawn";
+    engine.Advance(150);
+    EXPECT_EQ(Last(), "five plus two");
+}
+
+TEST_F(ReadAloudTest, TheVerdictAndTheCompletionPanelAreRead) {
+    prefs().SetString("Player Username", "Ali");
+    OpenPractice();
+    Tap("Canvas/Keypad/Key 4");
+    Tap("Canvas/Keypad/Check");
+    EXPECT_EQ(Last(), "That is wrong. Try again.");
+    Tap("Canvas/Keypad/Erase All");
+    Tap("Canvas/Keypad/Key 5");
+    Tap("Canvas/Keypad/Check");
+    engine.Advance(40);
+    const std::string panel = Last();
+    EXPECT_NE(panel.find(" Ali, your answer is correct!"), std::string::npos) << panel;
+    EXPECT_NE(panel.find("You earned one point. First solve! Level one"), std::string::npos)
+        << panel;
+    EXPECT_EQ(panel.find_first_of("0123456789"), std::string::npos) << "numbers read as words";
+}
+
+TEST_F(ReadAloudTest, HelpsQuestionIsReadAsItsPanelOpens) {
+    OpenPractice();
+    Tap("Canvas/Reveal");
+    EXPECT_EQ(Last(), "Show the answer? It costs two gems.");
+}
+
+TEST_F(ReadAloudTest, NothingIsReadWithTheEffectsTurnedDown) {
+    prefs().SetInt(kReadQuestionsKey, 1);
+    Register();
+    Open("practice-add");
+    prefs().SetFloat("Sfx Volume", 0.0f);
+    engine.Advance(120);
+    Tap("Canvas/Board/Read Question");
+    Tap("Canvas/Reveal");
+    EXPECT_TRUE(said->lines().empty());
+}
+
+TEST_F(ReadAloudTest, AQuestionThatCannotBePlayedSaysWhy) {
+    const auto file = installed.folder.path / "below-zero.txt";
+    std::ofstream(file) << "4 - 9 = -5\n";
+    options.setFile = file;
+    OpenPractice("practice-minus");
+    ASSERT_TRUE(Find("Canvas/Panel Cannot Play").activeInHierarchy());
+    const std::string why = Last();
+    EXPECT_EQ(why.rfind("This question cannot be played. ", 0), 0u) << why;
+    EXPECT_GT(why.size(), std::string("This question cannot be played. ").size());
+    EXPECT_EQ(why.find_first_of("0123456789"), std::string::npos) << why;
+}
+
+TEST_F(ReadAloudTest, AKeyHeldForHalfASecondSaysItsNameAndDoesNotType) {
+    OpenPractice();
+    struct Case {
+        const char* key;
+        const char* name;
+    };
+    for (const Case& k :
+         {Case{"Key 7", "seven"}, Case{"Key .", "point"}, Case{"Erase One", "erase"},
+          Case{"Check", "check"}, Case{"Backward Typing", "units first"}}) {
+        Hold(std::string("Canvas/Keypad/") + k.key, 31);
+        EXPECT_EQ(Last(), k.name) << k.key;
+    }
+    EXPECT_EQ(c().typed.text, "") << "nothing was typed";
+    EXPECT_EQ(Text("Canvas/Result"), "result") << "and nothing checked";
+    // A short press types, and says nothing.
+    const std::size_t before = said->lines().size();
+    Hold("Canvas/Keypad/Key 7", 10);
+    EXPECT_EQ(c().typed.text, "7");
+    EXPECT_EQ(said->lines().size(), before);
+}
+
+TEST_F(ReadAloudTest, ALockedQuestionsNoteIsRead) {
+    Register();
+    Open("levels-add-easy-1");
+    prefs().SetFloat("Sfx Volume", 1.0f);
+    Tap("Canvas/Levels/Buttons/Level 5");
+    EXPECT_EQ(Last(), "Solve question one first");
+}
+
+}  // namespace
+}  // namespace zalvoria
