@@ -4,7 +4,8 @@
 # translator):
 # - xgettext over T("...") and TN("...", "...", n), and over the texts the scenes hand the
 #   kit's builders: a label's text (MakeLabel, AddLabel), a button's or tab's caption
-#   (MakeButton, MakeTab) and a header's title (MakeHeader);
+#   (MakeButton, MakeTab), a header's title (MakeHeader), and the scenes' own notices and
+#   name panels (MakeNotice, MakeNameEntry);
 # - the texts a behaviour sets whole on a label or a field ("label->text = "...";",
 #   "text = on ? "..." : "...";", "placeholder = "...";"), which no keyword reaches: they are
 #   written out as T("...") first. A text built with "+" is no key (T and Fill build those);
@@ -51,10 +52,15 @@ xgettext --language=C++ --from-code=UTF-8 --no-location --sort-output \
   --package-name=zalvoria --msgid-bugs-address= \
   --keyword= --keyword=T --keyword=TN:1,2 \
   "${builder_keywords[@]}" --keyword=AddLabel:2 --keyword=MakeHeader:3 \
-  -o "$work/all.pot" "${sources[@]}" "$work/assigned.cpp" 2>"$work/xgettext.log" || {
+  --keyword=MakeNotice:4 --keyword=MakeNameEntry:4 \
+  -o "$work/first.pot" "${sources[@]}" "$work/assigned.cpp" 2>"$work/xgettext.log" || {
   cat "$work/xgettext.log" >&2
   exit 1
 }
+# A notice's text is its second quoted text; xgettext takes one text of a call per keyword.
+xgettext --language=C++ --from-code=UTF-8 --no-location --keyword= --keyword=MakeNotice:5 \
+  -o "$work/second.pot" "${sources[@]}"
+msgcat --use-first --no-location -o "$work/all.pot" "$work/first.pot" "$work/second.pot"
 msggrep --msgid -E -e '[[:alpha:]]' -o "$work/lettered.pot" "$work/all.pot"
 msggrep --invert-match --msgid -E -e '^ | $|^[a-z]+://|^Zalvoria$|^x[0-9]+$' --sort-output \
   -o "$work/zalvoria.pot" "$work/lettered.pot"

@@ -99,12 +99,12 @@ private:
                 c.fitFloor = t->fitFloor * std::abs(p.scale.y);
                 c.digitCells = t->digitCells;
                 if (t->translatedFitFloor > 0 && &shown != &t->text) {
-                    // Fitted clear of the rounded ends of its button, a quarter size each side.
+                    // Fitted clear of the rounded ends of its button, half its size each side.
                     const float floor = t->fitFloor > 0
                                             ? std::min(t->fitFloor, t->translatedFitFloor)
                                             : t->translatedFitFloor;
                     c.fitFloor = floor * std::abs(p.scale.y);
-                    c.size.x = std::max(0.0f, c.size.x - c.fontSize / 2);
+                    c.size.x = std::max(0.0f, c.size.x - c.fontSize);
                 }
                 c.color = Faded(t->color, p.alpha);
                 out_.commands.push_back(std::move(c));
