@@ -8,7 +8,8 @@
 #   name panels (MakeNotice, MakeNameEntry);
 # - the texts a behaviour sets whole on a label or a field ("label->text = "...";",
 #   "text = on ? "..." : "...";", "placeholder = "...";"), which no keyword reaches: they are
-#   written out as T("...") first. A text built with "+" is no key (T and Fill build those);
+#   written out as T("...") first. A text built with "+" is no key (T and Fill build those,
+#   and xgettext finds their T);
 # - the texts listed in po/listed-texts.txt (names the scenes keep in tables), each of which
 #   must still be in the sources.
 # Left out, as nothing to translate: texts without a letter ("0", ", ", the arrows), the pieces
@@ -24,7 +25,7 @@ trap 'rm -rf "$work"' EXIT
 mapfile -t sources < <(git ls-files 'src/*.cpp' 'src/*.h' | grep -vE '^src/(server|platform)/')
 
 # The whole-text assignments, as T("...") lines.
-grep -hE '(->|\.)(text|placeholder) = [^+;]*"[^+]*;' "${sources[@]}" |
+grep -hE '(->|\.)(text|placeholder) = [^+;]*"[^+]*;' "${sources[@]}" | grep -vE '\<(T|TN|Fill)\(' |
   grep -oE '"([^"\\]|\\.)*"' |
   sed -E 's/^(.*)$/T(\1);/' >"$work/assigned.cpp" || true
 
