@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <regex>
 #include <set>
 #include <sstream>
 
@@ -41,12 +40,20 @@ Language Shipped(std::string_view code) {
     return language;
 }
 
+// The named placeholders of a text: "{name}" with lower-case letters and "_" between the braces.
 std::multiset<std::string> Placeholders(const std::string& text) {
-    static const std::regex placeholder(R"(\{[a-z_]+\})");
     std::multiset<std::string> found;
-    for (auto it = std::sregex_iterator(text.begin(), text.end(), placeholder);
-         it != std::sregex_iterator(); ++it) {
-        found.insert(it->str());
+    for (std::size_t open = text.find('{'); open != std::string::npos;
+         open = text.find('{', open + 1)) {
+        const std::size_t close = text.find('}', open);
+        if (close == std::string::npos) {
+            break;
+        }
+        const std::string name = text.substr(open + 1, close - open - 1);
+        if (!name.empty() &&
+            name.find_first_not_of("abcdefghijklmnopqrstuvwxyz_") == std::string::npos) {
+            found.insert(text.substr(open, close - open + 1));
+        }
     }
     return found;
 }
