@@ -38,6 +38,20 @@ std::u32string Decode(const std::string& utf8) {
     return out;
 }
 
+// Chinese characters and their punctuation: a line may break after each of them.
+bool BreaksAfter(char32_t c) {
+    return (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xF900 && c <= 0xFAFF) ||
+           (c >= 0xFF01 && c <= 0xFF60);
+}
+
+// Punctuation that closes on what is before it, so no line may begin with it.
+bool ClosesOn(char32_t c) {
+    return std::u32string_view(
+               U"\u3001\u3002\uFF0C\uFF0E\uFF1A\uFF1B\uFF01\uFF1F\uFF09\u300B\u300D\u300F"
+               U"\u3011!),.:;?")
+               .find(c) != std::u32string_view::npos;
+}
+
 float SpacingAt(const DrawCommand& c, int pixels) {
     return c.characterSpacing * kCharacterSpacingUnit * float(pixels);
 }
@@ -235,16 +249,26 @@ std::vector<TextPainter::Line> TextPainter::Lines(Size& size, const std::u32stri
         if (end == std::u32string::npos) {
             end = text.size();
         }
-        // Words of this paragraph, placed greedily while they fit.
+        // Words of this paragraph, placed greedily while they fit. A line breaks at a space, or
+        // after a Chinese character (never before the punctuation that closes on it).
         Line line;
         std::size_t i = start;
+        bool spaceBefore = false;
         while (i < end) {
-            std::size_t wordEnd = text.find(U' ', i);
-            if (wordEnd == std::u32string::npos || wordEnd > end) {
-                wordEnd = end;
+            std::size_t wordEnd = i;
+            bool atSpace = false;
+            while (wordEnd < end) {
+                if (text[wordEnd] == U' ') {
+                    atSpace = true;
+                    break;
+                }
+                ++wordEnd;
+                if (wordEnd < end && BreaksAfter(text[wordEnd - 1]) && !ClosesOn(text[wordEnd])) {
+                    break;
+                }
             }
             std::vector<char32_t> candidate = line.text;
-            if (!candidate.empty()) {
+            if (!candidate.empty() && spaceBefore) {
                 candidate.push_back(U' ');
             }
             candidate.insert(candidate.end(), text.begin() + long(i), text.begin() + long(wordEnd));
@@ -256,7 +280,8 @@ std::vector<TextPainter::Line> TextPainter::Lines(Size& size, const std::u32stri
             }
             line.text = std::move(candidate);
             line.width = width;
-            i = wordEnd + 1;
+            i = atSpace ? wordEnd + 1 : wordEnd;
+            spaceBefore = atSpace;
         }
         lines.push_back(std::move(line));
         start = end + 1;
