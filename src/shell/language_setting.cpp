@@ -43,6 +43,15 @@ void LanguageSetting::Start() {
 }
 
 void LanguageSetting::NextLanguage() {
+    // Arabic comes twice: with the digits 0 to 9, then with the digits of Arabic script.
+    if (CurrentLanguage().code == "ar") {
+        const bool wasIndic = CurrentLanguage().numbers.arabicIndicDigits;
+        preferences().SetInt(kArabicDigitsPreference, wasIndic ? 0 : 1);
+        if (!wasIndic && ChooseLanguage("ar")) {
+            Show();
+            return;
+        }
+    }
     const auto& languages = KnownLanguages();
     std::size_t at = 0;
     while (at < languages.size() && languages[at].code != CurrentLanguage().code) {
@@ -63,6 +72,9 @@ void LanguageSetting::Show() {
     }
     const LanguageInfo* info = FindLanguage(CurrentLanguage().code);
     textLanguage->text = info ? std::string(info->name) : CurrentLanguage().code;
+    if (CurrentLanguage().code == "ar") {
+        textLanguage->text += " 123";  // drawn in the digits chosen
+    }
 }
 
 }  // namespace zalvoria

@@ -24,7 +24,8 @@ bool UseLanguageCode(std::string_view code, std::string& error);
 bool ChooseLanguage(std::string_view code);
 
 // The language row of the settings screen: its caption shows the language in use, by its own
-// name, and a tap moves on to the next shipped language.
+// name, and a tap moves on to the next shipped language (Arabic twice: with the digits 0 to 9,
+// then with the digits of Arabic script, its caption showing "123" in the digits chosen).
 class LanguageSetting final : public Behaviour {
 public:
     Ref<TextLabel> textLanguage;

@@ -177,9 +177,24 @@ TEST_F(LanguageSceneTest, TheSettingsRowChoosesAndKeepsTheLanguage) {
 
     ResetPlayerProgress(prefs(), installed.folder.path);
     EXPECT_EQ(prefs().GetString(kLanguagePreference), "es");
-    for (std::size_t step = 1; step < KnownLanguages().size(); ++step) {
+    while (CurrentLanguage().code != "ar") {
         Tap("Canvas/Language/Choice");
     }
+    EXPECT_FALSE(CurrentLanguage().numbers.arabicIndicDigits);
+    EXPECT_EQ(Text("Canvas/Language/Choice"), "\u0627\u0644\u0639\u0631\u0628\u064a\u0629 123");
+    Tap("Canvas/Language/Choice");
+    EXPECT_EQ(CurrentLanguage().code, "ar") << "Arabic again, with its own digits";
+    EXPECT_TRUE(CurrentLanguage().numbers.arabicIndicDigits);
+    EXPECT_EQ(prefs().GetInt(kArabicDigitsPreference), 1);
+    bool indic = false;
+    for (const DrawCommand& c : Texts()) {
+        indic = indic || c.text.ends_with(" \u0661\u0662\u0663");
+    }
+    EXPECT_TRUE(indic) << "the caption's digits drawn in Arabic script";
+    Tap("Canvas/Language/Choice");
+    EXPECT_EQ(CurrentLanguage().code, "zh-Hans");
+    EXPECT_EQ(prefs().GetInt(kArabicDigitsPreference), 0);
+    Tap("Canvas/Language/Choice");
     EXPECT_EQ(CurrentLanguage().code, "en") << "round to English again";
     EXPECT_EQ(prefs().GetString(kLanguagePreference), "en");
 }
