@@ -4,7 +4,7 @@
 JOBS ?= $(shell nproc 2>/dev/null | awk '{print ($$1 > 8 ? 8 : $$1)}')
 
 .PHONY: deps deps-test play test test-release test-asan test-package style bench fuzz format clean
-.PHONY: install uninstall package
+.PHONY: install uninstall package web
 
 deps:
 	@scripts/setup-deps.sh
@@ -21,13 +21,24 @@ build-release: deps
 play: build-release
 	@scripts/play.sh
 
-test-release: build-release
+# The browser build served with the leaderboard by one zalvoria-server; prints where to open it.
+.PHONY: play-web
+play-web: web build-release
+	@scripts/web/play.sh
+
+# The browser test's own packages (playwright-core, to drive the system's Chromium).
+.PHONY: web-test-deps
+web-test-deps: web
+	@cd tests/web && { [ -d node_modules/playwright-core ] || npm ci --no-audit --no-fund --silent; }
+
+test-release: build-release web-test-deps
 	@ctest --preset release --parallel $(JOBS)
 
+# The browser test runs once, with the release build's server.
 test-asan: deps
 	@cmake --preset asan >/dev/null
 	@cmake --build --preset asan -j $(JOBS)
-	@ctest --preset asan --parallel $(JOBS)
+	@ctest --preset asan --parallel $(JOBS) --exclude-regex '^Web\.'
 
 # The house style: clang-format and the agreed clang-tidy checks over the whole tree.
 style: build-release
@@ -39,7 +50,11 @@ test-package: deps-test
 
 test: test-release test-asan style test-package
 
-bench: build-release
+# The game for a browser, in build/web/ (the wasm libraries are built once per clone).
+web:
+	@JOBS=$(JOBS) scripts/web/build.sh
+
+bench: build-release web-test-deps
 	@scripts/bench.sh
 
 # Every fuzz target explores for FUZZ_SECONDS (default 60) with libFuzzer (clang, ASan, UBSan).

@@ -1,16 +1,24 @@
 #!/usr/bin/env bash
 # Remakes the practice screenshots under docs/shots/: one question of each operation, in columns
 # and on one line, just answered correctly; a long hand-made line in both displays with a long
-# answer typed; and the window on a 1440 x 900 laptop screen (under Xvfb, grabbed with
-# ImageMagick's import). Needs the release build; the window shot needs the Debian packages xvfb and imagemagick.
+# answer typed; and the window on a 1440 x 900 laptop screen and, full screen, on a 1080 x 1920
+# portrait tablet (under Xvfb, grabbed with ImageMagick's import). Needs the release build; the
+# window shots need the Debian packages xvfb and imagemagick, the tablet's also openbox (SDL's
+# full screen fills an X screen only under a window manager).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 game=$PWD/build/release/src/app/zalvoria
 out=$PWD/docs/shots
 work=$(mktemp -d)
-xvfb_pid="" game_pid=""
-trap '[[ -n "$game_pid" ]] && kill "$game_pid" 2>/dev/null;
-      [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2>/dev/null; rm -rf "$work"' EXIT
+xvfb_pid="" game_pid="" wm_pid=""
+stop_window() {
+  [[ -n "$game_pid" ]] && kill "$game_pid" 2>/dev/null
+  [[ -n "$wm_pid" ]] && kill "$wm_pid" 2>/dev/null
+  [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2>/dev/null
+  if [[ -n "$xvfb_pid" ]]; then wait "$xvfb_pid" 2>/dev/null || true; fi
+  game_pid="" wm_pid="" xvfb_pid=""
+}
+trap 'stop_window; rm -rf "$work"' EXIT
 
 # shot NAME LINE TYPED [FLAGS...]: the practice on a one-line set, LINE's question drawn, TYPED
 # typed and checked (no check when TYPED is not the answer), shot before the reward rises.
@@ -52,3 +60,22 @@ DISPLAY=$display SDL_AUDIODRIVER=dummy "$game" --data-dir "$work/data-window" \
 game_pid=$!
 sleep 4  # the window opens and draws the question
 DISPLAY=$display import -window root "$out/window-laptop.png"
+
+# The same question on a portrait tablet: the fitted window would take half the screen's height,
+# so the game opens full screen.
+stop_window
+Xvfb -displayfd 3 -screen 0 1080x1920x24 -nolisten tcp 3>"$work/display-tablet" >/dev/null 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 50); do
+  [[ -s "$work/display-tablet" ]] && break
+  sleep 0.1
+done
+display=:$(cat "$work/display-tablet")
+DISPLAY=$display openbox >/dev/null 2>&1 &
+wm_pid=$!
+sleep 1  # the window manager takes the screen
+DISPLAY=$display SDL_AUDIODRIVER=dummy "$game" --data-dir "$work/data-tablet" \
+  --set "$work/window/my-sums.txt" >/dev/null 2>&1 &
+game_pid=$!
+sleep 4
+DISPLAY=$display import -window root "$out/window-tablet.png"

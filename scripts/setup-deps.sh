@@ -22,6 +22,12 @@ packages=(
 if [[ ${1:-} == --tests ]]; then
   packages+=(lintian desktop-file-utils appstream systemd)
 fi
+# `setup-deps.sh --web` adds what the browser build and its test need: the wasm compiler, the
+# parser its optimizer loads, Tcl to make SQLite's single source, zopfli to compress the
+# page's files, and the browser (dpkg-source, which unpacks the source packages, is above).
+if [[ ${1:-} == --web ]]; then
+  packages+=(emscripten node-acorn tcl zopfli chromium)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -2,10 +2,11 @@
 #
 # The engine's rooms under src/platform/ stand in layers, and a file may include only its own
 # room and the rooms below it:
-#   services < core < ui < audio, storage, backend < engine < physics < headless, sdl
+#   services < core < ui < audio, storage, backend < engine < physics < headless, sdl < web
 # Rooms of one layer do not include each other. The engine never includes the game's folders;
-# the game's folders never include platform/sdl/ (only main() under app/ picks the window); and
-# SDL's own headers are included under platform/sdl/ and app/ alone.
+# the game's folders never include platform/sdl/ or platform/web/ (only main() under app/ picks
+# the window or the page); and SDL's own headers are included under platform/sdl/,
+# platform/web/ (the page draws through the window's code) and app/ alone.
 #
 # The game's rooms stand on the engine in floors of their own, by the same rule (a file includes
 # its own room, the engine and the game rooms of lower floors; rooms of one floor do not include
@@ -26,6 +27,7 @@ set(layer_engine 4)
 set(layer_physics 5)
 set(layer_headless 6)
 set(layer_sdl 6)
+set(layer_web 7)
 
 set(floor_shell/stage 0)
 set(floor_practice/sets 0)
@@ -79,7 +81,7 @@ foreach(file IN LISTS files)
   file(STRINGS "${SOURCE_DIR}/src/${file}" includes REGEX "^[ \t]*#[ \t]*include")
   foreach(line IN LISTS includes)
     if(line MATCHES "#[ \t]*include[ \t]*[<\"]SDL")
-      if(NOT (room STREQUAL "sdl" OR folder STREQUAL "app"))
+      if(NOT (room STREQUAL "sdl" OR room STREQUAL "web" OR folder STREQUAL "app"))
         list(APPEND faults "${file}: includes SDL itself (${line})")
       endif()
       continue()
@@ -102,7 +104,7 @@ foreach(file IN LISTS files)
       # A game room (or app/): the engine but the window (that is main()'s alone), and the game
       # rooms of the floors below its own.
       if(included_folder STREQUAL "platform")
-        if(included MATCHES "^platform/sdl/" AND NOT folder STREQUAL "app")
+        if(included MATCHES "^platform/(sdl|web)/" AND NOT folder STREQUAL "app")
           list(APPEND faults "${file}: a game folder includes the window (${included})")
         endif()
         continue()

@@ -40,7 +40,9 @@
 #include "platform/services/debug_log.h"
 #include "platform/services/desktop_share_sheet.h"
 #include "platform/services/file_write.h"
+#include "platform/services/folder_lock.h"
 #include "platform/services/language.h"
+#include "platform/services/log_file.h"
 #include "platform/services/number_text.h"
 #include "platform/services/random.h"
 #include "platform/services/release.h"
@@ -58,6 +60,8 @@ using namespace zalvoria;
 
 struct Options {
     bool headless = false;
+    bool verbose = false;
+    std::optional<bool> fullscreen;
     std::optional<std::filesystem::path> dataDir;
     std::optional<std::filesystem::path> assets;
     std::optional<std::uint64_t> seed;
@@ -73,7 +77,7 @@ struct Options {
 
 const char* const kUsage =
     "usage: zalvoria [--data-dir DIR] [--seed N] [--scene NAME] [--set FILE]\n"
-    "                [--renderer gpu|software]\n"
+    "                [--renderer gpu|software] [--fullscreen|--windowed] [--verbose]\n"
     "       zalvoria --headless [--data-dir DIR] [--seed N] [--scene NAME] [--set FILE] "
     "--script FILE|-\n"
     "       zalvoria --shot FILE [--scene NAME] [--set FILE] [--after SECONDS] [--data-dir DIR] "
@@ -90,6 +94,8 @@ const char* const kUsage =
     "language: --language en|es|fr|pt-BR|de|ru|id|ar|zh-Hans for this run, else the one\n"
     "chosen in the settings (English at first)\n"
     "assets: --assets DIR, else assets/ beside the program, else ../share/zalvoria/assets\n"
+    "a window writes its log to $XDG_STATE_HOME/zalvoria/zalvoria.log (DIR/state with\n"
+    "--data-dir) and shows only errors and warnings; --verbose shows every line there too\n"
     "A bad command line ends with status 2.\n";
 
 // Reads the command line; prints what is wrong and returns nullopt on a bad one.
@@ -106,6 +112,10 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args) {
         };
         if (flag == "--headless") {
             options.headless = true;
+        } else if (flag == "--verbose") {
+            options.verbose = true;
+        } else if (flag == "--fullscreen" || flag == "--windowed") {
+            options.fullscreen = flag == "--fullscreen";
         } else if (flag == "--one-line") {
             options.game.oneLine = true;
         } else if (flag == "--autoplay-testing") {
@@ -212,7 +222,7 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args) {
         const char* fromEnvironment = std::getenv("ZALVORIA_SERVER");
         auto url = fromEnvironment ? ParseServerBaseUrl(fromEnvironment) : std::nullopt;
         if (fromEnvironment && !url) {
-            std::cerr << "ZALVORIA_SERVER is no http://HOST:PORT; passed over\n";
+            std::cerr << "warning: ZALVORIA_SERVER is no http://HOST:PORT; passed over\n";
         }
         if (url) {
             options.game.serverUrl = *url;
@@ -347,6 +357,13 @@ int main(int argc, char** argv) {
     const bool window = !options.headless && !options.shot;
     const bool selfCheck = options.game.selfCheckWalksOnce;
 
+    if (window) {
+        // Before anything else opens (the sound card among them): no display, no game.
+        if (const auto problem = SdlDisplayProblem()) {
+            std::cerr << "error: " << *problem << "\n";
+            return 2;
+        }
+    }
     // A window shows a set it cannot play on screen; a run without one ends here.
     if (const auto problem = SettleSetAndScene(options); problem && !window) {
         std::cerr << "error: " << *problem << "\n";
@@ -387,6 +404,23 @@ int main(int argc, char** argv) {
         }
         return ShowFolderProblem(services, *folderProblem, options);
     }
+    // One copy of the game on a data folder: a second would write over the first one's saves.
+    std::optional<FolderLock> folderLock;
+    {
+        std::string why;
+        const FolderLock::Outcome taken =
+            FolderLock::Take(services.folders.persistent, folderLock, why);
+        if (taken == FolderLock::Outcome::heldElsewhere) {
+            std::cerr << "error: " << why << "\n";
+            if (window) {
+                SdlShowAlreadyRunning();
+            }
+            return 2;
+        }
+        if (taken == FolderLock::Outcome::failed) {
+            std::cerr << "warning: " << why << "\n";
+        }
+    }
     // Said once the engine's log is there (it starts empty).
     std::vector<std::string> startNotes = MoveEarlierSettings(services.folders);
     // What an earlier run was stopped in the middle of writing will never be finished.
@@ -400,11 +434,31 @@ int main(int argc, char** argv) {
     services.preferences = PreferenceStore::Open(
         throwAway ? std::filesystem::path(":memory:")
                   : services.folders.persistent / "prefs.sqlite",
-        [](std::string line) { std::cerr << "preferences: " << line << "\n"; });
+        [](std::string line) { std::cerr << "warning: preferences: " << line << "\n"; });
     services.random.Seed(options.seed ? *options.seed : Random::FreshSeed());
     if (window) {
-        // A window has no driver printing the debug log; it goes to the error stream.
-        debugLog().SetListener([](const std::string& line) { std::cerr << line << "\n"; });
+        // A window has no driver printing the debug log: it goes to the run's log file, and the
+        // terminal shows only errors and warnings (everything with --verbose).
+        // The listener owns the file, so a line logged as the program ends still finds it.
+        std::string logError;
+        std::shared_ptr<LogFile> logFile = LogFile::Open(services.folders.state, logError);
+        if (!logFile) {
+            std::cerr << "warning: " << logError << "\n";
+        }
+        for (const std::string& line : debugLog().lines()) {
+            if (logFile) {
+                logFile->Write(line);
+            }
+        }
+        debugLog().SetListener(
+            [file = std::move(logFile), verbose = options.verbose](const std::string& line) {
+                if (file) {
+                    file->Write(line);
+                }
+                if (verbose || IsTerminalLine(line)) {
+                    std::cerr << line << "\n";
+                }
+            });
         services.audio = OpenSdlAudio();
         services.shareSheet =
             std::make_unique<DesktopShareSheet>(PicturesFolder(), &SdlSetClipboardText);
@@ -426,7 +480,8 @@ int main(int argc, char** argv) {
     HttpBackendSettings leaderboard = ChooseLeaderboardService(
         options.game.serverUrl.empty() ? std::nullopt
                                        : std::optional<std::string>(options.game.serverUrl),
-        options.titleId, preferences(), [](const std::string& line) { std::cerr << line << "\n"; });
+        options.titleId, preferences(),
+        [](const std::string& line) { std::cerr << "warning: " << line << "\n"; });
     const auto replyWait = leaderboard.totalTimeout + std::chrono::seconds(1);
     options.game.serverUrl = leaderboard.baseUrl;
     services.backend = std::make_unique<HttpBackend>(std::move(leaderboard));
@@ -522,5 +577,17 @@ int main(int argc, char** argv) {
     windowOptions.renderer = options.renderer;
     windowOptions.settingsFolder = services.folders.config;
     windowOptions.program = "/proc/self/exe";
+    windowOptions.fullscreen = options.fullscreen;
+    // The icon the menus show: in a build's assets, beside the assets in the source tree, or
+    // where an install put it.
+    for (const char* icon : {"icon.svg", "../data/icons/io.github.zalvoria.Zalvoria.svg",
+                             "../../icons/hicolor/scalable/apps/io.github.zalvoria.Zalvoria.svg"}) {
+        std::error_code ec;
+        const std::filesystem::path file = services.assets.folder() / icon;
+        if (std::filesystem::is_regular_file(file, ec)) {
+            windowOptions.icon = file;
+            break;
+        }
+    }
     return RunWindow(engine, windowOptions);
 }

@@ -63,6 +63,13 @@ void GameplayCompetitionController::Update() {
     if (textdiamondUsedForShuriken) {
         textdiamondUsedForShuriken->text = "x" + FormatCount(diamondUsedForShuriken);
     }
+    if (btnSkill) {
+        btnSkill->interactable = SkillHasAim();
+    }
+}
+
+bool GameplayCompetitionController::SkillHasAim() {
+    return !flagGameOver && !nextWaveQueued_ && EnemyNearestLine() >= 0;
 }
 
 // ---------------------------------------------------------------------------------------------

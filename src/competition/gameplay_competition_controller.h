@@ -53,6 +53,8 @@ public:
     Ref<GameObject> goPlayArea;                   // the world the enemies move in
     Ref<GameObject> panelComplete;
     Ref<GameObject> panelSolve;
+    // The skill's key: pressable only while it has something to hit (SkillHasAim).
+    Ref<Button> btnSkill;
     Ref<GameObject> goNotEnoughGems;  // optional: on panelSolve, why a reveal was refused
     Ref<GameObject> parentExpressionHorizontal;
     Ref<GameObject> parentQuestionHorizontal;  // the enemies, newest first
@@ -167,6 +169,9 @@ public:
     // Whether an enemy is in sight: below the height where enemies appear.
     static bool InVision(const GameObject& enemy);
     int projectilesInFlight() const { return projectilesInFlight_; }
+    // Whether the skill would hit anything now: a monster not yet hit is in sight, and the wave
+    // is not cleared already (the half second before the next one comes).
+    bool SkillHasAim();
     // Whether the run's end (score, high score, panel) has been settled.
     bool runSettled() const { return runSettled_; }
 

@@ -89,6 +89,9 @@ void Score::SetScoreGameOver() {
     if (textScoreGameOver) {
         textScoreGameOver->text = FormatCount(score);
     }
+    if (textGameOverHeading) {
+        textGameOverHeading->text = score > 0 ? kScoredHeading : kNoScoreHeading;
+    }
 }
 
 void Score::CheckHighScore() {
@@ -272,6 +275,14 @@ void Score::SubmitHighScoreToServer() {
     GuardedStep([&] {
         playfabManager->SubmitPlayerName(preferences().GetString(kPlayerNameKey));
         playfabManager->SendLeaderboard(GetHighScore());
+    });
+}
+
+void Score::SubmitScoreTotalToServer(int value) {
+    // A control's call, as the high score's: an offline service ends it quietly.
+    GuardedStep([&] {
+        playfabManager->SubmitPlayerName(preferences().GetString(kPlayerNameKey));
+        playfabManager->SendLeaderboardToughestPlayer(value);
     });
 }
 

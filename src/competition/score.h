@@ -42,6 +42,10 @@ public:
     Ref<TextLabel> textBestScoreName;  // optional
     Ref<TextLabel> textScore;          // optional
     Ref<TextLabel> textScoreGameOver;
+    // The end panel's heading: praise for a run that scored, a kinder word for one that did not.
+    Ref<TextLabel> textGameOverHeading;
+    static constexpr const char* kScoredHeading = "Well played!";
+    static constexpr const char* kNoScoreHeading = "Good try! Have another go";
     Ref<TextLabel> textScoreCoinReceive;
     Ref<TextLabel> textBonusCoinReceive;  // optional
     Ref<GameObject> panelNewHighScore;
@@ -92,6 +96,9 @@ public:
     void SetCurrentChangeUsername();
     void ChangeUsername();
     void SubmitHighScoreToServer();
+    // The stored name, then `value` points onto the experience board. Bound to no control: a
+    // run's points are not experience, and a call would add them to that board.
+    void SubmitScoreTotalToServer(int value);
 
 private:
     void SetScore(std::int64_t value);

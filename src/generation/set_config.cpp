@@ -262,10 +262,13 @@ Generator ReadGenerator(const json& root) {
     using Gameplay = typename Generator::Gameplay;
     const std::string top;
     CheckFields(root, top,
-                {"generator", "seed", "lineRules", "textAssetQuestion", "totalQuestionToGenerate",
-                 "totalOperand", "operators", "decimalPlace", "gameplayToGenerate", "level",
-                 "gameplayType"});
+                {"title", "generator", "seed", "lineRules", "textAssetQuestion",
+                 "totalQuestionToGenerate", "totalOperand", "operators", "decimalPlace",
+                 "gameplayToGenerate", "level", "gameplayType"});
     Generator generator;
+    // What the game shows under the set's number; the generator has no use for it.
+    Optional(root, "title", top,
+             [](const json& v, const std::string& p) { (void)ReadString(v, p); });
     Optional(root, "textAssetQuestion", top, [&](const json& v, const std::string& p) {
         generator.textAssetQuestion = ReadString(v, p);
     });

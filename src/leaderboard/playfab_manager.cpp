@@ -1,4 +1,5 @@
 #include "leaderboard/playfab_manager.h"
+#include "platform/core/guarded_step.h"
 
 #include <algorithm>
 #include <cmath>
@@ -75,7 +76,7 @@ void PlayfabManager::Login() {
                 m->loginInFlight_ = false;
                 m->OnError(error);
                 ++m->loginFailures_;
-                m->ShowNoNetwork(true);
+                m->ShowNoNetwork(true, &error);
                 m->LoginLater(
                     std::max(LoginRetryPause(m->loginFailures_), float(error.retryAfterSeconds)));
             }
@@ -116,7 +117,23 @@ void PlayfabManager::TryAgain() {
     GetLeaderboardToughestPlayer();
 }
 
-void PlayfabManager::ShowNoNetwork(bool shown) {
+const char* NoBoardsText(const BackendError& why, bool builtInAddress) {
+    switch (why.reach) {
+        case BackendError::Reach::noNetwork:
+            return kNoNetworkText;
+        case BackendError::Reach::refused:
+            return builtInAddress ? kNotSetUpText : kNotAnsweringText;
+        case BackendError::Reach::notAnswering:
+        case BackendError::Reach::answered:
+            break;
+    }
+    return kNotAnsweringText;
+}
+
+void PlayfabManager::ShowNoNetwork(bool shown, const BackendError* why) {
+    if (shown && why && textNoNetwork) {
+        textNoNetwork->text = NoBoardsText(*why, backend().AtBuiltInAddress());
+    }
     if (goNoNetwork) {
         goNoNetwork->SetActive(shown);
     }
@@ -316,7 +333,17 @@ void PlayfabManager::SendOutboxThenBoards() {
             if (std::optional<int> value = outbox.Pending(statistic)) {
                 Log("Sending what waited: " + std::string(statistic) + " " +
                     std::to_string(*value));
-                SendWaiting(Self(), statistic, BoardsWaitFor());
+                std::function<void()> answered = BoardsWaitFor();
+                if (std::string(statistic) == kHighScoreStatistic && textCurrentRank) {
+                    // A high score that waited: its place shows once the board has it.
+                    answered = [self = Self(), answered] {
+                        answered();
+                        if (auto m = self.lock()) {
+                            GuardedStep([&m] { m->GetLeaderboardCurrentPosition(); });
+                        }
+                    };
+                }
+                SendWaiting(Self(), statistic, std::move(answered));
             }
         }
     }
@@ -376,7 +403,7 @@ void PlayfabManager::RequestFirstPage(const char* statistic) {
             if (auto m = self.lock()) {
                 m->OnError(error);
                 if (error.Retryable()) {
-                    m->ShowNoNetwork(true);
+                    m->ShowNoNetwork(true, &error);
                 }
             }
         });

@@ -15,6 +15,15 @@
 
 namespace zalvoria {
 
+// What the boards say when they cannot be fetched: nothing listens at the game's own address
+// (no server was ever set up), the address someone set does not answer, or there is no network.
+inline constexpr const char* kNotSetUpText =
+    "No leaderboard server is set up here. A grown-up can add one in Settings.";
+inline constexpr const char* kNotAnsweringText = "The leaderboard server is not answering.";
+inline constexpr const char* kNoNetworkText = "No internet for the boards just now.";
+// The line for a failed call at `builtInAddress` or not.
+const char* NoBoardsText(const BackendError& why, bool builtInAddress);
+
 class GameObject;
 
 // The game's one client of the leaderboard service: logs the player in with the install id,
@@ -94,6 +103,8 @@ public:
     // Shown, with its try-again button, while the boards cannot be fetched; hidden when a
     // first page arrives.
     Ref<GameObject> goNoNetwork;
+    // On goNoNetwork: what is missing, in a child's and a parent's words (NoBoardsText).
+    Ref<TextLabel> textNoNetwork;
 
     // ---- Lifecycle.
     void Awake() override;
@@ -173,7 +184,9 @@ private:
     std::function<void()> BoardsWaitFor();
     void AnsweredBeforeBoards();
     void RepairToughestPlayerRow(const LeaderboardEntry& own);
-    void ShowNoNetwork(bool shown);
+    void ShowNoNetwork(bool shown, const BackendError* why = nullptr);
+    // Each board's "around you" card, shown for the chosen board while it has something in it.
+    void ShowAroundCards();
     void SelectTab(bool topScorers);
     void LoginLater(float seconds);
     Routine IERetryLogin(float seconds);

@@ -150,6 +150,7 @@ void PlayfabManager::FirstPage(const Board& board, const std::vector<Leaderboard
     if (board.ownRowObject) {
         board.ownRowObject->SetActive(*board.ownRowShown);
     }
+    ShowAroundCards();
     if (!*board.ownRowShown) {
         try {
             (this->*board.aroundRequest)();
@@ -226,6 +227,7 @@ void PlayfabManager::AroundPlayer(GameObject* parent,
             std::to_string(entry.value));
         MakeRow(prefabPlayerScoreLeaderboardAroundPlayer, *parent, entry);
     }
+    ShowAroundCards();
 }
 
 void PlayfabManager::OnLeaderboardGet(const std::vector<LeaderboardEntry>& entries) {
@@ -241,7 +243,12 @@ void PlayfabManager::OnLeaderboardAroundPlayerGet(const std::vector<LeaderboardE
 }
 
 void PlayfabManager::OnLeaderboardCurrentPositionGet(const std::vector<LeaderboardEntry>& entries) {
+    // The service answers with the player's own entry, or with the nearest other one when the
+    // player has none on the board: only the player's own is a place to show.
     for (const LeaderboardEntry& entry : entries) {
+        if (loggedInPlayfabId.empty() || entry.playerId != loggedInPlayfabId) {
+            continue;
+        }
         currentRank = entry.position + 1;
         if (textCurrentRank) {
             textCurrentRank->text = FormatCount(currentRank);
@@ -286,9 +293,30 @@ void PlayfabManager::SelectTab(bool topScorers) {
         goBtnTopToughest->localScale = topScorers ? other : chosen;
     }
     SetShown(goParentTopScorer, topScorers);
-    SetShown(goParentGroupPlayerScoreLeaderboardAroundPlayer, topScorers);
     SetShown(goParentTopToughest, !topScorers);
-    SetShown(goParentGroupLeaderboardAroundPlayerToughestPlayer, !topScorers);
+    ShowAroundCards();
+}
+
+void PlayfabManager::ShowAroundCards() {
+    const auto filled = [](const Ref<GameObject>& rows, const Ref<GameObject>& top10) {
+        if (top10 && top10->activeSelf()) {
+            return true;
+        }
+        if (rows) {
+            for (const auto& row : rows->children()) {
+                if (row->activeSelf()) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    };
+    SetShown(goParentGroupPlayerScoreLeaderboardAroundPlayer,
+             flagCurrentSelectedTopScorer &&
+                 filled(goParentPlayerScoreLeaderboardAroundPlayer, goTextTop10));
+    SetShown(goParentGroupLeaderboardAroundPlayerToughestPlayer,
+             !flagCurrentSelectedTopScorer &&
+                 filled(goParentLeaderboardAroundPlayerToughestPlayer, goTextTop10ToughestPlayer));
 }
 
 }  // namespace zalvoria

@@ -51,6 +51,9 @@ HttpBackendSettings ChooseLeaderboardService(const std::optional<std::string>& u
     HttpBackendSettings settings;
     settings.baseUrl = Pick(url, store, kServerSettingKey, &ParseServerBaseUrl, kLocalServerUrl,
                             "server (http://HOST:PORT)", warn);
+    settings.builtInAddress = !url && settings.baseUrl == kLocalServerUrl &&
+                              (!store.HasKey(kServerSettingKey) ||
+                               !ParseServerBaseUrl(store.GetString(kServerSettingKey)));
     settings.titleId =
         Pick(title, store, kTitleSettingKey, &ParseTitleId, kDefaultTitleId, "title id", warn);
     return settings;

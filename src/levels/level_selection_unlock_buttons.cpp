@@ -1,6 +1,5 @@
 // The level selection screen's part of the unlock store: the looks of the level buttons when
 // the store loads, and bringing the next open question into view.
-#include <charconv>
 #include <exception>
 #include <functional>
 
@@ -55,13 +54,6 @@ void HideLock(GameObject& button) {
     if (GameObject* lock = button.Find("Lock")) {
         lock->SetActive(false);
     }
-}
-
-// The shortest text that reads back as the same single-precision number ("0.76").
-std::string FormatFloat(float v) {
-    char buffer[64];
-    const auto end = std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::fixed);
-    return std::string(buffer, end.ptr);
 }
 
 }  // namespace
@@ -201,7 +193,7 @@ Routine LevelSelectionUnlock::MoveScrollRectToUncompleteLevel(int childIndex) {
     }
     const int tab = childIndex / kButtonsPerTab;
     const float position = 1.0f - float(childIndex - kButtonsPerTab * tab) / float(kButtonsPerTab);
-    Log("pos " + std::to_string(tab + 1) + " = " + FormatFloat(position));
+    Log("pos " + std::to_string(tab + 1) + " = " + FormatShortest(position));
     LevelSelectionTabController::Instance().ShowTab(tab);
     if (childIndex >= kButtonsPerTab * tab + 51) {
         scrollRectTab1->SetNormalizedPosition(position);

@@ -4,6 +4,7 @@
 
 #include "outreach/parent_gate.h"
 #include "platform/core/game_object.h"
+#include "platform/core/game_time.h"
 #include "platform/engine/services.h"
 #include "platform/services/debug_log.h"
 #include "platform/services/share_sheet.h"
@@ -26,6 +27,20 @@ ShareSheet::Done Report(Ref<TextLabel> label) {
 }
 
 }  // namespace
+
+void ShareScreen::Update() {
+    if (!textShareResult) {
+        return;
+    }
+    const double now = Time().time;
+    if (textShareResult->text != shownMessage_) {
+        shownMessage_ = textShareResult->text;
+        shownSince_ = now;
+    } else if (!shownMessage_.empty() && now - shownSince_ >= kMessageSeconds) {
+        textShareResult->text.clear();
+        shownMessage_.clear();
+    }
+}
 
 const std::string& ShareScreen::GameLink() const {
     return platform == DevicePlatform::iphone ? urlGameIOS : urlGameAndroid;

@@ -18,9 +18,12 @@ struct TextLabel;
 //
 // The picture is written to "shared img.png" in the temporary folder, replacing the one before.
 // When the sheet closes, one debug line says how it went ("Share result: Shared, selected app:
-// Clipboard") and `textShareResult`, when there is one, tells the player where the share went.
+// Clipboard") and `textShareResult`, when there is one, tells the player where the share went
+// for kMessageSeconds, then goes blank.
 class ShareScreen final : public Behaviour {
 public:
+    static constexpr float kMessageSeconds = 4.0f;
+
     std::string urlGameAndroid;  // the store links sent with the invitation
     std::string urlGameIOS;
     std::string subject = "Zalvoria";
@@ -42,7 +45,11 @@ public:
     // The invitation's link on this device: the iPhone store's on an iPhone, else Android's.
     const std::string& GameLink() const;
 
+    void Update() override;
+
 private:
+    std::string shownMessage_;
+    double shownSince_ = 0;
     Routine TakeScreenshotAndShare();
     Routine IEShareThisGame();
 };

@@ -133,6 +133,9 @@ void GameplayController::ShowNewQuestion(int index) {
     } else {
         layoutRoutine_ = StartCoroutine(IEDrawQuestion(index));
     }
+    // The ask about the last question goes with it.
+    OfferHelp(false);
+    OfferHelp(!answerProblem_);
     ShowBoughtAnswer();
     ShowRevealPrice();
 }
@@ -231,6 +234,7 @@ void GameplayController::ShowMark(int mark) {
 
 void GameplayController::CorrectAnswer() {
     solved_ = true;
+    OfferHelp(false);
     Log("correct answer");
     if (autoplayTesting) {
         textResult->text = FormatGeneral(recalculateAnswer);
@@ -293,6 +297,7 @@ void GameplayController::StopDrawing() {
 }
 
 Routine GameplayController::IENextQuestion(float time) {
+    OfferHelp(false);
     StopDrawing();
     DestroyAllChild();
     co_await WaitForSeconds{time};

@@ -76,6 +76,8 @@ public:
     std::vector<std::string> complimentWords{"Great job"};
     // Asks whether to reveal the answer for gems; its button calls SolveQuestionUsingDiamond.
     Ref<GameObject> panelSolve;
+    // The help button: offered only while the question shown is open and has an answer to give.
+    Ref<Button> btnReveal;
     // The help's price, on its button and on panelSolve: revealPrice gems, or nothing for an
     // answer bought before and shown again.
     int revealPrice = 2;
@@ -230,6 +232,8 @@ private:
     bool AnswerInSight() const { return solved_ || boughtInSight_; }
     void ForgetBoughtAnswer();
     void ShowRevealPrice();
+    // Offers the help (or greys it), and closes its question when it is not offered.
+    void OfferHelp(bool offered);
     // After a save that kept none of its writes: the counters show what the store kept.
     void ShowKeptProgress();
 

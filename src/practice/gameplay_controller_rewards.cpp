@@ -167,6 +167,15 @@ void GameplayController::ShowRevealPrice() {
     }
 }
 
+void GameplayController::OfferHelp(bool offered) {
+    if (btnReveal) {
+        btnReveal->interactable = offered;
+    }
+    if (!offered && panelSolve) {
+        panelSolve->SetActive(false);
+    }
+}
+
 void GameplayController::ForgetBoughtAnswer() {
     if (!questionIndexKey_.empty() && preferences().HasKey(RevealedKey())) {
         preferences().DeleteKey(RevealedKey());

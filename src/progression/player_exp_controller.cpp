@@ -36,6 +36,9 @@ void PlayerExpController::Update() {
 }
 
 float PlayerExpController::Progress(const PlayerExpManager& manager) {
+    if (manager.AtOrPastLastFloor()) {
+        return 1.0f;
+    }
     const double span = double(manager.nextMilestone) - manager.currentMilestone;
     if (span <= 0) {
         return 1.0f;
@@ -47,11 +50,14 @@ float PlayerExpController::Progress(const PlayerExpManager& manager) {
 void PlayerExpController::CalculateSliderExpValue() {
     const PlayerExpManager& manager = PlayerExpManager::Instance();
     Slider& slider = *sliderExp;
-    // Set directly: the bar is a view and tells no listener. A slider holds its value within
-    // its range, so a total past the last floor shows a full bar.
+    // Set directly: the bar is a view and tells no listener. From the last floor on (exactly
+    // at it too, where the milestones alone would give an empty bar) the bar is full.
     slider.maxValue = float(manager.nextMilestone);
     slider.minValue = float(manager.currentMilestone);
-    slider.value = std::min(std::max(float(manager.playerExp), slider.minValue), slider.maxValue);
+    slider.value =
+        manager.AtOrPastLastFloor()
+            ? slider.maxValue
+            : std::min(std::max(float(manager.playerExp), slider.minValue), slider.maxValue);
 }
 
 }  // namespace zalvoria

@@ -54,6 +54,10 @@ public:
     void SetPlayerLevel(std::int32_t exp);
     std::int32_t CalculateEndProgressMilestone();
     std::int32_t CalculateStartProgressMilestone();
+    // Whether the total has reached the last floor of the table: the bar is full from there on.
+    bool AtOrPastLastFloor() const {
+        return !levelExp.expLevelFloor.empty() && playerExp >= levelExp.expLevelFloor.back();
+    }
 };
 
 }  // namespace zalvoria

@@ -8,6 +8,7 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/services.h"
 #include "scenes/kit/kit.h"
+#include "scenes/name_panels.h"
 #include "shell/stage/load_scene.h"
 
 namespace zalvoria {
@@ -34,6 +35,7 @@ constexpr Box kChangeName{{225, 340}, {420, 120}};
 constexpr Box kNameMessage{{0, -92}, {900, 100}};  // two lines at most
 constexpr Box kNamePrompt{{0, -5}, {900, 60}};
 constexpr Box kNameField{{0, 100}, {800, 120}};
+constexpr Box kNameCount{{330, 190}, {160, 40}};
 constexpr Box kNameOk{{0, 290}, {560, 140}};
 constexpr Box kNameCancel{{-220, 290}, {380, 120}};
 constexpr Box kNameChange{{220, 290}, {380, 120}};
@@ -51,10 +53,11 @@ InputField& MakeNameField(World& w, GameObject& panel) {
     field.raycastTarget = true;
     auto& input = field.AddComponent<InputField>();
     input.placeholder = "Your name";
-    input.characterLimit = 20;
+    input.characterLimit = kLongestName;
     input.fontSize = kit::type::subtitle;
     input.color = kit::colour::ink;
     input.placeholderColor = kit::colour::softInk;
+    AddNameCount(w, panel, input, kNameCount);
     return input;
 }
 
@@ -66,8 +69,10 @@ void AddCompetitionEndPanels(World& w, GameObject& canvas, GameplayCompetitionCo
 
     GameObject& end =
         kit::MakePanel(w, &canvas, "Panel Complete", kPanelOverPlay, kCompetitionPanelLook);
-    kit::MakeLabel(w, &end, "Heading", kPanelHeading, "Well played!",
-                   {kit::type::heading, kit::colour::ink});
+    score.textGameOverHeading = Ref<TextLabel>(
+        kit::FitInArea(kit::MakeLabel(w, &end, "Heading", kPanelHeading, Score::kScoredHeading,
+                                      {kit::type::heading, kit::colour::ink}),
+                       kit::type::large));
     kit::MakePicture(w, &end, "Trophy", kPanelPicture, "trophy");
     GameObject& runScore = kit::Place(w, &end, "Run Score", kRunScore);
     score.textScoreGameOver =
@@ -89,6 +94,7 @@ void AddCompetitionEndPanels(World& w, GameObject& canvas, GameplayCompetitionCo
 
     GameObject& change =
         kit::MakePanel(w, &canvas, "Panel Change Name", kPanelOverPlay, kCompetitionPanelLook);
+    kit::MakeModal(w, change);
     kit::MakeButton(w, &end, "Change Name", kChangeName, "New name", kEndButton, [&score, &change] {
         score.SetCurrentChangeUsername();
         change.SetActive(true);
@@ -111,6 +117,7 @@ void AddCompetitionEndPanels(World& w, GameObject& canvas, GameplayCompetitionCo
 
     GameObject& best =
         kit::MakePanel(w, &canvas, "Panel New High Score", kPanelOverPlay, kPrizeLook);
+    kit::MakeModal(w, best);
     kit::MakeLabel(w, &best, "Heading", kPanelHeading, "New high score!",
                    {kit::type::heading, kit::colour::answer});
     kit::MakePicture(w, &best, "Trophy", kPanelPicture, "trophy");

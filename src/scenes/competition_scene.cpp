@@ -38,9 +38,9 @@ constexpr Box kRevealPrice{{80, 0}, {100, 50}};
 constexpr Box kSkillButton{{913, 1290}, {262, 124}};
 constexpr float kSkillInset = 18;
 constexpr float kSkillPriceWidth = 100;
-// The keypad: digits on the left, erasing and the typing direction beside them, the tall
-// check key on the right.
-constexpr kit::Grid kKeys{{36, 1375}, {188, 115}, {17, 15}};
+// The keypad, as the practice lays it out: the typing directions and erasing along the top,
+// the digits under them, the tall check key on the right.
+constexpr kit::Grid kKeys{{36, 1372}, {237, 94}, {20, 12}};
 constexpr Box kPanelSolve = kit::Across(1000, {940, 460});
 
 // The answer reveal's panel, in its own units.
@@ -50,7 +50,7 @@ constexpr Box kSolveYes{{-200, 120}, {380, 130}};
 constexpr Box kSolveNo{{200, 120}, {380, 130}};
 
 void BuildKeypad(World& w, GameObject& canvas, GameplayCompetitionController& c) {
-    constexpr kit::AnswerKeyPlaces kPlaces{{0, 0}, {3, 2}, {3, 3}, {3, 0}, {3, 1}, {4, 0}, 4};
+    constexpr kit::AnswerKeyPlaces kPlaces{{0, 1}, {0, 0}, {1, 0}, {2, 0}, {3, 0}, {3, 1}, 4};
     kit::MakeAnswerKeypadFor(w, &canvas, kKeys, kPlaces, c);
 }
 
@@ -73,15 +73,22 @@ void BuildAnswerRow(World& w, GameObject& canvas, GameplayCompetitionController&
     Button& skill = kit::MakeButton(w, &canvas, "Skill", kSkillButton, "",
                                     kit::look::Pill(kit::colour::sun, kSkillButton.size.y),
                                     [&c] { c.LaunchSkill(); });
-    // Inside the skill key, left to right: the star it throws, its price, the gem it costs.
+    c.btnSkill = Ref<Button>(skill);
+    // Inside the skill key: what it does on top ("Hit all"); under it, left to right, the star
+    // it throws, its price and the gem it costs.
     GameObject& skillKey = skill.gameObject();
-    const float side = kSkillButton.size.y * 0.55f;
+    const float row = kSkillButton.size.y * 0.26f;
+    const float side = kSkillButton.size.y * 0.4f;
     const float left = -kSkillButton.size.x / 2 + kSkillInset;
-    kit::MakePicture(w, &skillKey, "Star", {{left + side / 2, 0}, {side, side}}, "projectile");
+    kit::MakeLabel(w, &skillKey, "Caption",
+                   {{0, -row}, {kSkillButton.size.x - 2 * kSkillInset, 52}}, "Hit all",
+                   {kit::type::small, kit::colour::ink})
+        .fitFloor = kit::type::smallest;
+    kit::MakePicture(w, &skillKey, "Star", {{left + side / 2, row}, {side, side}}, "projectile");
     c.textdiamondUsedForShuriken = Ref<TextLabel>(
-        kit::MakeLabel(w, &skillKey, "Price", {{-8, 0}, {kSkillPriceWidth, kSkillButton.size.y}},
-                       "x1", {kit::type::subtitle, kit::colour::ink, TextAlign::center}));
-    kit::MakePicture(w, &skillKey, "Gem", {{-left - side / 2, 0}, {side, side}}, "gem");
+        kit::MakeLabel(w, &skillKey, "Price", {{-4, row}, {kSkillPriceWidth, side}}, "x1",
+                       {kit::type::small, kit::colour::ink, TextAlign::center}));
+    kit::MakePicture(w, &skillKey, "Gem", {{-left - side / 2, row}, {side, side}}, "gem");
 }
 
 void BuildSolvePanel(World& w, GameObject& panel, GameplayCompetitionController& c) {

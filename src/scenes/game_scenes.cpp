@@ -30,7 +30,7 @@ void RegisterGameScenes(SceneManager& scenes, const GameOptions& options) {
                 scenes.Register(LevelSelectionSceneName(op, difficulty, set),
                                 [op, difficulty, set, oneLine](World& world) {
                                     SetRecord record = ShippedSet(op, difficulty, set);
-                                    record.horizontalDisplay = oneLine;
+                                    record.horizontalDisplay = oneLine || OneLineChosen();
                                     BuildLevelSelectionScene(world, record);
                                 });
             }

@@ -6,6 +6,10 @@
 
 #include "leaderboard/player_info.h"
 #include "leaderboard/playfab_manager.h"
+#include "platform/core/tween.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/services.h"
+#include "scenes/competition_scene.h"
 #include "scenes/kit/kit.h"
 #include "scenes/name_panels.h"
 #include "scenes/progress_parts.h"
@@ -65,6 +69,46 @@ void Go(const std::string& scene) {
     LeaveScreen(scene);
 }
 
+// The first time Competition is chosen, a short card says how a run goes, and its Start opens
+// the run; from then on Competition opens the run at once.
+constexpr const char* kCompetitionHowToSeenKey = "Competition How To Seen";
+constexpr Box kHowTo = kit::Across(900, {980, 900});
+constexpr Box kHowToHeading{{0, -350}, {900, 100}};
+constexpr Box kHowToPicture{{0, -230}, {130, 130}};
+constexpr Box kHowToLines{{0, 20}, {900, 330}};
+constexpr Box kHowToStart{{0, 330}, {560, 140}};
+constexpr const char* kHowToText =
+    "Monsters come down with sums.\n"
+    "Type a monster's answer and press Check:\n"
+    "a star flies and the monster is gone.\n"
+    "Keep them all above the line!";
+
+void MakeCompetitionHowTo(World& w, GameObject& canvas) {
+    GameObject& card = kit::MakePanel(w, &canvas, "Competition How To", kHowTo, kit::look::board);
+    kit::MakeModal(w, card);
+    kit::MakeLabel(w, &card, "Heading", kHowToHeading, "How to play",
+                   {kit::type::heading, kit::colour::ink});
+    kit::MakePicture(w, &card, "Monster", kHowToPicture, "enemy");
+    kit::FitInArea(kit::MakeLabel(w, &card, "Lines", kHowToLines, kHowToText,
+                                  {kit::type::body, kit::colour::ink}));
+    kit::MakeButton(w, &card, "Start", kHowToStart, "Start", kit::look::goButton,
+                    [] {
+                        preferences().SetInt(kCompetitionHowToSeenKey, 1);
+                        Go(kCompetitionSceneName);
+                    },
+                    {"Return"});
+}
+
+void ChooseCompetition(GameObject& canvas) {
+    GameObject* howTo = canvas.Find("Competition How To");
+    if (preferences().HasKey(kCompetitionHowToSeenKey) || howTo == nullptr) {
+        Go(kCompetitionSceneName);
+        return;
+    }
+    howTo->SetActive(true);
+    engine().tweens().Restart(*howTo, "move in");
+}
+
 void MakeOperation(World& w, GameObject& holder, Operators op, const Box& box) {
     Button& button = kit::MakeButton(w, &holder, OperationTitle(op), box, "", kOperationLook,
                                      [op] { Go(OperationMenuSceneName(op)); });
@@ -81,8 +125,15 @@ void MakeOperation(World& w, GameObject& holder, Operators op, const Box& box) {
 
 void MakeWay(World& w, GameObject& holder, const Way& way, const Box& box) {
     const std::string scene = way.scene;
+    GameObject* canvas = holder.parent();
     Button& button =
-        kit::MakeButton(w, &holder, way.name, box, way.caption, kMoreLook, [scene] { Go(scene); });
+        kit::MakeButton(w, &holder, way.name, box, way.caption, kMoreLook, [scene, canvas] {
+            if (scene == kCompetitionSceneName && canvas) {
+                ChooseCompetition(*canvas);
+            } else {
+                Go(scene);
+            }
+        });
     GameObject& card = button.gameObject();
     const float inset = kit::kEdge * 4;
     const float left = -box.size.x / 2 + inset;
@@ -136,6 +187,7 @@ void BuildHomeScene(World& w, const std::function<bool(const std::string&)>& has
     // Each visit home counts towards the review request. Its panel, then the name panels, lie
     // over everything.
     BuildReviewRequest(w, canvas);
+    MakeCompetitionHowTo(w, canvas);
     BuildNamePanels(w, canvas, info);
 
     // A folder that takes no writes (read-only, a full disk): said once a run, over all else.

@@ -23,8 +23,10 @@ using kit::Box;
 // The canvas is the toy's world, so these are world positions too.
 constexpr Box kHandle = kit::Across(520, {260, 90});
 constexpr float kBallSize = 150;
-constexpr Vec2 kBallLeft{455, 900};
-constexpr Vec2 kBallRight{625, 900};
+constexpr Vec2 kBallLeft{430, 830};
+constexpr Vec2 kBallRight{650, 830};
+// Heavier than the world's gravity, so the short strings swing at a shaking hand's pace.
+constexpr float kBallGravity = 3.0f;
 constexpr float kStringWidth = 8;
 constexpr Box kHint = kit::Across(1320, {960, 150});
 constexpr Box kShareStatus = kit::Across(1500, {960, 200});
@@ -34,19 +36,22 @@ constexpr Box kShare = kit::Across(1720, {560, 130});
 constexpr PhysicsMaterial2D kLively{0.05f, 0.95f};
 constexpr PhysicsMaterial2D kCalm{0.6f, 0.3f};
 
-GameObject& MakeBall(World& w, GameObject& canvas, const char* name, Vec2 at, Color color,
+// A ball is the same picture the Toys card draws (its shine included); the picture's margin
+// leaves the ball itself a little inside the collider's circle.
+GameObject& MakeBall(World& w, GameObject& canvas, const char* name, Vec2 at, const char* art,
                      Rigidbody2D& handle) {
     GameObject& ball =
-        kit::MakeShape(w, &canvas, name, {at, {kBallSize, kBallSize}}, color, Shape::circle);
-    kit::AddEdge(ball, kit::colour::ink, kit::kEdge);
+        kit::MakePicture(w, &canvas, name, {at, {kBallSize, kBallSize}}, art).gameObject();
     auto& body = ball.AddComponent<Rigidbody2D>();
     body.linearDrag = 0.1f;
-    ball.AddComponent<CircleCollider2D>();
+    body.gravityScale = kBallGravity;
+    // The ball with its rim takes 20 of its picture's 22 units of half width.
+    ball.AddComponent<CircleCollider2D>().radius = kBallSize / 2 * (20.0f / 22.0f);
     ball.AddComponent<BallLato>().clipCollide = GameSound("lato");
-    // Tied to the handle's middle; the string goes slack but never longer.
+    // Tied to the handle's middle, taut: a shaken handle swings the ball, and a ball thrown up
+    // swings over rather than landing on the handle.
     auto& string = ball.AddComponent<DistanceJoint2D>();
     string.connectedBody = Ref<Rigidbody2D>(handle);
-    string.maxDistanceOnly = true;
     return ball;
 }
 
@@ -79,8 +84,8 @@ void BuildLatoScene(World& w) {
     handle.raycastTarget = true;
     auto& handleBody = handle.AddComponent<Rigidbody2D>();
     handleBody.bodyType = RigidbodyType2D::kinematicBody;
-    GameObject& left = MakeBall(w, canvas, "Ball Left", kBallLeft, kit::colour::coral, handleBody);
-    GameObject& right = MakeBall(w, canvas, "Ball Right", kBallRight, kit::colour::sky, handleBody);
+    GameObject& left = MakeBall(w, canvas, "Ball Left", kBallLeft, "lato_ball_red", handleBody);
+    GameObject& right = MakeBall(w, canvas, "Ball Right", kBallRight, "lato_ball_blue", handleBody);
     handle.SetAsLastSibling();
     MakeString(w, strings, "String Left", handle, left);
     MakeString(w, strings, "String Right", handle, right);
@@ -95,8 +100,10 @@ void BuildLatoScene(World& w) {
                    "Drag the handle up and down to make the balls clack!",
                    {kit::type::large, kit::colour::ink});
     auto& share = kit::Place(w, &canvas, "Share", kShare).AddComponent<ShareScreen>();
-    share.textShareResult = Ref<TextLabel>(kit::MakeLabel(w, &canvas, "Share Status", kShareStatus,
-                                                          "", {kit::type::body, kit::colour::ink}));
+    TextLabel& status = kit::MakeLabel(w, &canvas, "Share Status", kShareStatus, "",
+                                       {kit::type::body, kit::colour::ink});
+    status.fitFloor = kit::type::smallest;  // one line
+    share.textShareResult = Ref<TextLabel>(status);
     ShareScreen* held = &share;
     kit::MakeButton(w, &share.gameObject(), "Save a Picture", {kit::kOrigin, kShare.size},
                     "Save a picture", kGoButtonLargeText, [held] { held->ShareScreenshot(); });

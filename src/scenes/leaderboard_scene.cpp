@@ -54,7 +54,7 @@ constexpr float kAroundRowHeight = 62;
 constexpr float kAroundRowGap = 8;
 // Inside the no-network card.
 constexpr Box kCloud{{0, -120}, {220, 220}};
-constexpr Box kNoNetworkLine{{0, 50}, {900, 70}};
+constexpr Box kNoNetworkLine{{0, 50}, {900, 110}};
 constexpr Box kTryAgain{{0, 180}, {420, 120}};
 
 // Inside a row (x from the row's centre): medal, rank, name, value.
@@ -62,9 +62,9 @@ struct RowPlaces {
     Box medal, rank, name, value;
 };
 constexpr RowPlaces kPageRow{
-    {{-420, 0}, {70, 70}}, {{-335, 0}, {100, 84}}, {{0, 0}, {500, 84}}, {{330, 0}, {240, 84}}};
+    {{-420, 0}, {70, 70}}, {{-335, 0}, {100, 84}}, {{-40, 0}, {470, 84}}, {{330, 0}, {240, 84}}};
 constexpr RowPlaces kAroundRow{
-    {{-420, 0}, {50, 50}}, {{-335, 0}, {100, 62}}, {{0, 0}, {500, 62}}, {{330, 0}, {240, 62}}};
+    {{-420, 0}, {50, 50}}, {{-335, 0}, {100, 62}}, {{-40, 0}, {470, 62}}, {{330, 0}, {240, 62}}};
 
 constexpr kit::CardLook kOddRow{kit::scenery::daySky, kit::colour::cardEdge, 2, 24};
 constexpr kit::CardLook kEvenRow{kit::colour::card, kit::colour::cardEdge, 2, 24};
@@ -85,9 +85,12 @@ Template MakeRow(World& w, const std::string& name, float height, const RowPlace
     outline.width = kOwnRowEdge;
     outline.enabled = false;
     kit::MakeLabel(w, &row, "Rank", at.rank, "", {fontSize, kit::colour::ink});
-    kit::MakeLabel(w, &row, "Name", at.name, "",
-                   {fontSize * 0.92f, kit::colour::ink, TextAlign::left, false});
-    kit::MakeLabel(w, &row, "Value", at.value, "", {fontSize, kit::colour::ink, TextAlign::right});
+    kit::FitInArea(kit::MakeLabel(w, &row, "Name", at.name, "",
+                                  {fontSize * 0.92f, kit::colour::ink, TextAlign::left, false}),
+                   kit::type::smallest * 0.8f);
+    // A score of many digits shrinks rather than run into the name.
+    kit::MakeLabel(w, &row, "Value", at.value, "", {fontSize, kit::colour::ink, TextAlign::right})
+        .fitFloor = kit::type::smallest;
     for (const char* medal : {"medal_gold", "medal_silver", "medal_bronze"}) {
         kit::MakePicture(w, &row, medal, at.medal, medal).gameObject().SetActive(false);
     }
@@ -239,8 +242,8 @@ void BuildLeaderboardScene(World& w) {
     GameObject& offline = kit::MakeCard(w, &canvas, "No Network", kNoNetwork, kit::look::board);
     offline.raycastTarget = true;
     kit::MakePicture(w, &offline, "Cloud", kCloud, "cloud_off");
-    kit::MakeLabel(w, &offline, "Line", kNoNetworkLine, kNoNetworkText,
-                   {kit::type::body, kit::colour::ink});
+    m.textNoNetwork = kit::FitInArea(kit::MakeLabel(
+        w, &offline, "Line", kNoNetworkLine, kNoNetworkText, {kit::type::body, kit::colour::ink}));
     kit::MakeButton(w, &offline, "Try Again", kTryAgain, "Try again", kQuietButton, [manager] {
         if (manager) {
             manager->TryAgain();

@@ -11,6 +11,5 @@ class World;
 void BuildLeaderboardScene(World& world);
 
 inline constexpr const char* kLeaderboardSceneName = "leaderboard";
-inline constexpr const char* kNoNetworkText = "No internet for the boards just now.";
 
 }  // namespace zalvoria

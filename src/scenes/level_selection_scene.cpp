@@ -36,12 +36,13 @@ constexpr int kRows = (kPerTab + kColumns - 1) / kColumns;
 constexpr float kContentHeight = float(kRows + 1) * kCell.y + float(kRows + 2) * kGap.y;
 constexpr kit::Grid kButtons =
     kit::CentredGrid({{0, -kContentHeight / 2 + kGap.y}, {kView.size.x, 0}}, kColumns, kCell, kGap);
-// A button's solved star sits on its top-right corner, its result marker on the bottom-left.
-constexpr Box kSolvedStar{{kCell.x / 2 - 24, -kCell.y / 2 + 24}, {48, 48}};
-constexpr Box kMarker{{-kCell.x / 2 + 20, kCell.y / 2 - 20}, {36, 36}};
+// A button's solved star sits in its top-right corner, its result marker in the bottom-left,
+// both above and below the number's digits, so a number of four digits passes between them.
+constexpr Box kSolvedStar{{kCell.x / 2 - 20, -kCell.y / 2 + 18}, {36, 36}};
+constexpr Box kMarker{{-kCell.x / 2 + 18, kCell.y / 2 - 18}, {30, 30}};
 // A locked button shows a small lock where a solved one has its star; a tap on it brings up a
 // note over the bottom of the list.
-constexpr Box kLock{{kCell.x / 2 - 20, -kCell.y / 2 + 18}, {36, 36}};
+constexpr Box kLock = kSolvedStar;
 constexpr Box kLockedNote = kit::Across(1760, {760, 120});
 constexpr kit::CardLook kNoteLook{kit::colour::note, kit::colour::eraseEdge, kit::kEdge,
                                   kit::radius::card};
@@ -50,7 +51,7 @@ constexpr kit::KeyLook kTabLook{kit::look::tab.card, kit::look::tab.text, kit::t
 // Locked buttons are the plain card, greyed while they cannot be pressed.
 constexpr kit::KeyLook kLevelLook{{kit::colour::card, kit::colour::keyEdge, 4, kit::radius::key},
                                   kit::colour::ink,
-                                  kit::type::body + 12};
+                                  kit::type::large};
 constexpr Color kSolvedColour = kit::colour::grass;
 constexpr Color kNextColour = kit::colour::sun;
 
@@ -68,9 +69,11 @@ void BuildLevelSelectionScene(World& w, const SetRecord& record) {
     kit::MakeHeader(w, canvas, "Set " + std::to_string(record.set), [menu] { LeaveScreen(menu); });
     const std::string difficulty =
         record.difficulty ? DifficultyFolderName(*record.difficulty) : "";
-    kit::MakeLabel(w, &canvas, "Subtitle", kSubtitle,
-                   OperationTitle(record.operators) + ", " + difficulty,
-                   {kit::type::body, kit::colour::ink});
+    // The set's own title first, under its number: what is inside ("Sums to 100").
+    const std::string kind = OperationTitle(record.operators) + ", " + difficulty;
+    kit::FitInArea(kit::MakeLabel(w, &canvas, "Subtitle", kSubtitle,
+                                  record.title.empty() ? kind : record.title + " \u2013 " + kind,
+                                  {kit::type::body, kit::colour::ink}));
     TextLabel& total =
         kit::MakeLabel(w, &canvas, "Total", kTotal, "", {kit::type::body, kit::colour::ink});
 

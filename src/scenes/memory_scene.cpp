@@ -1,3 +1,7 @@
+#include <cmath>
+
+#include "platform/core/tween.h"
+#include "platform/engine/engine.h"
 #include "scenes/shell_scene_parts.h"
 #include "scenes/toy_scenes.h"
 #include "shell/game_sounds.h"
@@ -25,6 +29,26 @@ constexpr const char* kShuffleText = "Shuffle";
 constexpr const char* kPlayAgainText = "Play again";
 // A card's picture nearly fills it: the back is a whole card's face.
 constexpr float kPictureShare = 0.92f;
+
+// A cleared table celebrates: stars burst from its middle to a ring around it and rest there
+// until the next deal.
+constexpr int kStars = 10;
+constexpr Vec2 kTableMiddle{540, 870};
+constexpr float kStarRing = 420;
+constexpr float kStarSize = 120;
+constexpr float kBurstSeconds = 0.6f;
+
+void Celebrate(GameObject& stars) {
+    stars.SetActive(true);
+    for (int i = 0; i < stars.childCount(); ++i) {
+        GameObject& star = stars.GetChild(i);
+        const float a = 2.0f * 3.14159265f * float(i) / float(stars.childCount());
+        star.localPosition = kit::kOrigin;
+        engine().tweens().MoveLocal(star, {kStarRing * std::cos(a), kStarRing * std::sin(a)},
+                                    Seconds(kBurstSeconds));
+        engine().tweens().Restart(star, "appear");
+    }
+}
 
 constexpr kit::KeyLook kCardLook{
     {kit::colour::card, kit::colour::keyEdge, kit::kEdge, kit::radius::card},
@@ -70,8 +94,29 @@ void BuildMemoryScene(World& w) {
         });
     Ref<TextLabel> shuffleText(*shuffle.gameObject().GetComponentInChildren<TextLabel>());
     shuffle.AddListener([shuffleText] { shuffleText->text = kShuffleText; });
-    // A cleared board: the same button deals a new one.
-    game.onCleared = [shuffleText] { shuffleText->text = kPlayAgainText; };
+    // A cleared board: the stars burst out with a cheer, and the same button deals a new one.
+    GameObject& stars = kit::Place(w, &canvas, "Celebration", kTableMiddle);
+    for (int i = 0; i < kStars; ++i) {
+        GameObject& star = kit::MakePicture(w, &stars, "Star " + std::to_string(i + 1),
+                                            {kit::kOrigin, {kStarSize, kStarSize}}, "star")
+                               .gameObject();
+        kit::AddAppear(star);
+    }
+    stars.SetActive(false);
+    Ref<GameObject> celebration(stars);
+    const AudioClip cheer = GameSound("level up");
+    game.onCleared = [shuffleText, celebration, cheer] {
+        shuffleText->text = kPlayAgainText;
+        PlayAudio::PlayIfLive(cheer);
+        if (celebration) {
+            Celebrate(*celebration);
+        }
+    };
+    shuffle.AddListener([celebration] {
+        if (celebration) {
+            celebration->SetActive(false);
+        }
+    });
     // The cards are dealt shuffled.
     game.Restart();
 }

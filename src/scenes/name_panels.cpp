@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "leaderboard/display_name_rule.h"
 #include "leaderboard/player_info.h"
 #include "platform/core/tween.h"
 #include "platform/engine/engine.h"
@@ -25,8 +26,7 @@ constexpr Box kConfirm{{0, 230}, {420, 140}};
 constexpr Box kChange{{-210, 230}, {400, 140}};
 constexpr Box kCancel{{230, 230}, {360, 140}};
 constexpr Box kPrice{{-210, 130}, {240, 70}};
-// A name is 3 to 25 characters on the boards.
-constexpr int kLongestName = 25;
+constexpr Box kCount{{380, -10}, {140, 40}};
 
 constexpr kit::CardLook kPanelLook{kit::colour::card, kit::colour::digitKey, kit::kPanelEdge,
                                    kit::radius::board};
@@ -47,6 +47,7 @@ struct NameEntry {
 NameEntry MakeNameEntry(World& w, GameObject& canvas, const std::string& name,
                         const std::string& heading) {
     GameObject& panel = kit::MakePanel(w, &canvas, name, kPanel, kPanelLook);
+    kit::MakeModal(w, panel);
     kit::MakeLabel(w, &panel, "Heading", kHeading, heading, {kit::type::heading, kit::colour::ink});
     GameObject& box = kit::MakeCard(w, &panel, "Field", kField, kFieldLook);
     box.raycastTarget = true;
@@ -56,6 +57,7 @@ NameEntry MakeNameEntry(World& w, GameObject& canvas, const std::string& name,
     field.fontSize = kit::type::subtitle;
     field.color = kit::colour::ink;
     field.placeholderColor = kit::colour::softInk;
+    AddNameCount(w, panel, field, kCount);
     TextLabel& message =
         kit::MakeLabel(w, &panel, "Message", kMessage, "", {kit::type::body, kit::colour::ink});
     return {panel, field, message};
@@ -116,6 +118,19 @@ void BuildNamePanels(World& w, GameObject& canvas, PlayerInfo& info) {
     info.panelChangeUsername = change;
 }
 
+void AddNameCount(World& w, GameObject& panel, InputField& field, const kit::Box& box) {
+    TextLabel& count =
+        kit::MakeLabel(w, &panel, "Count", box, "0 / " + std::to_string(kLongestName),
+                       {kit::type::small, kit::colour::softInk, TextAlign::right});
+    Ref<TextLabel> shown(count);
+    field.onValueChanged.push_back([shown](const std::string& text) {
+        if (shown) {
+            shown->text =
+                std::to_string(CharacterCount(text)) + " / " + std::to_string(kLongestName);
+        }
+    });
+}
+
 void OpenChangeName(PlayerInfo& info) {
     if (!info.panelChangeUsername) {
         return;
@@ -134,8 +149,8 @@ void MakeNameBar(World& w, GameObject& canvas, const kit::Box& box, PlayerInfo& 
     const float width = box.size.x;
     const Box name{{-width * (1 - kNamePart) / 2, 0}, {width * kNamePart, box.size.y}};
     const Box change{{width * (1 - kChangePart) / 2, 0}, {width * kChangePart, box.size.y}};
-    info.textUsername = kit::MakeLabel(w, &bar, "Name", name, "",
-                                       {kit::type::subtitle, kit::colour::ink, TextAlign::left});
+    info.textUsername = kit::FitInArea(kit::MakeLabel(
+        w, &bar, "Name", name, "", {kit::type::subtitle, kit::colour::ink, TextAlign::left}));
     Ref<PlayerInfo> player(info);
     kit::MakeButton(w, &bar, "Change Name", change, "Change name", kQuietButton, [player] {
         if (player) {

@@ -6,6 +6,7 @@
 namespace zalvoria {
 
 class GameObject;
+struct InputField;
 class PlayerInfo;
 class World;
 
@@ -15,12 +16,18 @@ class World;
 // first one when no name is stored, and OpenChangeName() brings the second in.
 void BuildNamePanels(World& world, GameObject& canvas, PlayerInfo& info);
 
+// The longest name a child can type, in characters (code points): what the boards take.
+inline constexpr int kLongestName = 25;
+
 // The look of the panels' and the leaderboard screen's quieter buttons (Cancel, Load more):
 // white, with the digit keys' blue caption.
 inline constexpr kit::KeyLook kQuietButton{
     {kit::colour::card, kit::colour::keyEdge, kit::kEdge, kit::radius::key},
     kit::colour::digitKey,
     52};
+
+// "12 / 25" at `box` on `panel`: how much of the longest name the field holds, as it is typed.
+void AddNameCount(World& world, GameObject& panel, InputField& field, const kit::Box& box);
 
 // Shows the change-name panel with the current name in its field.
 void OpenChangeName(PlayerInfo& info);

@@ -25,9 +25,11 @@ constexpr float kSetsTop = -110;
 constexpr float kSetHeight = 300;
 constexpr float kSetGap = 24;
 constexpr float kSetsWidth = 940;
-// Inside a set's button: its name above its count.
-constexpr float kSetNameRow = -55;
-constexpr float kSetCountRow = 60;
+// Inside a set's button: its name, its title under it, then its count.
+constexpr float kSetNameRow = -95;
+constexpr float kSetTitleRow = -5;
+constexpr float kSetTitleHeight = 96;
+constexpr float kSetCountRow = 95;
 
 constexpr kit::KeyLook kSetLook{
     {kit::colour::card, kit::colour::keyEdge, kit::kEdge, kit::radius::card},
@@ -68,6 +70,11 @@ void BuildOperationMenuScene(World& w, Operators op) {
                                           [scene] { LeaveScreen(scene); });
             GameObject& button = set.gameObject();
             button.Find("Label")->localPosition.y = kSetNameRow;
+            kit::FitInArea(kit::MakeLabel(w, &button, "Title",
+                                          {{0, kSetTitleRow}, {setWidth - 24, kSetTitleHeight}},
+                                          ShippedSetTitle(op, difficulty, s),
+                                          {kit::type::small, kit::colour::softInk}),
+                           kit::type::smallest);
             home.Label(difficulty, s) = Ref<TextLabel>(
                 kit::MakeLabel(w, &button, "Solved", {{0, kSetCountRow}, {setWidth, 60}}, "",
                                {kit::type::body, kit::colour::ink}));

@@ -6,6 +6,7 @@
 #include "platform/engine/engine.h"
 #include "platform/services/number_text.h"
 #include "practice/gameplay_controller.h"
+#include "practice/rank_banner.h"
 #include "progression/gem_manager.h"
 #include "progression/player_exp_manager.h"
 #include "scenes/kit/back_key.h"
@@ -13,6 +14,7 @@
 #include "scenes/progress_parts.h"
 #include "scenes/rank_ladder.h"
 #include "scenes/set_catalogue.h"
+#include "shell/game_sounds.h"
 #include "shell/stage/load_scene.h"
 
 namespace zalvoria {
@@ -42,10 +44,12 @@ constexpr Box kAskRefused{{0, 12}, {820, 60}};
 constexpr kit::Grid kAskButtons{{-400, 60}, {380, 150}, {40, 0}};
 
 // The completion panel's middle, between "Well done!" and Next.
-constexpr Box kCompliment{{0, -102}, {980, 60}};
+constexpr Box kCompliment{{0, -103}, {960, 72}};
 constexpr Box kExpGet{{-230, -28}, {440, 70}};
 constexpr Box kFirstTime{{230, -28}, {360, 70}};
 constexpr Box kExperience{{0, 100}, {960, 150}};
+// A new rank's banner, over the bottom of the board, above where the completion panel rises.
+constexpr Box kRankBanner = kit::Across(1150, {960, 110});
 
 constexpr kit::HelpPriceLook kHelpLook{
     {{kit::colour::note, kit::colour::sunEdge, kit::kEdge, kit::radius::key},
@@ -89,7 +93,7 @@ std::optional<std::string> OpenChosenSet(World& w, const PracticeSceneSettings& 
         return "cannot read the question set " +
                DefaultPracticeSet(OperationFolder(settings.operators));
     }
-    record.horizontalDisplay = settings.set.horizontalDisplay;
+    record.horizontalDisplay = settings.set.horizontalDisplay || OneLineChosen();
     AddSetRecord(w.Create("Level Selection"), record);
     return std::nullopt;
 }
@@ -107,6 +111,16 @@ void AddPracticeRewardParts(World& w, GameObject& canvas, GameplayController& c)
     progress.AddComponent<LoadScene>();
     // The experience board's client: it logs in, and sends what waited when it can.
     progress.AddComponent<PlayfabManager>();
+    // A new rank's banner, between the question and the completion panel.
+    GameObject& banner = kit::MakeCard(w, &canvas, "Rank Banner", kRankBanner, kBadgeLook);
+    kit::AddAppear(banner);
+    TextLabel& rankLine = kit::FitInArea(
+        kit::AddLabel(banner, "", {kit::type::subtitle, kit::colour::ink}), kit::type::large);
+    banner.SetActive(false);
+    auto& rankBanner = progress.AddComponent<RankBanner>();
+    rankBanner.goBanner = Ref<GameObject>(banner);
+    rankBanner.textRank = Ref<TextLabel>(rankLine);
+    rankBanner.clipRankUp = GameSound("level up");
 
     Button& back = kit::MakeButton(w, &canvas, "Back", kBack, "\u2190", kBackLook,
                                    [&c] { c.LoadLevelSelection(); });
@@ -135,11 +149,12 @@ void AddPracticeRewardParts(World& w, GameObject& canvas, GameplayController& c)
             engine().tweens().Restart(ask, "move in");
             c.ReadHelpQuestion();
         }));
+    c.btnReveal = Ref<Button>(*canvas.Find("Reveal")->GetComponent<Button>());
 
     // The completion panel's rewards: the compliment, the points earned and the bar they fill.
     GameObject& panel = *c.panelComplete;
-    c.textCongratulation = Ref<TextLabel>(kit::MakeLabel(w, &panel, "Congratulation", kCompliment,
-                                                         "", {kit::type::body, kit::colour::ink}));
+    c.textCongratulation = Ref<TextLabel>(kit::FitInArea(kit::MakeLabel(
+        w, &panel, "Congratulation", kCompliment, "", {kit::type::body, kit::colour::ink})));
     // Not "Well done": the panel's heading says it already.
     c.complimentWords = {"Great job", "Brilliant", "Super", "Fantastic", "Amazing"};
     c.textExpGet = Ref<TextLabel>(kit::MakeLabel(w, &panel, "Exp", kExpGet, "",

@@ -1,5 +1,7 @@
 #include "scenes/set_catalogue.h"
 
+#include <nlohmann/json.hpp>
+
 #include "levels/level_selection_unlock.h"
 #include "levels/practice_set_choice.h"
 #include "platform/core/game_object.h"
@@ -50,6 +52,29 @@ std::string LevelSelectionSceneName(Operators operators, Difficulty difficulty, 
            std::to_string(set);
 }
 
+bool OneLineChosen() {
+    return HasServices() && preferences().GetInt(kOneLineSettingKey) != 0;
+}
+
+std::string ShippedSetTitle(Operators operators, Difficulty difficulty, int set) {
+    std::string asset =
+        ShippedSetAsset(OperationFolder(operators), DifficultyFolderName(difficulty), set);
+    if (asset.size() < 4 || asset.compare(asset.size() - 4, 4, ".txt") != 0) {
+        return "";
+    }
+    asset.replace(asset.size() - 4, 4, ".json");
+    std::string title;
+    GuardedStep(
+        [&] {
+            const auto config = nlohmann::json::parse(assets().Read(asset), nullptr, false);
+            if (config.is_object() && config.contains("title") && config["title"].is_string()) {
+                title = config["title"].get<std::string>();
+            }
+        },
+        StepName{"reading the title of " + asset});
+    return title;
+}
+
 SetRecord ShippedSet(Operators operators, Difficulty difficulty, int set) {
     const std::string op = OperationFolder(operators);
     SetRecord r;
@@ -61,6 +86,7 @@ SetRecord ShippedSet(Operators operators, Difficulty difficulty, int set) {
                 StepName{"reading the question set " + asset});
     r.setName = OperationTitle(operators) + ", " + DifficultyFolderName(difficulty) + " set " +
                 std::to_string(set);
+    r.title = ShippedSetTitle(operators, difficulty, set);
     r.fileName = ShippedSetProgressName(op, DifficultyFolderName(difficulty), set);
     r.questionIndexKey = r.fileName + " Question Index";
     r.levelSceneName = LevelSelectionSceneName(operators, difficulty, set);

@@ -49,6 +49,7 @@ struct SetRecord {
     int set = 1;
     std::string setText;
     std::string setName;  // as the practice shows it
+    std::string title;    // a shipped set's short title from its config ("Sums to 100")
     std::string fileName;
     std::string questionIndexKey;
     std::string levelSceneName;
@@ -58,6 +59,14 @@ struct SetRecord {
 
 // A shipped set, with its text read from the assets (empty, with a debug line, when missing).
 SetRecord ShippedSet(Operators operators, Difficulty difficulty, int set);
+
+// The stored choice of Settings: questions drawn on one line, not in columns.
+inline constexpr const char* kOneLineSettingKey = "Show Sums On One Line";
+bool OneLineChosen();
+
+// A shipped set's short title, from the "title" of its config beside it; empty when there is
+// none or the config cannot be read.
+std::string ShippedSetTitle(Operators operators, Difficulty difficulty, int set);
 
 // The solved-count store of an operation, on `holder`.
 PlayerprefManager& AddSolvedCounts(GameObject& holder, Operators operators);

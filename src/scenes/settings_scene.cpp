@@ -7,6 +7,7 @@
 #include "platform/engine/services.h"
 #include "scenes/leaderboard_scene.h"
 #include "scenes/reading_scene.h"
+#include "scenes/set_catalogue.h"
 #include "scenes/shell_scene_parts.h"
 #include "shell/language_setting.h"
 #include "shell/leaderboard_server_setting.h"
@@ -32,25 +33,26 @@ constexpr Box kMusicSwitch{{-240, 170}, {440, 100}};
 constexpr Box kReading{{240, 170}, {440, 100}};
 
 // The name under its title, from the same left edge, and the way to change it beside it.
-constexpr Box kNameCard = kit::Across(820, {1000, 240});
+// The practice's one choice: sums on one line for a child who does not know the columns yet.
+constexpr Box kPracticeCard = kit::Across(775, {1000, 150});
+constexpr Box kOneLineSwitch{{0, 0}, {900, 110}};
+constexpr Box kNameCard = kit::Across(985, {1000, 240});
 constexpr Box kNameTitle{{0, -60}, {900, 70}};
 constexpr Box kName{{-130, 40}, {640, 90}};
 constexpr Box kNameChange{{330, 40}, {260, 100}};
 
-constexpr Box kServerCard = kit::Across(1150, {1000, 370});
+constexpr Box kServerCard = kit::Across(1310, {1000, 370});
 constexpr Box kServerTitle{{0, -125}, {900, 80}};
 constexpr Box kServerField{{-120, -10}, {700, 110}};
 constexpr Vec2 kServerText{660, 110};
 constexpr Box kServerSave{{360, -10}, {220, 110}};
 constexpr Box kServerStatus{{0, 115}, {920, 90}};
 
-constexpr Box kReset = kit::Across(1480, {720, 140});
-// The language, below everything: its name, and the button that shows the one in use.
-constexpr Box kLanguageCard = kit::Across(1830, {1000, 140});
-constexpr Box kLanguageTitle{{-250, 0}, {440, 80}};
-constexpr Box kLanguageChoice{{230, 0}, {480, 110}};
-constexpr Box kInvite{{290, 1680}, {460, 130}};
-constexpr Box kParents{{790, 1680}, {460, 130}};
+// Reset progress and, beside it, the language: a button showing the one in use by its own name.
+constexpr Box kReset{{300, 1590}, {480, 130}};
+constexpr Box kLanguage{{780, 1590}, {480, 130}};
+constexpr Box kInvite{{290, 1790}, {460, 120}};
+constexpr Box kParents{{790, 1790}, {460, 120}};
 
 constexpr Box kConfirmCard = kit::Across(960, {960, 720});
 constexpr Box kConfirmTitle{{0, -250}, {860, 100}};
@@ -81,6 +83,23 @@ void BuildSound(World& w, GameObject& canvas) {
         Ref<TextLabel>(toggle.gameObject().Find("Label")->GetComponent<TextLabel>());
     kit::MakeButton(w, &card, "Reading", kReading, "Reading", kPlainButton,
                     [] { LeaveScreen(kReadingSceneName); });
+}
+
+std::string OneLineCaption() {
+    return std::string("Sums on one line: ") + (OneLineChosen() ? "on" : "off");
+}
+
+void BuildPractice(World& w, GameObject& canvas) {
+    GameObject& card = kit::MakeCard(w, &canvas, "Practice", kPracticeCard, kit::look::board);
+    Button& toggle = kit::MakeButton(w, &card, "One Line Switch", kOneLineSwitch, OneLineCaption(),
+                                     kPlainButton, {});
+    Ref<TextLabel> caption(*toggle.gameObject().Find("Label")->GetComponent<TextLabel>());
+    toggle.AddListener([caption] {
+        preferences().SetInt(kOneLineSettingKey, OneLineChosen() ? 0 : 1);
+        if (caption) {
+            caption->text = OneLineCaption();
+        }
+    });
 }
 
 void BuildName(World& w, GameObject& canvas) {
@@ -122,15 +141,13 @@ void BuildServer(World& w, GameObject& canvas) {
 }
 
 void BuildLanguage(World& w, GameObject& canvas) {
-    GameObject& card = kit::MakeCard(w, &canvas, "Language", kLanguageCard, kit::look::board);
-    auto& setting = card.AddComponent<LanguageSetting>();
-    kit::MakeLabel(w, &card, "Title", kLanguageTitle, "Language", kRowLabel);
+    auto& setting = kit::Place(w, &canvas, "Language", kLanguage).AddComponent<LanguageSetting>();
     LanguageSetting* held = &setting;
-    Button& choice = kit::MakeButton(w, &card, "Choice", kLanguageChoice, "", kPlainButton,
-                                     [held] { held->NextLanguage(); });
-    GameObject* caption = choice.gameObject().Find("Label");
-    setting.textLanguage = Ref<TextLabel>(caption->GetComponent<TextLabel>());
-    caption->GetComponent<TextLabel>()->fitFloor = kit::type::small;
+    Button& choice =
+        kit::MakeButton(w, &setting.gameObject(), "Choice", {kit::kOrigin, kLanguage.size}, "",
+                        kPlainButton, [held] { held->NextLanguage(); });
+    setting.textLanguage =
+        Ref<TextLabel>(choice.gameObject().Find("Label")->GetComponent<TextLabel>());
 }
 
 // The reset button; its panels are wired in once they are made, over everything else.
@@ -192,6 +209,7 @@ void BuildSettingsScene(World& w, const OutreachLinks& links) {
     AddEffectPlayer(w, canvas);
     kit::MakeHeader(w, canvas, "Settings", [] { LeaveScreen("home"); });
     BuildSound(w, canvas);
+    BuildPractice(w, canvas);
     BuildName(w, canvas);
     BuildServer(w, canvas);
     ResetProgress& reset = BuildResetButton(w, canvas);

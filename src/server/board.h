@@ -3,7 +3,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
-#include <unordered_map>
 #include <vector>
 
 #include "server/aggregation.h"
@@ -19,7 +18,9 @@ struct BoardRow {
 };
 
 // The standings of one statistic: each player's kept value and when it was reached, ordered
-// by RanksBefore. Not thread-safe: the service locks around it.
+// by RanksBefore. A player's standing is its node in the index (32 bytes) and the node's
+// handle in an open-addressed table by player (4 bytes a slot, at most half of them in use).
+// Not thread-safe: the service locks around it.
 class Board {
 public:
     explicit Board(Aggregation aggregation) : aggregation_(aggregation) {}
@@ -31,6 +32,8 @@ public:
     std::optional<RankKey> Find(uint64_t player) const;
     // Puts the player at `value`, reached at `reached`, replacing any earlier standing.
     void Set(uint64_t player, int32_t value, uint64_t reached);
+    // Replaces the whole board with `keys` (one per player), in one pass: for a start.
+    void Load(std::vector<RankKey> keys);
 
     // Rows at positions [start, start + count).
     std::vector<BoardRow> Page(size_t start, size_t count) const;
@@ -40,9 +43,16 @@ public:
     std::vector<BoardRow> Around(uint64_t player, size_t count) const;
 
 private:
+    // The table's slot holding `player`'s handle, or the empty slot where it would go.
+    size_t SlotOf(uint64_t player) const;
+    void Place(RankingIndex::Handle handle);
+    void Grow(size_t capacity);
+
     Aggregation aggregation_;
     RankingIndex index_;
-    std::unordered_map<uint64_t, RankKey> keys_;
+    // Handles by player, linear probing; 0 is an empty slot (no node has handle 0).
+    std::vector<RankingIndex::Handle> slots_;
+    size_t players_ = 0;
 };
 
 }  // namespace zalvoria

@@ -21,7 +21,7 @@ std::string BoardAnswer(const std::vector<NamedRow>& rows, const std::string& ti
         }
         out.append(R"({"PlayFabId":)");
         AppendPlayFabId(out, row.player);
-        if (row.displayName != nullptr) {
+        if (row.displayName) {
             out.append(R"(,"DisplayName":)");
             AppendJsonString(out, *row.displayName);
         }
@@ -33,7 +33,7 @@ std::string BoardAnswer(const std::vector<NamedRow>& rows, const std::string& ti
         AppendPlayFabId(out, row.player);
         out.append(R"(,"TitleId":)");
         out.append(title);
-        if (showDisplayName && row.displayName != nullptr) {
+        if (showDisplayName && row.displayName) {
             out.append(R"(,"DisplayName":)");
             AppendJsonString(out, *row.displayName);
         }

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace zalvoria {
@@ -16,7 +17,7 @@ struct NamedRow {
     uint64_t player = 0;
     int32_t value = 0;
     size_t position = 0;
-    const std::string* displayName = nullptr;
+    std::optional<std::string_view> displayName;
 };
 
 // The `data` of GetLeaderboard and GetLeaderboardAroundPlayer:

@@ -132,10 +132,72 @@ void CallRouter::CommitFailed(CallAnswer& answer) {
     Fail(answer, InternalServerError());
 }
 
+void CallRouter::Succeed(CallAnswer& answer, const std::string& data) const {
+    answer.body.reserve(data.size() + 40);
+    answer.body.append(R"({"code":200,"status":"OK","data":)");
+    answer.body.append(data.empty() ? "{}" : data);
+    answer.body.push_back('}');
+}
+
+void CallRouter::Settle(CallAnswer& answer) {
+    std::shared_ptr<LaterAnswer> later = std::move(answer.later);
+    if (later->data()) {
+        Succeed(answer, *later->data());
+    } else if (later->failure()) {
+        Fail(answer, *later->failure());
+    } else {
+        // The client hears only that something went wrong; the reason stays in the log.
+        std::fprintf(stderr, "a call failed: %s\n", later->fault().c_str());
+        Fail(answer, InternalServerError());
+    }
+}
+
+CallResult CallRouter::RunWhole(const CallRequest& request, CallKind kind) {
+    WholeCall whole;
+    whole.kind = kind;
+    whole.address = request.clientAddress;
+    whole.ticket = std::string(request.authorization);
+    // The checks of Run, in its order; what they refuse is answered once the store's checks
+    // that come before it have passed.
+    try {
+        if (!IsJsonContentType(request.contentType)) {
+            throw InvalidContentType();
+        }
+        if (request.unreadable) {
+            throw *request.unreadable;
+        }
+        std::optional<std::vector<StatisticUpdate>> plainUpdates;
+        if (kind == CallKind::UpdateStatistics) {
+            plainUpdates = ReadPlainStatisticUpdates(request.body);
+        }
+        if (!plainUpdates) {
+            whole.body = nlohmann::json::parse(request.body, nullptr, false);
+            if (whole.body.is_discarded() || !whole.body.is_object()) {
+                throw InvalidRequest("The request body is not a JSON object");
+            }
+        }
+        if (kind == CallKind::UpdateStatistics) {
+            whole.refusalAfterTicket = true;
+            whole.updateId = std::string(UpdateIdOf(request));
+            whole.updates =
+                plainUpdates ? std::move(*plainUpdates) : ReadStatisticUpdates(whole.body);
+        }
+    } catch (const ApiError& failure) {
+        whole.refusal = failure;
+    }
+    return leaderboard_.Whole(whole);
+}
+
 CallResult CallRouter::Run(const CallRequest& request) {
     Call call = CallOf(request);
     if (call == Call::None) {
         throw UnknownCall();
+    }
+    if (leaderboard_.TakesWholeCalls()) {
+        static constexpr CallKind kKinds[] = {CallKind::Login, CallKind::Rename,
+                                              CallKind::UpdateStatistics, CallKind::Page,
+                                              CallKind::AroundPlayer};
+        return RunWhole(request, kKinds[static_cast<int>(call) - 1]);
     }
     auto now = clock_();
     if (int wait = addressLimit_.Take(request.clientAddress, now)) {
@@ -203,11 +265,11 @@ CallAnswer CallRouter::Handle(const CallRequest& request) {
     }
     try {
         CallResult result = Run(request);
-        answer.body.reserve(result.data.size() + 40);
-        answer.body.append(R"({"code":200,"status":"OK","data":)");
-        answer.body.append(result.data.empty() ? "{}" : result.data);
-        answer.body.push_back('}');
-        answer.commit = std::move(result.commit);
+        answer.later = std::move(result.later);
+        if (!answer.later) {
+            Succeed(answer, result.data);
+            answer.commit = std::move(result.commit);
+        }
     } catch (const ApiError& failure) {
         Fail(answer, failure);
     } catch (const std::exception& fault) {

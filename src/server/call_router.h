@@ -48,6 +48,8 @@ struct CallAnswer {
     bool preflight = false;
     bool reportErrorAsSuccess = false;
     std::shared_ptr<CommitWait> commit;
+    // Set when the store gives the call's answer later: Settle makes the answer of it.
+    std::shared_ptr<LaterAnswer> later;
     // An answer that is no call's (a file of the web build) brings all its own header lines,
     // each ending in CRLF, in place of a call's.
     std::string headerLines;
@@ -72,6 +74,8 @@ public:
     CallAnswer Handle(const CallRequest& request);
     // The answer to give instead when the writes it waited for were not committed.
     void CommitFailed(CallAnswer& answer);
+    // Makes the answer of a call whose store answered later, once it has.
+    void Settle(CallAnswer& answer);
     // An answer outside any call (a request that could not be read at all, a refused
     // connection), as `failure`'s envelope.
     CallAnswer Refusal(const ApiError& failure);
@@ -80,6 +84,9 @@ public:
 
 private:
     CallResult Run(const CallRequest& request);
+    // Run for a store that takes calls whole.
+    CallResult RunWhole(const CallRequest& request, CallKind kind);
+    void Succeed(CallAnswer& answer, const std::string& data) const;
     void Fail(CallAnswer& answer, const ApiError& failure) const;
 
     Leaderboard& leaderboard_;

@@ -1,5 +1,7 @@
 #include "server/connection_limits.h"
 
+#include <algorithm>
+
 namespace zalvoria {
 
 ConnectionLimits::ConnectionLimits(size_t overall, size_t perAddress)
@@ -18,19 +20,33 @@ ConnectionLimits::Verdict ConnectionLimits::TryOpen(const std::string& address, 
         ++fromAddress;
     }
     ++open_;
+    peak_ = std::max(peak_, open_);
     return Verdict::Open;
 }
 
-void ConnectionLimits::Close(const std::string& address, bool unlimited) {
+bool ConnectionLimits::Close(const std::string& address, bool unlimited) {
     std::lock_guard lock(mutex_);
     --open_;
-    if (unlimited) {
-        return;
+    if (!unlimited) {
+        auto found = byAddress_.find(address);
+        if (found != byAddress_.end() && --found->second == 0) {
+            byAddress_.erase(found);
+        }
     }
-    auto found = byAddress_.find(address);
-    if (found != byAddress_.end() && --found->second == 0) {
-        byAddress_.erase(found);
+    if (peak_ < kFloodPeak) {
+        return false;
     }
+    // Each halving of the flood, and the end of it (when the connections left are what
+    // ordinary traffic holds).
+    if (open_ <= kFloodPeak / 2) {
+        peak_ = open_;
+        return true;
+    }
+    if (open_ <= peak_ / 2) {
+        peak_ = std::max(open_, kFloodPeak);
+        return true;
+    }
+    return false;
 }
 
 size_t ConnectionLimits::Open() const {

@@ -122,6 +122,20 @@ asio::awaitable<bool> Committed(std::shared_ptr<CommitWait> wait,
         asio::use_awaitable);
 }
 
+// Waits for a store's later answer, on the loop that made the call (and on which the store
+// gives it).
+asio::awaitable<void> Given(std::shared_ptr<LaterAnswer> later) {
+    return asio::async_initiate<decltype(asio::use_awaitable), void()>(
+        [later](auto handler) {
+            auto shared = std::make_shared<decltype(handler)>(std::move(handler));
+            later->Then([shared] {
+                auto executor = asio::get_associated_executor(*shared);
+                asio::post(executor, [shared] { std::move (*shared)(); });
+            });
+        },
+        asio::use_awaitable);
+}
+
 // Runs `route` on `pool` and resumes on the connection's own executor with its answer.
 asio::awaitable<CallAnswer> RouteOnPool(asio::thread_pool& pool,
                                         std::function<CallAnswer()> route) {
@@ -228,6 +242,10 @@ asio::awaitable<Answered> Answer(ConnectionContext& context, beast::tcp_stream& 
                                                [&] { return context.router->Handle(request); });
     } else {
         answered.answer = context.router->Handle(request);
+    }
+    if (answered.answer.later) {
+        co_await Given(answered.answer.later);
+        context.router->Settle(answered.answer);
     }
     CallAnswer& answer = answered.answer;
     if (!answer.commit) {

@@ -1,5 +1,6 @@
 #include "server/http_server.h"
 
+#include <malloc.h>
 #include <pthread.h>
 #include <sched.h>
 #include <sys/socket.h>
@@ -20,7 +21,7 @@
 
 #include "server/http_connection.h"
 #include "server/redis_leaderboard.h"
-#include "server/redis_rate_limiter.h"
+#include "server/redis_pipe.h"
 #include "server/static_files.h"
 
 namespace zalvoria {
@@ -127,7 +128,11 @@ struct LeaderboardServer::Runtime {
                 [this, socket = std::move(socket), peer,
                  unlimited]() mutable -> asio::awaitable<void> {
                     std::function<void()> countOut = [this, peer, unlimited] {
-                        limits.Close(peer, unlimited);
+                        if (limits.Close(peer, unlimited)) {
+                            // A flood of connections has ebbed: what their buffers and frames
+                            // held goes back to the system rather than staying with malloc.
+                            malloc_trim(0);
+                        }
                     };
                     if (tls) {
                         co_await tls->Serve(context, std::move(socket), peer, countOut);
@@ -185,12 +190,12 @@ LeaderboardServer::LeaderboardServer(ServerOptions options) : options_(std::move
         }
         address->password = options_.storePassword;
         redis_ = std::make_unique<RedisPool>(*address);
-        leaderboard_ = std::make_unique<RedisLeaderboard>(*redis_, options_.service);
-        std::string prefix = RedisLeaderboard::Prefix(options_.service.titleId);
-        playerLimiter_ = std::make_unique<RedisRateLimiter>(
-            *redis_, prefix + "calls:player:", options_.playerLimit, options_.limitWindow);
-        addressLimiter_ = std::make_unique<RedisRateLimiter>(
-            *redis_, prefix + "calls:address:", options_.addressLimit, options_.limitWindow);
+        // The rate limits are counted by the store's scripts, in the same step as each call.
+        leaderboard_ = std::make_unique<RedisLeaderboard>(
+            *redis_, options_.service,
+            RedisCallLimits{options_.playerLimit, options_.addressLimit, options_.limitWindow});
+        playerLimiter_ = std::make_unique<RateLimiter>(0, options_.limitWindow);
+        addressLimiter_ = std::make_unique<RateLimiter>(0, options_.limitWindow);
     }
     router_ = std::make_unique<CallRouter>(*leaderboard_, *playerLimiter_, *addressLimiter_,
                                            options_.service.clock);
@@ -252,15 +257,25 @@ bool LeaderboardServer::Serve() {
         runtime.context.callPool = &*runtime.callPool;
     }
     asio::co_spawn(runtime.io(), runtime.Accept(), asio::detached);
+    // With a Redis store each loop has its own connection to it, used only from its thread,
+    // and no batch policy: its answers wait on Redis's replies, not on flushing workers of
+    // its own, and a loop woken by a reply should run at once.
+    auto serve = [this, &runtime](size_t i) {
+        asio::io_context& io = runtime.loops[i].io;
+        if (redis_) {
+            RedisPipe::ServeThisThread(
+                std::make_shared<RedisPipe>(io.get_executor(), redis_->address()));
+        } else {
+            ServeAsBatch();
+        }
+        io.run();
+        RedisPipe::ServeThisThread(nullptr);
+    };
     std::vector<std::thread> helpers;
     for (size_t i = 1; i < runtime.loops.size(); ++i) {
-        helpers.emplace_back([&runtime, i] {
-            ServeAsBatch();
-            runtime.loops[i].io.run();
-        });
+        helpers.emplace_back(serve, i);
     }
-    ServeAsBatch();
-    runtime.io().run();
+    serve(0);
     for (std::thread& helper : helpers) {
         helper.join();
     }

@@ -40,8 +40,9 @@ struct ServerOptions {
     // Threads serving connections; 0 means one per core.
     size_t threads = 0;
     HttpLimits http;
-    // With a store across the network: the calls in flight at once, each on its own thread
-    // with its own connection to the store.
+    // With a store whose calls block on the network (CallsWaitOnTheNetwork): the calls in
+    // flight at once, each on a thread of its own. The Redis store blocks on nothing: each
+    // serving thread keeps one connection to it (RedisPipe).
     size_t storeConnections = 32;
     // The address of a reverse proxy in front of the server: only on connections from it is
     // the client's address taken from the last X-Forwarded-For entry. Empty: no proxy.

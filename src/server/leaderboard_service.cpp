@@ -1,5 +1,7 @@
 #include "server/leaderboard_service.h"
 
+#include <malloc.h>
+
 #include <cstdio>
 #include <mutex>
 
@@ -43,41 +45,71 @@ int64_t LeaderboardService::Now() const {
 }
 
 void LeaderboardService::Reload() {
-    StoreSnapshot snapshot = store_.Load(Now());
-    players_.clear();
-    byCustomId_.clear();
-    byNameKey_.clear();
-    byLookKey_.clear();
+    players_.Clear();
+    byNameKey_.Clear();
+    byLookKey_.Clear();
     boards_.clear();
     updateIds_.clear();
     tickets_.Clear();
     nextReached_ = 1;
-    for (StoredPlayer& stored : snapshot.players) {
-        Player& player = players_[stored.id];
-        player.lastLogin = stored.lastLogin;
-        if (stored.displayName) {
-            player.nameKey = NameKey(*stored.displayName);
-            player.lookKey = LookKey(*stored.displayName);
-            player.displayName = std::move(stored.displayName);
-            byNameKey_[player.nameKey] = stored.id;
-            // Names stored before look-alikes were refused may share one: the first keeps it.
-            byLookKey_.try_emplace(player.lookKey, stored.id);
+    // Each board's keys gathered as read, then built in one pass (Board::Load).
+    std::unordered_map<std::string, std::vector<RankKey>> standings;
+    StoreRows rows;
+    // The indexes are filled once every player is read, each in one pass.
+    std::vector<std::pair<uint32_t, uint32_t>> nameKeys;
+    std::vector<std::pair<uint32_t, uint32_t>> lookKeys;
+    rows.player = [&](const StoredPlayer& stored) {
+        PlayerTable::Slot slot = players_.Load(stored.id, stored.customIdHash, stored.lastLogin);
+        if (!stored.displayName) {
+            return;
         }
-        byCustomId_[stored.customIdHash] = stored.id;
-    }
-    for (const StoredStatistic& statistic : snapshot.statistics) {
+        players_.SetDisplayName(slot, *stored.displayName);
+        nameKeys.emplace_back(TextHash(stored.nameKey), slot);
+        // Names stored before look-alikes were refused may share one: each is indexed, and
+        // the first found (the first stored) holds it while it keeps its name.
+        lookKeys.emplace_back(TextHash(stored.lookKey), slot);
+    };
+    rows.statistic = [this, &standings](const StoredStatistic& statistic) {
         nextReached_ = std::max(nextReached_, statistic.reached + 1);
         // Values of a statistic the server no longer keeps stay in the database, unserved.
         if (options_.aggregations.count(statistic.name) != 0) {
-            BoardFor(statistic.name).Set(statistic.player, statistic.value, statistic.reached);
+            standings[statistic.name].push_back(
+                {statistic.value, statistic.reached, statistic.player});
         }
-    }
-    for (StoredUpdateId& remembered : snapshot.updateIds) {
-        updateIds_[remembered.player].Restore(remembered.sequence, std::move(remembered.id));
-    }
-    for (const StoredTicket& ticket : snapshot.tickets) {
+    };
+    rows.ticket = [this](const StoredTicket& ticket) {
         tickets_.Restore(ticket.hash, ticket.player, ticket.expires);
+    };
+    rows.updateId = [this](const StoredUpdateId& remembered) {
+        updateIds_[remembered.player].Restore(remembered.sequence, remembered.id);
+    };
+    store_.Read(Now(), rows);
+    players_.EndLoad();
+    byNameKey_.InsertAll(nameKeys);
+    byLookKey_.InsertAll(lookKeys);
+    nameKeys = {};
+    lookKeys = {};
+    for (auto& [name, keys] : standings) {
+        BoardFor(name).Load(std::move(keys));
+        keys = {};
     }
+    standings.clear();
+    // What the reading took and gave back goes back to the system, not only to the allocator.
+    malloc_trim(0);
+}
+
+PlayerTable::Slot LeaderboardService::NameKeyHolder(const std::string& key) const {
+    return byNameKey_.Find(TextHash(key), [&](PlayerTable::Slot slot) {
+        std::optional<std::string_view> name = players_.DisplayName(slot);
+        return name && NameKey(std::string(*name)) == key;
+    });
+}
+
+PlayerTable::Slot LeaderboardService::LookKeyHolder(const std::string& look) const {
+    return byLookKey_.Find(TextHash(look), [&](PlayerTable::Slot slot) {
+        std::optional<std::string_view> name = players_.DisplayName(slot);
+        return name && LookKey(std::string(*name)) == look;
+    });
 }
 
 void LeaderboardService::OnCommitFailed() {
@@ -124,9 +156,9 @@ CallResult LeaderboardService::LoginWithCustomID(const nlohmann::json& request,
         std::unique_lock lock(mutex_);
         bool newlyCreated = false;
         uint64_t player = 0;
-        auto found = byCustomId_.find(customIdHash);
-        if (found != byCustomId_.end()) {
-            player = found->second;
+        PlayerTable::Slot slot = players_.FindByCustomIdHash(customIdHash);
+        if (slot != PlayerTable::kNone) {
+            player = players_.Id(slot);
         } else {
             if (!createAccount) {
                 throw AccountNotFound();
@@ -136,15 +168,13 @@ CallResult LeaderboardService::LoginWithCustomID(const nlohmann::json& request,
             }
             do {
                 player = SecureRandomU64();
-            } while (player == 0 || players_.count(player) != 0);
-            players_[player].lastLogin = now;
-            byCustomId_[customIdHash] = player;
+            } while (player == 0 || players_.Find(player) != PlayerTable::kNone);
+            slot = players_.Add(player, customIdHash, now);
             writes.push_back(AddPlayer{player, customIdHash, now});
             newlyCreated = true;
         }
-        Player& record = players_[player];
-        int64_t previousLogin = record.lastLogin;
-        record.lastLogin = now;
+        int64_t previousLogin = players_.LastLogin(slot);
+        players_.SetLastLogin(slot, now);
         std::vector<std::string> forgotten;
         IssuedTicket ticket =
             tickets_.Issue(player, now, std::max<size_t>(1, options_.ticketsPerPlayer), forgotten);
@@ -166,8 +196,9 @@ CallResult LeaderboardService::LoginWithCustomID(const nlohmann::json& request,
         answer.newlyCreated = newlyCreated;
         answer.previousLogin = previousLogin;
         answer.wantsProfile = login.wantsProfile;
-        if (login.showDisplayName && record.displayName) {
-            answer.profileName = &*record.displayName;
+        std::string name(players_.DisplayName(slot).value_or(""));
+        if (login.showDisplayName && players_.DisplayName(slot)) {
+            answer.profileName = &name;
         }
         data = LoginAnswer(answer, options_.titleId);
         committed = commits_->Submit(std::move(writes));
@@ -183,31 +214,30 @@ CallResult LeaderboardService::UpdateUserTitleDisplayName(uint64_t player,
     std::shared_ptr<CommitWait> committed;
     {
         std::unique_lock lock(mutex_);
-        auto owner = byNameKey_.find(key);
-        if (owner != byNameKey_.end() && owner->second != player) {
+        PlayerTable::Slot self = players_.Find(player);
+        if (self == PlayerTable::kNone) {
+            throw StoreError("a ticket's player is not known");
+        }
+        PlayerTable::Slot owner = NameKeyHolder(key);
+        if (owner != PlayerTable::kNone && owner != self) {
             throw NameNotAvailable();
         }
-        Player& record = players_[player];
-        if (record.displayName == name) {
+        std::optional<std::string> current(players_.DisplayName(self));
+        if (current == name) {
             return {NameAnswer(name), nullptr};
         }
-        auto lookAlike = byLookKey_.find(rename.look);
-        if (lookAlike != byLookKey_.end() && lookAlike->second != player) {
+        PlayerTable::Slot lookAlike = LookKeyHolder(rename.look);
+        if (lookAlike != PlayerTable::kNone && lookAlike != self) {
             throw NameNotAvailable();
         }
-        if (record.displayName) {
-            byNameKey_.erase(record.nameKey);
-            auto look = byLookKey_.find(record.lookKey);
-            if (look != byLookKey_.end() && look->second == player) {
-                byLookKey_.erase(look);
-            }
+        if (current) {
+            byNameKey_.Erase(TextHash(NameKey(*current)), self);
+            byLookKey_.Erase(TextHash(LookKey(*current)), self);
         }
-        record.displayName = name;
-        record.nameKey = key;
-        record.lookKey = rename.look;
-        byNameKey_[key] = player;
-        byLookKey_[rename.look] = player;
-        committed = commits_->Submit({SetDisplayName{player, name, key}});
+        players_.SetDisplayName(self, name);
+        byNameKey_.Insert(TextHash(key), self);
+        byLookKey_.Insert(TextHash(rename.look), self);
+        committed = commits_->Submit({SetDisplayName{player, name, key, rename.look}});
     }
     return {NameAnswer(name), std::move(committed)};
 }
@@ -267,10 +297,10 @@ std::vector<NamedRow> LeaderboardService::Named(const std::vector<BoardRow>& row
     std::vector<NamedRow> named;
     named.reserve(rows.size());
     for (const BoardRow& row : rows) {
-        NamedRow entry{row.player, row.value, row.position, nullptr};
-        auto found = players_.find(row.player);
-        if (found != players_.end() && found->second.displayName) {
-            entry.displayName = &*found->second.displayName;
+        NamedRow entry{row.player, row.value, row.position, std::nullopt};
+        PlayerTable::Slot slot = players_.Find(row.player);
+        if (slot != PlayerTable::kNone) {
+            entry.displayName = players_.DisplayName(slot);
         }
         named.push_back(entry);
     }
@@ -295,7 +325,7 @@ CallResult LeaderboardService::GetLeaderboardAroundPlayer(uint64_t player,
     RuleOf(options_.aggregations, around.statistic);
     uint64_t target = around.player.value_or(player);
     std::shared_lock lock(mutex_);
-    if (players_.count(target) == 0) {
+    if (players_.Find(target) == PlayerTable::kNone) {
         throw AccountNotFound();
     }
     std::vector<BoardRow> rows;

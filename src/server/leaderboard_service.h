@@ -16,6 +16,7 @@
 #include "server/call_answers.h"
 #include "server/commit_queue.h"
 #include "server/leaderboard.h"
+#include "server/player_table.h"
 #include "server/rate_limiter.h"
 #include "server/store.h"
 #include "server/tickets.h"
@@ -42,7 +43,10 @@ struct ServiceOptions {
 };
 
 // The game's calls over the state kept in memory (players, names, tickets, one Board per
-// statistic) and made durable in the SQLite Store.
+// statistic) and made durable in the SQLite Store. The players and boards are held compactly
+// (PlayerTable, Board), so a million players take a couple of hundred bytes each; the names'
+// uniqueness and look-alike keys are held only as hashes in slot indexes, each candidate
+// checked against the key of the name it holds.
 //
 // Reads share a lock and never touch the database. A write changes the memory state under the
 // exclusive lock and queues its database writes in the same order; its answer waits on their
@@ -64,31 +68,28 @@ public:
     bool CallsWaitOnTheNetwork() const override { return false; }
 
 private:
-    struct Player {
-        std::optional<std::string> displayName;
-        std::string nameKey;
-        std::string lookKey;
-        int64_t lastLogin = 0;
-    };
-
     int64_t Now() const;
-    // Rebuilds every in-memory structure from the database. Caller holds the exclusive lock.
+    // Rebuilds every in-memory structure from the database, in one pass over each table.
+    // Caller holds the exclusive lock.
     void Reload();
     void OnCommitFailed();
     Board& BoardFor(const std::string& statistic);
     // The rows with their players' names. Caller holds a lock.
     std::vector<NamedRow> Named(const std::vector<BoardRow>& rows) const;
+    // The player holding the name key `key` / the look-alike key `look`; kNone for nobody.
+    PlayerTable::Slot NameKeyHolder(const std::string& key) const;
+    PlayerTable::Slot LookKeyHolder(const std::string& look) const;
 
     Store& store_;
     ServiceOptions options_;
     std::string secret_;
 
     mutable std::shared_mutex mutex_;
-    std::unordered_map<uint64_t, Player> players_;
-    std::unordered_map<std::string, uint64_t> byCustomId_;
-    std::unordered_map<std::string, uint64_t> byNameKey_;
-    // By LookKey; kept in memory only, made again from the names at each load.
-    std::unordered_map<std::string, uint64_t> byLookKey_;
+    PlayerTable players_;
+    // Slots by TextHash of their name's NameKey, and of its LookKey (a look-alike key shared by
+    // names stored before look-alikes were refused is held by the first that still has it).
+    SlotIndex byNameKey_;
+    SlotIndex byLookKey_;
     std::unordered_map<std::string, Board> boards_;
     std::unordered_map<uint64_t, UpdateIdWindow> updateIds_;
     TicketBook tickets_;

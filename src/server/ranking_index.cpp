@@ -1,5 +1,7 @@
 #include "server/ranking_index.h"
 
+#include <algorithm>
+
 namespace zalvoria {
 
 bool RanksBefore(const RankKey& a, const RankKey& b) {
@@ -14,18 +16,20 @@ bool RanksBefore(const RankKey& a, const RankKey& b) {
 
 RankingIndex::RankingIndex() : nodes_(1) {}
 
-uint32_t RankingIndex::NextPriority() {
-    // xorshift64*: the treap only needs priorities that do not follow the key order.
-    priorityState_ ^= priorityState_ >> 12;
-    priorityState_ ^= priorityState_ << 25;
-    priorityState_ ^= priorityState_ >> 27;
-    return static_cast<uint32_t>((priorityState_ * 0x2545F4914F6CDD1Dull) >> 32);
+uint32_t RankingIndex::Priority(const Node& node) {
+    // The treap only needs priorities that do not follow the key order: a mix (splitmix64's
+    // finaliser) of the two numbers that tell keys apart.
+    uint64_t mixed = node.reached * 0x9E3779B97F4A7C15ull ^ node.player;
+    mixed = (mixed ^ (mixed >> 30)) * 0xBF58476D1CE4E5B9ull;
+    mixed = (mixed ^ (mixed >> 27)) * 0x94D049BB133111EBull;
+    return static_cast<uint32_t>((mixed ^ (mixed >> 31)) >> 32);
 }
 
 uint32_t RankingIndex::NewNode(const RankKey& key) {
     Node node;
-    node.key = key;
-    node.priority = NextPriority();
+    node.reached = key.reached;
+    node.player = key.player;
+    node.value = key.value;
     node.size = 1;
     if (!freeNodes_.empty()) {
         uint32_t index = freeNodes_.back();
@@ -35,6 +39,56 @@ uint32_t RankingIndex::NewNode(const RankKey& key) {
     }
     nodes_.push_back(node);
     return static_cast<uint32_t>(nodes_.size() - 1);
+}
+
+RankKey RankingIndex::KeyOf(Handle handle) const {
+    return KeyIn(nodes_[handle]);
+}
+
+void RankingIndex::BuildSorted(std::vector<RankKey>& keys) {
+    std::sort(keys.begin(), keys.end(), RanksBefore);
+    nodes_.assign(1, Node{});
+    nodes_.reserve(keys.size() + 1);
+    freeNodes_.clear();
+    freeNodes_.shrink_to_fit();
+    // A treap from sorted keys in one pass: the tree's right spine so far on a stack; each
+    // key, the last in order yet, hangs below the last spine node of higher priority and takes
+    // the spine nodes of lower priority it passes as its left subtree.
+    std::vector<uint32_t> spine;
+    for (const RankKey& key : keys) {
+        uint32_t node = NewNode(key);
+        uint32_t priority = Priority(nodes_[node]);
+        uint32_t passed = 0;
+        while (!spine.empty() && Priority(nodes_[spine.back()]) < priority) {
+            passed = spine.back();
+            spine.pop_back();
+        }
+        nodes_[node].left = passed;
+        if (!spine.empty()) {
+            nodes_[spine.back()].right = node;
+        }
+        spine.push_back(node);
+    }
+    root_ = spine.empty() ? 0 : spine.front();
+    // Subtree sizes, children before parents.
+    std::vector<std::pair<uint32_t, bool>> walk;
+    if (root_ != 0) {
+        walk.push_back({root_, false});
+    }
+    while (!walk.empty()) {
+        auto [node, childrenDone] = walk.back();
+        walk.pop_back();
+        if (childrenDone) {
+            Refresh(node);
+            continue;
+        }
+        walk.push_back({node, true});
+        for (uint32_t child : {nodes_[node].left, nodes_[node].right}) {
+            if (child != 0) {
+                walk.push_back({child, false});
+            }
+        }
+    }
 }
 
 void RankingIndex::Refresh(uint32_t node) {
@@ -47,7 +101,7 @@ void RankingIndex::Split(uint32_t tree, const RankKey& key, uint32_t& before, ui
         before = rest = 0;
         return;
     }
-    if (RanksBefore(nodes_[tree].key, key)) {
+    if (RanksBefore(KeyIn(nodes_[tree]), key)) {
         uint32_t right = nodes_[tree].right;
         Split(right, key, right, rest);
         nodes_[tree].right = right;
@@ -68,7 +122,7 @@ uint32_t RankingIndex::Merge(uint32_t first, uint32_t second) {
     if (second == 0) {
         return first;
     }
-    if (nodes_[first].priority > nodes_[second].priority) {
+    if (Priority(nodes_[first]) > Priority(nodes_[second])) {
         nodes_[first].right = Merge(nodes_[first].right, second);
         Refresh(first);
         return first;
@@ -78,12 +132,13 @@ uint32_t RankingIndex::Merge(uint32_t first, uint32_t second) {
     return second;
 }
 
-void RankingIndex::Insert(const RankKey& key) {
+RankingIndex::Handle RankingIndex::Insert(const RankKey& key) {
     uint32_t before = 0;
     uint32_t rest = 0;
     Split(root_, key, before, rest);
     uint32_t node = NewNode(key);
     root_ = Merge(Merge(before, node), rest);
+    return node;
 }
 
 bool RankingIndex::EraseFrom(uint32_t& tree, const RankKey& key) {
@@ -91,13 +146,13 @@ bool RankingIndex::EraseFrom(uint32_t& tree, const RankKey& key) {
         return false;
     }
     Node& n = nodes_[tree];
-    if (n.key == key) {
+    if (KeyIn(n) == key) {
         uint32_t gone = tree;
         tree = Merge(n.left, n.right);
         freeNodes_.push_back(gone);
         return true;
     }
-    bool goesLeft = RanksBefore(key, n.key);
+    bool goesLeft = RanksBefore(key, KeyIn(n));
     uint32_t& child = goesLeft ? n.left : n.right;
     if (!EraseFrom(child, key)) {
         return false;
@@ -115,7 +170,7 @@ size_t RankingIndex::PositionOf(const RankKey& key) const {
     uint32_t tree = root_;
     while (tree != 0) {
         const Node& n = nodes_[tree];
-        if (RanksBefore(n.key, key)) {
+        if (RanksBefore(KeyIn(n), key)) {
             position += nodes_[n.left].size + 1;
             tree = n.right;
         } else {
@@ -136,7 +191,7 @@ void RankingIndex::Collect(uint32_t tree, size_t start, size_t count,
         Collect(n.left, start, count, out);
     }
     if (out.size() < count && start <= leftSize) {
-        out.push_back(n.key);
+        out.push_back(KeyIn(n));
     }
     if (out.size() < count) {
         Collect(n.right, start > leftSize ? start - leftSize - 1 : 0, count, out);

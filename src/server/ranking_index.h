@@ -24,17 +24,34 @@ bool RanksBefore(const RankKey& a, const RankKey& b);
 // subtree), so that a position, the entry at a position and a page cost O(log n) plus the
 // page's length, never a walk over the board. Positions are 0-based.
 //
+// Each key costs one node of 32 bytes: a node's treap priority is a hash of its key rather than
+// a stored number. A node's handle stays the same while its key is in the index, so an owner
+// may keep handles in place of keys.
+//
 // Not thread-safe: its owner locks. Keys must be unique; the owner removes a player's old key
 // before inserting the new one.
 class RankingIndex {
 public:
+    using Handle = uint32_t;
+
     RankingIndex();
 
     size_t Size() const { return nodes_[root_].size; }
 
-    void Insert(const RankKey& key);
+    // The key's handle.
+    Handle Insert(const RankKey& key);
     // False when the key was not there.
     bool Erase(const RankKey& key);
+    RankKey KeyOf(Handle handle) const;
+    // Replaces everything with `keys` (unique, in any order) in one pass after a sort: for a
+    // whole board read at start. Calls `placed` with each key's handle.
+    template <typename Placed>
+    void Build(std::vector<RankKey> keys, Placed placed) {
+        BuildSorted(keys);
+        for (Handle handle = 1; handle < nodes_.size(); ++handle) {
+            placed(KeyOf(handle), handle);
+        }
+    }
     // How many keys rank before `key` (its position when present).
     size_t PositionOf(const RankKey& key) const;
     // The keys at positions [start, start + count), fewer near the end of the board.
@@ -43,13 +60,17 @@ public:
 private:
     // Node 0 is the empty tree: size 0, never written.
     struct Node {
-        RankKey key;
-        uint32_t priority = 0;
+        uint64_t reached = 0;
+        uint64_t player = 0;
+        int32_t value = 0;
         uint32_t size = 0;
         uint32_t left = 0;
         uint32_t right = 0;
     };
 
+    static RankKey KeyIn(const Node& node) { return {node.value, node.reached, node.player}; }
+    static uint32_t Priority(const Node& node);
+    void BuildSorted(std::vector<RankKey>& keys);
     uint32_t NewNode(const RankKey& key);
     void Refresh(uint32_t node);
     // Splits `tree` into the keys ranking before `key` and the others.
@@ -57,12 +78,10 @@ private:
     uint32_t Merge(uint32_t first, uint32_t second);
     bool EraseFrom(uint32_t& tree, const RankKey& key);
     void Collect(uint32_t tree, size_t start, size_t count, std::vector<RankKey>& out) const;
-    uint32_t NextPriority();
 
     std::vector<Node> nodes_;
     std::vector<uint32_t> freeNodes_;
     uint32_t root_ = 0;
-    uint64_t priorityState_ = 0x9E3779B97F4A7C15ull;
 };
 
 }  // namespace zalvoria

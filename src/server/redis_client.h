@@ -96,6 +96,7 @@ public:
     };
 
     Lease Borrow();
+    const RedisAddress& address() const { return address_; }
 
 private:
     void Return(std::unique_ptr<RedisClient> client);

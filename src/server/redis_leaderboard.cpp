@@ -1,13 +1,16 @@
 #include "server/redis_leaderboard.h"
 
 #include <charconv>
+#include <cstdio>
 #include <cstdlib>
+#include <stdexcept>
 
 #include "server/call_answers.h"
 #include "server/call_requests.h"
 #include "server/display_name.h"
 #include "server/envelope.h"
 #include "server/keyed_hash.h"
+#include "server/redis_pipe.h"
 #include "server/secure_random.h"
 #include "server/tickets.h"
 #include "server/update_ids.h"
@@ -18,29 +21,99 @@ namespace {
 
 constexpr size_t kSecretBytes = 32;
 constexpr int kMostIdTries = 8;
+// Where a call's own arguments start in ARGV, after CallerArguments'.
+constexpr int kCallArguments = 12;
 
-// ARGV: prefix, custom id hash, create ('1'), new player id, now, ticket hash, ticket value,
-// ticket seconds, tickets kept. {'missing'}, {'collision'} (the new id is taken: try another),
-// or {'ok', id, newly created (0/1), previous login, display name or nil}.
-const RedisScript kLogin(R"lua(
+// What every call's script starts with. ARGV: 1 prefix, 2 now (seconds, with fractions),
+// 3 now (whole seconds), 4 the client's address, 5-7 its limit, seconds per call and seconds
+// its bucket is kept (limit '0': none), 8 the hash of the ticket ('' for none), 9-11 the
+// player's limit likewise.
+//
+// caller(withTicket) counts the call against the address's rate, then with a ticket checks it
+// and counts the call against its player's rate: the player's id ('' without a ticket), or nil
+// and the reply to give: {'limited', seconds to wait} or {'unauthenticated'}.
+const std::string kCallerChecks = R"lua(
 local p = ARGV[1]
-local id = redis.call('HGET', p .. 'customs', ARGV[2])
+local function take(key, limit, per, now, keep)
+  local bucket = redis.call('HMGET', key, 'tokens', 'at')
+  local tokens = tonumber(bucket[1]) or limit
+  local at = tonumber(bucket[2]) or now
+  if now > at then
+    tokens = math.min(limit, tokens + (now - at) / per)
+    at = now
+  end
+  local wait = 0
+  if tokens >= 1 then
+    tokens = tokens - 1
+  else
+    wait = math.max(1, math.ceil((1 - tokens) * per))
+  end
+  redis.call('HSET', key, 'tokens', string.format('%.17g', tokens), 'at', string.format('%.17g', at))
+  redis.call('EXPIRE', key, keep)
+  return wait
+end
+local function caller(withTicket)
+  local now = tonumber(ARGV[2])
+  if ARGV[5] ~= '0' then
+    local wait = take(p .. 'calls:address:' .. ARGV[4], tonumber(ARGV[5]), tonumber(ARGV[6]), now, ARGV[7])
+    if wait > 0 then return nil, {'limited', wait} end
+  end
+  if not withTicket then return '' end
+  if ARGV[8] == '' then return nil, {'unauthenticated'} end
+  local held = redis.call('GET', p .. 'ticket:' .. ARGV[8])
+  if not held then return nil, {'unauthenticated'} end
+  local space = string.find(held, ' ', 1, true)
+  if not space then return nil, {'unauthenticated'} end
+  local id = string.sub(held, 1, space - 1)
+  local expires = tonumber(string.sub(held, space + 1)) or 0
+  if #id ~= 16 or not string.match(id, '^%x+$') or expires <= tonumber(ARGV[3]) then
+    return nil, {'unauthenticated'}
+  end
+  if ARGV[9] ~= '0' then
+    local wait = take(p .. 'calls:player:' .. id, tonumber(ARGV[9]), tonumber(ARGV[10]), now, ARGV[11])
+    if wait > 0 then return nil, {'limited', wait} end
+  end
+  return id
+end
+)lua";
+
+// A call the server refused before its store's checks: ARGV[12] '1' when the refusal comes
+// after the ticket's check. {'refused'} once the checks before it pass.
+const RedisScript kRefusal(kCallerChecks + R"lua(
+local id, early = caller(ARGV[12] == '1')
+if not id then return early end
+return {'refused'}
+)lua");
+
+// ARGV 12 on: custom id hash, create ('1'), new player id, ticket hash, ticket value, ticket
+// seconds, tickets kept, then the new accounts' limit, seconds per account and seconds its
+// bucket is kept (by the client's address). {'missing'}, {'collision'} (the new id is taken:
+// try another), or {'ok', id, newly created (0/1), previous login, display name or nil}.
+const RedisScript kLogin(kCallerChecks + R"lua(
+local checked, early = caller(false)
+if not checked then return early end
+local now = ARGV[3]
+local id = redis.call('HGET', p .. 'customs', ARGV[12])
 local newly = 0
 if not id then
-  if ARGV[3] ~= '1' then return {'missing'} end
-  id = ARGV[4]
+  if ARGV[13] ~= '1' then return {'missing'} end
+  id = ARGV[14]
   if redis.call('EXISTS', p .. 'player:' .. id) == 1 then return {'collision'} end
-  redis.call('HSET', p .. 'customs', ARGV[2], id)
-  redis.call('HSET', p .. 'player:' .. id, 'created', ARGV[5], 'last', ARGV[5])
+  if ARGV[19] ~= '0' then
+    local wait = take(p .. 'accounts:' .. ARGV[4], tonumber(ARGV[19]), tonumber(ARGV[20]), tonumber(ARGV[2]), ARGV[21])
+    if wait > 0 then return {'limited', wait} end
+  end
+  redis.call('HSET', p .. 'customs', ARGV[12], id)
+  redis.call('HSET', p .. 'player:' .. id, 'created', now, 'last', now)
   newly = 1
 end
 local player = p .. 'player:' .. id
-local previous = redis.call('HGET', player, 'last') or ARGV[5]
-redis.call('HSET', player, 'last', ARGV[5])
-redis.call('SET', p .. 'ticket:' .. ARGV[6], id .. ' ' .. ARGV[7], 'EX', ARGV[8])
+local previous = redis.call('HGET', player, 'last') or now
+redis.call('HSET', player, 'last', now)
+redis.call('SET', p .. 'ticket:' .. ARGV[15], id .. ' ' .. ARGV[16], 'EX', ARGV[17])
 local held = p .. 'tickets:' .. id
-redis.call('ZADD', held, redis.call('HINCRBY', player, 'tickets', 1), ARGV[6])
-local extra = redis.call('ZCARD', held) - tonumber(ARGV[9])
+redis.call('ZADD', held, redis.call('HINCRBY', player, 'tickets', 1), ARGV[15])
+local extra = redis.call('ZCARD', held) - tonumber(ARGV[18])
 if extra > 0 then
   local old = redis.call('ZPOPMIN', held, extra)
   for i = 1, #old, 2 do redis.call('DEL', p .. 'ticket:' .. old[i]) end
@@ -48,42 +121,42 @@ end
 return {'ok', id, newly, previous, redis.call('HGET', p .. 'shown', id)}
 )lua");
 
-// ARGV: prefix, player id, name, name key, look-alike key. 'taken', 'same' or 'set'.
-const RedisScript kRename(R"lua(
-local p = ARGV[1]
-local owner = redis.call('HGET', p .. 'names', ARGV[4])
-if owner and owner ~= ARGV[2] then return 'taken' end
-if redis.call('HGET', p .. 'shown', ARGV[2]) == ARGV[3] then return 'same' end
-local alike = redis.call('HGET', p .. 'looks', ARGV[5])
-if alike and alike ~= ARGV[2] then return 'taken' end
-local player = p .. 'player:' .. ARGV[2]
+// ARGV 12 on: name, name key, look-alike key. {'taken'}, {'same'} or {'set'}.
+const RedisScript kRename(kCallerChecks + R"lua(
+local id, early = caller(true)
+if not id then return early end
+local owner = redis.call('HGET', p .. 'names', ARGV[13])
+if owner and owner ~= id then return {'taken'} end
+if redis.call('HGET', p .. 'shown', id) == ARGV[12] then return {'same'} end
+local alike = redis.call('HGET', p .. 'looks', ARGV[14])
+if alike and alike ~= id then return {'taken'} end
+local player = p .. 'player:' .. id
 local old = redis.call('HGET', player, 'key')
 if old then redis.call('HDEL', p .. 'names', old) end
 local oldLook = redis.call('HGET', player, 'look')
-if oldLook and redis.call('HGET', p .. 'looks', oldLook) == ARGV[2] then
+if oldLook and redis.call('HGET', p .. 'looks', oldLook) == id then
   redis.call('HDEL', p .. 'looks', oldLook)
 end
-redis.call('HSET', p .. 'names', ARGV[4], ARGV[2])
-redis.call('HSET', p .. 'looks', ARGV[5], ARGV[2])
-redis.call('HSET', p .. 'shown', ARGV[2], ARGV[3])
-redis.call('HSET', player, 'key', ARGV[4], 'look', ARGV[5])
-return 'set'
+redis.call('HSET', p .. 'names', ARGV[13], id)
+redis.call('HSET', p .. 'looks', ARGV[14], id)
+redis.call('HSET', p .. 'shown', id, ARGV[12])
+redis.call('HSET', player, 'key', ARGV[13], 'look', ARGV[14])
+return {'set'}
 )lua");
 
-// ARGV: prefix, player id, update id ('' for none), window size, count, then per statistic:
-// name, aggregation (L, N, X or S for Last, Min, Max, Sum), value. All or nothing:
-// {'overflow', name} changes nothing; {'ok'}, also for an update id the window holds (then
-// nothing changes either).
-const RedisScript kUpdate(R"lua(
-local p = ARGV[1]
-local id = ARGV[2]
+// ARGV 12 on: update id ('' for none), window size, count, then per statistic: name,
+// aggregation (L, N, X or S for Last, Min, Max, Sum), value. All or nothing: {'overflow', name}
+// changes nothing; {'ok'}, also for an update id the window holds (then nothing changes either).
+const RedisScript kUpdate(kCallerChecks + R"lua(
+local id, early = caller(true)
+if not id then return early end
 local applied = p .. 'updates:' .. id
-if ARGV[3] ~= '' and redis.call('LPOS', applied, ARGV[3]) then return {'ok'} end
+if ARGV[12] ~= '' and redis.call('LPOS', applied, ARGV[12]) then return {'ok'} end
 local plans = {}
-for i = 0, tonumber(ARGV[5]) - 1 do
-  local name = ARGV[6 + 3 * i]
-  local rule = ARGV[7 + 3 * i]
-  local value = tonumber(ARGV[8 + 3 * i])
+for i = 0, tonumber(ARGV[14]) - 1 do
+  local name = ARGV[15 + 3 * i]
+  local rule = ARGV[16 + 3 * i]
+  local value = tonumber(ARGV[17 + 3 * i])
   local member = redis.call('HGET', p .. 'at:' .. name, id)
   if member then
     local current = -tonumber(redis.call('ZSCORE', p .. 'board:' .. name, member))
@@ -104,27 +177,57 @@ for _, plan in ipairs(plans) do
     redis.call('HSET', p .. 'at:' .. plan.name, id, member)
   end
 end
-if ARGV[3] ~= '' then
-  redis.call('LPUSH', applied, ARGV[3])
-  redis.call('LTRIM', applied, 0, tonumber(ARGV[4]) - 1)
+if ARGV[12] ~= '' then
+  redis.call('LPUSH', applied, ARGV[12])
+  redis.call('LTRIM', applied, 0, tonumber(ARGV[13]) - 1)
 end
 return {'ok'}
 )lua");
 
-// The rows of a board from `first`: member, score and display name ('' for none) of each.
+// The rows of a board from `first`, packed into one string (Redis hands a script's long lists
+// back slowly): per row the member's player id (16 characters), the score, a newline, the
+// display name's length in bytes (0 for none), a newline and the name.
 const std::string kRowsFrom = R"lua(
-local function rows(p, name, first, count)
+local function rows(name, first, count)
   local found = redis.call('ZRANGE', p .. 'board:' .. name, first, first + count - 1, 'WITHSCORES')
-  local out = {'ok', first}
-  for i = 1, #found, 2 do
-    local id = string.sub(found[i], 18)
-    out[#out + 1] = id
-    out[#out + 1] = found[i + 1]
-    out[#out + 1] = redis.call('HGET', p .. 'shown', id) or ''
+  if #found == 0 then return {'ok', first, ''} end
+  local ids = {}
+  for i = 1, #found, 2 do ids[#ids + 1] = string.sub(found[i], 18) end
+  local names = redis.call('HMGET', p .. 'shown', unpack(ids))
+  local packed = {}
+  for i = 1, #ids do
+    local shown = names[i] or ''
+    packed[#packed + 1] = ids[i] .. found[2 * i] .. '\n' .. #shown .. '\n' .. shown
   end
-  return out
+  return {'ok', first, table.concat(packed)}
 end
 )lua";
+
+// ARGV 12 on: statistic, start, count.
+const RedisScript kPage(kCallerChecks + kRowsFrom + R"lua(
+local id, early = caller(true)
+if not id then return early end
+return rows(ARGV[12], tonumber(ARGV[13]), tonumber(ARGV[14]))
+)lua");
+
+// ARGV 12 on: statistic, whose window ('' for the caller's), count. {'missing'} for an unknown
+// player.
+const RedisScript kAround(kCallerChecks + kRowsFrom + R"lua(
+local id, early = caller(true)
+if not id then return early end
+local whose = ARGV[13] ~= '' and ARGV[13] or id
+if redis.call('EXISTS', p .. 'player:' .. whose) == 0 then return {'missing'} end
+local count = tonumber(ARGV[14])
+local first = 0
+local member = redis.call('HGET', p .. 'at:' .. ARGV[12], whose)
+if member then
+  local board = p .. 'board:' .. ARGV[12]
+  first = redis.call('ZRANK', board, member) - math.floor((count - 1) / 2)
+  first = math.min(first, redis.call('ZCARD', board) - count)
+  if first < 0 then first = 0 end
+end
+return rows(ARGV[12], first, count)
+)lua");
 
 // ARGV: prefix, then pairs of look-alike key and player id: each becomes the key's holder
 // unless another player holds it already.
@@ -138,27 +241,6 @@ return 'ok'
 )lua");
 // Players' names given to kFillLooks at a time.
 constexpr size_t kLooksPerCall = 512;
-
-// ARGV: prefix, statistic, start, count.
-const RedisScript kPage(kRowsFrom + R"lua(
-return rows(ARGV[1], ARGV[2], tonumber(ARGV[3]), tonumber(ARGV[4]))
-)lua");
-
-// ARGV: prefix, statistic, player id, count. {'missing'} for an unknown player.
-const RedisScript kAround(kRowsFrom + R"lua(
-local p = ARGV[1]
-if redis.call('EXISTS', p .. 'player:' .. ARGV[3]) == 0 then return {'missing'} end
-local count = tonumber(ARGV[4])
-local first = 0
-local member = redis.call('HGET', p .. 'at:' .. ARGV[2], ARGV[3])
-if member then
-  local board = p .. 'board:' .. ARGV[2]
-  first = redis.call('ZRANK', board, member) - math.floor((count - 1) / 2)
-  first = math.min(first, redis.call('ZCARD', board) - count)
-  if first < 0 then first = 0 end
-end
-return rows(p, ARGV[2], first, count)
-)lua");
 
 std::string RuleLetter(Aggregation aggregation) {
     switch (aggregation) {
@@ -175,16 +257,40 @@ std::string RuleLetter(Aggregation aggregation) {
 }
 
 // A display name as Redis holds it; none when it is not UTF-8 (every name set through the calls
-// is), so a damaged one never reaches an answer's JSON.
+// is), so a damaged one never reaches an answer's JSON (the boards' names are read alike).
 std::string ShownName(const RedisReply& reply) {
     std::string name(reply.Text());
     return DecodeUtf8(name) ? name : std::string();
 }
 
-int64_t Number(std::string_view text) {
-    int64_t number = 0;
-    std::from_chars(text.data(), text.data() + text.size(), number);
-    return number;
+std::string Decimal(double number) {
+    char text[40];
+    std::snprintf(text, sizeof text, "%.6f", number);
+    return text;
+}
+
+// A limit's three arguments: the calls allowed, seconds per call, seconds its bucket is kept.
+void AppendLimit(std::vector<std::string>& arguments, uint32_t limit, std::chrono::seconds window) {
+    if (limit == 0) {
+        arguments.insert(arguments.end(), {"0", "0", "0"});
+        return;
+    }
+    arguments.push_back(std::to_string(limit));
+    arguments.push_back(Decimal(std::max<double>(1.0, double(window.count())) / limit));
+    arguments.push_back(std::to_string(std::max<long long>(60, 2 * window.count())));
+}
+
+// The outcomes every call's script may end with before the call itself: thrown as the client
+// should hear them. Returns the outcome's name otherwise.
+std::string_view Outcome(const RedisReply& reply) {
+    std::string_view outcome = reply.At(0).Text();
+    if (outcome == "limited") {
+        throw RateLimitExceeded(static_cast<int>(reply.At(1).Integer()));
+    }
+    if (outcome == "unauthenticated") {
+        throw NotAuthenticated();
+    }
+    return outcome;
 }
 
 }  // namespace
@@ -193,11 +299,11 @@ std::string RedisLeaderboard::Prefix(const std::string& titleId) {
     return "zalvoria:" + titleId + ":";
 }
 
-RedisLeaderboard::RedisLeaderboard(RedisPool& pool, ServiceOptions options)
+RedisLeaderboard::RedisLeaderboard(RedisPool& pool, ServiceOptions options, RedisCallLimits limits)
     : pool_(pool),
       options_(std::move(options)),
-      prefix_(Prefix(options_.titleId)),
-      newAccounts_(pool, prefix_ + "accounts:", options_.accountLimit, options_.accountWindow) {
+      limits_(limits),
+      prefix_(Prefix(options_.titleId)) {
     options_.aggregations = WithTheGamesStatistics(std::move(options_.aggregations));
     if (!options_.clock) {
         options_.clock = [] { return std::chrono::system_clock::now(); };
@@ -209,6 +315,11 @@ RedisLeaderboard::RedisLeaderboard(RedisPool& pool, ServiceOptions options)
         throw StoreError("the hashing secret kept in Redis is damaged");
     }
     FillLooks(*redis);
+    // Loaded once here; a Redis that forgets them is given them again by the connection that
+    // finds out (RedisClient::Run, RedisPipe).
+    for (const RedisScript* script : {&kRefusal, &kLogin, &kRename, &kUpdate, &kPage, &kAround}) {
+        redis->Command({"SCRIPT", "LOAD", script->source});
+    }
 }
 
 void RedisLeaderboard::FillLooks(RedisClient& redis) {
@@ -242,161 +353,276 @@ Aggregation RedisLeaderboard::AggregationOf(const std::string& statistic) const 
     return RuleOf(options_.aggregations, statistic);
 }
 
-uint64_t RedisLeaderboard::Authenticate(const std::string& ticket) {
-    if (ticket.empty()) {
-        throw NotAuthenticated();
-    }
-    RedisPool::Lease redis = pool_.Borrow();
-    RedisReply held = redis->Command({"GET", prefix_ + "ticket:" + HexUpper(Sha256(ticket))});
-    std::string_view value = held.Text();
-    size_t space = value.find(' ');
-    std::optional<uint64_t> player = space == std::string_view::npos
-                                         ? std::nullopt
-                                         : ParsePlayFabId(std::string(value.substr(0, space)));
-    if (!player || Number(value.substr(space + 1)) <= Now()) {
-        throw NotAuthenticated();
-    }
-    return *player;
+std::vector<std::string> RedisLeaderboard::CallerArguments(const WholeCall& call) const {
+    auto now = options_.clock();
+    std::vector<std::string> arguments = {
+        prefix_, Decimal(std::chrono::duration<double>(now.time_since_epoch()).count()),
+        std::to_string(Now()), call.address};
+    AppendLimit(arguments, limits_.address, limits_.window);
+    arguments.push_back(call.ticket.empty() ? std::string() : HexUpper(Sha256(call.ticket)));
+    AppendLimit(arguments, limits_.player, limits_.window);
+    return arguments;
 }
 
-CallResult RedisLeaderboard::LoginWithCustomID(const nlohmann::json& request,
-                                               const std::string& address) {
-    LoginRequest login = ReadLogin(request, options_.titleId);
-    std::string customIdHash = KeyedHash(secret_, login.customId);
-    int64_t now = Now();
-    std::string ticket = HexUpper(SecureRandomBytes(16));
-    int64_t expires = now + TicketBook::kLifetimeSeconds;
-    RedisPool::Lease redis = pool_.Borrow();
-    bool mayCreate = false;
-    for (int attempt = 0; attempt < kMostIdTries; ++attempt) {
-        uint64_t candidate = 0;
-        while (candidate == 0) {
-            candidate = SecureRandomU64();
+void RedisLeaderboard::Send(const RedisScript& script, std::vector<std::string> arguments,
+                            Decode decode, const std::shared_ptr<LaterAnswer>& later) {
+    auto settle = [later, decode = std::move(decode)](const RedisReply& reply) {
+        try {
+            later->Give(decode(reply));
+        } catch (const ApiError& failure) {
+            later->Refuse(failure);
+        } catch (const std::exception& fault) {
+            later->Fault(fault.what());
         }
-        RedisReply reply = redis->Run(
-            kLogin, {prefix_, customIdHash, mayCreate ? "1" : "0", PlayFabIdText(candidate),
-                     std::to_string(now), HexUpper(Sha256(ticket)), std::to_string(expires),
-                     std::to_string(TicketBook::kLifetimeSeconds),
-                     std::to_string(std::max<size_t>(1, options_.ticketsPerPlayer))});
-        std::string_view outcome = reply.At(0).Text();
-        if (outcome == "missing") {
-            if (!login.createAccount) {
+    };
+    if (RedisPipe* pipe = RedisPipe::Current()) {
+        pipe->Run(script, std::move(arguments),
+                  [later, settle = std::move(settle)](RedisOutcome outcome) {
+                      if (!outcome.failure.empty()) {
+                          later->Fault(outcome.failure);
+                          return;
+                      }
+                      settle(outcome.reply);
+                  });
+        return;
+    }
+    RedisReply reply;
+    try {
+        RedisPool::Lease redis = pool_.Borrow();
+        reply = redis->Run(script, arguments);
+    } catch (const std::exception& fault) {
+        later->Fault(fault.what());
+        return;
+    }
+    settle(reply);
+}
+
+CallResult RedisLeaderboard::Whole(const WholeCall& call) {
+    auto later = std::make_shared<LaterAnswer>();
+    std::vector<std::string> arguments = CallerArguments(call);
+    std::optional<ApiError> refusal = call.refusal;
+    bool afterTicket = call.refusal ? call.refusalAfterTicket : call.kind != CallKind::Login;
+    try {
+        if (refusal) {
+            throw *refusal;
+        }
+        switch (call.kind) {
+            case CallKind::Login:
+                SendLogin(call, 0, later);
+                break;
+            case CallKind::Rename: {
+                RenameRequest rename = ReadRename(call.body);
+                arguments.insert(arguments.end(), {rename.name, rename.key, rename.look});
+                Send(
+                    kRename, std::move(arguments),
+                    [name = rename.name](const RedisReply& reply) {
+                        if (Outcome(reply) == "taken") {
+                            throw NameNotAvailable();
+                        }
+                        return NameAnswer(name);
+                    },
+                    later);
+                break;
+            }
+            case CallKind::UpdateStatistics: {
+                arguments.insert(arguments.end(),
+                                 {call.updateId, std::to_string(kRememberedUpdateIds),
+                                  std::to_string(call.updates.size())});
+                for (const StatisticUpdate& update : call.updates) {
+                    arguments.push_back(update.name);
+                    arguments.push_back(RuleLetter(AggregationOf(update.name)));
+                    arguments.push_back(std::to_string(update.value));
+                }
+                Send(
+                    kUpdate, std::move(arguments),
+                    [](const RedisReply& reply) {
+                        if (Outcome(reply) == "overflow") {
+                            throw StatisticValueAggregationOverflow(
+                                std::string(reply.At(1).Text()));
+                        }
+                        return std::string("{}");
+                    },
+                    later);
+                break;
+            }
+            case CallKind::Page: {
+                PageRequest page = ReadPage(call.body);
+                AggregationOf(page.statistic);
+                arguments.insert(arguments.end(), {page.statistic, std::to_string(page.start),
+                                                   std::to_string(page.count)});
+                Send(
+                    kPage, std::move(arguments),
+                    [this, show = page.showDisplayName](const RedisReply& reply) {
+                        Outcome(reply);
+                        return Rows(reply, show);
+                    },
+                    later);
+                break;
+            }
+            case CallKind::AroundPlayer: {
+                AroundRequest around = ReadAround(call.body);
+                AggregationOf(around.statistic);
+                arguments.insert(arguments.end(),
+                                 {around.statistic,
+                                  around.player ? PlayFabIdText(*around.player) : std::string(),
+                                  std::to_string(around.count)});
+                Send(
+                    kAround, std::move(arguments),
+                    [this, show = around.showDisplayName](const RedisReply& reply) {
+                        if (Outcome(reply) == "missing") {
+                            throw AccountNotFound();
+                        }
+                        return Rows(reply, show);
+                    },
+                    later);
+                break;
+            }
+        }
+    } catch (const ApiError& failure) {
+        // Refused here or before: answered so once the checks that come first have passed.
+        arguments.resize(kCallArguments - 1);
+        arguments.push_back(afterTicket ? "1" : "0");
+        Send(
+            kRefusal, std::move(arguments),
+            [failure](const RedisReply& reply) -> std::string {
+                Outcome(reply);
+                throw failure;
+            },
+            later);
+    }
+    return {std::string(), nullptr, later};
+}
+
+void RedisLeaderboard::SendLogin(const WholeCall& call, int attempt,
+                                 const std::shared_ptr<LaterAnswer>& later) {
+    LoginRequest login = ReadLogin(call.body, options_.titleId);
+    if (attempt >= kMostIdTries) {
+        later->Fault("no free player id found");
+        return;
+    }
+    uint64_t candidate = 0;
+    while (candidate == 0) {
+        candidate = SecureRandomU64();
+    }
+    int64_t expires = Now() + TicketBook::kLifetimeSeconds;
+    std::string ticket = HexUpper(SecureRandomBytes(16));
+    std::vector<std::string> arguments = CallerArguments(call);
+    arguments.insert(arguments.end(),
+                     {KeyedHash(secret_, login.customId), login.createAccount ? "1" : "0",
+                      PlayFabIdText(candidate), HexUpper(Sha256(ticket)), std::to_string(expires),
+                      std::to_string(TicketBook::kLifetimeSeconds),
+                      std::to_string(std::max<size_t>(1, options_.ticketsPerPlayer))});
+    AppendLimit(arguments, options_.accountLimit, options_.accountWindow);
+    // A taken id is tried again with another, from the loop, once this reply is read.
+    auto retry = std::make_shared<bool>(false);
+    auto again = std::make_shared<LaterAnswer>();
+    Send(
+        kLogin, std::move(arguments),
+        [this, login, ticket, expires, retry](const RedisReply& reply) {
+            std::string_view outcome = Outcome(reply);
+            if (outcome == "missing") {
                 throw AccountNotFound();
             }
-            if (int wait = newAccounts_.Take(address, options_.clock())) {
-                throw RateLimitExceeded(wait);
+            if (outcome == "collision") {
+                *retry = true;
+                return std::string();
             }
-            mayCreate = true;
-            continue;
+            std::optional<uint64_t> player = ParsePlayFabId(std::string(reply.At(1).Text()));
+            if (!player) {
+                throw StoreError("Redis holds a malformed player id");
+            }
+            LoginAnswerFields answer;
+            answer.player = *player;
+            answer.sessionTicket = ticket;
+            answer.ticketExpires = expires;
+            answer.newlyCreated = reply.At(2).Integer() == 1;
+            answer.previousLogin = reply.At(3).Integer();
+            answer.wantsProfile = login.wantsProfile;
+            std::string name = ShownName(reply.At(4));
+            if (login.showDisplayName && !name.empty()) {
+                answer.profileName = &name;
+            }
+            return LoginAnswer(answer, options_.titleId);
+        },
+        again);
+    again->Then([this, call, attempt, later, again, retry] {
+        if (*retry) {
+            SendLogin(call, attempt + 1, later);
+        } else if (again->data()) {
+            later->Give(*again->data());
+        } else if (again->failure()) {
+            later->Refuse(*again->failure());
+        } else {
+            later->Fault(again->fault());
         }
-        if (outcome == "collision") {
-            continue;
-        }
-        std::optional<uint64_t> player = ParsePlayFabId(std::string(reply.At(1).Text()));
-        if (!player) {
-            throw StoreError("Redis holds a malformed player id");
-        }
-        LoginAnswerFields answer;
-        answer.player = *player;
-        answer.sessionTicket = ticket;
-        answer.ticketExpires = expires;
-        answer.newlyCreated = reply.At(2).Integer() == 1;
-        answer.previousLogin = reply.At(3).Integer();
-        answer.wantsProfile = login.wantsProfile;
-        std::string name = ShownName(reply.At(4));
-        if (login.showDisplayName && !name.empty()) {
-            answer.profileName = &name;
-        }
-        return {LoginAnswer(answer, options_.titleId), nullptr};
-    }
-    throw StoreError("no free player id found");
+    });
 }
 
-CallResult RedisLeaderboard::UpdateUserTitleDisplayName(uint64_t player,
-                                                        const nlohmann::json& request) {
-    RenameRequest rename = ReadRename(request);
-    RedisPool::Lease redis = pool_.Borrow();
-    RedisReply outcome =
-        redis->Run(kRename, {prefix_, PlayFabIdText(player), rename.name, rename.key, rename.look});
-    if (outcome.Text() == "taken") {
-        throw NameNotAvailable();
-    }
-    return {NameAnswer(rename.name), nullptr};
-}
-
-CallResult RedisLeaderboard::UpdatePlayerStatistics(uint64_t player,
-                                                    const std::vector<StatisticUpdate>& updates,
-                                                    std::string_view updateId) {
-    std::vector<std::string> arguments = {prefix_, PlayFabIdText(player), std::string(updateId),
-                                          std::to_string(kRememberedUpdateIds),
-                                          std::to_string(updates.size())};
-    for (const StatisticUpdate& update : updates) {
-        arguments.push_back(update.name);
-        arguments.push_back(RuleLetter(AggregationOf(update.name)));
-        arguments.push_back(std::to_string(update.value));
-    }
-    RedisPool::Lease redis = pool_.Borrow();
-    RedisReply outcome = redis->Run(kUpdate, arguments);
-    if (outcome.At(0).Text() == "overflow") {
-        throw StatisticValueAggregationOverflow(std::string(outcome.At(1).Text()));
-    }
-    return {"{}", nullptr};
-}
-
-CallResult RedisLeaderboard::Rows(const RedisReply& reply, bool showDisplayName) const {
+std::string RedisLeaderboard::Rows(const RedisReply& reply, bool showDisplayName) const {
     // Read with care: what Redis holds may have been changed by hand or damaged.
     long long start = reply.At(1).Integer();
-    if (reply.Size() < 2 || (reply.Size() - 2) % 3 != 0 || start < 0) {
+    if (reply.Size() != 3 || start < 0) {
         throw StoreError("Redis answered a board in another shape");
     }
-    size_t first = static_cast<size_t>(start);
+    auto malformed = [] { return StoreError("Redis answered a board in another shape"); };
+    std::string_view packed = reply.At(2).Text();
     std::vector<NamedRow> rows;
     std::vector<std::string> names;
-    size_t count = (reply.Size() - 2) / 3;
-    names.reserve(count);
-    for (size_t i = 0; i < count; ++i) {
-        std::optional<uint64_t> player = ParsePlayFabId(std::string(reply.At(2 + 3 * i).Text()));
-        if (!player) {
+    size_t position = static_cast<size_t>(start);
+    while (!packed.empty()) {
+        if (packed.size() < 16) {
+            throw malformed();
+        }
+        std::optional<uint64_t> player = ParsePlayFabId(std::string(packed.substr(0, 16)));
+        size_t scoreEnd = packed.find('\n', 16);
+        size_t lengthEnd =
+            scoreEnd == std::string_view::npos ? scoreEnd : packed.find('\n', scoreEnd + 1);
+        if (!player || lengthEnd == std::string_view::npos) {
             throw StoreError("Redis holds a malformed board member");
         }
-        double score = std::strtod(std::string(reply.At(3 + 3 * i).Text()).c_str(), nullptr);
+        double score = std::strtod(std::string(packed.substr(16, scoreEnd - 16)).c_str(), nullptr);
         // The score is the value negated; anything outside the values' range is not one.
         if (!(score >= -2147483647.0 && score <= 2147483648.0)) {
             throw StoreError("Redis holds a board score out of range");
         }
-        NamedRow row{*player, static_cast<int32_t>(-score), first + i, nullptr};
-        names.push_back(ShownName(reply.At(4 + 3 * i)));
-        rows.push_back(row);
+        size_t length = 0;
+        std::string_view digits = packed.substr(scoreEnd + 1, lengthEnd - scoreEnd - 1);
+        auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), length);
+        if (error != std::errc() || end != digits.data() + digits.size() ||
+            length > packed.size() - lengthEnd - 1) {
+            throw malformed();
+        }
+        std::string name(packed.substr(lengthEnd + 1, length));
+        packed.remove_prefix(lengthEnd + 1 + length);
+        names.push_back(DecodeUtf8(name) ? std::move(name) : std::string());
+        rows.push_back({*player, static_cast<int32_t>(-score), position++, std::nullopt});
     }
-    for (size_t i = 0; i < count; ++i) {
+    for (size_t i = 0; i < rows.size(); ++i) {
         if (!names[i].empty()) {
-            rows[i].displayName = &names[i];
+            rows[i].displayName = names[i];
         }
     }
-    return {BoardAnswer(rows, options_.titleId, showDisplayName), nullptr};
+    return BoardAnswer(rows, options_.titleId, showDisplayName);
 }
 
-CallResult RedisLeaderboard::GetLeaderboard(uint64_t, const nlohmann::json& request) {
-    PageRequest page = ReadPage(request);
-    AggregationOf(page.statistic);
-    RedisPool::Lease redis = pool_.Borrow();
-    RedisReply reply = redis->Run(
-        kPage, {prefix_, page.statistic, std::to_string(page.start), std::to_string(page.count)});
-    return Rows(reply, page.showDisplayName);
+uint64_t RedisLeaderboard::Authenticate(const std::string&) {
+    throw std::logic_error("the Redis store takes whole calls only");
 }
-
-CallResult RedisLeaderboard::GetLeaderboardAroundPlayer(uint64_t player,
-                                                        const nlohmann::json& request) {
-    AroundRequest around = ReadAround(request);
-    AggregationOf(around.statistic);
-    RedisPool::Lease redis = pool_.Borrow();
-    RedisReply reply = redis->Run(
-        kAround, {prefix_, around.statistic, PlayFabIdText(around.player.value_or(player)),
-                  std::to_string(around.count)});
-    if (reply.At(0).Text() == "missing") {
-        throw AccountNotFound();
-    }
-    return Rows(reply, around.showDisplayName);
+CallResult RedisLeaderboard::LoginWithCustomID(const nlohmann::json&, const std::string&) {
+    throw std::logic_error("the Redis store takes whole calls only");
+}
+CallResult RedisLeaderboard::UpdateUserTitleDisplayName(uint64_t, const nlohmann::json&) {
+    throw std::logic_error("the Redis store takes whole calls only");
+}
+CallResult RedisLeaderboard::UpdatePlayerStatistics(uint64_t, const std::vector<StatisticUpdate>&,
+                                                    std::string_view) {
+    throw std::logic_error("the Redis store takes whole calls only");
+}
+CallResult RedisLeaderboard::GetLeaderboard(uint64_t, const nlohmann::json&) {
+    throw std::logic_error("the Redis store takes whole calls only");
+}
+CallResult RedisLeaderboard::GetLeaderboardAroundPlayer(uint64_t, const nlohmann::json&) {
+    throw std::logic_error("the Redis store takes whole calls only");
 }
 
 }  // namespace zalvoria

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "server/display_name.h"
 #include "server/gathered_log_writes.h"
 #include "server/secure_random.h"
 #include "server/update_ids.h"
@@ -109,7 +110,9 @@ Store::Store(const std::string& path) {
     recordLogin_ = Prepare("UPDATE players SET last_login = ?2 WHERE id = ?1");
     addTicket_ =
         Prepare("INSERT OR REPLACE INTO tickets(hash, player, expires) VALUES(?1, ?2, ?3)");
-    setName_ = Prepare("UPDATE players SET display_name = ?2, name_key = ?3 WHERE id = ?1");
+    AddLookKeys();
+    setName_ =
+        Prepare("UPDATE players SET display_name = ?2, name_key = ?3, look_key = ?4 WHERE id = ?1");
     // A statistic is mostly there already: it is updated in place, and added only when the
     // update found no row.
     updateStatistic_ =
@@ -254,53 +257,118 @@ std::string Store::Secret() {
     return secret;
 }
 
+void Store::AddLookKeys() {
+    bool kept = false;
+    {
+        OneShot columns{
+            Prepare("SELECT 1 FROM pragma_table_info('players') WHERE name = 'look_key'")};
+        kept = sqlite3_step(columns.statement) == SQLITE_ROW;
+    }
+    if (kept) {
+        return;
+    }
+    Execute("BEGIN IMMEDIATE");
+    Execute("ALTER TABLE players ADD COLUMN look_key TEXT");
+    std::vector<std::pair<int64_t, std::string>> looks;
+    {
+        OneShot named{
+            Prepare("SELECT id, display_name FROM players WHERE display_name IS NOT NULL")};
+        while (sqlite3_step(named.statement) == SQLITE_ROW) {
+            looks.emplace_back(
+                sqlite3_column_int64(named.statement, 0),
+                LookKey(reinterpret_cast<const char*>(sqlite3_column_text(named.statement, 1))));
+        }
+    }
+    {
+        OneShot set{Prepare("UPDATE players SET look_key = ?2 WHERE id = ?1")};
+        for (const auto& [id, look] : looks) {
+            sqlite3_bind_int64(set.statement, 1, id);
+            BindText(set.statement, 2, look);
+            if (!Run(set.statement)) {
+                Execute("ROLLBACK");
+                throw StoreError(std::string("cannot store look-alike keys: ") +
+                                 sqlite3_errmsg(db_));
+            }
+        }
+    }
+    Execute("COMMIT");
+}
+
 StoreSnapshot Store::Load(int64_t now) {
-    std::lock_guard lock(mutex_);
     StoreSnapshot snapshot;
+    StoreRows rows;
+    rows.player = [&](const StoredPlayer& player) { snapshot.players.push_back(player); };
+    rows.statistic = [&](const StoredStatistic& statistic) {
+        snapshot.statistics.push_back(statistic);
+    };
+    rows.ticket = [&](const StoredTicket& ticket) { snapshot.tickets.push_back(ticket); };
+    rows.updateId = [&](const StoredUpdateId& id) { snapshot.updateIds.push_back(id); };
+    Read(now, rows);
+    return snapshot;
+}
+
+void Store::Read(int64_t now, const StoreRows& rows) {
+    std::lock_guard lock(mutex_);
+    auto text = [](sqlite3_stmt* statement, int column) {
+        const unsigned char* value = sqlite3_column_text(statement, column);
+        return value == nullptr ? std::string() : std::string(reinterpret_cast<const char*>(value));
+    };
     OneShot players{
-        Prepare("SELECT id, custom_id_hash, display_name, created, last_login FROM players")};
+        Prepare("SELECT id, custom_id_hash, display_name, name_key, look_key, created, last_login "
+                "FROM players")};
+    StoredPlayer player;
     while (sqlite3_step(players.statement) == SQLITE_ROW) {
-        StoredPlayer player;
         player.id = FromColumn(sqlite3_column_int64(players.statement, 0));
         player.customIdHash = ColumnBytes(players.statement, 1);
+        player.displayName.reset();
+        player.nameKey.clear();
+        player.lookKey.clear();
         if (sqlite3_column_type(players.statement, 2) != SQLITE_NULL) {
-            player.displayName =
-                reinterpret_cast<const char*>(sqlite3_column_text(players.statement, 2));
+            player.displayName = text(players.statement, 2);
+            player.nameKey = text(players.statement, 3);
+            player.lookKey = text(players.statement, 4);
+            // A name stored without its keys (by hand, say) gets them made.
+            if (player.nameKey.empty()) {
+                player.nameKey = NameKey(*player.displayName);
+            }
+            if (player.lookKey.empty()) {
+                player.lookKey = LookKey(*player.displayName);
+            }
         }
-        player.created = sqlite3_column_int64(players.statement, 3);
-        player.lastLogin = sqlite3_column_int64(players.statement, 4);
-        snapshot.players.push_back(std::move(player));
+        player.created = sqlite3_column_int64(players.statement, 5);
+        player.lastLogin = sqlite3_column_int64(players.statement, 6);
+        rows.player(player);
     }
     OneShot statistics{Prepare("SELECT player, name, value, reached FROM statistics")};
+    StoredStatistic statistic;
     while (sqlite3_step(statistics.statement) == SQLITE_ROW) {
-        StoredStatistic statistic;
         statistic.player = FromColumn(sqlite3_column_int64(statistics.statement, 0));
-        statistic.name =
-            reinterpret_cast<const char*>(sqlite3_column_text(statistics.statement, 1));
+        const unsigned char* name = sqlite3_column_text(statistics.statement, 1);
+        int length = sqlite3_column_bytes(statistics.statement, 1);
+        statistic.name.assign(reinterpret_cast<const char*>(name), static_cast<size_t>(length));
         statistic.value = static_cast<int32_t>(sqlite3_column_int64(statistics.statement, 2));
         statistic.reached = FromColumn(sqlite3_column_int64(statistics.statement, 3));
-        snapshot.statistics.push_back(std::move(statistic));
+        rows.statistic(statistic);
     }
     OneShot tickets{
         Prepare("SELECT hash, player, expires FROM tickets WHERE expires > ?1 ORDER BY expires")};
     sqlite3_bind_int64(tickets.statement, 1, now);
+    StoredTicket ticket;
     while (sqlite3_step(tickets.statement) == SQLITE_ROW) {
-        StoredTicket ticket;
         ticket.hash = ColumnBytes(tickets.statement, 0);
         ticket.player = FromColumn(sqlite3_column_int64(tickets.statement, 1));
         ticket.expires = sqlite3_column_int64(tickets.statement, 2);
-        snapshot.tickets.push_back(std::move(ticket));
+        rows.ticket(ticket);
     }
     OneShot updateIds{
         Prepare("SELECT player, sequence, id FROM update_ids ORDER BY player, sequence")};
+    StoredUpdateId remembered;
     while (sqlite3_step(updateIds.statement) == SQLITE_ROW) {
-        StoredUpdateId remembered;
         remembered.player = FromColumn(sqlite3_column_int64(updateIds.statement, 0));
         remembered.sequence = FromColumn(sqlite3_column_int64(updateIds.statement, 1));
-        remembered.id = reinterpret_cast<const char*>(sqlite3_column_text(updateIds.statement, 2));
-        snapshot.updateIds.push_back(std::move(remembered));
+        remembered.id = text(updateIds.statement, 2);
+        rows.updateId(remembered);
     }
-    return snapshot;
 }
 
 bool Store::ApplyOne(const StoreWrite& write) {
@@ -325,6 +393,7 @@ bool Store::ApplyOne(const StoreWrite& write) {
         sqlite3_bind_int64(setName_, 1, AsColumn(name->player));
         BindText(setName_, 2, name->name);
         BindText(setName_, 3, name->nameKey);
+        BindText(setName_, 4, name->lookKey);
         return Run(setName_);
     }
     if (const auto* statistic = std::get_if<SetStatistic>(&write)) {

@@ -5,6 +5,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -20,6 +21,9 @@ struct StoredPlayer {
     uint64_t id = 0;
     std::string customIdHash;
     std::optional<std::string> displayName;
+    // The name's NameKey and LookKey, when it has one.
+    std::string nameKey;
+    std::string lookKey;
     int64_t created = 0;
     int64_t lastLogin = 0;
 };
@@ -52,6 +56,14 @@ struct StoreSnapshot {
     std::vector<StoredUpdateId> updateIds;
 };
 
+// Store::Read hands each row over as it reads it, one at a time (each view lasts for the call).
+struct StoreRows {
+    std::function<void(const StoredPlayer&)> player;
+    std::function<void(const StoredStatistic&)> statistic;
+    std::function<void(const StoredTicket&)> ticket;
+    std::function<void(const StoredUpdateId&)> updateId;
+};
+
 // The changes a call makes, applied in the order given.
 struct AddPlayer {
     uint64_t id = 0;
@@ -68,6 +80,7 @@ struct SetDisplayName {
     uint64_t player = 0;
     std::string name;
     std::string nameKey;
+    std::string lookKey;
 };
 struct SetStatistic {
     uint64_t player = 0;
@@ -116,6 +129,8 @@ public:
     std::string Secret();
     // Everything, with the tickets still valid at `now` (oldest first).
     StoreSnapshot Load(int64_t now);
+    // The same, each row handed to `rows` as it is read, in one pass over each table.
+    void Read(int64_t now, const StoreRows& rows);
     // All of `writes` in one transaction, or none: false (after a rollback) when any fails.
     // Later transactions and Load see it; it is durable only after the next Sync.
     bool Commit(const std::vector<StoreWrite>& writes);
@@ -133,6 +148,8 @@ public:
 
 private:
     void Execute(const char* sql);
+    // Gives the names stored before look-alike keys were kept theirs, once.
+    void AddLookKeys();
     void OpenLogForSync();
     void PrepareLogSpace(const char* log);
     sqlite3_stmt* Prepare(const char* sql);

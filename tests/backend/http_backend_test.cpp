@@ -250,13 +250,17 @@ TEST_F(HttpBackendTest, NoServiceASilentServiceAndNoLibcurlAreNetworkFaults) {
         std::string url;
         std::string library;
         const char* reportStart;
+        BackendError::Reach reach;
     };
     testing::SilentPort silent;
     const Case cases[] = {
-        {"refused", testing::RefusingUrl(), "libcurl.so.4", "Cannot reach the leaderboard service"},
-        {"silent", silent.url(), "libcurl.so.4", "The leaderboard service did not answer in time"},
+        {"refused", testing::RefusingUrl(), "libcurl.so.4", "Cannot reach the leaderboard service",
+         BackendError::Reach::refused},
+        {"silent", silent.url(), "libcurl.so.4", "The leaderboard service did not answer in time",
+         BackendError::Reach::notAnswering},
         {"no libcurl", server.url(), "libcurl-absent.so.4",
-         "Cannot reach the leaderboard service (libcurl cannot be loaded"},
+         "Cannot reach the leaderboard service (libcurl cannot be loaded",
+         BackendError::Reach::notAnswering},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -271,6 +275,7 @@ TEST_F(HttpBackendTest, NoServiceASilentServiceAndNoLibcurlAreNetworkFaults) {
             EXPECT_EQ(o.error->kind, BackendError::Kind::network);
             EXPECT_TRUE(o.error->Retryable());
             EXPECT_EQ(o.error->report.rfind(c.reportStart, 0), 0u) << o.error->report;
+            EXPECT_EQ(o.error->reach, c.reach);
             EXPECT_FALSE(client.IsLoggedIn());
         }
     }

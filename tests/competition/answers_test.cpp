@@ -170,6 +170,31 @@ TEST_F(Skill, WithNoEnemyInSightItStillCostsItsPriceAndHitsNothing) {
     EXPECT_EQ(c().projectilesInFlight(), 0);
 }
 
+// The key itself is pressable only while the skill has something to hit: not before the
+// monsters are in sight, and not in the half second between a cleared wave and the next.
+TEST_F(Skill, ItsKeySaysWhatItDoesAndIsDimmedWhileNothingIsInSight) {
+    OpenHeld({"1 + 1 = 2", "2 + 2 = 4"}, 2);
+    EXPECT_EQ(Text("Canvas/Skill/Caption"), "Hit all");
+    Button& key = *engine.world().Find("Canvas/Skill")->GetComponent<Button>();
+    PlaceAt(0, 300);
+    PlaceAt(1, 300);
+    Frames(1);
+    EXPECT_FALSE(key.Clickable()) << "nothing in sight";
+    const int gems = Gems();
+    Tap("Canvas/Skill");
+    EXPECT_EQ(Gems(), gems) << "a dimmed key takes nothing";
+    PlaceAt(1, 200);
+    Frames(1);
+    EXPECT_TRUE(key.Clickable());
+    Tap("Canvas/Skill");
+    EXPECT_EQ(Gems(), gems - 1);
+    PlaceAt(0, 200);
+    c().EnterNumber("2");
+    c().CheckAnswer();
+    Frames(1);
+    EXPECT_FALSE(key.Clickable()) << "the wave is cleared: the next comes in half a second";
+}
+
 class Reveal : public Answers {};
 
 TEST_F(Reveal, ItAnswersTheEnemyInSightNearestTheLineForItsPrice) {

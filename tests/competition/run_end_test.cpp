@@ -163,10 +163,26 @@ TEST_F(RunEnd, TheNameOfANewHighScoreIsStoredAndSentAndTheRankShown) {
     board().Succeed(board().requests().size() - 1);
     Frames(2);
     ASSERT_EQ(board().Calls("GetLeaderboardAroundPlayer").size(), places + 1);
+    PlayfabManager::Instance().loggedInPlayfabId = "PLAYER1";  // as the login said
     board().AnswerPage(board().requests().size() - 1, {{2, "Zoe", "PLAYER1", 120}});
     Frames(1);
     EXPECT_EQ(Text("Canvas/Panel Complete/Rank/Value"), "3");
     EXPECT_EQ(PlayfabManager::Instance().currentRank, 3);
+}
+
+// A run that scored nothing: a kind word, and no place (the service answers with the entry
+// nearest the player, another player's, which is not the player's place).
+TEST_F(RunEnd, ARunOfNoPointsIsCheeredAndGetsNoOneElsesPlace) {
+    OpenHeld(1);
+    PlayfabManager::Instance().loggedInPlayfabId = "PLAYER1";
+    IntoTheLine(0);
+    Seconds(1);
+    ASSERT_TRUE(Shown("Canvas/Panel Complete"));
+    EXPECT_EQ(Text("Canvas/Panel Complete/Heading"), Score::kNoScoreHeading);
+    ASSERT_FALSE(board().Calls("GetLeaderboardAroundPlayer").empty());
+    board().AnswerPage(board().requests().size() - 1, {{2, "Ann", "OTHER", 500}});
+    Frames(1);
+    EXPECT_EQ(Text("Canvas/Panel Complete/Rank/Value"), "-");
 }
 
 TEST_F(RunEnd, OfflineTheNameIsStillStoredAndTheRunPlaysOn) {

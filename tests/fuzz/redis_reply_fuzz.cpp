@@ -3,8 +3,8 @@
 // closes the connection (so it holds the replies to every command in turn, in Redis's protocol
 // or anything else). Over it the Redis store starts and makes each of the game's calls. Besides
 // not crashing (and no undefined behaviour):
-// - a call either answers or fails with an error of the store or of the call (the server
-//   answers those as an error; nothing else may escape);
+// - a call is answered: with data, an error of the call or a fault of the store (the server
+//   answers the last two as an error); nothing may escape;
 // - an answer is a JSON object; a board's entries have 16-digit player ids and consecutive
 //   positions from 0 or more.
 // hiredis (0.14) makes room for an array's elements as soon as its header announces them, before
@@ -143,13 +143,24 @@ void CheckAnswer(const CallResult& result, const char* call) {
     }
 }
 
-template <typename Call>
-void Try(const char* name, Call call) {
-    try {
-        CheckAnswer(call(), name);
-    } catch (const ApiError&) {
-    } catch (const StoreError&) {
+// Makes `call` whole through the store (off a serving loop, so it is answered before Whole
+// returns); a refusal or a fault of the store is an answer too, anything thrown is not.
+void Try(RedisLeaderboard& store, const char* name, WholeCall call) {
+    call.address = "127.0.0.1";
+    call.ticket = "ticket";
+    CallResult result = store.Whole(call);
+    fuzz::Check(result.later && result.later->Given(), "a call off the loop is answered at once",
+                name);
+    if (result.later->data()) {
+        CheckAnswer(CallResult(*result.later->data()), name);
     }
+}
+
+WholeCall Call(CallKind kind, nlohmann::json body) {
+    WholeCall call;
+    call.kind = kind;
+    call.body = std::move(body);
+    return call;
 }
 
 }  // namespace
@@ -169,37 +180,28 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     options.accountLimit = 0;
     std::optional<RedisLeaderboard> store;
     try {
-        store.emplace(pool, options);
+        store.emplace(pool, options, RedisCallLimits{});
     } catch (const StoreError&) {
         return 0;
     }
-    const uint64_t player = 0x0123456789ABCDEFull;
     const nlohmann::json login = {
         {"TitleId", "ZALV1"},
         {"CustomId", "device"},
         {"CreateAccount", true},
         {"InfoRequestParameters",
          {{"GetPlayerProfile", true}, {"ProfileConstraints", {{"ShowDisplayName", true}}}}}};
-    try {
-        store->Authenticate("ticket");
-    } catch (const ApiError&) {
-    } catch (const StoreError&) {
-    }
-    Try("login", [&] { return store->LoginWithCustomID(login, "127.0.0.1"); });
-    Try("rename", [&] {
-        return store->UpdateUserTitleDisplayName(player, {{"DisplayName", "Alice"}});
-    });
-    Try("update", [&] {
-        return store->UpdatePlayerStatistics(player, {{"ExperienceTotalScore", 3}}, "batch-1");
-    });
-    Try("page", [&] {
-        return store->GetLeaderboard(player, {{"StatisticName", "CompetitionHighScore"},
-                                              {"StartPosition", 0},
-                                              {"MaxResultsCount", 5}});
-    });
-    Try("around", [&] {
-        return store->GetLeaderboardAroundPlayer(
-            player, {{"StatisticName", "CompetitionHighScore"}, {"MaxResultsCount", 5}});
-    });
+    Try(*store, "login", Call(CallKind::Login, login));
+    Try(*store, "rename", Call(CallKind::Rename, {{"DisplayName", "Alice"}}));
+    WholeCall update = Call(CallKind::UpdateStatistics, nlohmann::json::object());
+    update.updates = {{"ExperienceTotalScore", 3}};
+    update.updateId = "batch-1";
+    Try(*store, "update", update);
+    Try(*store, "page",
+        Call(CallKind::Page, {{"StatisticName", "CompetitionHighScore"},
+                              {"StartPosition", 0},
+                              {"MaxResultsCount", 5}}));
+    Try(*store, "around",
+        Call(CallKind::AroundPlayer,
+             {{"StatisticName", "CompetitionHighScore"}, {"MaxResultsCount", 5}}));
     return 0;
 }

@@ -66,4 +66,35 @@ first=$("$game" --headless --data-dir "$work/data" --script "$work/script" | gre
     { echo "FAIL a script without --scene did not start on home: $first" >&2;
       failures=$((failures + 1)); }
 
+# A second copy on a data folder in use is refused; the first goes on. The first copy is fed
+# its script through a pipe that stays open, and has shown it started (a first line out)
+# before the second is tried.
+mkdir -p "$work/held"
+mkfifo "$work/first-in" "$work/first-out"
+"$game" --headless --data-dir "$work/held" --script - <"$work/first-in" >"$work/first-out" &
+first_copy=$!
+exec 4>"$work/first-in" 3<"$work/first-out"
+read -r _ <&3
+refuse "Zalvoria is already running on the data folder $work/held" '' --data-dir "$work/held"
+printf 'print Canvas/Title\n' >&4
+exec 4>&-
+grep -q 'Canvas/Title = Zalvoria' <&3 ||
+    { echo "FAIL the first copy did not go on" >&2; failures=$((failures + 1)); }
+exec 3<&-
+wait "$first_copy" || { echo "FAIL the first copy ended badly" >&2; failures=$((failures + 1)); }
+# Once it has ended the folder is free again.
+printf 'print Canvas/Title\n' > "$work/script"
+"$game" --headless --data-dir "$work/held" --script "$work/script" >/dev/null ||
+    { echo "FAIL the folder stayed locked" >&2; failures=$((failures + 1)); }
+
+# With no display the window is refused in one line, before anything else is opened.
+status=0
+env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "$game" --data-dir "$work/data" \
+    >"$work/out" 2>"$work/err" </dev/null || status=$?
+err=$(cat "$work/err")
+if [ "$status" -ne 2 ] || [ "$(wc -l < "$work/err")" -ne 1 ] || [ "${err#error: }" = "$err" ]; then
+    printf 'FAIL no display: status %s, error stream:\n%s\n' "$status" "$err" >&2
+    failures=$((failures + 1))
+fi
+
 [ "$failures" -eq 0 ]

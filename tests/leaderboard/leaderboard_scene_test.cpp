@@ -116,7 +116,9 @@ TEST_F(LeaderboardScreen, WithoutTheServiceTheBoardsSaySoAndTryAgainBringsThemBa
     game->Settle();
     GameObject& offline = game->Find("Canvas/No Network");
     EXPECT_TRUE(offline.activeSelf());
-    EXPECT_EQ(game->Find("Canvas/No Network/Line").GetComponent<TextLabel>()->text, kNoNetworkText);
+    // The address was set (here by the test): it is there, but does not answer.
+    EXPECT_EQ(game->Find("Canvas/No Network/Line").GetComponent<TextLabel>()->text,
+              kNotAnsweringText);
 
     server.Restart();
     game->Tap("Canvas/No Network/Try Again");
@@ -124,6 +126,61 @@ TEST_F(LeaderboardScreen, WithoutTheServiceTheBoardsSaySoAndTryAgainBringsThemBa
     EXPECT_FALSE(offline.activeSelf());
     EXPECT_TRUE(game->client().IsLoggedIn());
     EXPECT_EQ(game->Find("Canvas/Depth").GetComponent<TextLabel>()->text, "Top 10");
+}
+
+// Nothing listens at the game's own address: no one has set a server up, and the boards say so
+// and who can; the empty card of the rows around the player is not shown.
+TEST_F(LeaderboardScreen, AtTheGamesOwnAddressWithNothingThereTheBoardsSayNoneIsSetUp) {
+    const std::string url = server.url();
+    server.Kill();
+    game.reset();
+    game = std::make_unique<GameRun>(folder.path / "prefs.sqlite", url, std::chrono::seconds(5),
+                                     /*builtInAddress=*/true);
+    preferences().SetString("Player Username", "Sam");
+    game->Open(kLeaderboardSceneName);
+    game->Settle();
+    EXPECT_TRUE(game->Find("Canvas/No Network").activeSelf());
+    EXPECT_EQ(game->Find("Canvas/No Network/Line").GetComponent<TextLabel>()->text, kNotSetUpText);
+    EXPECT_FALSE(game->Find("Canvas/Top Scorers Around").activeSelf());
+    game->Tap("Canvas/Tabs/Toughest Players");
+    EXPECT_FALSE(game->Find("Canvas/Toughest Players Around").activeSelf());
+}
+
+TEST(NoBoardsText, SaysWhatIsMissing) {
+    struct Case {
+        BackendError::Reach reach;
+        bool builtIn;
+        const char* text;
+    } const cases[] = {
+        {BackendError::Reach::refused, true, kNotSetUpText},
+        {BackendError::Reach::refused, false, kNotAnsweringText},
+        {BackendError::Reach::notAnswering, true, kNotAnsweringText},
+        {BackendError::Reach::notAnswering, false, kNotAnsweringText},
+        {BackendError::Reach::noNetwork, true, kNoNetworkText},
+        {BackendError::Reach::noNetwork, false, kNoNetworkText},
+    };
+    for (const Case& c : cases) {
+        BackendError error;
+        error.reach = c.reach;
+        EXPECT_STREQ(NoBoardsText(error, c.builtIn), c.text);
+    }
+}
+
+// A high score made offline waits in the outbox; once it is sent, the place on the screen that
+// shows it (the end of a run) fills in, from the player's own entry.
+TEST_F(LeaderboardScreen, AWaitingHighScoresPlaceShowsOnceItIsSent) {
+    AddKids(2);
+    server.Kill();
+    preferences().SetString("Player Username", "Jo");
+    game->Open();
+    game->Settle();
+    EXPECT_THROW(game->manager().SendLeaderboard(40), NotLoggedInError);
+    EXPECT_EQ(game->Find("Leaderboard/Rank").GetComponent<TextLabel>()->text, "");
+
+    server.Restart();
+    game->Open();
+    game->Settle();
+    EXPECT_EQ(game->Find("Leaderboard/Rank").GetComponent<TextLabel>()->text, "3");
 }
 
 TEST_F(LeaderboardScreen, AFirstVisitAfterOfflinePlayAlreadyShowsWhatWaited) {

@@ -137,13 +137,15 @@ inline std::vector<std::string> Rows(const GameObject& parent) {
 class GameRun {
 public:
     GameRun(const std::filesystem::path& prefs, const std::string& serverUrl,
-            std::chrono::milliseconds timeout = std::chrono::seconds(5)) {
+            std::chrono::milliseconds timeout = std::chrono::seconds(5),
+            bool builtInAddress = false) {
         services_.preferences = PreferenceStore::Open(prefs);
         // The install id lives beside the store, so the next run is the same player.
         services_.folders.persistent = prefs.parent_path();
         HttpBackendSettings settings;
         settings.baseUrl = serverUrl;
         settings.totalTimeout = timeout;
+        settings.builtInAddress = builtInAddress;
         auto client = std::make_unique<HttpBackend>(settings);
         client_ = client.get();
         services_.backend = std::move(client);

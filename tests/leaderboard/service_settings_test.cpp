@@ -18,19 +18,24 @@ TEST(LeaderboardService, TheCommandLineWinsThenTheStoredSettingThenTheLocalServe
         const char* expectedUrl;
         const char* expectedTitle;
         int warnings;
+        bool builtIn = false;  // the game's own address, which no one chose
     };
     const Case cases[] = {
         {"nothing", std::nullopt, std::nullopt, nullptr, nullptr, "http://127.0.0.1:8787", "ZALV1",
-         0},
+         0, true},
         {"stored", std::nullopt, std::nullopt, "http://192.168.1.20:8787", "CLASS7",
          "http://192.168.1.20:8787", "CLASS7", 0},
         {"command line over stored", "http://10.0.0.2:9000", "A1", "http://192.168.1.20:8787",
          "CLASS7", "http://10.0.0.2:9000", "A1", 0},
         {"a stored path or title with a space is passed over", std::nullopt, std::nullopt,
-         "http://host/Client/Login", "two words", "http://127.0.0.1:8787", "ZALV1", 2},
+         "http://host/Client/Login", "two words", "http://127.0.0.1:8787", "ZALV1", 2, true},
         {"a stored URL keeps no trailing slash", std::nullopt, std::nullopt,
          "https://scores.example-school.org/", nullptr, "https://scores.example-school.org",
          "ZALV1", 0},
+        {"the local address, chosen on the command line", "http://127.0.0.1:8787", std::nullopt,
+         nullptr, nullptr, "http://127.0.0.1:8787", "ZALV1", 0},
+        {"the local address, set and stored", std::nullopt, std::nullopt, "http://127.0.0.1:8787",
+         nullptr, "http://127.0.0.1:8787", "ZALV1", 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -47,6 +52,7 @@ TEST(LeaderboardService, TheCommandLineWinsThenTheStoredSettingThenTheLocalServe
         EXPECT_EQ(s.baseUrl, c.expectedUrl);
         EXPECT_EQ(s.titleId, c.expectedTitle);
         EXPECT_EQ(int(warnings.size()), c.warnings);
+        EXPECT_EQ(s.builtInAddress, c.builtIn);
     }
 }
 

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/services/debug_log.h"
 #include "platform/temp_folder.h"
 
 namespace zalvoria {
@@ -49,8 +50,9 @@ TEST_F(DesktopShareSheetTest, APictureGoesToThePicturesFolderUnderTheFirstFreeNa
     EXPECT_EQ(outcome.result, ShareResult::shared);
     EXPECT_EQ(FileText(pictures / "Zalvoria 1.png"), "the player's earlier picture");
     EXPECT_EQ(FileText(pictures / "Zalvoria 2.png"), "second picture");
-    EXPECT_NE(outcome.message.find((pictures / "Zalvoria 2.png").string()), std::string::npos)
-        << outcome.message;
+    // One short line for the child; the whole path for a grown-up, in the log.
+    EXPECT_EQ(outcome.message, "Saved to Pictures/Zalvoria 2.png");
+    EXPECT_TRUE(debugLog().Contains((pictures / "Zalvoria 2.png").string()));
     EXPECT_TRUE(clipboard.empty());
 }
 

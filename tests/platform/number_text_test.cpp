@@ -110,6 +110,30 @@ TEST(NumberText, PlacesOutsideZeroToFifteenAreRefused) {
     EXPECT_NO_THROW(RoundHalfEven(1.5, 15));
 }
 
+TEST(NumberText, ShortestFloatTextReadsBackAsTheSameFloat) {
+    struct Case {
+        float value;
+        const char* text;
+    };
+    for (const Case& c : std::vector<Case>{{0.76f, "0.76"},
+                                           {1.0f, "1"},
+                                           {0.0f, "0"},
+                                           {-0.5f, "-0.5"},
+                                           {1.0f - 1.0f / 250.0f, "0.996"},
+                                           {0.1f, "0.1"},
+                                           {1.0f / 3.0f, "0.33333334"},
+                                           {16777216.0f, "16777216"}}) {
+        EXPECT_EQ(FormatShortest(c.value), c.text) << c.text;
+    }
+    // Every position a tab of 250 buttons scrolls to.
+    for (int i = 0; i <= 250; ++i) {
+        const float v = 1.0f - float(i) / 250.0f;
+        const std::string text = FormatShortest(v);
+        EXPECT_EQ(std::stof(text), v) << text;
+        EXPECT_EQ(text.find('e'), std::string::npos) << text;
+    }
+}
+
 TEST(NumberText, WholeNumbersParseWithinThe32BitRange) {
     struct Case {
         const char* text;

@@ -114,5 +114,23 @@ TEST_F(ExperienceTest, TheBarShowsLevelRankTotalAndProgressBetweenMilestones) {
     EXPECT_EQ(slider.value, slider.maxValue);
 }
 
+// The bar is full at the last floor and above, and nearly so just below it; the fill bar (the
+// kit's) agrees with the slider.
+TEST_F(ExperienceTest, TheBarIsFullFromTheLastFloorOn) {
+    PlayerExpManager& m = Manager();
+    GameObject& bar = engine.world().Create("Bar");
+    auto& view = bar.AddComponent<PlayerExpController>();
+    Slider& slider = engine.world().Create("Slider", &bar).AddComponent<Slider>();
+    view.sliderExp = Ref<Slider>(slider);
+    for (const int total : {59, 60, 61, 5000}) {
+        SCOPED_TRACE(total);
+        m.SetPlayerExp(total);
+        engine.Advance(1);
+        const float filled = (slider.value - slider.minValue) / (slider.maxValue - slider.minValue);
+        EXPECT_EQ(PlayerExpController::Progress(m), total >= 60 ? 1.0f : 29.0f / 31.0f);
+        EXPECT_FLOAT_EQ(filled, total >= 60 ? 1.0f : 29.0f / 31.0f);
+    }
+}
+
 }  // namespace
 }  // namespace zalvoria

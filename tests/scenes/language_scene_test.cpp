@@ -157,8 +157,8 @@ TEST_F(LanguageSceneTest, GermanDrawsTheDecimalCommaWhereEnglishDrawsThePoint) {
     EXPECT_TRUE(g.solved());
 }
 
-// The settings row steps through the languages, shows each by its own name and keeps the
-// choice in the store, where a reset of the progress leaves it.
+// The settings' language button steps through the languages, shows each by its own name and keeps
+// the choice in the store, where a reset of the progress leaves it.
 TEST_F(LanguageSceneTest, TheSettingsRowChoosesAndKeepsTheLanguage) {
     installed.services.assets = Assets(ZALVORIA_BUILT_ASSETS);
     Register();
@@ -168,10 +168,10 @@ TEST_F(LanguageSceneTest, TheSettingsRowChoosesAndKeepsTheLanguage) {
     EXPECT_EQ(CurrentLanguage().code, "es");
     EXPECT_EQ(Text("Canvas/Language/Choice"), "Español");
     EXPECT_EQ(prefs().GetString(kLanguagePreference), "es");
-    EXPECT_EQ(Text("Canvas/Language/Title"), "Language") << "the label keeps its English";
+    EXPECT_EQ(Text("Canvas/Header/Title"), "Settings") << "the label keeps its English";
     bool translated = false;
     for (const DrawCommand& c : Texts()) {
-        translated = translated || c.text == "Idioma";
+        translated = translated || c.text == "Ajustes";
     }
     EXPECT_TRUE(translated);
 

@@ -6,7 +6,10 @@
 #include <utility>
 
 #include "game_scenes_test_support.h"
+#include "platform/headless/recording_audio_out.h"
+#include "practice/gameplay_controller.h"
 #include "progression/gem_manager.h"
+#include "progression/player_exp_manager.h"
 
 namespace zalvoria {
 namespace {
@@ -44,6 +47,60 @@ TEST_F(GameScenesTest, HelpWithTooFewGemsSaysWhyShakesTheCounterAndKeepsTheWayOu
     EXPECT_FALSE(Shown(Find("Canvas/Panel Solve")));
     Tap("Canvas/Reveal");
     EXPECT_FALSE(Shown(note)) << "a new ask starts without the old refusal";
+}
+
+TEST_F(GameScenesTest, HelpIsOfferedOnlyForAnOpenQuestionAndItsAskGoesWithTheQuestion) {
+    Register();
+    Open("practice-add");
+    auto* c = Find("Canvas").GetComponentInChildren<GameplayController>();
+    ASSERT_NE(c, nullptr);
+    Button& help = *Find("Canvas/Reveal").GetComponent<Button>();
+    GameObject& ask = Find("Canvas/Panel Solve");
+    EXPECT_TRUE(help.Clickable());
+
+    // Asked, then answered by typing: the ask closes and help is greyed.
+    Tap("Canvas/Reveal");
+    ASSERT_TRUE(Shown(ask));
+    c->typed.text = c->answer;
+    c->CheckAnswer();
+    engine.Advance(60);
+    EXPECT_FALSE(Shown(ask)) << "the ask belongs to a question that is answered";
+    EXPECT_FALSE(help.Clickable());
+    const int gems = GemManager::Instance().GetTotalGem();
+    Tap("Canvas/Reveal");
+    EXPECT_FALSE(Shown(ask)) << "nothing to buy";
+    EXPECT_EQ(GemManager::Instance().GetTotalGem(), gems);
+
+    // The next question is open again.
+    Tap("Canvas/Panel Complete/Next");
+    engine.Advance(120);
+    EXPECT_TRUE(help.Clickable());
+    EXPECT_FALSE(Shown(ask));
+}
+
+// A solve that reaches the next rank brings its banner, with the rank's name and a sound, which
+// goes again after a few seconds; the rank the screen opened with is no news.
+TEST_F(GameScenesTest, ANewRankGetsABannerWithItsNameAndASound) {
+    prefs().SetInt("player exp", 9);  // one point short of the second rank
+    Register();
+    Open("practice-add");
+    engine.Advance(30);
+    GameObject& banner = Find("Canvas/Rank Banner");
+    EXPECT_FALSE(Shown(banner));
+    auto* c = Find("Canvas").GetComponentInChildren<GameplayController>();
+    ASSERT_NE(c, nullptr);
+    c->typed.text = c->answer;
+    c->CheckAnswer();  // question 1, a first solve: one point
+    engine.Advance(2);
+    ASSERT_TRUE(Shown(banner));
+    const std::string rank = PlayerExpManager::Instance().playerExpLevelName;
+    EXPECT_EQ(PlayerExpManager::Instance().playerLevel, 2);
+    EXPECT_EQ(Text("Canvas/Rank Banner"), "New rank: " + rank + "!");
+    const auto& plays = static_cast<RecordingAudioOut&>(*installed.services.audio).plays();
+    EXPECT_TRUE(std::any_of(plays.begin(), plays.end(),
+                            [](const auto& p) { return p.clip == "level up"; }));
+    engine.Advance(4 * 60);
+    EXPECT_FALSE(Shown(banner));
 }
 
 TEST_F(GameScenesTest, TheSetNameStandsBetweenTheHelpAndTheGemsAndShrinksToFit) {

@@ -70,5 +70,45 @@ TEST(WindowSizeTest, ASaveGoesThroughNoPlantedLink) {
     EXPECT_EQ(held, "someone else's");
 }
 
+// A portrait tablet (1080 x 1920) with a panel fits the window at 540 x 960, half its height:
+// full screen. A laptop's fitted window takes most of its height: a window.
+TEST(WindowSizeTest, TheWindowOpensFullScreenWhereItWouldBeSmall) {
+    struct Case {
+        const char* screen;
+        std::optional<bool> asked, remembered;
+        WindowSize opening, whole;
+        bool fullscreen;
+    } const cases[] = {
+        {"a portrait tablet", std::nullopt, std::nullopt, {540, 960}, {1080, 1920}, true},
+        {"a 1440 x 900 laptop", std::nullopt, std::nullopt, {462, 822}, {1440, 900}, false},
+        {"a 4K screen", std::nullopt, std::nullopt, {540, 960}, {3840, 2160}, true},
+        {"just over 60 %", std::nullopt, std::nullopt, {540, 961}, {1080, 1600}, false},
+        {"exactly 60 %", std::nullopt, std::nullopt, {540, 960}, {1080, 1600}, true},
+        {"the tablet, left in a window", std::nullopt, false, {540, 960}, {1080, 1920}, false},
+        {"the laptop, left full screen", std::nullopt, true, {462, 822}, {1440, 900}, true},
+        {"--windowed wins", false, true, {540, 960}, {1080, 1920}, false},
+        {"--fullscreen wins", true, false, {462, 822}, {1440, 900}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.screen);
+        EXPECT_EQ(OpensFullscreen(c.asked, c.remembered, c.opening, c.whole), c.fullscreen);
+    }
+}
+
+TEST(WindowSizeTest, FullScreenIsKeptInAFileAndANonsenseFileIsIgnored) {
+    testing::TempFolder folder;
+    const auto file = folder.path / "window-fullscreen.txt";
+    EXPECT_EQ(LoadFullscreen(file), std::nullopt);
+    ASSERT_TRUE(SaveFullscreen(file, true));
+    EXPECT_EQ(LoadFullscreen(file), true);
+    ASSERT_TRUE(SaveFullscreen(file, false));
+    EXPECT_EQ(LoadFullscreen(file), false);
+    for (const char* text : {"", "2", "yes", "1 1"}) {
+        SCOPED_TRACE(text);
+        std::ofstream(file) << text;
+        EXPECT_EQ(LoadFullscreen(file), std::nullopt);
+    }
+}
+
 }  // namespace
 }  // namespace zalvoria

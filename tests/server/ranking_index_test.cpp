@@ -1,5 +1,7 @@
 #include "server/ranking_index.h"
 
+#include "server/board.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -64,6 +66,45 @@ TEST(RankingIndex, AgreesWithASortedSetThroughManyRandomChanges) {
             }
             ASSERT_EQ(page, want);
         }
+    }
+}
+
+// A board read whole at start (one sort, one pass) is the board its changes one by one make,
+// and takes further changes alike.
+TEST(RankingIndex, ABoardLoadedWholeMatchesOneBuiltChangeByChange) {
+    std::mt19937_64 random(7);
+    Board loaded(Aggregation::Max);
+    Board built(Aggregation::Max);
+    std::vector<RankKey> keys;
+    for (uint64_t player = 1; player <= 5000; ++player) {
+        RankKey key{static_cast<int32_t>(random() % 100), random() % 16, player * 7919};
+        keys.push_back(key);
+        built.Set(key.player, key.value, key.reached);
+    }
+    std::shuffle(keys.begin(), keys.end(), random);
+    loaded.Load(keys);
+    for (int step = 0; step < 3000; ++step) {
+        if (step % 2 == 1) {
+            // A known player or a new one.
+            uint64_t player = (random() % 6000 + 1) * 7919;
+            auto value = static_cast<int32_t>(random() % 100);
+            uint64_t reached = 100 + static_cast<uint64_t>(step);
+            loaded.Set(player, value, reached);
+            built.Set(player, value, reached);
+        }
+        uint64_t probe = (random() % 6000 + 1) * 7919;
+        ASSERT_EQ(loaded.Find(probe), built.Find(probe));
+        ASSERT_EQ(loaded.Size(), built.Size());
+        size_t start = random() % (loaded.Size() + 2);
+        auto rows = [](const std::vector<BoardRow>& list) {
+            std::vector<std::pair<uint64_t, size_t>> out;
+            for (const BoardRow& row : list) {
+                out.emplace_back(row.player, row.position);
+            }
+            return out;
+        };
+        ASSERT_EQ(rows(loaded.Page(start, 9)), rows(built.Page(start, 9)));
+        ASSERT_EQ(rows(loaded.Around(probe, 10)), rows(built.Around(probe, 10)));
     }
 }
 

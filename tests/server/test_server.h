@@ -120,11 +120,28 @@ public:
         return redis.get();
     }
 
+    // One of the test's own, to kill and start again (nullptr as Get).
+    static std::unique_ptr<TestRedis> Own() { return Start({}); }
+
     ~TestRedis() {
         if (pid_ > 0) {
             kill(pid_, SIGTERM);
             waitpid(pid_, nullptr, 0);
         }
+    }
+
+    // Kills it outright (SIGKILL), as a crash or a power cut would.
+    void Kill() {
+        if (pid_ > 0) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+            pid_ = -1;
+        }
+    }
+    // Starts it again on the same port over the same files; whether it takes connections.
+    bool Restart() {
+        Kill();
+        return Launch();
     }
 
     int port() const { return port_; }
@@ -151,44 +168,40 @@ private:
         for (int attempt = 0; attempt < 3; ++attempt) {
             auto redis = std::unique_ptr<TestRedis>(new TestRedis());
             redis->port_ = FreePort();
-            std::vector<std::string> args = {"redis-server",
-                                             "--port",
-                                             std::to_string(redis->port_),
-                                             "--bind",
-                                             "127.0.0.1",
-                                             "--dir",
-                                             redis->folder().string(),
-                                             "--save",
-                                             "",
-                                             "--appendonly",
-                                             "yes",
-                                             "--appendfsync",
-                                             "always",
-                                             "--databases",
-                                             "4096",
-                                             "--loglevel",
-                                             "notice"};
-            args.insert(args.end(), more.begin(), more.end());
-            // It says when it takes connections on its standard output; that is read until
-            // then (for at most ten seconds) and closed after (Redis ignores a broken pipe).
-            int output[2];
-            if (pipe2(output, O_CLOEXEC) != 0) {
-                return nullptr;
-            }
-            redis->pid_ = Spawn(args, output[1]);
-            close(output[1]);
-            if (redis->pid_ < 0) {
-                close(output[0]);
-                return nullptr;
-            }
-            bool ready =
-                ReadUntil(output[0], "Ready to accept connections", std::chrono::seconds(10));
-            close(output[0]);
-            if (ready) {
+            redis->more_ = more;
+            if (redis->Launch()) {
                 return redis;
             }
         }
         return nullptr;
+    }
+
+    bool Launch() {
+        std::vector<std::string> args = {"redis-server",    "--port",      std::to_string(port_),
+                                         "--bind",          "127.0.0.1",   "--dir",
+                                         folder().string(), "--save",      "",
+                                         "--appendonly",    "yes",         "--appendfsync",
+                                         "always",          "--databases", "4096",
+                                         "--loglevel",      "notice"};
+        args.insert(args.end(), more_.begin(), more_.end());
+        // It says when it takes connections on its standard output; that is read until
+        // then (for at most ten seconds) and closed after (Redis ignores a broken pipe).
+        int output[2];
+        if (pipe2(output, O_CLOEXEC) != 0) {
+            return false;
+        }
+        pid_ = Spawn(args, output[1]);
+        close(output[1]);
+        if (pid_ < 0) {
+            close(output[0]);
+            return false;
+        }
+        bool ready = ReadUntil(output[0], "Ready to accept connections", std::chrono::seconds(10));
+        close(output[0]);
+        if (!ready) {
+            Kill();
+        }
+        return ready;
     }
 
     TestRedis() = default;
@@ -196,6 +209,7 @@ private:
     TempFolder folder_;
     pid_t pid_ = -1;
     int port_ = -1;
+    std::vector<std::string> more_;
     int next_ = 1;
     std::map<std::string, int> databases_;
 };

@@ -49,6 +49,14 @@ struct BackendError {
         final,       // any other refusal (bad input, name taken, ...)
     };
     Kind kind = Kind::network;
+    // For a network fault: how far the call got, so a screen can say what is missing.
+    enum class Reach {
+        answered,      // the service answered (not a network fault)
+        refused,       // the address refused the connection: nothing listens there
+        notAnswering,  // connected, or trying to, but no answer came in time, or it was cut off
+        noNetwork,     // the name did not resolve, or the network is unreachable
+    };
+    Reach reach = Reach::answered;
     int httpStatus = 0;
     std::string error;  // the service's error name, e.g. "NameNotAvailable"; empty for network
     int errorCode = 0;
@@ -75,6 +83,8 @@ public:
 
     // Held from the first successful login for the rest of the run.
     virtual bool IsLoggedIn() const = 0;
+    // Whether calls go to the address the game has built in (no one chose one).
+    virtual bool AtBuiltInAddress() const { return false; }
 
     virtual void LoginWithCustomId(const std::string& customId, bool createAccount,
                                    std::function<void(const LoginResult&)> onSuccess,

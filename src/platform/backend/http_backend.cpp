@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <limits>
-#include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <vector>
 
@@ -15,8 +15,6 @@ namespace zalvoria {
 
 namespace {
 
-using nlohmann::json;
-
 // A reply bigger than this is no answer of the service; the transfer is cut off.
 constexpr std::size_t kLongestReply = 1 << 20;
 // How long the worker sleeps at most between looks at its transfers while some are under way.
@@ -26,7 +24,6 @@ constexpr int kIdleWorkerPollMs = std::numeric_limits<int>::max();
 // Connections kept open to the service at most; further calls wait for one of them. A game
 // needs few, and a small server gives each open connection a thread.
 constexpr long kMostConnections = 4;
-constexpr const char* kSdkHeader = "X-PlayFabSDK: ZalvoriaGame-1.0";
 
 bool StartsWithNoCase(const std::string& text, const char* prefix) {
     for (std::size_t i = 0; prefix[i] != '\0'; ++i) {
@@ -36,13 +33,6 @@ bool StartsWithNoCase(const std::string& text, const char* prefix) {
         }
     }
     return true;
-}
-
-// Only an id of our own form goes into a header: nothing else can end a header line there.
-bool IsUpdateId(const std::string& id) {
-    return id.size() == 32 && std::all_of(id.begin(), id.end(), [](char c) {
-               return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
-           });
 }
 
 std::string Trimmed(std::string text) {
@@ -113,7 +103,8 @@ struct HttpBackend::Transfer {
     }
 };
 
-HttpBackend::HttpBackend(HttpBackendSettings settings) : settings_(std::move(settings)) {}
+HttpBackend::HttpBackend(HttpBackendSettings settings)
+    : ServiceCalls(settings.titleId), settings_(std::move(settings)) {}
 
 HttpBackend::~HttpBackend() {
     {
@@ -134,97 +125,9 @@ void HttpBackend::WakeWorker() {
     }
 }
 
-void HttpBackend::RequireLogin() const {
-    if (!IsLoggedIn()) {
-        throw NotLoggedInError();
-    }
-}
-
-void HttpBackend::LoginWithCustomId(const std::string& customId, bool createAccount,
-                                    std::function<void(const LoginResult&)> onSuccess,
-                                    ErrorHandler onError) {
-    json body = {
-        {"TitleId", settings_.titleId},
-        {"CustomId", customId},
-        {"CreateAccount", createAccount},
-        {"InfoRequestParameters",
-         {{"GetPlayerProfile", true}, {"ProfileConstraints", {{"ShowDisplayName", true}}}}}};
-    Handlers h;
-    h.call = BackendCall::login;
-    h.login = std::move(onSuccess);
-    h.error = std::move(onError);
-    Submit(BackendCall::login, body.dump(), std::move(h));
-}
-
-void HttpBackend::UpdateDisplayName(const std::string& displayName,
-                                    std::function<void(const std::string&)> onSuccess,
-                                    ErrorHandler onError) {
-    RequireLogin();
-    // Names are typed by children: any bytes that are not UTF-8 are sent as U+FFFD rather than
-    // making the whole call fail to encode.
-    json body = {{"DisplayName", displayName}};
-    Handlers h;
-    h.call = BackendCall::displayName;
-    h.name = std::move(onSuccess);
-    h.error = std::move(onError);
-    h.requestedName = displayName;
-    Submit(BackendCall::displayName, body.dump(-1, ' ', false, json::error_handler_t::replace),
-           std::move(h));
-}
-
-void HttpBackend::UpdateStatistic(const std::string& statistic, int value,
-                                  const std::string& updateId, std::function<void()> onSuccess,
-                                  ErrorHandler onError) {
-    RequireLogin();
-    json body = {{"Statistics", json::array({{{"StatisticName", statistic}, {"Value", value}}})}};
-    Handlers h;
-    h.call = BackendCall::statistics;
-    h.done = std::move(onSuccess);
-    h.error = std::move(onError);
-    Submit(BackendCall::statistics, body.dump(), std::move(h),
-           IsUpdateId(updateId) ? updateId : "");
-}
-
-void HttpBackend::GetLeaderboard(const std::string& statistic, int startPosition, int maxResults,
-                                 PageHandler onSuccess, ErrorHandler onError) {
-    RequireLogin();
-    json body = {{"StatisticName", statistic},
-                 {"StartPosition", startPosition},
-                 {"MaxResultsCount", maxResults},
-                 {"ProfileConstraints", {{"ShowDisplayName", true}}}};
-    Handlers h;
-    h.call = BackendCall::leaderboard;
-    h.page = std::move(onSuccess);
-    h.error = std::move(onError);
-    Submit(BackendCall::leaderboard, body.dump(), std::move(h));
-}
-
-void HttpBackend::GetLeaderboardAroundPlayer(const std::string& statistic, int maxResults,
-                                             PageHandler onSuccess, ErrorHandler onError) {
-    RequireLogin();
-    json body = {{"StatisticName", statistic},
-                 {"MaxResultsCount", maxResults},
-                 {"ProfileConstraints", {{"ShowDisplayName", true}}}};
-    Handlers h;
-    h.call = BackendCall::aroundPlayer;
-    h.page = std::move(onSuccess);
-    h.error = std::move(onError);
-    Submit(BackendCall::aroundPlayer, body.dump(), std::move(h));
-}
-
-void HttpBackend::Submit(BackendCall call, std::string body, Handlers handlers,
-                         std::string updateId) {
-    Job job;
-    job.id = nextId_++;
-    job.call = call;
-    job.body = std::move(body);
-    job.updateId = std::move(updateId);
-    if (call != BackendCall::login) {
-        job.ticket = ticket_;
-    }
-    handlers_.emplace(job.id, std::move(handlers));
+void HttpBackend::Send(Request request) {
     std::lock_guard lock(mutex_);
-    queued_.push_back(std::move(job));
+    queued_.push_back(std::move(request));
     ++unfinished_;
     if (!worker_.joinable()) {
         worker_ = std::thread([this] { WorkerLoop(); });
@@ -240,53 +143,7 @@ void HttpBackend::Deliver() {
         ready.swap(finished_);
     }
     for (Finished& f : ready) {
-        auto found = handlers_.find(f.id);
-        if (found == handlers_.end()) {
-            continue;
-        }
-        Handlers handlers = std::move(found->second);
-        handlers_.erase(found);
-        try {
-            Run(handlers, f.reply);
-        } catch (const std::exception& e) {
-            Log(std::string("A leaderboard reply could not be handled: ") + e.what());
-        }
-    }
-}
-
-void HttpBackend::Run(const Handlers& h, DecodedReply& reply) {
-    if (reply.error) {
-        if (reply.error->kind == BackendError::Kind::loginAgain) {
-            ticket_.clear();
-        }
-        if (h.error) {
-            h.error(*reply.error);
-        }
-        return;
-    }
-    switch (h.call) {
-        case BackendCall::login:
-            ticket_ = reply.sessionTicket;
-            if (h.login) {
-                h.login(reply.login);
-            }
-            break;
-        case BackendCall::displayName:
-            if (h.name) {
-                h.name(reply.displayName.empty() ? h.requestedName : reply.displayName);
-            }
-            break;
-        case BackendCall::statistics:
-            if (h.done) {
-                h.done();
-            }
-            break;
-        case BackendCall::leaderboard:
-        case BackendCall::aroundPlayer:
-            if (h.page) {
-                h.page(reply.entries);
-            }
-            break;
+        Hand(f.id, f.reply);
     }
 }
 
@@ -305,21 +162,14 @@ bool HttpBackend::AwaitReplies(std::chrono::milliseconds limit) {
 void HttpBackend::StartTransfer(void* multi, std::unique_ptr<Transfer> t,
                                 std::unordered_map<void*, std::unique_ptr<Transfer>>& running) {
     const CurlLibrary& curl = *curl_;
-    t->url = settings_.baseUrl + "/Client/" + CallPath(t->job.call);
+    t->url = CallUrl(settings_.baseUrl, t->job.call);
     t->easy = curl.easy_init();
     CURL* e = t->easy;
-    t->headers = curl.slist_append(t->headers, "Content-Type: application/json; charset=utf-8");
-    t->headers = curl.slist_append(t->headers, "Accept: application/json");
-    t->headers = curl.slist_append(t->headers, kSdkHeader);
+    for (const std::string& header : RequestHeaders(t->job.ticket, t->job.updateId)) {
+        t->headers = curl.slist_append(t->headers, header.c_str());
+    }
     // No "100 continue" round trip before the body.
     t->headers = curl.slist_append(t->headers, "Expect:");
-    if (!t->job.ticket.empty()) {
-        t->headers = curl.slist_append(t->headers, ("X-Authorization: " + t->job.ticket).c_str());
-    }
-    if (!t->job.updateId.empty()) {
-        t->headers =
-            curl.slist_append(t->headers, ("X-Zalvoria-Update-Id: " + t->job.updateId).c_str());
-    }
     curl.easy_setopt(e, CURLOPT_URL, t->url.c_str());
     curl.easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
     curl.easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L);
@@ -438,6 +288,12 @@ void HttpBackend::WorkerLoop() {
             } else {
                 t.reply.answered = false;
                 t.reply.timedOut = result == CURLE_OPERATION_TIMEDOUT;
+                long osError = 0;
+                curl->easy_getinfo(t.easy, CURLINFO_OS_ERRNO, &osError);
+                t.reply.noNetwork =
+                    result == CURLE_COULDNT_RESOLVE_HOST || result == CURLE_COULDNT_RESOLVE_PROXY ||
+                    osError == ENETUNREACH || osError == EHOSTUNREACH || osError == ENETDOWN;
+                t.reply.refused = result == CURLE_COULDNT_CONNECT && osError == ECONNREFUSED;
                 t.reply.failure = t.tooLong             ? std::string("the reply was too long")
                                   : t.errorText[0] != 0 ? std::string(t.errorText)
                                                         : std::string(curl->easy_strerror(result));

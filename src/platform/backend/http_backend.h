@@ -12,8 +12,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/backend/backend_client.h"
 #include "platform/backend/reply_envelope.h"
+#include "platform/backend/service_calls.h"
 
 namespace zalvoria {
 
@@ -24,6 +24,8 @@ struct HttpBackendSettings {
     // "http://127.0.0.1:8787" for our own server, "https://<title>.<hosted service>" for a
     // hosted title. Calls go to `baseUrl` + "/Client/" + the call's name.
     std::string baseUrl = "http://127.0.0.1:8787";
+    // Whether baseUrl is the game's own default, not an address someone chose.
+    bool builtInAddress = false;
     std::string titleId = "ZALV1";
     // A call that has no connection by `connectTimeout`, or no whole answer by `totalTimeout`,
     // fails as a network fault.
@@ -47,16 +49,12 @@ struct HttpBackendSettings {
 // slow or silent service never holds up a frame: the worst a call costs the frame loop is
 // taking a lock to queue it.
 //
-// Rules and pitfalls:
-// - Logged in means a session ticket is held. The ticket comes with a successful login and
-//   goes when the service says it is no good any more (the handler then sees a loginAgain
-//   error and IsLoggedIn() is already false).
+// Rules and pitfalls (the calls' own: service_calls.h):
 // - A handler that throws is stopped there with one debug line; the other replies are still
 //   handed out.
 // - Replies that have not been delivered when the client is destroyed are dropped, and so are
 //   calls still on the wire (the worker stops at once, it does not wait for the time-outs).
-// - The session ticket never reaches the debug log.
-class HttpBackend final : public BackendClient {
+class HttpBackend final : public ServiceCalls {
 public:
     explicit HttpBackend(HttpBackendSettings settings);
     ~HttpBackend() override;
@@ -65,50 +63,20 @@ public:
 
     const HttpBackendSettings& settings() const { return settings_; }
 
-    bool IsLoggedIn() const override { return !ticket_.empty(); }
-    void LoginWithCustomId(const std::string& customId, bool createAccount,
-                           std::function<void(const LoginResult&)> onSuccess,
-                           ErrorHandler onError) override;
-    void UpdateDisplayName(const std::string& displayName,
-                           std::function<void(const std::string&)> onSuccess,
-                           ErrorHandler onError) override;
-    using BackendClient::UpdateStatistic;
-    void UpdateStatistic(const std::string& statistic, int value, const std::string& updateId,
-                         std::function<void()> onSuccess, ErrorHandler onError) override;
-    void GetLeaderboard(const std::string& statistic, int startPosition, int maxResults,
-                        PageHandler onSuccess, ErrorHandler onError) override;
-    void GetLeaderboardAroundPlayer(const std::string& statistic, int maxResults,
-                                    PageHandler onSuccess, ErrorHandler onError) override;
+    bool AtBuiltInAddress() const override { return settings_.builtInAddress; }
     void Deliver() override;
     bool Pending() const override;
     bool AwaitReplies(std::chrono::milliseconds limit) override;
 
 private:
-    struct Handlers {
-        BackendCall call = BackendCall::statistics;
-        std::function<void(const LoginResult&)> login;
-        std::function<void(const std::string&)> name;
-        std::function<void()> done;
-        PageHandler page;
-        ErrorHandler error;
-        std::string requestedName;
-    };
-    struct Job {
-        std::uint64_t id = 0;
-        BackendCall call = BackendCall::statistics;
-        std::string body;
-        std::string ticket;
-        std::string updateId;  // a statistics update's, sent as X-Zalvoria-Update-Id
-    };
+    using Job = Request;
     struct Finished {
         std::uint64_t id = 0;
         DecodedReply reply;
     };
     struct Transfer;
 
-    void RequireLogin() const;
-    void Submit(BackendCall call, std::string body, Handlers handlers, std::string updateId = {});
-    void Run(const Handlers& handlers, DecodedReply& reply);
+    void Send(Request request) override;
     void WorkerLoop();
     // Without libcurl: every call queued fails with `failure`, until the client goes.
     void FailEveryCall(const std::string& failure);
@@ -118,9 +86,6 @@ private:
                        std::unordered_map<void*, std::unique_ptr<Transfer>>& running);
 
     HttpBackendSettings settings_;
-    std::string ticket_;  // frame loop's thread only
-    std::uint64_t nextId_ = 1;
-    std::unordered_map<std::uint64_t, Handlers> handlers_;  // frame loop's thread only
 
     mutable std::mutex mutex_;
     std::condition_variable settled_;

@@ -247,6 +247,9 @@ DecodedReply DecodeReply(BackendCall call, const RawReply& reply) {
                 ? "The leaderboard service did not answer in time (" + reply.failure + ")"
                 : "Cannot reach the leaderboard service (" + reply.failure + ")",
             "");
+        out.error->reach = reply.noNetwork ? BackendError::Reach::noNetwork
+                           : reply.refused ? BackendError::Reach::refused
+                                           : BackendError::Reach::notAnswering;
         return out;
     }
     const json body = json::parse(reply.body, nullptr, false);

@@ -28,6 +28,8 @@ struct RawReply {
     // False when no answer came at all (refused, timed out, cut off); `failure` says why.
     bool answered = false;
     bool timedOut = false;
+    bool refused = false;    // nothing listens at the address
+    bool noNetwork = false;  // the name did not resolve, or no route to the address
     std::string failure;
     int httpStatus = 0;
     std::string body;

@@ -72,7 +72,8 @@ public:
     // routine simply goes on, otherwise the scheduler resumes the step until it ends.
     struct StepAwaiter {
         Handle step;
-        bool await_ready() const {
+        // Not const: resuming goes through the handle, and libc++ gives const handles no resume().
+        bool await_ready() {
             if (!step) {
                 return true;
             }

@@ -1,6 +1,5 @@
 #include "platform/headless/script_driver.h"
 
-#include <charconv>
 #include <cmath>
 #include <functional>
 #include <istream>
@@ -9,6 +8,7 @@
 
 #include "platform/core/tween.h"
 #include "platform/engine/engine.h"
+#include "platform/services/number_text.h"
 #include "platform/ui/widgets.h"
 
 namespace zalvoria {
@@ -133,11 +133,8 @@ int ScriptDriver::RunLine(const std::string& raw) {
         return 0;
     }
     if (command == "wait") {
-        double seconds = -1;
-        const auto [p, ec] = std::from_chars(arg.data(), arg.data() + arg.size(), seconds);
-        // (NaN fails the range test as well as infinity does.)
-        if (ec != std::errc{} || p != arg.data() + arg.size() ||
-            !(seconds >= 0 && seconds <= kMaxWaitSeconds)) {
+        const double seconds = ParseDouble(arg).value_or(-1.0);
+        if (!(seconds >= 0 && seconds <= kMaxWaitSeconds)) {
             return Fail("wait needs a number of seconds from 0 to " +
                         std::to_string(int(kMaxWaitSeconds)) + ", not '" + arg + "'");
         }
@@ -160,8 +157,9 @@ int ScriptDriver::RunLine(const std::string& raw) {
                                     ? std::string::npos
                                     : arg.rfind(' ', lastBlank - 1);
         auto number = [](const std::string& text, float& out) {
-            const auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
-            return ec == std::errc{} && p == text.data() + text.size();
+            const std::optional<double> read = ParseDouble(text);
+            out = float(read.value_or(0.0));
+            return read.has_value();
         };
         Vec2 by{};
         if (firstBlank == std::string::npos ||

@@ -8,6 +8,15 @@ namespace zalvoria {
 
 namespace {
 
+#ifdef __EMSCRIPTEN__
+// A page is one wasm module with SDL_mixer linked in: nothing to load.
+std::optional<MixerLibrary> Open(std::string&) {
+    return MixerLibrary{&Mix_OpenAudio,       &Mix_QuerySpec,        &Mix_AllocateChannels,
+                        &Mix_ChannelFinished, &Mix_HaltChannel,      &Mix_CloseAudio,
+                        &Mix_Volume,          &Mix_PlayChannelTimed, &Mix_Playing,
+                        &Mix_QuickLoad_RAW,   &Mix_FreeChunk,        &Mix_HookMusic};
+}
+#else
 std::optional<MixerLibrary> Open(std::string& failure) {
     void* library = OpenLibrary("libSDL2_mixer-2.0.so.0", "SDL_mixer", failure);
     if (!library) {
@@ -29,6 +38,7 @@ std::optional<MixerLibrary> Open(std::string& failure) {
     }
     return m;
 }
+#endif
 
 }  // namespace
 

@@ -151,6 +151,7 @@ TextPainter::Size* TextPainter::SizeFor(bool bold, int pixels, std::string& erro
     TTF_Font* font = Use(size);
     size.lineSkip = float(TTF_FontLineSkip(font));
     size.height = float(TTF_FontHeight(font));
+    size.ascent = float(TTF_FontAscent(font));
     return &size;
 }
 
@@ -209,6 +210,10 @@ const TextPainter::Glyph& TextPainter::GlyphOf(Size& size, char32_t ch) {
     if (TTF_GlyphMetrics32(font, Uint32(ch), &minX, &maxX, &minY, &maxY, &glyph.advance) == 0) {
         // A glyph reaching left of its pen position is rendered shifted right by as much.
         glyph.left = std::min(minX, 0);
+        glyph.inkLeft = minX;
+        glyph.inkRight = maxX;
+        glyph.inkTop = maxY;
+        glyph.inkBottom = minY;
     }
     if (SDL_Surface* s =
             TTF_RenderGlyph32_Blended(font, Uint32(ch), SDL_Color{255, 255, 255, 255})) {
@@ -289,17 +294,19 @@ std::vector<TextPainter::Line> TextPainter::Lines(Size& size, const std::u32stri
     return lines;
 }
 
-TextPainter::Size* TextPainter::FitOneLine(const DrawCommand& c, float areaWidth, float scale,
-                                           std::u32string& text, Size* size, std::string& error) {
-    auto width = [&] {
-        float widest = 0;
-        for (const Line& line : Lines(*size, text, SpacingAt(c, size->pixels), 0)) {
-            widest = std::max(widest, line.width);
-        }
-        return widest;
-    };
-    const int floor = std::max(1, int(std::lround(c.fitFloor * scale)));
-    for (float w = width(); w > areaWidth && size->pixels > floor; w = width()) {
+float TextPainter::OneLineWidth(const DrawCommand& c, Size& size, const std::u32string& text) {
+    float widest = 0;
+    for (const Line& line : Lines(size, text, SpacingAt(c, size.pixels), 0)) {
+        widest = std::max(widest, line.width);
+    }
+    return widest;
+}
+
+TextPainter::Size* TextPainter::ShrinkToWidth(const DrawCommand& c, float areaWidth, int floor,
+                                              const std::u32string& text, Size* size,
+                                              std::string& error) {
+    for (float w = OneLineWidth(c, *size, text); w > areaWidth && size->pixels > floor;
+         w = OneLineWidth(c, *size, text)) {
         // Glyph widths do not scale exactly with the size, so step down until it fits.
         const int pixels = size->pixels;
         size = SizeFor(c.bold,
@@ -308,6 +315,17 @@ TextPainter::Size* TextPainter::FitOneLine(const DrawCommand& c, float areaWidth
         if (!size) {
             return nullptr;
         }
+    }
+    return size;
+}
+
+TextPainter::Size* TextPainter::FitOneLine(const DrawCommand& c, float areaWidth, float scale,
+                                           std::u32string& text, Size* size, std::string& error) {
+    auto width = [&] { return OneLineWidth(c, *size, text); };
+    const int floor = std::max(1, int(std::lround(c.fitFloor * scale)));
+    size = ShrinkToWidth(c, areaWidth, floor, text, size, error);
+    if (!size) {
+        return nullptr;
     }
     if (width() <= areaWidth) {
         return size;
@@ -335,8 +353,101 @@ TextPainter::Size* TextPainter::FitOneLine(const DrawCommand& c, float areaWidth
     return size;
 }
 
+namespace {
+
+// How far below its floor a text may shrink to keep a word whole.
+constexpr float kWordFloorShare = 0.7f;
+
+// A mark that sits on the letter before it (the combining diacritics): never the start of a line.
+bool Combining(char32_t ch) {
+    return (ch >= 0x0300 && ch <= 0x036f) || (ch >= 0x1ab0 && ch <= 0x1aff) ||
+           (ch >= 0x1dc0 && ch <= 0x1dff) || (ch >= 0x20d0 && ch <= 0x20ff) ||
+           (ch >= 0xfe20 && ch <= 0xfe2f);
+}
+
+}  // namespace
+
+std::vector<TextPainter::Line> TextPainter::BrokenLines(Size& size, const std::u32string& text,
+                                                        float spacing, float maxWidth,
+                                                        bool* splitWord) {
+    std::vector<Line> lines = Lines(size, text, spacing, maxWidth);
+    if (splitWord) {
+        *splitWord = false;
+    }
+    // A word wider than the area on its own goes on at its letters.
+    std::vector<Line> out;
+    for (Line& line : lines) {
+        if (line.width <= maxWidth) {
+            out.push_back(std::move(line));
+            continue;
+        }
+        if (splitWord) {
+            *splitWord = true;
+        }
+        Line piece;
+        char32_t previous = 0;
+        for (char32_t ch : line.text) {
+            const float step =
+                Advance(size, previous, ch, spacing) + float(GlyphOf(size, ch).advance);
+            if (!piece.text.empty() && !Combining(ch) && piece.width + step > maxWidth) {
+                out.push_back(std::move(piece));
+                piece = Line{};
+                previous = 0;
+                piece.width = float(GlyphOf(size, ch).advance);
+            } else {
+                piece.width += step;
+            }
+            piece.text.push_back(ch);
+            previous = ch;
+        }
+        out.push_back(std::move(piece));
+    }
+    return out;
+}
+
+TextPainter::Size* TextPainter::FitBroken(const DrawCommand& c, float areaWidth, float areaHeight,
+                                          float scale, const std::u32string& text, Size* size,
+                                          std::vector<Line>& lines, std::string& error) {
+    const auto widest = [&](const std::vector<Line>& ls) {
+        float w = 0;
+        for (const Line& line : ls) {
+            w = std::max(w, line.width);
+        }
+        return w;
+    };
+    const auto tall = [&](const std::vector<Line>& ls) {
+        return size->lineSkip * float(ls.size() - 1) + size->height;
+    };
+    const int floor = std::max(1, int(std::lround(c.fitFloor * scale)));
+    // On one line, smaller and smaller down to the floor.
+    size = ShrinkToWidth(c, areaWidth, floor, text, size, error);
+    if (!size) {
+        return nullptr;
+    }
+    lines = Lines(*size, text, SpacingAt(c, size->pixels), 0);
+    if (widest(lines) <= areaWidth) {
+        return size;
+    }
+    // Then broken into lines at their blanks, and smaller again where the lines would leave the
+    // area, or where a word alone is too wide for it (down to a part of the floor: past that a
+    // long word goes on at its letters).
+    const int wordFloor = std::max(1, int(float(floor) * kWordFloorShare));
+    for (;;) {
+        bool splitWord = false;
+        lines = BrokenLines(*size, text, SpacingAt(c, size->pixels), areaWidth, &splitWord);
+        const bool fits = tall(lines) <= areaHeight && widest(lines) <= areaWidth;
+        if ((fits && (!splitWord || size->pixels <= wordFloor)) || size->pixels <= 1) {
+            return size;
+        }
+        size = SizeFor(c.bold, size->pixels - 1, error);
+        if (!size) {
+            return nullptr;
+        }
+    }
+}
+
 bool TextPainter::Place(const DrawCommand& c, const CanvasView& view, std::vector<Placed>& glyphs,
-                        std::string& error) {
+                        std::string& error, float* ascent) {
     glyphs.clear();
     const int pixels = int(std::lround(c.fontSize * view.scale));
     if (pixels < 1 || c.color.a <= 0) {
@@ -352,14 +463,26 @@ bool TextPainter::Place(const DrawCommand& c, const CanvasView& view, std::vecto
     const float areaWidth = c.size.x * view.scale;
     std::u32string text = Decode(c.text);
     const bool oneLine = c.fitFloor > 0 && areaWidth > 0;
-    if (oneLine) {
+    if (oneLine && !c.breakBelowFloor) {
         size = FitOneLine(c, areaWidth, view.scale, text, size, error);
         if (!size) {
             return false;
         }
     }
+    std::vector<Line> lines;
+    if (oneLine && c.breakBelowFloor) {
+        size = FitBroken(c, areaWidth, c.size.y * view.scale, view.scale, text, size, lines, error);
+        if (!size) {
+            return false;
+        }
+    }
+    if (ascent) {
+        *ascent = size->ascent;
+    }
     const float spacing = SpacingAt(c, size->pixels);
-    const std::vector<Line> lines = Lines(*size, text, spacing, oneLine ? 0 : areaWidth);
+    if (lines.empty()) {
+        lines = Lines(*size, text, spacing, oneLine ? 0 : areaWidth);
+    }
 
     const Vec2 centre = view.ToPixels(c.center);
     float y = centre.y - (size->lineSkip * float(lines.size() - 1) + size->height) / 2;
@@ -466,6 +589,27 @@ SDL_Rect TextPainter::Bounds(const DrawCommand& c, const CanvasView& view) {
         const Vec2 centre = view.ToPixels(c.center);
         const Vec2 pivot{std::round(centre.x), std::round(centre.y)};
         box = box.TurnedAbout(pivot, c.rotation);
+    }
+    return box.ToSdl();
+}
+
+SDL_Rect TextPainter::InkBounds(const DrawCommand& c, const CanvasView& view) {
+    std::vector<Placed> glyphs;
+    std::string error;
+    PixelRect box;
+    float ascent = 0;
+    if (!Place(c, view, glyphs, error, &ascent)) {
+        return box.ToSdl();
+    }
+    for (const Placed& p : glyphs) {
+        const Glyph& g = *p.glyph;
+        if (g.inkRight <= g.inkLeft || g.inkTop <= g.inkBottom) {
+            continue;
+        }
+        const int pen = p.to.x - g.left;
+        const int baseline = p.to.y + int(std::lround(ascent));
+        box = box.Union(PixelRect::Of(SDL_Rect{pen + g.inkLeft, baseline - g.inkTop,
+                                               g.inkRight - g.inkLeft, g.inkTop - g.inkBottom}));
     }
     return box.ToSdl();
 }

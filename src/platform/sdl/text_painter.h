@@ -25,6 +25,9 @@ namespace zalvoria {
 //   than the area wraps at its spaces.
 // - A command with a fit floor stays on one line: too wide for its area, it is drawn smaller,
 //   down to the floor, and past that only its end is drawn (the last characters that fit).
+//   One that breaks below its floor goes on several lines there instead (at its blanks), and
+//   gets smaller still only as far as it must to stay inside its area and keep its words
+//   whole; a word too wide even then goes on at its letters.
 // - Glyph textures are white and take the command's colour and alpha when drawn.
 // - Each font (regular, bold, of each face of letters) is opened once, the first time it is
 //   needed; sizes are set on the open font. A font that cannot be opened is an error naming the
@@ -45,6 +48,9 @@ public:
     // The target pixels the command's glyphs cover (turned with the text when it is turned);
     // empty when it draws nothing.
     SDL_Rect Bounds(const DrawCommand& text, const CanvasView& view);
+    // The target pixels the command's glyphs put ink on (the outlines of its letters, without
+    // the blank above, below and between them); empty when it draws nothing. Not turned.
+    SDL_Rect InkBounds(const DrawCommand& text, const CanvasView& view);
     // Lets go of the glyphs of sizes no frame has used lately (sizes seen only while something
     // was scaling); call once a frame.
     void EndFrame();
@@ -56,13 +62,14 @@ private:
         int left = 0;  // where the glyph's pen position lies in its texture, negated
         int top = 0;   // how far below the line's top its texture starts (a fallback's ascent)
         int advance = 0;
+        int inkLeft = 0, inkRight = 0, inkTop = 0, inkBottom = 0;  // from the pen, y up
     };
     // One size of one face: its glyphs and line measures.
     struct Size {
         int face = 0;
         bool bold = false;
         int pixels = 0;
-        float lineSkip = 0, height = 0;
+        float lineSkip = 0, height = 0, ascent = 0;
         std::uint64_t lastUsed = 0;
         std::map<char32_t, Glyph> glyphs;
     };
@@ -96,14 +103,31 @@ private:
     const Glyph& GlyphOf(Size& size, char32_t ch);
     float Advance(const Size& size, char32_t previous, char32_t ch, float spacing);
     std::vector<Line> Lines(Size& size, const std::u32string& text, float spacing, float maxWidth);
+    // The width of `text` on one line at `size`.
+    float OneLineWidth(const DrawCommand& c, Size& size, const std::u32string& text);
+    // The size at which `text` fits `areaWidth` on one line, or `floor` pixels when it does
+    // not fit above that. Null (with `error`) when a font cannot be had.
+    Size* ShrinkToWidth(const DrawCommand& c, float areaWidth, int floor,
+                        const std::u32string& text, Size* size, std::string& error);
     // The size at which `text` fits `areaWidth` on one line, not below the command's floor;
     // past the floor `text` loses characters from its front until it fits. Null (with
     // `error`) when a font cannot be had.
     Size* FitOneLine(const DrawCommand& c, float areaWidth, float scale, std::u32string& text,
                      Size* size, std::string& error);
-    // Lays the command out; false (with `error`) when its font cannot be had.
+    // Lines wrapped at blanks to `maxWidth`, and a word wider than that at its letters
+    // (`splitWord`, when given, says whether one was).
+    std::vector<Line> BrokenLines(Size& size, const std::u32string& text, float spacing,
+                                  float maxWidth, bool* splitWord = nullptr);
+    // For a command that breaks below its floor: the size and `lines` at which `text` fits
+    // the area, on one line down to the floor, then on several (smaller still only where they
+    // would be too tall). Null (with `error`) when a font cannot be had.
+    Size* FitBroken(const DrawCommand& c, float areaWidth, float areaHeight, float scale,
+                    const std::u32string& text, Size* size, std::vector<Line>& lines,
+                    std::string& error);
+    // Lays the command out; false (with `error`) when its font cannot be had. `ascent`, when
+    // given, takes the ascent of the size the glyphs were placed at.
     bool Place(const DrawCommand& c, const CanvasView& view, std::vector<Placed>& glyphs,
-               std::string& error);
+               std::string& error, float* ascent = nullptr);
     void Release(Size& size);
 
     SDL_Renderer* renderer_;

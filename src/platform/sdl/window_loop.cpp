@@ -1,17 +1,17 @@
 #include "platform/sdl/window_loop.h"
 
 #include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
 
 #include <algorithm>
 #include <atomic>
 #include <iostream>
-#include <map>
 #include <memory>
 #include <set>
 
 #include "platform/engine/engine.h"
+#include "platform/sdl/event_pump.h"
 #include "platform/sdl/frame_pacing.h"
-#include "platform/sdl/key_names.h"
 #include "platform/sdl/renderer_probe.h"
 #include "platform/sdl/sdl_audio_out.h"
 #include "platform/sdl/window_screen.h"
@@ -44,132 +44,32 @@ void PushWake() {
     SDL_PushEvent(&e);
 }
 
-// Turns SDL's events into the engine's input, in canvas units.
-class EventPump {
-public:
-    EventPump(SDL_Window* window, SDL_Renderer* renderer, Input& input)
-        : window_(window), renderer_(renderer), input_(input) {}
+constexpr int kNoWindowStatus = 2;
 
-    void SetView(CanvasView view) { view_ = view; }
-    bool quit = false;
-    bool resized = false;       // the window has a new size: its pixels are new
-    bool uncovered = false;     // the window's pixels were hidden and show again
-    bool texturesLost = false;  // the card dropped what it held
-
-    void Handle(const SDL_Event& e) {
-        if (e.type == wakeEventType.load()) {
-            wakeQueued.store(false);  // the frame that follows picks up the news
-            return;
-        }
-        switch (e.type) {
-            case SDL_QUIT:
-                quit = true;
-                break;
-            case SDL_WINDOWEVENT:
-                resized = resized || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED;
-                uncovered = uncovered || e.window.event == SDL_WINDOWEVENT_EXPOSED ||
-                            e.window.event == SDL_WINDOWEVENT_RESTORED;
-                break;
-            case SDL_RENDER_TARGETS_RESET:
-                resized = true;
-                break;
-            case SDL_RENDER_DEVICE_RESET:
-                texturesLost = true;
-                break;
-            case SDL_MOUSEBUTTONDOWN:
-            case SDL_MOUSEBUTTONUP:
-                if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) {
-                    break;
-                }
-                if (e.type == SDL_MOUSEBUTTONDOWN) {
-                    input_.PointerDown(FromWindow(float(e.button.x), float(e.button.y)), 0);
-                } else {
-                    input_.PointerUp(FromWindow(float(e.button.x), float(e.button.y)), 0);
-                }
-                break;
-            case SDL_MOUSEMOTION:
-                if (e.motion.which != SDL_TOUCH_MOUSEID) {
-                    input_.PointerMove(FromWindow(float(e.motion.x), float(e.motion.y)), 0);
-                }
-                break;
-            case SDL_MOUSEWHEEL: {
-                if (e.wheel.which == SDL_TOUCH_MOUSEID) {
-                    break;
-                }
-                int x = 0, y = 0;
-                SDL_GetMouseState(&x, &y);
-                const float lines = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.preciseY
-                                                                                : e.wheel.preciseY;
-                input_.Wheel(FromWindow(float(x), float(y)), lines);
-                break;
-            }
-            case SDL_FINGERDOWN:
-            case SDL_FINGERUP:
-            case SDL_FINGERMOTION: {
-                int w = 0, h = 0;
-                SDL_GetWindowSize(window_, &w, &h);
-                const Vec2 at = FromWindow(e.tfinger.x * float(w), e.tfinger.y * float(h));
-                const int pointer = Finger(e.tfinger.fingerId);
-                if (e.type == SDL_FINGERDOWN) {
-                    input_.PointerDown(at, pointer);
-                } else if (e.type == SDL_FINGERMOTION) {
-                    input_.PointerMove(at, pointer);
-                } else {
-                    input_.PointerUp(at, pointer);
-                    fingers_.erase(e.tfinger.fingerId);
-                }
-                break;
-            }
-            case SDL_KEYDOWN: {
-                const std::string name = EngineKeyName(e.key.keysym.sym);
-                // Held keys repeat only for rubbing out.
-                if (!name.empty() && (!e.key.repeat || name == "Backspace")) {
-                    input_.Key(name);
-                }
-                break;
-            }
-            case SDL_TEXTINPUT:
-                input_.Text(e.text.text);
-                break;
-            default:
-                break;
-        }
-    }
-
-private:
-    // A window point (in window units, which differ from pixels on high-density screens).
-    Vec2 FromWindow(float x, float y) const {
-        int w = 0, h = 0, pw = 0, ph = 0;
-        SDL_GetWindowSize(window_, &w, &h);
-        SDL_GetRendererOutputSize(renderer_, &pw, &ph);
-        const float sx = w > 0 ? float(pw) / float(w) : 1.0f;
-        const float sy = h > 0 ? float(ph) / float(h) : 1.0f;
-        return view_.ToCanvas({x * sx, y * sy});
-    }
-
-    // Touches are pointers 1, 2, ... while they last; the mouse is pointer 0.
-    int Finger(SDL_FingerID id) {
-        if (auto it = fingers_.find(id); it != fingers_.end()) {
-            return it->second;
-        }
-        int pointer = 1;
-        while (std::any_of(fingers_.begin(), fingers_.end(),
-                           [pointer](const auto& f) { return f.second == pointer; })) {
-            ++pointer;
-        }
-        return fingers_[id] = pointer;
-    }
-
-    SDL_Window* window_;
-    SDL_Renderer* renderer_;
-    Input& input_;
-    CanvasView view_;
-    std::map<SDL_FingerID, int> fingers_;
-};
-
-void NoWindow(const char* what) {
-    std::cerr << what << " (" << SDL_GetError() << "); run the game with --headless\n";
+int NoWindow(const std::string& what) {
+    std::cerr << "error: " << what << " (" << SDL_GetError() << "); run the game with --headless\n";
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    return kNoWindowStatus;
+}
+
+// SDL falls back on drivers that draw into memory when there is no display; a window there is
+// seen by nobody, unless SDL_VIDEODRIVER asked for it (the tests do).
+bool SeenByNobody() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver == nullptr) {
+        return true;
+    }
+    const std::string name = driver;
+    if (name != "offscreen" && name != "dummy") {
+        return false;
+    }
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    return asked == nullptr || name != asked;
+}
+
+// Full screen on the window's display, or back to the window.
+void SetFullscreen(SDL_Window* window, bool on) {
+    SDL_SetWindowFullscreen(window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
 }
 
 RendererKind PickRenderer(const WindowOptions& options) {
@@ -190,7 +90,17 @@ RendererKind PickRenderer(const WindowOptions& options) {
 class SizeKeeper {
 public:
     explicit SizeKeeper(const std::filesystem::path& folder)
-        : file_(folder.empty() ? "" : folder / "window-size.txt") {}
+        : file_(folder.empty() ? "" : folder / "window-size.txt"),
+          fullscreenFile_(folder.empty() ? "" : folder / "window-fullscreen.txt") {}
+
+    std::optional<bool> RememberedFullscreen() const {
+        return fullscreenFile_.empty() ? std::nullopt : LoadFullscreen(fullscreenFile_);
+    }
+    void KeepFullscreen(bool on) const {
+        if (!fullscreenFile_.empty()) {
+            SaveFullscreen(fullscreenFile_, on);
+        }
+    }
 
     WindowSize Opening(SDL_Rect& usable) const {
         if (SDL_GetDisplayUsableBounds(0, &usable) != 0) {
@@ -221,12 +131,19 @@ public:
     }
 
 private:
-    std::filesystem::path file_;
+    std::filesystem::path file_, fullscreenFile_;
     std::optional<WindowSize> unsaved_;
 };
 
 int RunFrames(Engine& engine, SDL_Window* window, WindowScreen& screen, SizeKeeper& size) {
     EventPump events(window, screen.renderer(), engine.input());
+    events.ownEvent = [](const SDL_Event& e) {
+        if (e.type != wakeEventType.load()) {
+            return false;
+        }
+        wakeQueued.store(false);  // the frame that follows picks up the news
+        return true;
+    };
     DrawList latest, shown;
     bool drawn = false, changed = true;
     engine.SetPresenter([&latest](const DrawList& frame) { latest = frame; });
@@ -264,6 +181,14 @@ int RunFrames(Engine& engine, SDL_Window* window, WindowScreen& screen, SizeKeep
         }
         if (events.quit) {
             break;
+        }
+        if (events.toggleFullscreen) {
+            events.toggleFullscreen = false;
+            const bool on = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) !=
+                            SDL_WINDOW_FULLSCREEN_DESKTOP;
+            SetFullscreen(window, on);
+            size.KeepFullscreen(on);
+            events.resized = true;
         }
         if (events.resized) {
             size.Changed(window);
@@ -311,9 +236,13 @@ int RunWindow(Engine& engine, const WindowOptions& options) {
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        std::cerr << "cannot open a window (" << SDL_GetError()
+        std::cerr << "error: cannot open a window (" << SDL_GetError()
                   << "); run the game with --headless\n";
-        return 1;
+        return kNoWindowStatus;
+    }
+    if (SeenByNobody()) {
+        SDL_SetError("no display: DISPLAY and WAYLAND_DISPLAY lead nowhere");
+        return NoWindow("cannot open a window");
     }
     if (wakeEventType.load() == 0) {
         wakeEventType.store(SDL_RegisterEvents(1));
@@ -330,8 +259,23 @@ int RunWindow(Engine& engine, const WindowOptions& options) {
                              WindowScreen::WindowFlags(kind)),
         SDL_DestroyWindow);
     if (!window) {
-        NoWindow("cannot open a window");
-        return 1;
+        return NoWindow("cannot open a window");
+    }
+    if (!options.icon.empty()) {
+        if (SDL_Surface* icon = IMG_Load(options.icon.c_str())) {
+            SDL_SetWindowIcon(window.get(), icon);
+            SDL_FreeSurface(icon);
+        } else {
+            Log("warning: cannot read the window's icon " + options.icon.string() + ": " +
+                IMG_GetError());
+        }
+    }
+    SDL_DisplayMode screen{};
+    const WindowSize whole = SDL_GetDesktopDisplayMode(0, &screen) == 0
+                                 ? WindowSize{screen.w, screen.h}
+                                 : WindowSize{usable.w, usable.h};
+    if (OpensFullscreen(options.fullscreen, size.RememberedFullscreen(), opening, whole)) {
+        SetFullscreen(window.get(), true);
     }
     SDL_SetWindowMinimumSize(window.get(), std::min(kSmallestWindow.width, opening.width),
                              std::min(kSmallestWindow.height, opening.height));
@@ -340,8 +284,7 @@ int RunWindow(Engine& engine, const WindowOptions& options) {
         WindowScreen screen(window.get(), kind);
         if (!screen) {
             window.reset();
-            NoWindow("cannot draw in the window");
-            return 1;
+            return NoWindow("cannot draw in the window");
         }
         SetFrameLoopWaker(PushWake);
         status = RunFrames(engine, window.get(), screen, size);
@@ -350,6 +293,36 @@ int RunWindow(Engine& engine, const WindowOptions& options) {
     window.reset();
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     return status;
+}
+
+std::optional<std::string> SdlDisplayProblem() {
+    std::optional<std::string> problem;
+    const auto set = [](const char* name) {
+        const char* value = std::getenv(name);
+        return value != nullptr && *value != '\0';
+    };
+    if (!set("DISPLAY") && !set("WAYLAND_DISPLAY") && !set("SDL_VIDEODRIVER")) {
+        // Asking SDL would have its display drivers complain on the error stream first.
+        problem = "cannot open a window (no display: DISPLAY and WAYLAND_DISPLAY are not set)";
+    } else if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        problem = std::string("cannot open a window (") + SDL_GetError() + ")";
+    } else {
+        if (SeenByNobody()) {
+            problem = "cannot open a window (no display: DISPLAY and WAYLAND_DISPLAY lead nowhere)";
+        }
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+    if (problem) {
+        *problem += "; run the game with --headless";
+    }
+    return problem;
+}
+
+void SdlShowAlreadyRunning() {
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, "Zalvoria",
+                             "Zalvoria is open already. Use the window that is open, or close it "
+                             "and start Zalvoria again.",
+                             nullptr);
 }
 
 int RunWindow(Engine& engine, const std::string& title) {

@@ -36,6 +36,31 @@ WindowSize OpeningWindowSize(WindowSize usable, std::optional<WindowSize> rememb
             int(std::floor(kPreferredWindowSize.height * shrink))};
 }
 
+bool OpensFullscreen(std::optional<bool> asked, std::optional<bool> remembered, WindowSize opening,
+                     WindowSize screen) {
+    if (asked) {
+        return *asked;
+    }
+    if (remembered) {
+        return *remembered;
+    }
+    constexpr double kSmallPart = 0.6;
+    return screen.height > 0 && double(opening.height) <= kSmallPart * double(screen.height);
+}
+
+std::optional<bool> LoadFullscreen(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    std::string word, rest;
+    if (!(in >> word) || (in >> rest) || (word != "0" && word != "1")) {
+        return std::nullopt;
+    }
+    return word == "1";
+}
+
+bool SaveFullscreen(const std::filesystem::path& file, bool fullscreen) {
+    return WriteWholeFile(file, fullscreen ? "1\n" : "0\n");
+}
+
 // "16384 16384\n" and some blanks to spare; a longer file holds no size of ours.
 constexpr std::size_t kLongestSizeFile = 64;
 

@@ -20,6 +20,18 @@ inline constexpr WindowSize kPreferredWindowSize{540, 960};
 // portrait size, shrunk (keeping its shape) until it fits.
 WindowSize OpeningWindowSize(WindowSize usable, std::optional<WindowSize> remembered);
 
+// Whether the window opens full screen: as the command line says (`asked`), else as the player
+// last left it (`remembered`, toggled with F11), else when the fitted window would be so small
+// on the `screen` that it takes at most 60 % of its height (a portrait tablet, whose usable
+// area is wide but not tall enough for the portrait window to grow).
+bool OpensFullscreen(std::optional<bool> asked, std::optional<bool> remembered, WindowSize opening,
+                     WindowSize screen);
+
+// Whether the window was last left full screen, kept in a small file ("1" or "0"); nothing when
+// the file is missing or holds something else.
+std::optional<bool> LoadFullscreen(const std::filesystem::path& file);
+bool SaveFullscreen(const std::filesystem::path& file, bool fullscreen);
+
 // The remembered size kept in a small file of the data folder ("540 960"); nothing when the
 // file is missing or does not hold a plausible size. Saving writes the file whole, so a cut-off
 // write leaves the old size; false when it cannot be written.

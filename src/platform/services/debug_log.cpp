@@ -3,6 +3,10 @@
 namespace zalvoria {
 
 void DebugLog::Log(std::string line) {
+    if (lines_.size() >= 2 * kKept) {
+        // The older half goes at once, so each line costs its move once on average.
+        lines_.erase(lines_.begin(), lines_.end() - long(kKept));
+    }
     lines_.push_back(std::move(line));
     if (listener_) {
         listener_(lines_.back());

@@ -6,11 +6,14 @@
 
 namespace zalvoria {
 
-// The game's one diagnostic sink: plain lines, no levels. Lines are kept so tests and the
-// headless driver can read what was said; a listener (the driver's printer, stderr in a
-// window) sees each line as it is written.
+// The game's one diagnostic sink: plain lines, no levels. The recent lines are kept so tests
+// and the headless driver can read what was said (at least kKept of them: an afternoon of play
+// costs no more memory than its first minutes); a listener (the driver's printer, the window's
+// log file) sees each line as it is written.
 class DebugLog {
 public:
+    static constexpr std::size_t kKept = 4096;
+
     void Log(std::string line);
     const std::vector<std::string>& lines() const { return lines_; }
     bool Contains(std::string_view text) const;

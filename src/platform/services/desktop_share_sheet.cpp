@@ -4,6 +4,8 @@
 #include <optional>
 #include <system_error>
 
+#include "platform/services/debug_log.h"
+
 namespace zalvoria {
 
 namespace {
@@ -83,8 +85,10 @@ ShareOutcome DesktopShareSheet::SavePicture(const std::filesystem::path& file) c
         const auto target = pictures_ / ("Zalvoria " + std::to_string(n) + ".png");
         error.clear();
         if (std::filesystem::copy_file(file, target, std::filesystem::copy_options::none, error)) {
+            // The child reads where it went in one short line; the whole path is in the log.
+            Log("the picture is saved as " + target.string());
             return {ShareResult::shared, "Pictures folder",
-                    "The picture is saved as " + target.string()};
+                    "Saved to " + pictures_.filename().string() + "/" + target.filename().string()};
         }
         if (error != std::errc::file_exists) {
             return failed;

@@ -1,8 +1,13 @@
 #include "platform/services/number_text.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
+#include <clocale>
 #include <cmath>
+#include <cstdio>
+#include <locale>
+#include <sstream>
 #include <stdexcept>
 #include <system_error>
 
@@ -49,19 +54,42 @@ bool TakeSign(std::string_view& text) {
     return false;
 }
 
+// printf's exactly rounded forms of a double ("%.*e", "%.*f"), with "." for the point whatever
+// the C locale says. (Every C library we build with rounds these exactly; not every C++ library
+// has the floating-point std::to_chars.)
+std::string Printed(const char* format, int decimals, double v) {
+    std::array<char, 400> buffer{};
+    const int length = std::snprintf(buffer.data(), buffer.size(), format, decimals, v);
+    std::string text(buffer.data(),
+                     static_cast<std::size_t>(std::clamp(length, 0, int(buffer.size()) - 1)));
+    const char point = *std::localeconv()->decimal_point;
+    if (point != '.' && point != '\0') {
+        std::replace(text.begin(), text.end(), point, '.');
+    }
+    return text;
+}
+
+// The number a whole text reads as, in the classic locale; nullopt when the text is not all
+// number or the value lies outside the type's range.
+template <typename Number>
+std::optional<Number> ReadClassic(std::string_view text) {
+    std::istringstream in{std::string(text)};
+    in.imbue(std::locale::classic());
+    Number value{};
+    in >> value;
+    if (in.fail() || in.peek() != std::char_traits<char>::eof()) {
+        return std::nullopt;
+    }
+    return value;
+}
+
 // v in the scientific form with `decimals` digits after the first: "d.ddde+x".
 std::string Scientific(double v, int decimals) {
-    std::array<char, 40> buffer{};
-    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), v,
-                                      std::chars_format::scientific, decimals);
-    return std::string(buffer.data(), result.ptr);
+    return Printed("%.*e", decimals, v);
 }
 
 bool ReadsAsFinite(const std::string& scientific) {
-    double back = 0;
-    const auto result =
-        std::from_chars(scientific.data(), scientific.data() + scientific.size(), back);
-    return result.ec == std::errc{};
+    return ReadClassic<double>(scientific).has_value();
 }
 
 }  // namespace
@@ -143,10 +171,23 @@ std::string FormatFixed(double v, int decimals) {
     if (!std::isfinite(rounded)) {
         return FormatGeneral(rounded);
     }
-    std::array<char, 400> buffer{};
-    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), rounded,
-                                      std::chars_format::fixed, decimals);
-    return std::string(buffer.data(), result.ptr);
+    return Printed("%.*f", decimals, rounded);
+}
+
+std::string FormatShortest(float v) {
+    if (!std::isfinite(v)) {
+        return FormatGeneral(v);
+    }
+    // Enough places for the smallest float; the loop ends long before for the values we log.
+    constexpr int kMostPlaces = 60;
+    std::string text;
+    for (int places = 0; places <= kMostPlaces; ++places) {
+        text = Printed("%.*f", places, double(v));
+        if (ReadClassic<float>(text) == v) {
+            break;
+        }
+    }
+    return text;
 }
 
 std::optional<std::int32_t> ParseInt32(std::string_view text) {
@@ -185,13 +226,11 @@ std::optional<double> ParseDouble(std::string_view text) {
     if (digits == 0 || points > 1) {
         return std::nullopt;
     }
-    double value = 0;
-    const auto result =
-        std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed);
-    if (result.ec != std::errc{} || result.ptr != text.data() + text.size()) {
+    const std::optional<double> value = ReadClassic<double>(text);
+    if (!value) {
         return std::nullopt;
     }
-    return negative ? -value : value;
+    return negative ? -*value : *value;
 }
 
 }  // namespace zalvoria

@@ -22,6 +22,10 @@ std::string FormatGeneral(double v);
 // for zero places. Throws std::out_of_range for places outside 0 to 15.
 std::string FormatFixed(double v, int decimals);
 
+// The fewest places that read back as the same single-precision number ("0.76", "1", "-0.5");
+// meant for values of a few digits (a huge one is written with all its whole digits).
+std::string FormatShortest(float v);
+
 // v times 10^decimals, rounded to the nearest whole number with ties to the even one, divided
 // by 10^decimals (2.5 gives 2, 3.5 gives 4 at zero places). Throws std::out_of_range for
 // places outside 0 to 15.

@@ -1,6 +1,5 @@
 #include "platform/storage/preference_store.h"
 
-#include <bit>
 #include <cctype>
 #include <cstring>
 #include <optional>
@@ -496,17 +495,35 @@ std::int32_t PreferenceStore::GetInt(const std::string& key, std::int32_t fallba
                           [](sqlite3_stmt* s) { return std::int32_t{sqlite3_column_int(s, 0)}; });
 }
 
+// A float's bits and back (std::bit_cast is not in every C++ library we build with).
+namespace {
+
+std::uint32_t BitsOf(float value) {
+    std::uint32_t bits = 0;
+    static_assert(sizeof bits == sizeof value);
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
+}
+
+float FloatOf(std::uint32_t bits) {
+    float value = 0;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
+}
+
+}  // namespace
+
 // A decimal is kept as the integer of its 32 bits: an SQLite REAL would turn NaN into NULL, and
 // the bit pattern gives every value back exactly.
 void PreferenceStore::SetFloat(const std::string& key, float value) {
-    const auto bits = std::bit_cast<std::uint32_t>(value);
+    const auto bits = BitsOf(value);
     database->Write(key, ValueType::decimal,
                     [bits](sqlite3_stmt* s) { return sqlite3_bind_int64(s, 3, bits); });
 }
 
 float PreferenceStore::GetFloat(const std::string& key, float fallback) const {
     return database->Read(key, ValueType::decimal, fallback, [](sqlite3_stmt* s) {
-        return std::bit_cast<float>(static_cast<std::uint32_t>(sqlite3_column_int64(s, 0)));
+        return FloatOf(static_cast<std::uint32_t>(sqlite3_column_int64(s, 0)));
     });
 }
 

@@ -11,6 +11,9 @@ namespace zalvoria {
 
 namespace {
 
+// How small a text field's text may get before it shows only its end, as a part of its size.
+constexpr float kFieldFitFloor = 0.6f;
+
 struct Placement {
     Vec2 position;
     float rotation = 0.0f;
@@ -98,6 +101,7 @@ private:
                 c.bold = t->bold;
                 c.fitFloor = t->fitFloor * std::abs(p.scale.y);
                 c.digitCells = t->digitCells;
+                c.breakBelowFloor = t->breakBelowFloor;
                 if (t->translatedFitFloor > 0 && &shown != &t->text) {
                     // Fitted clear of the rounded ends of its button, half its size each side.
                     const float floor = t->fitFloor > 0
@@ -132,6 +136,8 @@ private:
                     continue;
                 }
                 c.fontSize = in->fontSize * std::abs(p.scale.y);
+                // What is typed stays on the field's line, smaller, then showing its end.
+                c.fitFloor = c.fontSize * kFieldFitFloor;
                 c.color = Faded(empty ? in->placeholderColor : in->color, p.alpha);
                 out_.commands.push_back(std::move(c));
             }

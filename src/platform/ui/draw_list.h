@@ -35,6 +35,7 @@ struct DrawCommand {
     bool bold = false;
     float fitFloor = 0.0f;    // see TextLabel
     bool digitCells = false;  // see TextLabel
+    bool breakBelowFloor = false;
     // image
     std::string image;
     // line (world points)

@@ -105,7 +105,31 @@ void Release(GameObject& pressed, GameObject* over, const PointerEvent& pe) {
     ForBehaviours(pressed, [&](Behaviour& b) { b.OnPointerClick(pe); });
 }
 
+// The clickable Return button in the smallest shown group around `field`.
+GameObject* ReturnButtonNear(GameObject& field) {
+    for (GameObject* group = field.parent(); group; group = group->parent()) {
+        GameObject* found = nullptr;
+        WalkTree(*group, [&](GameObject& o) {
+            if (!o.activeInHierarchy()) {
+                return Walk::skip;
+            }
+            if (auto* b = o.GetComponent<Button>(); b && b->keyText == "Return" && b->Clickable()) {
+                found = &o;
+            }
+            return Walk::into;
+        });
+        if (found) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
 }  // namespace
+
+void Input::Focus(World& world, InputField* field) {
+    FocusField(world, field);
+}
 
 void Input::PointerDown(Vec2 p, int id) {
     queue_.push_back({Event::Kind::down, p, id, 0, {}, {}});
@@ -302,7 +326,14 @@ void Input::DispatchOne(World& world, const Event& e) {
                 if (e.text == "Backspace") {
                     field->Backspace();
                 } else if (e.text == "Return") {
+                    GameObject& at = field->gameObject();
+                    const ObjectId fieldId = at.id();
                     field->EndEdit();
+                    if (GameObject* still = Objects().Find(fieldId)) {
+                        if (GameObject* ok = ReturnButtonNear(*still)) {
+                            Tap(*ok);
+                        }
+                    }
                 }
                 return;
             }

@@ -10,6 +10,7 @@
 namespace zalvoria {
 
 class GameObject;
+struct InputField;
 class World;
 
 // Pointer, keyboard and back-key input. Backends and the headless driver queue events; the
@@ -19,6 +20,8 @@ class World;
 // "Return", "Escape"; "," is the same key as ".", the decimal point. Escape is the back key (read
 // with BackKeyDown() during that frame). Any other key presses the shown button whose keyText
 // matches, unless a text field has the focus.
+// Return in a focused field ends the edit and presses the Return button nearest the field
+// (the one in the smallest group of objects that holds both): a panel's OK.
 class Input {
 public:
     void PointerDown(Vec2 canvasPosition, int pointerId = 0);
@@ -44,6 +47,8 @@ public:
     static bool Tap(GameObject& object);
     // The shown button that answers to a key; nullptr when none does.
     static GameObject* KeyTarget(World& world, const std::string& key);
+    // Gives `field` the focus (nullptr: none), ending the edit of the field that had it.
+    static void Focus(World& world, InputField* field);
     // The topmost object that takes pointer events at a point; nullptr when none.
     static GameObject* HitTest(World& world, Vec2 canvasPosition);
     // The same within one object's tree.

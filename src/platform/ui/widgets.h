@@ -31,6 +31,9 @@ struct TextLabel : Component {
     // Above 0: the text stays on one line inside its area. Too wide, it shrinks to fit, down to
     // this size; still too wide there, it shows its end (what was typed last).
     float fitFloor = 0.0f;
+    // With a fit floor: past the floor the text goes on more lines instead of showing its end
+    // (a name, a sentence), and shrinks further only to stay inside its area.
+    bool breakBelowFloor = false;
     // Above 0: drawn in another language than English, the text keeps to its line as with a
     // fit floor, down to this size (or the fit floor, when that is lower) and clear of its
     // area's ends, since a translation is often longer than the English the area was made for.

@@ -64,6 +64,12 @@ TextLabel& MakeLabel(World& world, GameObject* parent, std::string name, const B
     return AddLabel(Place(world, parent, std::move(name), box), std::move(text), style);
 }
 
+TextLabel& FitInArea(TextLabel& label, float floor) {
+    label.fitFloor = floor;
+    label.breakBelowFloor = true;
+    return label;
+}
+
 GameObject& MakeShape(World& world, GameObject* parent, std::string name, const Box& box,
                       Color color, Shape shape, float radius) {
     GameObject& o = Place(world, parent, std::move(name), box);

@@ -36,6 +36,10 @@ TextLabel& AddLabel(GameObject& object, std::string text, const TextStyle& style
 TextLabel& MakeLabel(World& world, GameObject* parent, std::string name, const Box& box,
                      std::string text, const TextStyle& style);
 
+// Keeps a label inside its area whatever it says (a name, a compliment): it shrinks to `floor`,
+// then goes on more lines, smaller still only as far as the area's height needs.
+TextLabel& FitInArea(TextLabel& label, float floor = type::smallest);
+
 // A rounded card with its edge.
 GameObject& MakeCard(World& world, GameObject* parent, std::string name, const Box& box,
                      const CardLook& look);

@@ -1,6 +1,7 @@
 #include "scenes/kit/panel.h"
 
 #include "platform/core/tween.h"
+#include "platform/ui/input.h"
 
 namespace zalvoria::kit {
 
@@ -17,6 +18,19 @@ GameObject& MakePanel(World& world, GameObject* parent, std::string name, const 
         .Add("move out", AnimationClip::MoveOut(offset, kMoveSeconds));
     panel.SetActive(false);
     return panel;
+}
+
+void MakeModal(World& world, GameObject& panel) {
+    // Wide enough to cover the canvas wherever the panel stands, even on its way in.
+    GameObject& shade = Place(world, &panel, "Shade", kOrigin, kCanvas * 3.0f);
+    shade.raycastTarget = true;
+    panel.AddComponent<FocusWhenShown>();
+}
+
+void FocusWhenShown::OnEnable() {
+    if (auto* field = gameObject().GetComponentInChildren<InputField>()) {
+        Input::Focus(gameObject().world(), field);
+    }
 }
 
 GameObject& MakeNotEnoughGems(World& world, GameObject& panel, const Box& box) {

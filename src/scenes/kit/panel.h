@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/core/behaviour.h"
 #include "scenes/kit/objects.h"
 
 namespace zalvoria::kit {
@@ -9,6 +10,16 @@ namespace zalvoria::kit {
 // it and restarting "move in" brings it in.
 GameObject& MakePanel(World& world, GameObject* parent, std::string name, const Box& box,
                       const CardLook& look, Vec2 offset = {0, 500});
+
+// Makes a panel modal, before anything else is put on it: while it is shown, taps beside it
+// reach nothing under it, and its first text field takes the focus each time it comes in, so
+// typing goes there at once.
+void MakeModal(World& world, GameObject& panel);
+
+class FocusWhenShown final : public Behaviour {
+public:
+    void OnEnable() override;
+};
 
 // The line a help panel shows when its price is more than the gems the child has, "Not enough
 // gems" as "Not Enough Gems" at `box`. It starts hidden: the panel's behaviour shows it when it

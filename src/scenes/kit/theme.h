@@ -82,6 +82,8 @@ inline constexpr float large = 48;
 // The smallest a text that shrinks to fit may get and still be read at arm's length (a typed
 // answer, a long question); past it the text shows its end or takes a second line.
 inline constexpr float legible = 56;
+// What a name or a sentence in a set place shrinks to before it takes more lines.
+inline constexpr float smallest = 32;
 }  // namespace type
 
 // ---- The text colours on the backgrounds they are drawn on, with their contrast ratio and the

@@ -1,0 +1,50 @@
+#include "platform/web/web_speech.h"
+
+#include <emscripten.h>
+
+#include <string>
+
+namespace zalvoria {
+namespace {
+
+// clang-format off
+EM_JS(void, PageSpeak, (const char* text, float volume), {
+    if (typeof speechSynthesis === 'undefined') return;
+    speechSynthesis.cancel();
+    const line = new SpeechSynthesisUtterance(UTF8ToString(text));
+    line.lang = 'en-US';
+    line.rate = 0.9;
+    line.pitch = 1.2;
+    line.volume = Math.max(0, Math.min(1, volume));
+    speechSynthesis.speak(line);
+});
+
+EM_JS(void, PageStopSpeaking, (), {
+    if (typeof speechSynthesis !== 'undefined') speechSynthesis.cancel();
+});
+
+EM_JS(int, PageIsSpeaking, (), {
+    return typeof speechSynthesis !== 'undefined' && speechSynthesis.speaking ? 1 : 0;
+});
+// clang-format on
+
+}  // namespace
+
+void WebSpeech::Speak(std::string_view text, float volume) {
+    if (text.empty() || volume <= 0.0f) {
+        PageStopSpeaking();
+        return;
+    }
+    const std::string line(text);
+    PageSpeak(line.c_str(), volume);
+}
+
+void WebSpeech::Stop() {
+    PageStopSpeaking();
+}
+
+bool WebSpeech::IsSpeaking() const {
+    return PageIsSpeaking() != 0;
+}
+
+}  // namespace zalvoria

@@ -1,0 +1,231 @@
+// The browser build in the system's Chromium, served by zalvoria-server --web on a port of
+// its own:
+//  1. home -> Addition -> Set 1 -> question 1 with real taps, answered; the page is reloaded
+//     the moment the completion panel shows, and the solve is still there;
+//  2. with the server stopped the page still opens (from its service worker), and a first
+//     solve's points wait on the device;
+//  3. with the server back they reach the board, once.
+// Usage: node play.mjs --server PROGRAM --web DIR [--shots DIR]
+// Exits 77 (skipped) when there is no browser build to test, or the server cannot serve one.
+import { spawnSync } from "node:child_process";
+import { existsSync, mkdirSync } from "node:fs";
+import path from "node:path";
+import { GamePage, board, launch, removeFolder, startServer, tempFolder } from "./harness.mjs";
+
+const args = Object.fromEntries(process.argv.slice(2).reduce((pairs, arg, i, all) => {
+  if (arg.startsWith("--")) {
+    pairs.push([arg.slice(2), all[i + 1]]);
+  }
+  return pairs;
+}, []));
+if (!args.server || !args.web) {
+  console.error("usage: node play.mjs --server PROGRAM --web DIR [--shots DIR]");
+  process.exit(2);
+}
+if (!existsSync(path.join(args.web, "index.html"))) {
+  console.log(`no browser build in ${args.web} (make web): skipped`);
+  process.exit(77);
+}
+
+const usage = spawnSync(args.server, ["--help"], { encoding: "utf8" });
+if (!`${usage.stdout}${usage.stderr}`.includes("--web")) {
+  console.log(`${args.server} serves no browser build (no --web): skipped`);
+  process.exit(77);
+}
+
+const work = tempFolder("web-test");
+const db = path.join(work, "board.sqlite");
+let passed = 0;
+let failed = 0;
+async function check(name, step) {
+  try {
+    await step();
+    passed++;
+    console.log(`ok: ${name}`);
+  } catch (error) {
+    failed++;
+    console.log(`FAILED: ${name}\n  ${error.stack || error}`);
+    throw error;
+  }
+}
+function expect(what, actual, wanted) {
+  if (actual !== wanted) {
+    throw new Error(`${what}: ${JSON.stringify(actual)}, not ${JSON.stringify(wanted)}`);
+  }
+}
+
+// Question n of the first addition set and its answer, as the set file has them.
+const firstAnswers = ["5", "7"];
+
+async function answer(game, digits) {
+  for (const digit of digits) {
+    await game.tap(`Canvas/Keypad/Key ${digit}`);
+  }
+  await game.tap("Canvas/Keypad/Check");
+}
+
+// Counts group their thousands with a narrow space.
+const solvedAddition = (t) => t.get("Canvas/Operations/Addition/Solved")?.replace(/[\s\u202f\u2009]/g, " ");
+
+let server = await startServer({ program: args.server, web: args.web, db });
+const context = await launch(path.join(work, "profile"), {
+  viewport: { width: 390, height: 844 }, deviceScaleFactor: 2, hasTouch: true, isMobile: true,
+});
+const messages = [];
+try {
+  const page = context.pages()[0] || await context.newPage();
+  const elsewhere = [];
+  context.on("request", (r) => {
+    if (!r.url().startsWith(`${server.url}/`)) {
+      elsewhere.push(r.url());
+    }
+  });
+  page.on("console", (m) => messages.push(m.text()));
+  page.on("pageerror", (e) => messages.push(`page error: ${e.message}`));
+  const game = new GamePage(page);
+  const home = `${server.url}/?test`;
+
+  await check("the page opens at home, asks for a name, and takes one typed on the phone's keyboard", async () => {
+    await page.goto(home);
+    await game.ready();
+    await game.waitForTexts((t) => t.get("Canvas/Name Panel/Heading") === "What is your name?", "the name panel");
+    await game.tap("Canvas/Name Panel/Field");
+    expect("what has the focus after a touch on the field", await page.evaluate(() => document.activeElement.id), "typing");
+    await game.waitForTexts((t) => t.get("Canvas/Name Panel/Field") === "Your name|", "the field's caret");
+    await page.keyboard.type("Adaa");
+    await page.keyboard.press("Backspace");
+    await game.waitForTexts((t) => t.get("Canvas/Name Panel/Field") === "Ada|", "the typed name");
+    await game.tap("Canvas/Name Panel/OK");
+    await game.waitForTexts((t) => !t.has("Canvas/Name Panel/Heading"), "the name panel to close");
+    await game.waitForTexts((t) => [...t.values()].includes("Ada"), "the name at home");
+    if (args.shots) {
+      mkdirSync(args.shots, { recursive: true });
+      await page.screenshot({ path: path.join(args.shots, "web-phone.png") });
+    }
+  });
+
+  await check("the browser's back goes back one screen, and at home the page stays", async () => {
+    await game.tap("Canvas/Operations/Addition");
+    await game.settled("Canvas/Easy/Set 1");
+    await page.evaluate(() => history.back());
+    await game.waitForTexts((t) => solvedAddition(t) === "0 / 10 000", "home again");
+    await page.evaluate(() => history.back());
+    await game.waitForTexts((t) => t.has("Canvas/Operations/Addition/Name") && t.has("Canvas/Title"), "home still");
+    expect("the page's address", new URL(page.url()).pathname, "/");
+  });
+
+  await check("question 1 of Set 1 is answered with taps, and kept across a reload at once", async () => {
+    await game.tap("Canvas/Operations/Addition");
+    await game.tap("Canvas/Easy/Set 1");
+    await game.tap("Canvas/Levels/Buttons/Level 1");
+    if (args.shots) {
+      await game.settled("Canvas/Keypad/Check");
+      // The question is drawn a piece at a time: shot once nothing more comes.
+      let count = -1;
+      let since = Date.now();
+      while (Date.now() - since < 600) {
+        const now = (await game.texts()).size;
+        if (now !== count) {
+          count = now;
+          since = Date.now();
+        }
+        await page.waitForTimeout(50);
+      }
+      await page.screenshot({ path: path.join(args.shots, "web-phone-question.png") });
+    }
+    await answer(game, firstAnswers[0]);
+    await page.waitForFunction(() => {
+      const at = JSON.parse(UTF8ToString(Module.ccall("zalvoria_test_find", "number", ["string"],
+        ["Canvas/Panel Complete"])));
+      return at !== null;
+    }, null, { polling: "raf", timeout: 20000 });
+    await page.reload();
+    await game.ready();
+    const shown = await game.waitForTexts((t) => solvedAddition(t) !== undefined, "home after the reload");
+    expect("Addition's solved count after the reload", solvedAddition(shown), "1 / 10 000");
+  });
+
+  await check("the board has the first solve's point", async () => {
+    const rows = await board(server.url, "ExperienceTotalScore");
+    expect("players on the board", rows.length, 1);
+    expect("their experience", rows[0].StatValue, 1);
+  });
+
+  await server.stop();
+  await check("with the server gone the page opens from its service worker and plays", async () => {
+    await page.reload();
+    await game.ready();
+    await game.waitForTexts((t) => solvedAddition(t) === "1 / 10 000", "home from the offline copy");
+    await game.tap("Canvas/Operations/Addition");
+    await game.tap("Canvas/Easy/Set 1");
+    await game.tap("Canvas/Levels/Buttons/Level 2");
+    await answer(game, firstAnswers[1]);
+    await page.waitForFunction(() => JSON.parse(UTF8ToString(Module.ccall("zalvoria_test_find",
+      "number", ["string"], ["Canvas/Panel Complete"]))) !== null, null, { polling: "raf", timeout: 20000 });
+  });
+
+  server = await startServer({ program: args.server, web: args.web, db, port: server.port });
+  await check("with the server back the waiting points reach the board once", async () => {
+    await page.reload();
+    await game.ready();
+    await game.waitForTexts((t) => solvedAddition(t) === "2 / 10 000", "home with two solved");
+    const end = Date.now() + 20000;
+    let rows = [];
+    while (Date.now() < end) {
+      rows = await board(server.url, "ExperienceTotalScore");
+      if (rows.length === 1 && rows[0].StatValue >= 3) {
+        break;
+      }
+      await page.waitForTimeout(100);
+    }
+    expect("players on the board", rows.length, 1);
+    expect("their experience (1 + 2, each sent once)", rows[0].StatValue, 3);
+    // Another visit sends nothing again, once the page has kept that the points went out (a
+    // page closed before IndexedDB holds that sends them again).
+    await game.quiet();
+    await page.reload();
+    await game.ready();
+    await game.waitForTexts((t) => solvedAddition(t) === "2 / 10 000", "home again");
+    rows = await board(server.url, "ExperienceTotalScore");
+    expect("their experience after another visit", rows[0].StatValue, 3);
+  });
+
+  await check("turned to landscape the canvas fills the new viewport at the screen's pixel ratio", async () => {
+    await page.setViewportSize({ width: 844, height: 390 });
+    await page.waitForFunction(() => {
+      const c = document.getElementById("canvas");
+      return c.width === 844 * devicePixelRatio && c.height === 390 * devicePixelRatio;
+    }, null, { timeout: 10000 });
+    await game.waitForTexts((t) => solvedAddition(t) === "2 / 10 000", "home in landscape");
+    const at = await game.settled("Canvas/Operations/Addition");
+    if (!(at.x > 0 && at.x < 844 && at.y > 0 && at.y < 390)) {
+      throw new Error(`Addition lies outside the landscape page: ${JSON.stringify(at)}`);
+    }
+    await page.setViewportSize({ width: 390, height: 844 });
+  });
+
+  await check("nothing was asked of any other origin", async () => {
+    expect("requests elsewhere", elsewhere.join(" "), "");
+  });
+
+  if (args.shots) {
+    await check("a tablet's screen", async () => {
+      const tablet = await context.newPage();
+      await tablet.setViewportSize({ width: 820, height: 1180 });
+      await tablet.goto(home);
+      const other = new GamePage(tablet);
+      await other.ready();
+      await other.waitForTexts((t) => solvedAddition(t) === "2 / 10 000", "home on the tablet");
+      await tablet.screenshot({ path: path.join(args.shots, "web-tablet.png") });
+      await tablet.close();
+    });
+  }
+} catch {
+  console.log("the page said:\n  " + messages.slice(-30).join("\n  "));
+} finally {
+  await context.close();
+  await server.stop();
+  removeFolder(work);
+}
+console.log(`${passed} passed, ${failed} failed`);
+process.exit(failed ? 1 : 0);
