@@ -5,6 +5,7 @@
 #include "outreach/parent_gate.h"
 #include "outreach/share_screen.h"
 #include "platform/engine/services.h"
+#include "platform/services/language.h"
 #include "scenes/leaderboard_scene.h"
 #include "scenes/reading_scene.h"
 #include "scenes/set_catalogue.h"
@@ -49,8 +50,8 @@ constexpr Box kServerSave{{360, -10}, {220, 110}};
 constexpr Box kServerStatus{{0, 115}, {920, 90}};
 
 // Reset progress and, beside it, the language: a button showing the one in use by its own name.
-constexpr Box kReset{{300, 1590}, {480, 130}};
-constexpr Box kLanguage{{780, 1590}, {480, 130}};
+constexpr Box kReset{{300, 1590}, {440, 130}};
+constexpr Box kLanguage{{780, 1590}, {440, 130}};
 constexpr Box kInvite{{290, 1790}, {460, 120}};
 constexpr Box kParents{{790, 1790}, {460, 120}};
 
@@ -86,7 +87,7 @@ void BuildSound(World& w, GameObject& canvas) {
 }
 
 std::string OneLineCaption() {
-    return std::string("Sums on one line: ") + (OneLineChosen() ? "on" : "off");
+    return OneLineChosen() ? T("Sums on one line: on") : T("Sums on one line: off");
 }
 
 void BuildPractice(World& w, GameObject& canvas) {
