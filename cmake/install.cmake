@@ -127,6 +127,8 @@ install(FILES "${ZALVORIA_INSTALL_STAGE}/man/zalvoria-gen.1.gz"
 # The data package: the assets, the same on every architecture.
 install(DIRECTORY "${ZALVORIA_SOURCE_ASSETS}/"
   DESTINATION "${CMAKE_INSTALL_DATADIR}/zalvoria/assets" COMPONENT data)
+install(DIRECTORY "${ZALVORIA_LOCALE_DIR}/"
+  DESTINATION "${CMAKE_INSTALL_DATADIR}/zalvoria/assets/locale" COMPONENT data)
 
 # The server's package: its service, run as a user of its own, and its one defaults file.
 install(FILES "${ZALVORIA_INSTALL_STAGE}/man/zalvoria-server.8.gz"

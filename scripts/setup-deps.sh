@@ -16,7 +16,7 @@ packages=(
   xvfb libx11-dev libxext-dev libxtst-dev
   clang-format clang-tidy
   clang libclang-rt-dev
-  librsvg2-bin dpkg-dev file
+  librsvg2-bin dpkg-dev file gettext fonts-noto-cjk fonttools
   libespeak-ng-dev espeak-ng-data fonts-sil-andika fonts-opendyslexic sox
 )
 if [[ ${1:-} == --tests ]]; then

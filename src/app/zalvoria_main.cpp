@@ -41,6 +41,7 @@
 #include "platform/services/desktop_share_sheet.h"
 #include "platform/services/file_write.h"
 #include "platform/services/folder_lock.h"
+#include "platform/services/language.h"
 #include "platform/services/log_file.h"
 #include "platform/services/number_text.h"
 #include "platform/services/random.h"
@@ -51,6 +52,7 @@
 #include "scenes/folder_problem_scene.h"
 #include "scenes/game_scenes.h"
 #include "scenes/practice_scene.h"
+#include "shell/language_setting.h"
 
 namespace {
 
@@ -69,6 +71,7 @@ struct Options {
     double after = 0.0;
     std::optional<std::string> titleId;
     std::optional<RendererKind> renderer;
+    std::optional<std::string> language;
     GameOptions game;
 };
 
@@ -88,6 +91,8 @@ const char* const kUsage =
     "the whole set once, prints each wrong or unplayable line and a summary, and exits 0\n"
     "when every line is right, 1 otherwise (in a throw-away data folder unless --data-dir)\n"
     "--set FILE: a question set file; without --scene the practice of its operation opens\n"
+    "language: --language en|es|fr|pt-BR|de|ru|id|ar|zh-Hans for this run, else the one\n"
+    "chosen in the settings (English at first)\n"
     "assets: --assets DIR, else assets/ beside the program, else ../share/zalvoria/assets\n"
     "a window writes its log to $XDG_STATE_HOME/zalvoria/zalvoria.log (DIR/state with\n"
     "--data-dir) and shows only errors and warnings; --verbose shows every line there too\n"
@@ -178,6 +183,20 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args) {
                 return std::nullopt;
             }
             options.game.serverUrl = *url;
+        } else if (flag == "--language") {
+            auto v = value();
+            if (!v) {
+                return std::nullopt;
+            }
+            if (!FindLanguage(*v)) {
+                std::cerr << "error: --language needs one of";
+                for (const LanguageInfo& known : KnownLanguages()) {
+                    std::cerr << " " << known.code;
+                }
+                std::cerr << ", not \"" << *v << "\"\n";
+                return std::nullopt;
+            }
+            options.language = *v;
         } else if (flag == "--title") {
             auto v = value();
             if (!v) {
@@ -466,6 +485,17 @@ int main(int argc, char** argv) {
     const auto replyWait = leaderboard.totalTimeout + std::chrono::seconds(1);
     options.game.serverUrl = leaderboard.baseUrl;
     services.backend = std::make_unique<HttpBackend>(std::move(leaderboard));
+
+    // The child's language: --language for this run, else the one chosen in the settings.
+    if (options.language) {
+        std::string error;
+        if (!UseLanguageCode(*options.language, error)) {
+            std::cerr << "error: " << error << "\n";
+            return 2;
+        }
+    } else {
+        UseStoredLanguage();
+    }
 
     Engine engine;
     for (auto& note : startNotes) {

@@ -21,6 +21,7 @@
 #include "platform/physics/box_collider_2d.h"
 #include "platform/services/debug_log.h"
 #include "platform/services/grouped_number.h"
+#include "platform/services/language.h"
 #include "platform/services/number_text.h"
 #include "practice/sets/question_line.h"
 #include "practice/sets/spoken_question.h"
@@ -96,7 +97,7 @@ void GameplayCompetitionController::GenerateNewWave() {
     currentWaveNo += 1;
     nextWaveQueued_ = false;
     if (textQuestion) {
-        textQuestion->text = "Wave " + FormatInt(currentWaveNo);
+        textQuestion->text = Fill(T("Wave {wave}"), {{"wave", FormatInt(currentWaveNo)}});
         if (GameObject* banner = textQuestion->gameObject().parent()) {
             engine().tweens().Restart(*banner, "appear");
         }

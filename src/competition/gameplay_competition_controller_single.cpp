@@ -8,6 +8,7 @@
 #include "platform/core/game_object.h"
 #include "platform/engine/engine.h"
 #include "platform/services/debug_log.h"
+#include "platform/services/language.h"
 #include "platform/services/number_text.h"
 #include "practice/question_layout.h"
 #include "practice/result_mark.h"
@@ -60,7 +61,7 @@ Routine GameplayCompetitionController::IEShowNewQuestion(int index) {
     questionFull = expressions[std::size_t(index)];
     question = SplitQuestionLine(questionFull);
     if (textQuestion) {
-        textQuestion->text = "Question " + FormatInt(index + 1);
+        textQuestion->text = Fill(T("Question {number}"), {{"number", FormatInt(index + 1)}});
         if (GameObject* banner = textQuestion->gameObject().parent()) {
             Appear(*banner);
         }

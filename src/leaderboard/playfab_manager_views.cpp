@@ -11,6 +11,7 @@
 #include "platform/engine/services.h"
 #include "platform/services/debug_log.h"
 #include "platform/services/grouped_number.h"
+#include "platform/services/language.h"
 
 namespace zalvoria {
 
@@ -180,7 +181,7 @@ void PlayfabManager::FurtherPage(const Board& board, const std::vector<Leaderboa
 void PlayfabManager::AfterPage(const Board& board, bool firstPage) {
     const int asked = kPageSize * *board.pageIndex + kPageSize;
     if (textTotalPlayer) {
-        textTotalPlayer->text = "Top " + std::to_string(asked);
+        textTotalPlayer->text = Fill(T("Top {count}"), {{"count", std::to_string(asked)}});
     }
     if (board.content) {
         board.content->size = {goScrollViewLeaderboardWidth, ContentHeight(*board.total)};

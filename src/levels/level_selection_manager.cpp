@@ -7,6 +7,7 @@
 #include "platform/engine/engine.h"
 #include "platform/services/debug_log.h"
 #include "platform/services/grouped_number.h"
+#include "platform/services/language.h"
 
 namespace zalvoria {
 
@@ -25,8 +26,9 @@ void LevelSelectionManager::UpdateTotalSolve() {
         [this] {
             totalQuestion = goParentLevelSelection->childCount();
             if (textCurrentSolve) {
-                textCurrentSolve->text = "Total Solve : " + FormatCount(currentQuestion) + " / " +
-                                         FormatCount(totalQuestion);
+                textCurrentSolve->text = Fill(T("Total Solve : {solved} / {total}"),
+                                              {{"solved", FormatCount(currentQuestion)},
+                                               {"total", FormatCount(totalQuestion)}});
             }
         },
         "no level buttons here; the solved count is only stored");

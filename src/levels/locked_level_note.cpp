@@ -4,6 +4,7 @@
 
 #include "levels/level_selection_unlock.h"
 #include "platform/core/game_object.h"
+#include "platform/services/language.h"
 #include "platform/services/number_words.h"
 #include "shell/stage/read_aloud.h"
 
@@ -13,7 +14,8 @@ void LockedLevelNote::Show(int question) {
     if (!note || !line) {
         return;
     }
-    line->text = "Solve question " + std::to_string(question) + " first";
+    line->text =
+        Fill(T("Solve question {question} first"), {{"question", std::to_string(question)}});
     note->SetActive(true);
     ReadAloud(SpokenSentence(line->text));
     if (hide_ != 0) {

@@ -6,6 +6,7 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/services.h"
 #include "platform/services/debug_log.h"
+#include "platform/services/language.h"
 #include "platform/services/number_text.h"
 #include "platform/services/number_words.h"
 #include "practice/question_layout.h"
@@ -117,7 +118,7 @@ void GameplayController::ShowNewQuestion(int index) {
     }
 
     if (textQuestion) {
-        textQuestion->text = "Question " + FormatInt(index + 1);
+        textQuestion->text = Fill(T("Question {number}"), {{"number", FormatInt(index + 1)}});
         if (GameObject* header = textQuestion->gameObject().parent()) {
             engine().tweens().Restart(*header, "appear");
         }

@@ -12,6 +12,7 @@
 #include "platform/core/guarded_step.h"
 #include "platform/engine/services.h"
 #include "platform/services/debug_log.h"
+#include "platform/services/language.h"
 #include "platform/services/number_text.h"
 #include "practice/gameplay_controller.h"
 #include "progression/gem_manager.h"
@@ -38,7 +39,7 @@ void GameplayController::PayRewards() {
         const int points = firstSolve ? shownIndex_ + 1 : 1;
         GuardedStep([&] { PlayerExpManager::Instance().AddPlayerExp(points); });
         if (textExpGet) {
-            textExpGet->text = "Exp +" + FormatInt(points);
+            textExpGet->text = Fill(T("Exp +{points}"), {{"points", FormatInt(points)}});
         }
         if (textFirstTimeSolve) {
             textFirstTimeSolve->gameObject().SetActive(firstSolve);

@@ -4,6 +4,7 @@
 
 #include "platform/core/game_object.h"
 #include "platform/services/grouped_number.h"
+#include "platform/services/language.h"
 #include "platform/services/number_text.h"
 #include "progression/player_exp_manager.h"
 
@@ -12,7 +13,7 @@ namespace zalvoria {
 void PlayerExpController::Update() {
     const PlayerExpManager& manager = PlayerExpManager::Instance();
     if (textLevel) {
-        textLevel->text = "Level " + FormatInt(manager.playerLevel);
+        textLevel->text = Fill(T("Level {level}"), {{"level", FormatInt(manager.playerLevel)}});
     }
     if (textRank) {
         textRank->text = manager.playerExpLevelName;

@@ -6,10 +6,12 @@
 #include "outreach/share_screen.h"
 #include "platform/engine/services.h"
 #include "practice/step_by_step_setting.h"
+#include "platform/services/language.h"
 #include "scenes/leaderboard_scene.h"
 #include "scenes/reading_scene.h"
 #include "scenes/set_catalogue.h"
 #include "scenes/shell_scene_parts.h"
+#include "shell/language_setting.h"
 #include "shell/leaderboard_server_setting.h"
 #include "shell/reset_progress.h"
 #include "shell/sound_settings.h"
@@ -50,7 +52,9 @@ constexpr Vec2 kServerText{660, 110};
 constexpr Box kServerSave{{360, -10}, {220, 110}};
 constexpr Box kServerStatus{{0, 115}, {920, 90}};
 
-constexpr Box kReset = kit::Across(1695, {720, 130});
+// Reset progress and, beside it, the language: a button showing the one in use by its own name.
+constexpr Box kReset{{300, 1695}, {440, 130}};
+constexpr Box kLanguage{{780, 1695}, {440, 130}};
 constexpr Box kInvite{{290, 1845}, {460, 120}};
 constexpr Box kParents{{790, 1845}, {460, 120}};
 
@@ -86,7 +90,7 @@ void BuildSound(World& w, GameObject& canvas) {
 }
 
 std::string OneLineCaption() {
-    return std::string("Sums on one line: ") + (OneLineChosen() ? "on" : "off");
+    return OneLineChosen() ? T("Sums on one line: on") : T("Sums on one line: off");
 }
 
 void BuildPractice(World& w, GameObject& canvas) {
@@ -146,6 +150,16 @@ void BuildServer(World& w, GameObject& canvas) {
                     [held] { held->Save(); });
     setting.textStatus = Ref<TextLabel>(
         kit::MakeLabel(w, &card, "Status", kServerStatus, "Empty: the usual server.", kQuiet));
+}
+
+void BuildLanguage(World& w, GameObject& canvas) {
+    auto& setting = kit::Place(w, &canvas, "Language", kLanguage).AddComponent<LanguageSetting>();
+    LanguageSetting* held = &setting;
+    Button& choice =
+        kit::MakeButton(w, &setting.gameObject(), "Choice", {kit::kOrigin, kLanguage.size}, "",
+                        kPlainButton, [held] { held->NextLanguage(); });
+    setting.textLanguage =
+        Ref<TextLabel>(choice.gameObject().Find("Label")->GetComponent<TextLabel>());
 }
 
 // The reset button; its panels are wired in once they are made, over everything else.
@@ -213,6 +227,7 @@ void BuildSettingsScene(World& w, const OutreachLinks& links) {
     ResetProgress& reset = BuildResetButton(w, canvas);
     ShareScreen* share = nullptr;
     OpenUrlLink* parents = BuildOutreach(w, canvas, links, share);
+    BuildLanguage(w, canvas);
 
     // The panels come last, so they lie over everything else.
     BuildResetPanels(w, canvas, reset);

@@ -1,6 +1,7 @@
 #include "shell/reading_settings.h"
 
 #include "platform/engine/services.h"
+#include "platform/services/language.h"
 #include "shell/stage/load_scene.h"
 #include "shell/stage/read_aloud.h"
 
@@ -34,7 +35,7 @@ void ReadingSettings::Choose(const char* key, int stored) {
 void ReadingSettings::ShowSwitch() {
     if (textReadQuestions) {
         textReadQuestions->text =
-            std::string("Read questions to me: ") + (ReadQuestionsOn() ? "on" : "off");
+            ReadQuestionsOn() ? T("Read questions to me: on") : T("Read questions to me: off");
     }
 }
 

@@ -19,6 +19,8 @@ TEST(KeyNamesTest, PhysicalKeysTakeTheNamesTheEngineKnows) {
         {SDLK_KP_9, "9"},
         {SDLK_PERIOD, "."},
         {SDLK_KP_PERIOD, "."},
+        {SDLK_COMMA, "."},
+        {SDLK_KP_COMMA, "."},
         {SDLK_BACKSPACE, "Backspace"},
         {SDLK_RETURN, "Return"},
         {SDLK_KP_ENTER, "Return"},

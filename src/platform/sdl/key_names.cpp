@@ -15,6 +15,9 @@ std::string EngineKeyName(SDL_Keycode key) {
         case SDLK_PERIOD:
         case SDLK_KP_PERIOD:
         case SDLK_KP_DECIMAL:
+        // Where the decimal sign is a comma, the comma key enters the point too.
+        case SDLK_COMMA:
+        case SDLK_KP_COMMA:
             return ".";
         case SDLK_BACKSPACE:
             return "Backspace";

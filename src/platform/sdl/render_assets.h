@@ -17,6 +17,9 @@ struct RenderAssets {
     };
     std::filesystem::path artFolder;
     std::vector<Fonts> faces;
+    // Fonts for the letters no face has, tried in order after the first face: the Chinese face
+    // the build cuts down to the Chinese catalogue's characters, when it is there.
+    std::vector<Fonts> fallbacks;
 };
 
 // The art folder of `assets`; DejaVu Sans, Andika and OpenDyslexic as Debian installs them.

@@ -38,6 +38,20 @@ std::u32string Decode(const std::string& utf8) {
     return out;
 }
 
+// Chinese characters and their punctuation: a line may break after each of them.
+bool BreaksAfter(char32_t c) {
+    return (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xF900 && c <= 0xFAFF) ||
+           (c >= 0xFF01 && c <= 0xFF60);
+}
+
+// Punctuation that closes on what is before it, so no line may begin with it.
+bool ClosesOn(char32_t c) {
+    return std::u32string_view(
+               U"\u3001\u3002\uFF0C\uFF0E\uFF1A\uFF1B\uFF01\uFF1F\uFF09\u300B\u300D\u300F"
+               U"\u3011!),.:;?")
+               .find(c) != std::u32string_view::npos;
+}
+
 float SpacingAt(const DrawCommand& c, int pixels) {
     return c.characterSpacing * kCharacterSpacingUnit * float(pixels);
 }
@@ -73,10 +87,12 @@ TextPainter::~TextPainter() {
         Release(size);
     }
     sizes_.clear();
-    for (auto& fonts : faces_) {
-        for (Face& face : fonts) {
-            if (face.font) {
-                TTF_CloseFont(face.font);
+    for (auto* list : {&faces_, &fallbackFaces_}) {
+        for (auto& fonts : *list) {
+            for (Face& face : fonts) {
+                if (face.font) {
+                    TTF_CloseFont(face.font);
+                }
             }
         }
     }
@@ -139,23 +155,41 @@ TextPainter::Size* TextPainter::SizeFor(bool bold, int pixels, std::string& erro
     return &size;
 }
 
-TTF_Font* TextPainter::FallbackFor(const Size& size) {
-    if (size.face == 0 || assets_.faces.empty()) {
-        return nullptr;
-    }
-    Face& face = faces_[0][size.bold ? 1 : 0];
+TTF_Font* TextPainter::Sized(Face& face, const std::filesystem::path& file, int pixels) {
     if (!face.font) {
-        const RenderAssets::Fonts& fonts = assets_.faces[0];
-        face.font = TTF_OpenFont((size.bold ? fonts.bold : fonts.regular).c_str(), size.pixels);
+        face.font = TTF_OpenFont(file.c_str(), pixels);
         if (!face.font) {
             return nullptr;
         }
-        face.pixels = size.pixels;
+        face.pixels = pixels;
     }
-    if (face.pixels != size.pixels && TTF_SetFontSize(face.font, size.pixels) == 0) {
-        face.pixels = size.pixels;
+    if (face.pixels != pixels && TTF_SetFontSize(face.font, pixels) == 0) {
+        face.pixels = pixels;
     }
     return face.font;
+}
+
+TTF_Font* TextPainter::FallbackFor(const Size& size, char32_t ch) {
+    const std::size_t weight = size.bold ? 1 : 0;
+    auto has = [ch](TTF_Font* font) { return font && TTF_GlyphIsProvided32(font, Uint32(ch)); };
+    TTF_Font* first = nullptr;
+    if (size.face != 0 && !assets_.faces.empty()) {
+        const RenderAssets::Fonts& fonts = assets_.faces[0];
+        first = Sized(faces_[0][weight], size.bold ? fonts.bold : fonts.regular, size.pixels);
+        if (has(first)) {
+            return first;
+        }
+    }
+    fallbackFaces_.resize(assets_.fallbacks.size());
+    for (std::size_t i = 0; i < assets_.fallbacks.size(); ++i) {
+        const RenderAssets::Fonts& fonts = assets_.fallbacks[i];
+        TTF_Font* font =
+            Sized(fallbackFaces_[i][weight], size.bold ? fonts.bold : fonts.regular, size.pixels);
+        if (has(font)) {
+            return font;
+        }
+    }
+    return first;  // none has it: the first face draws its box
 }
 
 const TextPainter::Glyph& TextPainter::GlyphOf(Size& size, char32_t ch) {
@@ -163,13 +197,15 @@ const TextPainter::Glyph& TextPainter::GlyphOf(Size& size, char32_t ch) {
         return it->second;
     }
     TTF_Font* font = Use(size);
-    // A sign the face has not (a tick, an arrow) comes from the first face.
+    Glyph glyph;
+    // A sign the face has not (a tick, an arrow) comes from the first face, and a letter no
+    // face of ours has (Chinese) from a fallback, on the face's own baseline.
     if (TTF_GlyphIsProvided32(font, Uint32(ch)) == 0) {
-        if (TTF_Font* fallback = FallbackFor(size)) {
+        if (TTF_Font* fallback = FallbackFor(size, ch)) {
+            glyph.top = TTF_FontAscent(font) - TTF_FontAscent(fallback);
             font = fallback;
         }
     }
-    Glyph glyph;
     int minX = 0, maxX = 0, minY = 0, maxY = 0;
     if (TTF_GlyphMetrics32(font, Uint32(ch), &minX, &maxX, &minY, &maxY, &glyph.advance) == 0) {
         // A glyph reaching left of its pen position is rendered shifted right by as much.
@@ -218,16 +254,26 @@ std::vector<TextPainter::Line> TextPainter::Lines(Size& size, const std::u32stri
         if (end == std::u32string::npos) {
             end = text.size();
         }
-        // Words of this paragraph, placed greedily while they fit.
+        // Words of this paragraph, placed greedily while they fit. A line breaks at a space, or
+        // after a Chinese character (never before the punctuation that closes on it).
         Line line;
         std::size_t i = start;
+        bool spaceBefore = false;
         while (i < end) {
-            std::size_t wordEnd = text.find(U' ', i);
-            if (wordEnd == std::u32string::npos || wordEnd > end) {
-                wordEnd = end;
+            std::size_t wordEnd = i;
+            bool atSpace = false;
+            while (wordEnd < end) {
+                if (text[wordEnd] == U' ') {
+                    atSpace = true;
+                    break;
+                }
+                ++wordEnd;
+                if (wordEnd < end && BreaksAfter(text[wordEnd - 1]) && !ClosesOn(text[wordEnd])) {
+                    break;
+                }
             }
             std::vector<char32_t> candidate = line.text;
-            if (!candidate.empty()) {
+            if (!candidate.empty() && spaceBefore) {
                 candidate.push_back(U' ');
             }
             candidate.insert(candidate.end(), text.begin() + long(i), text.begin() + long(wordEnd));
@@ -239,7 +285,8 @@ std::vector<TextPainter::Line> TextPainter::Lines(Size& size, const std::u32stri
             }
             line.text = std::move(candidate);
             line.width = width;
-            i = wordEnd + 1;
+            i = atSpace ? wordEnd + 1 : wordEnd;
+            spaceBefore = atSpace;
         }
         lines.push_back(std::move(line));
         start = end + 1;
@@ -449,8 +496,8 @@ bool TextPainter::Place(const DrawCommand& c, const CanvasView& view, std::vecto
             previous = ch;
             const Glyph& g = GlyphOf(*size, ch);
             if (g.texture) {
-                glyphs.push_back({&g, SDL_Rect{int(std::lround(x)) + g.left, int(std::lround(y)),
-                                               g.width, g.height}});
+                glyphs.push_back({&g, SDL_Rect{int(std::lround(x)) + g.left,
+                                               int(std::lround(y)) + g.top, g.width, g.height}});
             }
             x += float(g.advance);
         }
@@ -500,8 +547,8 @@ bool TextPainter::PlaceInCells(const DrawCommand& c, const CanvasView& view, Siz
         const Glyph& g = GlyphOf(*drawn, ch);
         if (g.texture) {
             const float at = x + (cell - float(g.advance)) / 2;
-            glyphs.push_back({&g, SDL_Rect{int(std::lround(at)) + g.left, int(std::lround(top)),
-                                           g.width, g.height}});
+            glyphs.push_back({&g, SDL_Rect{int(std::lround(at)) + g.left,
+                                           int(std::lround(top)) + g.top, g.width, g.height}});
         }
         x += cell + spacing;
     }

@@ -60,6 +60,7 @@ private:
         SDL_Texture* texture = nullptr;
         int width = 0, height = 0;
         int left = 0;  // where the glyph's pen position lies in its texture, negated
+        int top = 0;   // how far below the line's top its texture starts (a fallback's ascent)
         int advance = 0;
         int inkLeft = 0, inkRight = 0, inkTop = 0, inkBottom = 0;  // from the pen, y up
     };
@@ -93,9 +94,12 @@ private:
     bool PlaceInCells(const DrawCommand& c, const CanvasView& view, Size* size,
                       std::vector<Placed>& glyphs, std::string& error);
     TTF_Font* Use(const Size& size);
-    // The first face's font at `size`, for the glyphs another face has not; null in the first
-    // face itself or when it cannot be opened.
-    TTF_Font* FallbackFor(const Size& size);
+    // The font at `size` that draws `ch` when the size's own face has not got it: the first
+    // face, then each fallback in order (the Chinese face); null when none has it.
+    TTF_Font* FallbackFor(const Size& size, char32_t ch);
+    // `face` opened from `file` when it is not yet, and set to `pixels`; null when it cannot be
+    // opened.
+    static TTF_Font* Sized(Face& face, const std::filesystem::path& file, int pixels);
     const Glyph& GlyphOf(Size& size, char32_t ch);
     float Advance(const Size& size, char32_t previous, char32_t ch, float spacing);
     std::vector<Line> Lines(Size& size, const std::u32string& text, float spacing, float maxWidth);
@@ -130,9 +134,10 @@ private:
     RenderAssets assets_;
     bool ttfReady_ = false;
     std::uint64_t frame_ = 1;
-    int face_ = 0;                            // the face of letters drawn now
-    std::vector<bool> usable_;                // whether each face's fonts are there
-    std::vector<std::array<Face, 2>> faces_;  // regular, bold, of each face of letters
+    int face_ = 0;                                    // the face of letters drawn now
+    std::vector<bool> usable_;                        // whether each face's fonts are there
+    std::vector<std::array<Face, 2>> faces_;          // regular, bold, of each face of letters
+    std::vector<std::array<Face, 2>> fallbackFaces_;  // the same, of each fallback
     std::map<std::tuple<int, bool, int>, Size> sizes_;
 };
 

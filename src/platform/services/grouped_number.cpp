@@ -39,12 +39,17 @@ std::string FormatCount(long long v) {
 }
 
 std::string GroupNumbersIn(std::string_view text) {
+    return MapPieces(text, GroupDigits);
+}
+
+std::string MapPieces(std::string_view text,
+                      const std::function<std::string(std::string_view)>& piece) {
     std::string out;
     out.reserve(text.size());
     std::size_t start = 0;
     while (start <= text.size()) {
         const std::size_t end = std::min(text.find_first_of(" \n", start), text.size());
-        out += GroupDigits(text.substr(start, end - start));
+        out += piece(text.substr(start, end - start));
         if (end == text.size()) {
             break;
         }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -26,5 +27,9 @@ std::string FormatCount(long long v);
 // Every number of a line of text grouped, the words between them as they were: "12345 + 678 = ?"
 // shows as "12 345 + 678 = ?". Numbers are the pieces between blanks and line breaks.
 std::string GroupNumbersIn(std::string_view text);
+
+// `text` with each piece between blanks and line breaks replaced by what `piece` makes of it.
+std::string MapPieces(std::string_view text,
+                      const std::function<std::string(std::string_view)>& piece);
 
 }  // namespace zalvoria

@@ -1,10 +1,11 @@
 #include "platform/ui/draw_list.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/core/game_object.h"
 #include "platform/core/world.h"
-#include "platform/services/grouped_number.h"
+#include "platform/services/language.h"
 
 namespace zalvoria {
 
@@ -90,7 +91,10 @@ private:
                     continue;
                 }
                 DrawCommand c = Base(o, p, DrawCommand::Kind::text);
-                c.text = t->groupDigits ? GroupNumbersIn(t->text) : t->text;
+                // The label keeps the English text and the plain numbers the game reads; what is
+                // drawn is in the child's language.
+                const std::string& shown = Translated(t->text);
+                c.text = DrawnNumbers(shown, CurrentLanguage().numbers, t->groupDigits);
                 c.fontSize = t->fontSize * std::abs(p.scale.y);
                 c.characterSpacing = t->characterSpacing;
                 c.alignment = t->alignment;
@@ -98,6 +102,14 @@ private:
                 c.fitFloor = t->fitFloor * std::abs(p.scale.y);
                 c.digitCells = t->digitCells;
                 c.breakBelowFloor = t->breakBelowFloor;
+                if (t->translatedFitFloor > 0 && &shown != &t->text) {
+                    // Fitted clear of the rounded ends of its button, half its size each side.
+                    const float floor = t->fitFloor > 0
+                                            ? std::min(t->fitFloor, t->translatedFitFloor)
+                                            : t->translatedFitFloor;
+                    c.fitFloor = floor * std::abs(p.scale.y);
+                    c.size.x = std::max(0.0f, c.size.x - c.fontSize);
+                }
                 c.color = Faded(t->color, p.alpha);
                 out_.commands.push_back(std::move(c));
             } else if (auto* l = dynamic_cast<const LineRenderer*>(comp.get())) {
@@ -116,7 +128,7 @@ private:
             } else if (auto* in = dynamic_cast<const InputField*>(comp.get())) {
                 DrawCommand c = Base(o, p, DrawCommand::Kind::text);
                 const bool empty = in->text.empty();
-                c.text = empty ? in->placeholder : in->text;
+                c.text = empty ? Translated(in->placeholder) : in->text;
                 if (in->focused) {
                     c.text += "|";
                 }

@@ -144,10 +144,14 @@ void Input::Wheel(Vec2 p, float lines) {
     queue_.push_back({Event::Kind::wheel, p, 0, lines, {}, {}});
 }
 void Input::Key(std::string name) {
+    if (name == ",") {
+        name = ".";  // the decimal sign of many languages: the one point of the game's numbers
+    }
     queue_.push_back({Event::Kind::key, {}, 0, 0, std::move(name), {}});
 }
 bool Input::IsKeyName(std::string_view name) {
-    if (name.size() == 1 && ((name[0] >= '0' && name[0] <= '9') || name[0] == '.')) {
+    if (name.size() == 1 &&
+        ((name[0] >= '0' && name[0] <= '9') || name[0] == '.' || name[0] == ',')) {
         return true;
     }
     for (std::string_view known : {"Backspace", "Delete", "Left", "Right", "Return", "Escape"}) {

@@ -17,8 +17,9 @@ class World;
 // frame loop hands them out at the start of each frame.
 //
 // Keys are named by their text: "0".."9", ".", "Backspace", "Delete", "Left", "Right",
-// "Return", "Escape". Escape is the back key (read with BackKeyDown() during that frame). Any
-// other key presses the shown button whose keyText matches, unless a text field has the focus.
+// "Return", "Escape"; "," is the same key as ".", the decimal point. Escape is the back key (read
+// with BackKeyDown() during that frame). Any other key presses the shown button whose keyText
+// matches, unless a text field has the focus.
 // Return in a focused field ends the edit and presses the Return button nearest the field
 // (the one in the smallest group of objects that holds both): a panel's OK.
 class Input {

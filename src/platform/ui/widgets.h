@@ -34,6 +34,11 @@ struct TextLabel : Component {
     // With a fit floor: past the floor the text goes on more lines instead of showing its end
     // (a name, a sentence), and shrinks further only to stay inside its area.
     bool breakBelowFloor = false;
+    // Above 0: drawn in another language than English, the text keeps to its line as with a
+    // fit floor, down to this size (or the fit floor, when that is lower) and clear of its
+    // area's ends, since a translation is often longer than the English the area was made for.
+    // English draws as it always did.
+    float translatedFitFloor = 0.0f;
     // Its numbers drawn in groups of three digits (grouped_number.h); `text` keeps them plain,
     // as the game reads and compares them.
     bool groupDigits = false;

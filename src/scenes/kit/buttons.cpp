@@ -12,6 +12,8 @@ namespace zalvoria::kit {
 namespace {
 // A picture fills this much of the key's height.
 constexpr float kPictureShare = 0.7f;
+// A translated caption too long for its button shrinks to fit, down to this share of its size.
+constexpr float kTranslatedCaptionShare = 0.6f;
 }  // namespace
 
 Button& MakeButton(World& world, GameObject* parent, std::string name, const Box& box,
@@ -47,6 +49,7 @@ Button& MakeButton(World& world, GameObject* parent, std::string name, const Box
         TextLabel& label = MakeLabel(world, &key, "Label", {{0, 0}, box.size}, std::move(caption),
                                      {look.fontSize, look.text});
         label.fitFloor = std::min(label.fontSize, type::small);
+        label.translatedFitFloor = look.fontSize * kTranslatedCaptionShare;
     }
     return button;
 }
