@@ -37,3 +37,7 @@ if(ZALVORIA_PYFTSUBSET AND EXISTS "${noto_cjk}/NotoSansCJK-Regular.ttc"
 else()
   message(STATUS "no pyftsubset (fonttools) or Noto Sans CJK (fonts-noto-cjk): Chinese draws as boxes")
 endif()
+
+# What builds every catalogue and face above (the browser build's program waits for it, as its
+# data file carries them).
+add_custom_target(zalvoria_catalogues DEPENDS ${ZALVORIA_CATALOGUES})

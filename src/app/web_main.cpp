@@ -32,6 +32,7 @@
 #include "platform/web/page_storage.h"
 #include "platform/web/web_speech.h"
 #include "scenes/game_scenes.h"
+#include "shell/language_setting.h"
 
 namespace {
 
@@ -87,6 +88,9 @@ int main() {
     GameOptions game;
     game.serverUrl = leaderboard.baseUrl;
     services.backend = std::make_unique<FetchBackend>(std::move(leaderboard));
+
+    // The child's language, as chosen in the settings on an earlier visit.
+    UseStoredLanguage();
 
     static Engine engine;
     static PhysicsWorld2D physics(engine);

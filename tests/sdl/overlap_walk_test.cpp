@@ -32,6 +32,7 @@
 #include "platform/sdl/png_shot.h"
 #include "platform/sdl/render_assets.h"
 #include "platform/sdl/text_painter.h"
+#include "platform/services/language.h"
 #include "platform/temp_folder.h"
 #include "platform/ui/draw_list.h"
 #include "platform/ui/input.h"
@@ -41,6 +42,7 @@
 #include "scenes/kit/theme.h"
 #include "scenes/leaderboard_scene.h"
 #include "scenes/set_catalogue.h"
+#include "shell/reading_settings.h"
 #include "test_assets.h"
 
 namespace zalvoria {
@@ -329,6 +331,29 @@ TEST_F(OverlapWalk, EverySceneAtRestWithTheWidestName) {
     for (const std::string& scene : engine->scenes().names()) {
         Open(scene);
         Check(scene);
+    }
+    ExpectNoFindings();
+}
+
+TEST_F(OverlapWalk, EverySceneAtRestAtTheLargestTextSize) {
+    Start(kWidest);
+    preferences().SetInt(kTextSizeKey, 2);
+    for (const std::string& scene : engine->scenes().names()) {
+        Open(scene);
+        Check(scene + " larger");
+    }
+    ExpectNoFindings();
+}
+
+// German has the longest texts of the Latin catalogues; the build's compiled one is read.
+TEST_F(OverlapWalk, EverySceneAtRestInGerman) {
+    LanguageScope english{Language{}};  // the test's language ends with it
+    std::string error;
+    ASSERT_TRUE(UseLanguage(Assets(ZALVORIA_BUILT_ASSETS), "de", error)) << error;
+    Start(kWidest);
+    for (const std::string& scene : engine->scenes().names()) {
+        Open(scene);
+        Check(scene + " de");
     }
     ExpectNoFindings();
 }

@@ -220,6 +220,23 @@ try {
       await tablet.close();
     });
   }
+  await check("a language chosen in Settings comes from the page's own catalogues, and stays after a reload", async () => {
+    await game.tap("Canvas/More/Settings");
+    const caption = "Canvas/Language/Choice/Label";
+    let t = await game.waitForTexts((t) => t.get(caption) === "English", "the language row");
+    for (let taps = 0; taps < 8 && t.get(caption) !== "Deutsch"; taps++) {
+      const before = t.get(caption);
+      await game.tap("Canvas/Language/Choice");
+      t = await game.waitForTexts((t) => t.get(caption) !== before, "the next language");
+    }
+    expect("the language row's caption", t.get(caption), "Deutsch");
+    await page.evaluate(() => history.back());
+    await game.waitForTexts((t) => t.get("Canvas/More/Settings/Label") === "Einstellungen", "home in German");
+    await game.quiet();
+    await page.reload();
+    await game.ready();
+    await game.waitForTexts((t) => t.get("Canvas/More/Settings/Label") === "Einstellungen", "home in German again");
+  });
 } catch {
   console.log("the page said:\n  " + messages.slice(-30).join("\n  "));
 } finally {
