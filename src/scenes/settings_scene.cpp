@@ -176,10 +176,14 @@ void BuildResetPanels(World& w, GameObject& canvas, ResetProgress& reset) {
     Overlay confirm = MakeOverlay(w, canvas, "Confirm Reset", kConfirmCard);
     kit::MakeLabel(w, &confirm.card, "Title", kConfirmTitle, "Start again?",
                    {kit::type::heading, kit::colour::ink});
-    kit::MakeLabel(w, &confirm.card, "Text", kConfirmText,
-                   "This clears the solved questions, the experience, the gems and the high "
-                   "score. The name and the sounds stay.",
-                   {kit::type::large, kit::colour::ink});
+    // At the larger text sizes the words keep to their area, above the buttons.
+    TextLabel& warning =
+        kit::MakeLabel(w, &confirm.card, "Text", kConfirmText,
+                       "This clears the solved questions, the experience, the gems and the high "
+                       "score. The name and the sounds stay.",
+                       {kit::type::large, kit::colour::ink});
+    warning.fitFloor = kit::type::large;
+    warning.breakBelowFloor = true;
     kit::MakeButton(w, &confirm.card, "Yes", kConfirmButtons.Cell(0, 0), "Yes, reset",
                     kWarningButton, [held] { held->Confirm(); });
     kit::MakeButton(w, &confirm.card, "No", kConfirmButtons.Cell(1, 0), "No", kit::look::goButton,

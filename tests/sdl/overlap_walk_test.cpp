@@ -335,12 +335,32 @@ TEST_F(OverlapWalk, EverySceneAtRestWithTheWidestName) {
     ExpectNoFindings();
 }
 
-TEST_F(OverlapWalk, EverySceneAtRestAtTheLargestTextSize) {
-    Start(kWidest);
-    preferences().SetInt(kTextSizeKey, 2);
-    for (const std::string& scene : engine->scenes().names()) {
-        Open(scene);
-        Check(scene + " larger");
+TEST_F(OverlapWalk, EverySceneAtRestAtEachLargerTextSize) {
+    for (int size : {1, 2}) {
+        Start(kWidest);
+        preferences().SetInt(kTextSizeKey, size);
+        for (const std::string& scene : engine->scenes().names()) {
+            Open(scene);
+            Check(scene + " at text size " + std::to_string(size));
+        }
+    }
+    ExpectNoFindings();
+}
+
+TEST_F(OverlapWalk, ThePracticesPanelsAtEachLargerTextSize) {
+    for (int size : {1, 2}) {
+        const std::string at = " at text size " + std::to_string(size);
+        Start(kWidest);
+        preferences().SetInt(kTextSizeKey, size);
+        Open("practice-add");
+        Tap("Canvas/Reveal");
+        Check("practice, help" + at);
+        Tap("Canvas/Panel Solve/Yes");
+        Settle();
+        Check("practice, a first solve" + at);
+        Open("settings");
+        Tap("Canvas/Reset/Reset Progress");
+        Check("settings, the reset question" + at);
     }
     ExpectNoFindings();
 }
