@@ -111,6 +111,17 @@ public:
     virtual void GetLeaderboardAroundPlayer(const std::string& statistic, int maxResults,
                                             PageHandler onSuccess, ErrorHandler onError) = 0;
 
+    // The classroom calls of a school's own server, with the same ticket. A join names the
+    // class by its code and the child by `displayName`; onSuccess gets the class's name. A
+    // player is in one class at a time: joining another leaves the first.
+    virtual void JoinClass(const std::string& code, const std::string& displayName,
+                           std::function<void(const std::string&)> onSuccess,
+                           ErrorHandler onError) = 0;
+    // onSuccess gets the class's name, or nothing when the player is in no class.
+    virtual void GetClassStatus(std::function<void(const std::optional<std::string>&)> onSuccess,
+                                ErrorHandler onError) = 0;
+    virtual void LeaveClass(std::function<void()> onSuccess, ErrorHandler onError) = 0;
+
     // Runs the handlers of every reply that has arrived. The frame loop calls it once a frame.
     // A window's loop sleeps while nothing moves: a client calls WakeFrameLoop()
     // (platform/services/frame_wake.h) from whichever thread a reply lands on, so the next
@@ -148,6 +159,15 @@ public:
     void GetLeaderboardAroundPlayer(const std::string&, int, PageHandler, ErrorHandler) override {
         throw NotLoggedInError();
     }
+    void JoinClass(const std::string&, const std::string&, std::function<void(const std::string&)>,
+                   ErrorHandler) override {
+        throw NotLoggedInError();
+    }
+    void GetClassStatus(std::function<void(const std::optional<std::string>&)>,
+                        ErrorHandler) override {
+        throw NotLoggedInError();
+    }
+    void LeaveClass(std::function<void()>, ErrorHandler) override { throw NotLoggedInError(); }
     void Deliver() override;
     bool Pending() const override { return !failedLogins_.empty(); }
 
