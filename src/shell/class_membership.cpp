@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 
 #include "outreach/parent_gate.h"
 #include "platform/core/game_object.h"
@@ -42,6 +43,25 @@ std::string ClassMembership::ClassName() {
 
 void ClassMembership::Start() {
     Show();
+    // A joined game asks whether it is still in the class: the teacher may have removed the
+    // child, or renamed the class. A game in no class asks nothing.
+    if (ClassName().empty() || !backend().IsLoggedIn()) {
+        return;
+    }
+    std::weak_ptr<Component> self = weak_from_this();
+    backend().GetClassStatus(
+        [self](const std::optional<std::string>& className) {
+            if (className) {
+                preferences().SetString(kClassNameKey, *className);
+            } else {
+                preferences().DeleteKey(kClassNameKey);
+            }
+            auto held = self.lock();
+            if (held && held->attached()) {
+                static_cast<ClassMembership*>(held.get())->Show();
+            }
+        },
+        {});
 }
 
 void ClassMembership::Show() {

@@ -18,8 +18,9 @@ struct TextLabel;
 // On the settings screen, for a grown-up only: "Join" takes the code typed in `inputCode` and,
 // once the parent gate is answered right, sends it with the player's chosen name; "Leave the
 // class" asks the gate the same way. A wrong gate answer shows `panelWrongAnswer` and sends
-// nothing. `textStatus` says what happened in one line; `goJoined` is shown while in a class and
-// `goNotJoined` while not. Resetting the progress keeps the class (it is left only here).
+// nothing. Shown, a joined game asks the server whether it is still in the class (and under
+// which name). `textStatus` says what happened in one line; `goJoined` is shown while in a class
+// and `goNotJoined` while not. Resetting the progress keeps the class (it is left only here).
 class ClassMembership final : public Behaviour {
 public:
     static constexpr const char* kClassNameKey = "Class Name";

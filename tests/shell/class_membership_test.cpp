@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "outreach/parent_gate.h"
@@ -84,6 +85,28 @@ TEST_F(ClassMembershipTest, AJoinPassesTheGateSendsTheCodeAndNameAndKeepsTheClas
     Frames(1);
     EXPECT_EQ(ClassMembership::ClassName(), "");
     EXPECT_FALSE(joined->activeSelf());
+}
+
+TEST_F(ClassMembershipTest, AJoinedGameLearnsOnShowingWhetherItIsStillInTheClass) {
+    EXPECT_TRUE(recorded->Calls("class/status").empty()) << "a game in no class asks nothing";
+    struct Case {
+        std::optional<std::string> answer;
+        std::string kept;
+    };
+    const Case cases[] = {{"Class 3C", "Class 3C"}, {std::nullopt, ""}};
+    for (const Case& c : cases) {
+        preferences().SetString(ClassMembership::kClassNameKey, "Class 3B");
+        GameObject& again = world().Create("Settings Again");
+        auto& shown = again.AddComponent<ClassMembership>();
+        shown.goJoined = Ref<GameObject>(*joined);
+        Frames(1);
+        ASSERT_FALSE(recorded->requests().empty());
+        ASSERT_EQ(recorded->requests().back().call, "class/status");
+        recorded->AnswerClass(recorded->requests().size() - 1, c.answer);
+        Frames(1);
+        EXPECT_EQ(ClassMembership::ClassName(), c.kept);
+        EXPECT_EQ(joined->activeSelf(), !c.kept.empty());
+    }
 }
 
 TEST_F(ClassMembershipTest, NothingIsSentOnAWrongGateAnswerAMissingCodeOrNameOrNoServer) {
