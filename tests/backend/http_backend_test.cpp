@@ -179,7 +179,7 @@ TEST_F(HttpBackendTest, CallsBeforeTheLoginThrowAtOnceAndSendNothing) {
     EXPECT_FALSE(ran);
 }
 
-TEST_F(HttpBackendTest, AChildJoinsAClassByItsCodeSeesItsNameAndLeavesIt) {
+TEST_F(HttpBackendTest, AChildJoinsAClassByItsCodeSendsResultsOnceAndLeavesIt) {
     MakeClass("Class 3B", "KMNPQR");
     auto client = Client();
     ASSERT_TRUE(Login(*client, "install-class").login);
@@ -200,7 +200,28 @@ TEST_F(HttpBackendTest, AChildJoinsAClassByItsCodeSeesItsNameAndLeavesIt) {
     ASSERT_TRUE(in.classStatus);
     EXPECT_EQ(*in.classStatus, "Class 3B");
 
+    ClassResults batch;
+    batch.batchId = "0123456789abcdef0123456789abcdef";
+    batch.experience = 40;
+    batch.sets = {{"add-easy-1", 3, 3, 1700000000}};
+    batch.questions = {{"add-easy-1", "2 + 3", 2, false, true}};
+    std::vector<bool> applied;
+    for (int send = 0; send < 2; ++send) {
+        Outcome o;
+        client->SendClassResults(
+            batch, [&applied](bool now) { applied.push_back(now); }, Into(o));
+        Settle(*client);
+        ASSERT_FALSE(o.error) << o.error->report;
+    }
+    EXPECT_EQ(applied, (std::vector<bool>{true, false})) << "a resent batch is applied once";
+
     EXPECT_TRUE(Leave(*client).done);
+    Outcome outside;
+    client->SendClassResults(
+        batch, [](bool) {}, Into(outside));
+    Settle(*client);
+    ASSERT_TRUE(outside.error);
+    EXPECT_EQ(outside.error->error, "NotInClass");
     const Outcome after = Status(*client);
     ASSERT_TRUE(after.classStatus);
     EXPECT_FALSE(*after.classStatus);

@@ -195,6 +195,8 @@ TEST(ReplyEnvelope, AClassAnswerGivesItsNameAndOnlyAStatusMayHaveNone) {
         {BackendCall::classJoin, R"({"code":200,"data":{"Class":{"Name":7}}})", false,
          std::nullopt},
         {BackendCall::classLeave, R"({"code":200,"data":{}})", true, std::nullopt},
+        {BackendCall::classResults, R"({"code":200,"data":{"Applied":false}})", true, std::nullopt},
+        {BackendCall::classResults, R"({"code":200,"data":{}})", false, std::nullopt},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.body);

@@ -129,6 +129,19 @@ void RecordingBackend::LeaveClass(std::function<void()> onSuccess, ErrorHandler 
     Record(std::move(r), std::move(h));
 }
 
+void RecordingBackend::SendClassResults(const ClassResults& results,
+                                        std::function<void(bool)> onSuccess, ErrorHandler onError) {
+    RequireLogin();
+    Request r;
+    r.call = "class/results";
+    r.classResults = results;
+    r.updateId = results.batchId;
+    Handlers h;
+    h.applied = std::move(onSuccess);
+    h.error = std::move(onError);
+    Record(std::move(r), std::move(h));
+}
+
 void RecordingBackend::AnswerClass(std::size_t index, std::optional<std::string> className) {
     Request& r = requests_.at(index);
     if (r.answered) {
@@ -170,6 +183,12 @@ void RecordingBackend::Succeed(std::size_t index, const std::string& playerId,
         due_.push_back([h, name = r.displayName] {
             if (h.name) {
                 h.name(name);
+            }
+        });
+    } else if (r.call == "class/results") {
+        due_.push_back([h] {
+            if (h.applied) {
+                h.applied(true);
             }
         });
     } else if (r.call == "UpdatePlayerStatistics" || r.call == "class/leave") {

@@ -23,9 +23,10 @@ public:
         std::string call;  // "LoginWithCustomID", "UpdateUserTitleDisplayName",
                            // "UpdatePlayerStatistics", "GetLeaderboard",
                            // "GetLeaderboardAroundPlayer", "class/join", "class/status",
-                           // "class/leave"
+                           // "class/leave", "class/results"
         std::string customId;
-        std::string classCode;  // of a join
+        std::string classCode;      // of a join
+        ClassResults classResults;  // of a results batch
         bool createAccount = false;
         std::string displayName;
         std::string statistic;
@@ -73,6 +74,9 @@ public:
     void GetClassStatus(std::function<void(const std::optional<std::string>&)> onSuccess,
                         ErrorHandler onError) override;
     void LeaveClass(std::function<void()> onSuccess, ErrorHandler onError) override;
+    // Succeed() answers it as applied now.
+    void SendClassResults(const ClassResults& results, std::function<void(bool)> onSuccess,
+                          ErrorHandler onError) override;
     void Deliver() override;
     bool Pending() const override;
 
@@ -82,6 +86,7 @@ private:
         std::function<void(const std::string&)> name;
         std::function<void(const std::optional<std::string>&)> classStatus;
         std::function<void()> done;
+        std::function<void(bool)> applied;
         PageHandler page;
         ErrorHandler error;
     };

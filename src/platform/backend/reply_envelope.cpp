@@ -126,6 +126,14 @@ void DecodeData(BackendCall call, const json& data, DecodedReply& out) {
             out.className = Text(found, "Name");
             break;
         }
+        case BackendCall::classResults: {
+            const json& applied = Field(data, "Applied");
+            if (!applied.is_boolean()) {
+                throw Unreadable("Applied is no boolean");
+            }
+            out.applied = applied.get<bool>();
+            break;
+        }
         case BackendCall::leaderboard:
         case BackendCall::aroundPlayer: {
             const json& rows = Field(data, "Leaderboard");
@@ -238,6 +246,8 @@ const char* CallPath(BackendCall call) {
             return "class/status";
         case BackendCall::classLeave:
             return "class/leave";
+        case BackendCall::classResults:
+            return "class/results";
     }
     return "";
 }

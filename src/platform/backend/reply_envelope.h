@@ -27,6 +27,7 @@ enum class BackendCall {
     classJoin,
     classStatus,
     classLeave,
+    classResults,
 };
 
 // The call's path below the base URL: "Client/LoginWithCustomID", ..., "class/join".
@@ -56,6 +57,7 @@ struct DecodedReply {
     // The class's name (a join, or the status of a player in a class); none for a player in no
     // class.
     std::optional<std::string> className;
+    bool applied = false;  // a class results batch applied now, not before
 };
 
 DecodedReply DecodeReply(BackendCall call, const RawReply& reply);

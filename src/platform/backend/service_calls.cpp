@@ -129,6 +129,38 @@ void ServiceCalls::LeaveClass(std::function<void()> onSuccess, ErrorHandler onEr
     Submit(BackendCall::classLeave, "{}", std::move(h));
 }
 
+void ServiceCalls::SendClassResults(const ClassResults& results,
+                                    std::function<void(bool)> onSuccess, ErrorHandler onError) {
+    RequireLogin();
+    json body = {
+        {"BatchId", results.batchId}, {"Sets", json::array()}, {"Questions", json::array()}};
+    if (results.experience) {
+        body["Experience"] = *results.experience;
+    }
+    if (results.highScore) {
+        body["HighScore"] = *results.highScore;
+    }
+    for (const ClassSetResult& set : results.sets) {
+        body["Sets"].push_back({{"Set", set.set},
+                                {"Solved", set.solved},
+                                {"QuestionIndex", set.questionIndex},
+                                {"LastActive", set.lastActive}});
+    }
+    for (const ClassQuestionResult& q : results.questions) {
+        body["Questions"].push_back({{"Set", q.set},
+                                     {"Line", q.line},
+                                     {"WrongTries", q.wrongTries},
+                                     {"Help", q.help},
+                                     {"Steps", q.steps}});
+    }
+    Handlers h;
+    h.call = BackendCall::classResults;
+    h.applied = std::move(onSuccess);
+    h.error = std::move(onError);
+    Submit(BackendCall::classResults, body.dump(-1, ' ', false, json::error_handler_t::replace),
+           std::move(h));
+}
+
 void ServiceCalls::Submit(BackendCall call, std::string body, Handlers handlers,
                           std::string updateId) {
     Request request;
@@ -187,6 +219,11 @@ void ServiceCalls::Run(const Handlers& h, DecodedReply& reply) {
         case BackendCall::classStatus:
             if (h.classStatus) {
                 h.classStatus(reply.className);
+            }
+            break;
+        case BackendCall::classResults:
+            if (h.applied) {
+                h.applied(reply.applied);
             }
             break;
         case BackendCall::statistics:

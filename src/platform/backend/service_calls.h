@@ -45,6 +45,8 @@ public:
     void GetClassStatus(std::function<void(const std::optional<std::string>&)> onSuccess,
                         ErrorHandler onError) final;
     void LeaveClass(std::function<void()> onSuccess, ErrorHandler onError) final;
+    void SendClassResults(const ClassResults& results, std::function<void(bool)> onSuccess,
+                          ErrorHandler onError) final;
 
 protected:
     struct Request {
@@ -66,6 +68,7 @@ private:
         std::function<void(const std::string&)> name;
         std::function<void(const std::optional<std::string>&)> classStatus;
         std::function<void()> done;
+        std::function<void(bool)> applied;
         PageHandler page;
         ErrorHandler error;
         std::string requestedName;
