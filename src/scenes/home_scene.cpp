@@ -17,6 +17,7 @@
 #include "scenes/screen_shell.h"
 #include "scenes/set_catalogue.h"
 #include "shell/back_button.h"
+#include "shell/class_membership.h"
 #include "shell/home_manager.h"
 #include "shell/stage/load_scene.h"
 
@@ -34,6 +35,8 @@ constexpr Box kExperience = kit::Across(370, {1000, 190});
 constexpr kit::Grid kOperationCards{{40, 500}, {490, 380}, {20, 20}};
 constexpr kit::Grid kMore{{40, 1320}, {490, 150}, {20, 20}};
 constexpr Box kNameBar = kit::Across(1750, {1000, 110});
+// The class this game has joined on the school's server, under the name.
+constexpr Box kClass = kit::Across(1855, {1000, 60});
 
 // Inside an operation's card, from its centre.
 constexpr Box kSign{{0, -95}, {300, 160}};
@@ -183,6 +186,12 @@ void BuildHomeScene(World& w, const std::function<bool(const std::string&)>& has
     auto& info = player.AddComponent<PlayerInfo>();
     info.playfabManager = board;
     MakeNameBar(w, canvas, kNameBar, info);
+    const std::string className = ClassMembership::ClassName();
+    if (!className.empty()) {
+        kit::MakeLabel(w, &canvas, "Class", kClass, "Class: " + className,
+                       {kit::type::body, kit::colour::ink})
+            .fitFloor = kit::type::legible;
+    }
 
     // Each visit home counts towards the review request. Its panel, then the name panels, lie
     // over everything.

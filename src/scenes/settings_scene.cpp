@@ -11,6 +11,7 @@
 #include "scenes/reading_scene.h"
 #include "scenes/set_catalogue.h"
 #include "scenes/shell_scene_parts.h"
+#include "shell/class_membership.h"
 #include "shell/language_setting.h"
 #include "shell/leaderboard_server_setting.h"
 #include "shell/reset_progress.h"
@@ -50,7 +51,20 @@ constexpr Box kServerTitle{{0, -125}, {900, 80}};
 constexpr Box kServerField{{-120, -10}, {700, 110}};
 constexpr Vec2 kServerText{660, 110};
 constexpr Box kServerSave{{360, -10}, {220, 110}};
-constexpr Box kServerStatus{{0, 115}, {920, 90}};
+constexpr Box kServerStatus{{-140, 115}, {640, 90}};
+constexpr Box kClassOpen{{335, 115}, {250, 100}};
+
+// The class panel: a class is joined with its code and left, both behind the gate.
+constexpr Box kClassCard = kit::Across(960, {960, 900});
+constexpr Box kClassTitle{{0, -370}, {860, 100}};
+constexpr Box kClassText{{0, -250}, {860, 120}};
+constexpr Box kClassName{{0, -140}, {860, 80}};
+constexpr Box kClassRow{{0, 0}, {860, 120}};
+constexpr Box kClassField{{-140, 0}, {560, 110}};
+constexpr Vec2 kClassCodeText{520, 110};
+constexpr Box kClassJoin{{300, 0}, {240, 110}};
+constexpr Box kClassStatus{{0, 140}, {860, 90}};
+constexpr Box kClassClose{{0, 320}, {400, 130}};
 
 // Reset progress and, beside it, the language: a button showing the one in use by its own name.
 constexpr Box kReset{{300, 1695}, {440, 130}};
@@ -127,29 +141,75 @@ void BuildName(World& w, GameObject& canvas) {
                     [] { LeaveScreen(kLeaderboardSceneName); });
 }
 
+// The text field of a panel: a framed box that takes typing.
+InputField& MakeField(World& w, GameObject& parent, const Box& box, Vec2 text) {
+    GameObject& field =
+        kit::MakeCard(w, &parent, "Field", box,
+                      {kit::colour::card, kit::colour::digitKey, kit::kEdge, kit::radius::key});
+    field.raycastTarget = true;
+    GameObject& typed = kit::Place(w, &field, "Text", kit::kOrigin, text);
+    typed.raycastTarget = true;
+    auto& input = typed.AddComponent<InputField>();
+    input.fontSize = kit::type::large;
+    input.color = kit::colour::ink;
+    input.placeholderColor = kit::colour::softInk;
+    return input;
+}
+
 void BuildServer(World& w, GameObject& canvas) {
     GameObject& card = kit::MakeCard(w, &canvas, "Server", kServerCard, kit::look::board);
     auto& setting = card.AddComponent<LeaderboardServerSetting>();
     kit::MakeLabel(w, &card, "Title", kServerTitle, "Leaderboard server", kCardTitle);
-    GameObject& field =
-        kit::MakeCard(w, &card, "Field", kServerField,
-                      {kit::colour::card, kit::colour::digitKey, kit::kEdge, kit::radius::key});
-    field.raycastTarget = true;
-    GameObject& text = kit::Place(w, &field, "Text", kit::kOrigin, kServerText);
-    text.raycastTarget = true;
-    auto& input = text.AddComponent<InputField>();
+    InputField& input = MakeField(w, card, kServerField, kServerText);
     input.placeholder = "http://127.0.0.1:8787";
     // "https://", a host name of 253 characters at most, ":" and a port, and a last "/".
     input.characterLimit = 8 + 253 + 6 + 1;
-    input.fontSize = kit::type::large;
-    input.color = kit::colour::ink;
-    input.placeholderColor = kit::colour::softInk;
     setting.inputServer = Ref<InputField>(input);
     LeaderboardServerSetting* held = &setting;
     kit::MakeButton(w, &card, "Save", kServerSave, "Save", kGoButtonLargeText,
                     [held] { held->Save(); });
     setting.textStatus = Ref<TextLabel>(
         kit::MakeLabel(w, &card, "Status", kServerStatus, "Empty: the usual server.", kQuiet));
+}
+
+// The class panel ("Class") and the button on the server's card that opens it.
+ClassMembership& BuildClass(World& w, GameObject& canvas) {
+    Overlay panel = MakeOverlay(w, canvas, "Class", kClassCard);
+    auto& membership = panel.root.AddComponent<ClassMembership>();
+    kit::MakeLabel(w, &panel.card, "Title", kClassTitle, "Join a class",
+                   {kit::type::heading, kit::colour::ink});
+    kit::MakeLabel(w, &panel.card, "Text", kClassText,
+                   "Joining shares your progress with the class's teacher on this server.", kQuiet);
+    membership.textClass = Ref<TextLabel>(
+        kit::MakeLabel(w, &panel.card, "Name", kClassName, "In no class", kRowLabel));
+    ClassMembership* held = &membership;
+    GameObject& notJoined = kit::Place(w, &panel.card, "Not Joined", kClassRow);
+    InputField& code = MakeField(w, notJoined, kClassField, kClassCodeText);
+    code.placeholder = "Class code";
+    code.characterLimit = 12;
+    membership.inputCode = Ref<InputField>(code);
+    kit::MakeButton(w, &notJoined, "Join", kClassJoin, "Join", kGoButtonLargeText,
+                    [held] { held->Join(); });
+    GameObject& joined = kit::Place(w, &panel.card, "Joined", kClassRow);
+    kit::MakeButton(w, &joined, "Leave", {kit::kOrigin, {600, 110}}, "Leave the class",
+                    kWarningButton, [held] { held->Leave(); });
+    membership.goJoined = Ref<GameObject>(joined);
+    membership.goNotJoined = Ref<GameObject>(notJoined);
+    membership.textStatus =
+        Ref<TextLabel>(kit::MakeLabel(w, &panel.card, "Status", kClassStatus, "", kQuiet));
+    Ref<GameObject> root(panel.root);
+    kit::MakeButton(w, &panel.card, "Close", kClassClose, "Close", kit::look::goButton, [root] {
+        if (root) {
+            root->SetActive(false);
+        }
+    });
+    GameObject* server = canvas.Find("Server");
+    kit::MakeButton(w, server, "Class", kClassOpen, "Class", kPlainButton, [root] {
+        if (root) {
+            root->SetActive(true);
+        }
+    });
+    return membership;
 }
 
 void BuildLanguage(World& w, GameObject& canvas) {
@@ -235,11 +295,14 @@ void BuildSettingsScene(World& w, const OutreachLinks& links) {
 
     // The panels come last, so they lie over everything else.
     BuildResetPanels(w, canvas, reset);
+    ClassMembership& membership = BuildClass(w, canvas);
     ParentGate& gate = MakeParentGate(w, canvas);
     Overlay wrong = MakeNotice(w, canvas, "Wrong Answer", "Not quite",
                                "That was not the right answer. Ask a grown-up to help.");
     reset.gate = Ref<ParentGate>(gate);
     reset.panelWrongAnswer = Ref<GameObject>(wrong.root);
+    membership.gate = Ref<ParentGate>(gate);
+    membership.panelWrongAnswer = Ref<GameObject>(wrong.root);
     share->gate = Ref<ParentGate>(gate);
     share->panelWrongAnswer = Ref<GameObject>(wrong.root);
     if (parents) {

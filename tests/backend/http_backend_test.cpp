@@ -1,6 +1,7 @@
 #include "platform/backend/http_backend.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <atomic>
 #include <fstream>
@@ -25,6 +26,7 @@ struct Outcome {
     std::optional<LoginResult> login;
     std::optional<std::string> name;
     std::optional<std::vector<LeaderboardEntry>> page;
+    std::optional<std::optional<std::string>> classStatus;
     bool done = false;
     std::optional<BackendError> error;
 };
@@ -79,6 +81,50 @@ protected:
         Settle(client);
         return o;
     }
+    Outcome Join(HttpBackend& client, const std::string& code, const std::string& name) {
+        Outcome o;
+        client.JoinClass(
+            code, name, [&o](const std::string& n) { o.name = n; }, Into(o));
+        Settle(client);
+        return o;
+    }
+    Outcome Status(HttpBackend& client) {
+        Outcome o;
+        client.GetClassStatus([&o](const std::optional<std::string>& n) { o.classStatus = n; },
+                              Into(o));
+        Settle(client);
+        return o;
+    }
+    Outcome Leave(HttpBackend& client) {
+        Outcome o;
+        client.LeaveClass([&o] { o.done = true; }, Into(o));
+        Settle(client);
+        return o;
+    }
+    // A teacher and their class with `code`, written where the server keeps its classes.
+    void MakeClass(const std::string& name, const std::string& code) {
+        const std::string path = (folder.path / "board.sqlite.classes").string();
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+        sqlite3_busy_timeout(db, 10000);
+        sqlite3_stmt* insert = nullptr;
+        ASSERT_EQ(sqlite3_exec(db,
+                               "INSERT OR IGNORE INTO class_teachers(id, name, password_hash, "
+                               "created) VALUES (1, 'Ms Rivera', 'x', 0)",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK)
+            << sqlite3_errmsg(db);
+        ASSERT_EQ(sqlite3_prepare_v2(db,
+                                     "INSERT INTO classes(teacher, name, code, created) "
+                                     "VALUES (1, ?, ?, 0)",
+                                     -1, &insert, nullptr),
+                  SQLITE_OK);
+        sqlite3_bind_text(insert, 1, name.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(insert, 2, code.c_str(), -1, SQLITE_TRANSIENT);
+        EXPECT_EQ(sqlite3_step(insert), SQLITE_DONE) << sqlite3_errmsg(db);
+        sqlite3_finalize(insert);
+        sqlite3_close(db);
+    }
     Outcome Around(HttpBackend& client, const std::string& statistic, int count) {
         Outcome o;
         client.GetLeaderboardAroundPlayer(
@@ -125,9 +171,60 @@ TEST_F(HttpBackendTest, CallsBeforeTheLoginThrowAtOnceAndSendNothing) {
                  NotLoggedInError);
     EXPECT_THROW(client->GetLeaderboardAroundPlayer("ExperienceTotalScore", 5, never, never),
                  NotLoggedInError);
+    EXPECT_THROW(client->JoinClass("ABCDEF", "Ayu", never, never), NotLoggedInError);
+    EXPECT_THROW(client->GetClassStatus(never, never), NotLoggedInError);
+    EXPECT_THROW(client->LeaveClass(never, never), NotLoggedInError);
     EXPECT_FALSE(client->Pending());
     client->Deliver();
     EXPECT_FALSE(ran);
+}
+
+TEST_F(HttpBackendTest, AChildJoinsAClassByItsCodeSendsResultsOnceAndLeavesIt) {
+    MakeClass("Class 3B", "KMNPQR");
+    auto client = Client();
+    ASSERT_TRUE(Login(*client, "install-class").login);
+
+    const Outcome before = Status(*client);
+    ASSERT_TRUE(before.classStatus) << before.error->report;
+    EXPECT_FALSE(*before.classStatus);
+
+    const Outcome unknown = Join(*client, "ZZZZZZ", "Ayu");
+    ASSERT_TRUE(unknown.error);
+    EXPECT_EQ(unknown.error->kind, BackendError::Kind::final);
+    EXPECT_EQ(unknown.error->error, "InvalidParams");
+
+    const Outcome joined = Join(*client, "KMNPQR", "Ayu");
+    ASSERT_TRUE(joined.name) << joined.error->report;
+    EXPECT_EQ(*joined.name, "Class 3B");
+    const Outcome in = Status(*client);
+    ASSERT_TRUE(in.classStatus);
+    EXPECT_EQ(*in.classStatus, "Class 3B");
+
+    ClassResults batch;
+    batch.batchId = "0123456789abcdef0123456789abcdef";
+    batch.experience = 40;
+    batch.sets = {{"add-easy-1", 3, 3, 1700000000}};
+    batch.questions = {{"add-easy-1", "2 + 3", 2, false, true}};
+    std::vector<bool> applied;
+    for (int send = 0; send < 2; ++send) {
+        Outcome o;
+        client->SendClassResults(
+            batch, [&applied](bool now) { applied.push_back(now); }, Into(o));
+        Settle(*client);
+        ASSERT_FALSE(o.error) << o.error->report;
+    }
+    EXPECT_EQ(applied, (std::vector<bool>{true, false})) << "a resent batch is applied once";
+
+    EXPECT_TRUE(Leave(*client).done);
+    Outcome outside;
+    client->SendClassResults(
+        batch, [](bool) {}, Into(outside));
+    Settle(*client);
+    ASSERT_TRUE(outside.error);
+    EXPECT_EQ(outside.error->error, "NotInClass");
+    const Outcome after = Status(*client);
+    ASSERT_TRUE(after.classStatus);
+    EXPECT_FALSE(*after.classStatus);
 }
 
 TEST_F(HttpBackendTest, StatisticsReachTheBoardsPagesAndTheRowsAroundAPlayer) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 namespace zalvoria {
@@ -174,6 +175,37 @@ TEST(ReplyEnvelope, AnswersWithMissingOrMistypedFieldsAreNetworkFaults) {
         EXPECT_NE(d.error->report.find("cannot read"), std::string::npos) << d.error->report;
         EXPECT_NE(d.error->report.find("RequestId: q"), std::string::npos);
         EXPECT_TRUE(d.entries.empty());
+    }
+}
+
+// A join always names its class; only the status of a player in no class may be null.
+TEST(ReplyEnvelope, AClassAnswerGivesItsNameAndOnlyAStatusMayHaveNone) {
+    struct Case {
+        BackendCall call;
+        const char* body;
+        bool readable;
+        std::optional<std::string> className;
+    };
+    const Case cases[] = {
+        {BackendCall::classJoin, R"({"code":200,"data":{"Class":{"Name":"3B"}}})", true, "3B"},
+        {BackendCall::classStatus, R"({"code":200,"data":{"Class":{"Name":"3B"}}})", true, "3B"},
+        {BackendCall::classStatus, R"({"code":200,"data":{"Class":null}})", true, std::nullopt},
+        {BackendCall::classJoin, R"({"code":200,"data":{"Class":null}})", false, std::nullopt},
+        {BackendCall::classStatus, R"({"code":200,"data":{}})", false, std::nullopt},
+        {BackendCall::classJoin, R"({"code":200,"data":{"Class":{"Name":7}}})", false,
+         std::nullopt},
+        {BackendCall::classLeave, R"({"code":200,"data":{}})", true, std::nullopt},
+        {BackendCall::classResults, R"({"code":200,"data":{"Applied":false}})", true, std::nullopt},
+        {BackendCall::classResults, R"({"code":200,"data":{}})", false, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.body);
+        const DecodedReply d = DecodeReply(c.call, Answer(200, c.body));
+        EXPECT_EQ(!d.error, c.readable);
+        if (d.error) {
+            EXPECT_EQ(d.error->kind, Kind::network);
+        }
+        EXPECT_EQ(d.className, c.className);
     }
 }
 

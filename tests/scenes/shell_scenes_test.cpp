@@ -6,6 +6,7 @@
 
 #include "outreach/parent_gate.h"
 #include "platform/audio/audio_source.h"
+#include "platform/backend/recording_backend.h"
 #include "platform/physics/physics_world_2d.h"
 #include "platform/physics/rigidbody_2d.h"
 #include "platform/ui/input.h"
@@ -163,6 +164,51 @@ TEST_F(ShellScenesTest, TheSettingsResetClearsProgressOnlyAfterYesAndTheGatesRig
     Tap("Canvas/Player/Change");
     Frames(1);
     EXPECT_EQ(engine.scenes().activeSceneName(), "leaderboard") << "the name is changed there";
+}
+
+TEST_F(ShellScenesTest, AClassIsJoinedAndLeftFromTheSettingsBehindTheGateAndShownAtHome) {
+    auto made = std::make_unique<RecordingBackend>(/*loggedIn=*/true);
+    RecordingBackend& recorded = *made;
+    services.backend = std::move(made);
+    preferences().SetString("Player Username", "Aisyah");
+    Load("settings");
+    EXPECT_FALSE(Shown("Canvas/Class"));
+    Tap("Canvas/Server/Class");
+    ASSERT_TRUE(Shown("Canvas/Class"));
+    EXPECT_FALSE(Shown("Canvas/Class/Card/Joined"));
+    Find("Canvas/Class/Card/Not Joined/Field/Text").GetComponent<InputField>()->SetText("KMNPQR");
+    Tap("Canvas/Class/Card/Not Joined/Join");
+    ASSERT_TRUE(Shown("Canvas/Parent Gate"));
+    EXPECT_TRUE(recorded.requests().empty()) << "nothing leaves before the gate";
+    auto* gate = Find("Canvas/Parent Gate").GetComponent<ParentGate>();
+    Tap("Canvas/Parent Gate/Card/Answer " + std::to_string(gate->correctIndex() + 1));
+    ASSERT_EQ(recorded.Calls("class/join").size(), 1u);
+    EXPECT_EQ(recorded.requests().back().classCode, "KMNPQR");
+    recorded.AnswerClass(recorded.requests().size() - 1, "Class 3B");
+    Frames(1);
+    EXPECT_EQ(Find("Canvas/Class/Card/Name").GetComponent<TextLabel>()->text, "Class: Class 3B");
+    EXPECT_TRUE(Shown("Canvas/Class/Card/Joined/Leave"));
+    Tap("Canvas/Class/Card/Close");
+    EXPECT_FALSE(Shown("Canvas/Class"));
+
+    Load("home");
+    EXPECT_EQ(Find("Canvas/Class").GetComponent<TextLabel>()->text, "Class: Class 3B");
+
+    Load("settings");
+    Tap("Canvas/Server/Class");
+    Tap("Canvas/Class/Card/Joined/Leave");
+    Tap("Canvas/Parent Gate/Card/Answer " +
+        std::to_string(Find("Canvas/Parent Gate").GetComponent<ParentGate>()->correctIndex() + 1));
+    ASSERT_EQ(recorded.Calls("class/leave").size(), 1u);
+    for (std::size_t i = 0; i < recorded.requests().size(); ++i) {
+        if (recorded.requests()[i].call == "class/leave") {
+            recorded.Succeed(i);
+        }
+    }
+    Frames(1);
+    EXPECT_TRUE(Shown("Canvas/Class/Card/Not Joined"));
+    Load("home");
+    EXPECT_EQ(world().Find("Canvas/Class"), nullptr);
 }
 
 TEST_F(ShellScenesTest, StoreSettingsInviteWithTheStoreLinkAndOpenTheParentsPageBehindTheGate) {

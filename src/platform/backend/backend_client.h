@@ -69,6 +69,31 @@ struct BackendError {
     }
 };
 
+// What a game in a class tells its class's server in one batch: per set played its solved
+// count, question index and last activity (seconds since 1970), and per question solved the
+// wrong tries before the solve and whether Help or the worked steps were used. `batchId` names
+// the batch: a resend carries the same id, and the server applies a batch once.
+struct ClassSetResult {
+    std::string set;
+    int solved = 0;
+    int questionIndex = 0;
+    long long lastActive = 0;
+};
+struct ClassQuestionResult {
+    std::string set;
+    std::string line;
+    int wrongTries = 0;
+    bool help = false;
+    bool steps = false;
+};
+struct ClassResults {
+    std::string batchId;
+    std::optional<int> experience;
+    std::optional<int> highScore;
+    std::vector<ClassSetResult> sets;
+    std::vector<ClassQuestionResult> questions;
+};
+
 class NotLoggedInError : public std::logic_error {
 public:
     NotLoggedInError() : std::logic_error("the leaderboard service is not logged in") {}
@@ -111,6 +136,20 @@ public:
     virtual void GetLeaderboardAroundPlayer(const std::string& statistic, int maxResults,
                                             PageHandler onSuccess, ErrorHandler onError) = 0;
 
+    // The classroom calls of a school's own server, with the same ticket. A join names the
+    // class by its code and the child by `displayName`; onSuccess gets the class's name. A
+    // player is in one class at a time: joining another leaves the first.
+    virtual void JoinClass(const std::string& code, const std::string& displayName,
+                           std::function<void(const std::string&)> onSuccess,
+                           ErrorHandler onError) = 0;
+    // onSuccess gets the class's name, or nothing when the player is in no class.
+    virtual void GetClassStatus(std::function<void(const std::optional<std::string>&)> onSuccess,
+                                ErrorHandler onError) = 0;
+    virtual void LeaveClass(std::function<void()> onSuccess, ErrorHandler onError) = 0;
+    // onSuccess learns whether the batch was applied now (false: it had been before).
+    virtual void SendClassResults(const ClassResults& results, std::function<void(bool)> onSuccess,
+                                  ErrorHandler onError) = 0;
+
     // Runs the handlers of every reply that has arrived. The frame loop calls it once a frame.
     // A window's loop sleeps while nothing moves: a client calls WakeFrameLoop()
     // (platform/services/frame_wake.h) from whichever thread a reply lands on, so the next
@@ -146,6 +185,18 @@ public:
         throw NotLoggedInError();
     }
     void GetLeaderboardAroundPlayer(const std::string&, int, PageHandler, ErrorHandler) override {
+        throw NotLoggedInError();
+    }
+    void JoinClass(const std::string&, const std::string&, std::function<void(const std::string&)>,
+                   ErrorHandler) override {
+        throw NotLoggedInError();
+    }
+    void GetClassStatus(std::function<void(const std::optional<std::string>&)>,
+                        ErrorHandler) override {
+        throw NotLoggedInError();
+    }
+    void LeaveClass(std::function<void()>, ErrorHandler) override { throw NotLoggedInError(); }
+    void SendClassResults(const ClassResults&, std::function<void(bool)>, ErrorHandler) override {
         throw NotLoggedInError();
     }
     void Deliver() override;

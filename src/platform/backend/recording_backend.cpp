@@ -94,6 +94,71 @@ void RecordingBackend::GetLeaderboardAroundPlayer(const std::string& statistic, 
     Record(std::move(r), std::move(h));
 }
 
+void RecordingBackend::JoinClass(const std::string& code, const std::string& displayName,
+                                 std::function<void(const std::string&)> onSuccess,
+                                 ErrorHandler onError) {
+    RequireLogin();
+    Request r;
+    r.call = "class/join";
+    r.classCode = code;
+    r.displayName = displayName;
+    Handlers h;
+    h.name = std::move(onSuccess);
+    h.error = std::move(onError);
+    Record(std::move(r), std::move(h));
+}
+
+void RecordingBackend::GetClassStatus(
+    std::function<void(const std::optional<std::string>&)> onSuccess, ErrorHandler onError) {
+    RequireLogin();
+    Request r;
+    r.call = "class/status";
+    Handlers h;
+    h.classStatus = std::move(onSuccess);
+    h.error = std::move(onError);
+    Record(std::move(r), std::move(h));
+}
+
+void RecordingBackend::LeaveClass(std::function<void()> onSuccess, ErrorHandler onError) {
+    RequireLogin();
+    Request r;
+    r.call = "class/leave";
+    Handlers h;
+    h.done = std::move(onSuccess);
+    h.error = std::move(onError);
+    Record(std::move(r), std::move(h));
+}
+
+void RecordingBackend::SendClassResults(const ClassResults& results,
+                                        std::function<void(bool)> onSuccess, ErrorHandler onError) {
+    RequireLogin();
+    Request r;
+    r.call = "class/results";
+    r.classResults = results;
+    r.updateId = results.batchId;
+    Handlers h;
+    h.applied = std::move(onSuccess);
+    h.error = std::move(onError);
+    Record(std::move(r), std::move(h));
+}
+
+void RecordingBackend::AnswerClass(std::size_t index, std::optional<std::string> className) {
+    Request& r = requests_.at(index);
+    if (r.answered) {
+        throw std::logic_error("request answered twice: " + r.call);
+    }
+    r.answered = true;
+    Handlers h = handlers_.at(index);
+    due_.push_back([h, className = std::move(className)] {
+        if (h.name) {
+            h.name(className.value_or(""));
+        }
+        if (h.classStatus) {
+            h.classStatus(className);
+        }
+    });
+}
+
 void RecordingBackend::Succeed(std::size_t index, const std::string& playerId,
                                std::optional<std::string> profileName) {
     Request& r = requests_.at(index);
@@ -120,7 +185,13 @@ void RecordingBackend::Succeed(std::size_t index, const std::string& playerId,
                 h.name(name);
             }
         });
-    } else if (r.call == "UpdatePlayerStatistics") {
+    } else if (r.call == "class/results") {
+        due_.push_back([h] {
+            if (h.applied) {
+                h.applied(true);
+            }
+        });
+    } else if (r.call == "UpdatePlayerStatistics" || r.call == "class/leave") {
         due_.push_back([h] {
             if (h.done) {
                 h.done();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <deque>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,8 +22,11 @@ public:
     struct Request {
         std::string call;  // "LoginWithCustomID", "UpdateUserTitleDisplayName",
                            // "UpdatePlayerStatistics", "GetLeaderboard",
-                           // "GetLeaderboardAroundPlayer"
+                           // "GetLeaderboardAroundPlayer", "class/join", "class/status",
+                           // "class/leave", "class/results"
         std::string customId;
+        std::string classCode;      // of a join
+        ClassResults classResults;  // of a results batch
         bool createAccount = false;
         std::string displayName;
         std::string statistic;
@@ -45,6 +49,8 @@ public:
     void Succeed(std::size_t index, const std::string& playerId = "PLAYER1",
                  std::optional<std::string> profileName = std::nullopt);
     void AnswerPage(std::size_t index, std::vector<LeaderboardEntry> rows);
+    // Answers a join or a status call with the class's name (none: in no class).
+    void AnswerClass(std::size_t index, std::optional<std::string> className);
     void Fail(std::size_t index, BackendError error);
     void SetLoggedIn(bool loggedIn) { loggedIn_ = loggedIn; }
 
@@ -62,6 +68,15 @@ public:
                         PageHandler onSuccess, ErrorHandler onError) override;
     void GetLeaderboardAroundPlayer(const std::string& statistic, int maxResults,
                                     PageHandler onSuccess, ErrorHandler onError) override;
+    void JoinClass(const std::string& code, const std::string& displayName,
+                   std::function<void(const std::string&)> onSuccess,
+                   ErrorHandler onError) override;
+    void GetClassStatus(std::function<void(const std::optional<std::string>&)> onSuccess,
+                        ErrorHandler onError) override;
+    void LeaveClass(std::function<void()> onSuccess, ErrorHandler onError) override;
+    // Succeed() answers it as applied now.
+    void SendClassResults(const ClassResults& results, std::function<void(bool)> onSuccess,
+                          ErrorHandler onError) override;
     void Deliver() override;
     bool Pending() const override;
 
@@ -69,7 +84,9 @@ private:
     struct Handlers {
         std::function<void(const LoginResult&)> login;
         std::function<void(const std::string&)> name;
+        std::function<void(const std::optional<std::string>&)> classStatus;
         std::function<void()> done;
+        std::function<void(bool)> applied;
         PageHandler page;
         ErrorHandler error;
     };

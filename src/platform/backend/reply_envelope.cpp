@@ -111,7 +111,29 @@ void DecodeData(BackendCall call, const json& data, DecodedReply& out) {
             out.displayName = OptionalText(data, "DisplayName").value_or("");
             break;
         case BackendCall::statistics:
+        case BackendCall::classLeave:
             break;
+        case BackendCall::classJoin:
+        case BackendCall::classStatus: {
+            // A join always names the class; the status of a player in no class is null.
+            const json& found = Field(data, "Class");
+            if (found.is_null() && call == BackendCall::classStatus) {
+                break;
+            }
+            if (!found.is_object()) {
+                throw Unreadable("Class is no object");
+            }
+            out.className = Text(found, "Name");
+            break;
+        }
+        case BackendCall::classResults: {
+            const json& applied = Field(data, "Applied");
+            if (!applied.is_boolean()) {
+                throw Unreadable("Applied is no boolean");
+            }
+            out.applied = applied.get<bool>();
+            break;
+        }
         case BackendCall::leaderboard:
         case BackendCall::aroundPlayer: {
             const json& rows = Field(data, "Leaderboard");
@@ -209,15 +231,23 @@ BackendError StatusOnly(const RawReply& reply) {
 const char* CallPath(BackendCall call) {
     switch (call) {
         case BackendCall::login:
-            return "LoginWithCustomID";
+            return "Client/LoginWithCustomID";
         case BackendCall::displayName:
-            return "UpdateUserTitleDisplayName";
+            return "Client/UpdateUserTitleDisplayName";
         case BackendCall::statistics:
-            return "UpdatePlayerStatistics";
+            return "Client/UpdatePlayerStatistics";
         case BackendCall::leaderboard:
-            return "GetLeaderboard";
+            return "Client/GetLeaderboard";
         case BackendCall::aroundPlayer:
-            return "GetLeaderboardAroundPlayer";
+            return "Client/GetLeaderboardAroundPlayer";
+        case BackendCall::classJoin:
+            return "class/join";
+        case BackendCall::classStatus:
+            return "class/status";
+        case BackendCall::classLeave:
+            return "class/leave";
+        case BackendCall::classResults:
+            return "class/results";
     }
     return "";
 }

@@ -18,9 +18,19 @@ namespace zalvoria {
 // - A reply the game cannot read (no JSON, a success without `data`, a field missing or of the
 //   wrong type) is a network fault: it may be a proxy in the way, so it is worth trying again.
 
-enum class BackendCall { login, displayName, statistics, leaderboard, aroundPlayer };
+enum class BackendCall {
+    login,
+    displayName,
+    statistics,
+    leaderboard,
+    aroundPlayer,
+    classJoin,
+    classStatus,
+    classLeave,
+    classResults,
+};
 
-// The call's name in the request path: "LoginWithCustomID", ...
+// The call's path below the base URL: "Client/LoginWithCustomID", ..., "class/join".
 const char* CallPath(BackendCall call);
 
 // What the wire gave for one call.
@@ -44,6 +54,10 @@ struct DecodedReply {
     std::string sessionTicket;
     std::string displayName;  // the name the service now holds (display-name update)
     std::vector<LeaderboardEntry> entries;
+    // The class's name (a join, or the status of a player in a class); none for a player in no
+    // class.
+    std::optional<std::string> className;
+    bool applied = false;  // a class results batch applied now, not before
 };
 
 DecodedReply DecodeReply(BackendCall call, const RawReply& reply);

@@ -97,6 +97,70 @@ void ServiceCalls::GetLeaderboardAroundPlayer(const std::string& statistic, int 
     Submit(BackendCall::aroundPlayer, body.dump(), std::move(h));
 }
 
+void ServiceCalls::JoinClass(const std::string& code, const std::string& displayName,
+                             std::function<void(const std::string&)> onSuccess,
+                             ErrorHandler onError) {
+    RequireLogin();
+    json body = {{"Code", code}, {"Name", displayName}};
+    Handlers h;
+    h.call = BackendCall::classJoin;
+    h.name = std::move(onSuccess);
+    h.error = std::move(onError);
+    Submit(BackendCall::classJoin, body.dump(-1, ' ', false, json::error_handler_t::replace),
+           std::move(h));
+}
+
+void ServiceCalls::GetClassStatus(std::function<void(const std::optional<std::string>&)> onSuccess,
+                                  ErrorHandler onError) {
+    RequireLogin();
+    Handlers h;
+    h.call = BackendCall::classStatus;
+    h.classStatus = std::move(onSuccess);
+    h.error = std::move(onError);
+    Submit(BackendCall::classStatus, "{}", std::move(h));
+}
+
+void ServiceCalls::LeaveClass(std::function<void()> onSuccess, ErrorHandler onError) {
+    RequireLogin();
+    Handlers h;
+    h.call = BackendCall::classLeave;
+    h.done = std::move(onSuccess);
+    h.error = std::move(onError);
+    Submit(BackendCall::classLeave, "{}", std::move(h));
+}
+
+void ServiceCalls::SendClassResults(const ClassResults& results,
+                                    std::function<void(bool)> onSuccess, ErrorHandler onError) {
+    RequireLogin();
+    json body = {
+        {"BatchId", results.batchId}, {"Sets", json::array()}, {"Questions", json::array()}};
+    if (results.experience) {
+        body["Experience"] = *results.experience;
+    }
+    if (results.highScore) {
+        body["HighScore"] = *results.highScore;
+    }
+    for (const ClassSetResult& set : results.sets) {
+        body["Sets"].push_back({{"Set", set.set},
+                                {"Solved", set.solved},
+                                {"QuestionIndex", set.questionIndex},
+                                {"LastActive", set.lastActive}});
+    }
+    for (const ClassQuestionResult& q : results.questions) {
+        body["Questions"].push_back({{"Set", q.set},
+                                     {"Line", q.line},
+                                     {"WrongTries", q.wrongTries},
+                                     {"Help", q.help},
+                                     {"Steps", q.steps}});
+    }
+    Handlers h;
+    h.call = BackendCall::classResults;
+    h.applied = std::move(onSuccess);
+    h.error = std::move(onError);
+    Submit(BackendCall::classResults, body.dump(-1, ' ', false, json::error_handler_t::replace),
+           std::move(h));
+}
+
 void ServiceCalls::Submit(BackendCall call, std::string body, Handlers handlers,
                           std::string updateId) {
     Request request;
@@ -147,7 +211,23 @@ void ServiceCalls::Run(const Handlers& h, DecodedReply& reply) {
                 h.name(reply.displayName.empty() ? h.requestedName : reply.displayName);
             }
             break;
+        case BackendCall::classJoin:
+            if (h.name) {
+                h.name(reply.className.value_or(""));
+            }
+            break;
+        case BackendCall::classStatus:
+            if (h.classStatus) {
+                h.classStatus(reply.className);
+            }
+            break;
+        case BackendCall::classResults:
+            if (h.applied) {
+                h.applied(reply.applied);
+            }
+            break;
         case BackendCall::statistics:
+        case BackendCall::classLeave:
             if (h.done) {
                 h.done();
             }
@@ -162,7 +242,7 @@ void ServiceCalls::Run(const Handlers& h, DecodedReply& reply) {
 }
 
 std::string CallUrl(const std::string& baseUrl, BackendCall call) {
-    return baseUrl + "/Client/" + CallPath(call);
+    return baseUrl + "/" + CallPath(call);
 }
 
 std::vector<std::string> RequestHeaders(const std::string& ticket, const std::string& updateId) {

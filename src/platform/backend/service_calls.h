@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -39,6 +40,13 @@ public:
                         PageHandler onSuccess, ErrorHandler onError) final;
     void GetLeaderboardAroundPlayer(const std::string& statistic, int maxResults,
                                     PageHandler onSuccess, ErrorHandler onError) final;
+    void JoinClass(const std::string& code, const std::string& displayName,
+                   std::function<void(const std::string&)> onSuccess, ErrorHandler onError) final;
+    void GetClassStatus(std::function<void(const std::optional<std::string>&)> onSuccess,
+                        ErrorHandler onError) final;
+    void LeaveClass(std::function<void()> onSuccess, ErrorHandler onError) final;
+    void SendClassResults(const ClassResults& results, std::function<void(bool)> onSuccess,
+                          ErrorHandler onError) final;
 
 protected:
     struct Request {
@@ -58,7 +66,9 @@ private:
         BackendCall call = BackendCall::statistics;
         std::function<void(const LoginResult&)> login;
         std::function<void(const std::string&)> name;
+        std::function<void(const std::optional<std::string>&)> classStatus;
         std::function<void()> done;
+        std::function<void(bool)> applied;
         PageHandler page;
         ErrorHandler error;
         std::string requestedName;
@@ -74,7 +84,8 @@ private:
     std::unordered_map<std::uint64_t, Handlers> handlers_;
 };
 
-// The address of a call: the base URL, "/Client/" and the call's name.
+// The address of a call: the base URL, "/" and the call's path ("Client/GetLeaderboard",
+// "class/join").
 std::string CallUrl(const std::string& baseUrl, BackendCall call);
 // The headers every request carries ("Name: value"), with the ticket and the update id when
 // there are.
