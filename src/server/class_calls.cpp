@@ -237,39 +237,19 @@ std::string IsoTime(int64_t seconds) {
 }
 
 ApiError Forbidden() {
-    ApiError failure;
-    failure.httpStatus = 403;
-    failure.error = "Forbidden";
-    failure.errorCode = 1089;
-    failure.errorMessage = "This request is not allowed";
-    return failure;
+    return Failure(403, "Forbidden", 1089, "This request is not allowed");
 }
 
 ApiError NotFound() {
-    ApiError failure;
-    failure.httpStatus = 404;
-    failure.error = "NotFound";
-    failure.errorCode = 1002;
-    failure.errorMessage = "Not found";
-    return failure;
+    return Failure(404, "NotFound", 1002, "Not found");
 }
 
 ApiError NotInClass() {
-    ApiError failure;
-    failure.httpStatus = 400;
-    failure.error = "NotInClass";
-    failure.errorCode = 1003;
-    failure.errorMessage = "The player has joined no class";
-    return failure;
+    return Failure(400, "NotInClass", 1003, "The player has joined no class");
 }
 
 ApiError MethodNotAllowed() {
-    ApiError failure;
-    failure.httpStatus = 405;
-    failure.error = "MethodNotAllowed";
-    failure.errorCode = 1005;
-    failure.errorMessage = "Method not allowed";
-    return failure;
+    return Failure(405, "MethodNotAllowed", 1005, "Method not allowed");
 }
 
 // An answer with all its header lines: the body as given, of `type`.

@@ -1,7 +1,6 @@
 #include "server/envelope.h"
 
 namespace zalvoria {
-namespace {
 
 ApiError Failure(int httpStatus, std::string error, int errorCode, std::string message) {
     ApiError failure;
@@ -11,8 +10,6 @@ ApiError Failure(int httpStatus, std::string error, int errorCode, std::string m
     failure.errorMessage = std::move(message);
     return failure;
 }
-
-}  // namespace
 
 ApiError InvalidParams(const std::string& field, const std::string& message) {
     ApiError failure = Failure(400, "InvalidParams", 1000, "Invalid input parameters");

@@ -20,6 +20,10 @@ struct ApiError {
     int retryAfterSeconds = 0;
 };
 
+// An error of the service's kind, ready to throw: the HTTP status, the error's name, its code
+// and its message.
+ApiError Failure(int httpStatus, std::string error, int errorCode, std::string message);
+
 // The errors the game's calls can meet. Each returns the error ready to throw.
 ApiError InvalidParams(const std::string& field, const std::string& message);
 ApiError InvalidRequest(const std::string& message);
