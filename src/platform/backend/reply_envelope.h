@@ -28,6 +28,7 @@ enum class BackendCall {
     classStatus,
     classLeave,
     classResults,
+    classLessons,
 };
 
 // The call's path below the base URL: "Client/LoginWithCustomID", ..., "class/join".
@@ -58,6 +59,7 @@ struct DecodedReply {
     // class.
     std::optional<std::string> className;
     bool applied = false;  // a class results batch applied now, not before
+    std::vector<ClassLessonEntry> lessons;
 };
 
 DecodedReply DecodeReply(BackendCall call, const RawReply& reply);
