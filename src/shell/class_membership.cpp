@@ -9,6 +9,7 @@
 #include "platform/engine/services.h"
 #include "platform/services/debug_log.h"
 #include "platform/ui/widgets.h"
+#include "shell/class_lessons.h"
 
 namespace zalvoria {
 
@@ -55,6 +56,7 @@ void ClassMembership::Start() {
                 preferences().SetString(kClassNameKey, *className);
             } else {
                 preferences().DeleteKey(kClassNameKey);
+                ForgetClassLessons();
             }
             auto held = self.lock();
             if (held && held->attached()) {
@@ -120,6 +122,7 @@ void ClassMembership::Join() {
                     [live](const std::string& className) {
                         // Kept even when the screen has gone: the server has the child now.
                         preferences().SetString(kClassNameKey, className);
+                        ForgetClassLessons();
                         Log("joined the class " + className);
                         if (ClassMembership* screen = live()) {
                             screen->Say("You are in the class " + className + ".");
@@ -155,6 +158,7 @@ void ClassMembership::Leave() {
                 backend().LeaveClass(
                     [live] {
                         preferences().DeleteKey(kClassNameKey);
+                        ForgetClassLessons();
                         Log("left the class");
                         if (ClassMembership* screen = live()) {
                             screen->Say("You left the class.");

@@ -286,6 +286,34 @@ BackendError StatusOnly(const RawReply& reply) {
 
 }  // namespace
 
+std::string ClassLessonListText(const std::vector<ClassLessonEntry>& lessons) {
+    json list = json::array();
+    for (const ClassLessonEntry& lesson : lessons) {
+        json entry = {
+            {"Id", lesson.id},   {"Title", lesson.title},         {"Operation", lesson.operation},
+            {"Set", lesson.set}, {"Questions", lesson.questions}, {"Created", lesson.created}};
+        if (!lesson.shipped.empty()) {
+            entry["Shipped"] = lesson.shipped;
+        } else {
+            entry["Text"] = lesson.text;
+        }
+        list.push_back(std::move(entry));
+    }
+    return list.dump(-1, ' ', false, json::error_handler_t::replace);
+}
+
+std::optional<std::vector<ClassLessonEntry>> ReadClassLessonList(std::string_view text) {
+    const json list = json::parse(text, nullptr, false);
+    if (!list.is_array()) {
+        return std::nullopt;
+    }
+    std::vector<ClassLessonEntry> lessons;
+    for (const json& entry : list) {
+        lessons.push_back(Lesson(entry));
+    }
+    return lessons;
+}
+
 const char* CallPath(BackendCall call) {
     switch (call) {
         case BackendCall::login:

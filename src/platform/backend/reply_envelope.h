@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/backend/backend_client.h"
@@ -63,6 +64,12 @@ struct DecodedReply {
 };
 
 DecodedReply DecodeReply(BackendCall call, const RawReply& reply);
+
+// A list of lessons as JSON text, in the fields the server lists them with, and read back as
+// the lessons call reads them (each lesson on its own). Reading gives nullopt for text that is
+// no JSON list.
+std::string ClassLessonListText(const std::vector<ClassLessonEntry>& lessons);
+std::optional<std::vector<ClassLessonEntry>> ReadClassLessonList(std::string_view text);
 
 // The readable report of an error envelope given as JSON text: `errorMessage`, then one line
 // per field of `errorDetails` ("Field: msg1, msg2"), then "RequestId: <id>" when known. Lines
