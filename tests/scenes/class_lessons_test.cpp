@@ -7,8 +7,11 @@
 #include <string>
 #include <vector>
 
+#include <functional>
+
 #include "game_scenes_test_support.h"
 #include "levels/level_selection_unlock.h"
+#include "outreach/parent_gate.h"
 #include "platform/backend/recording_backend.h"
 #include "platform/core/game_object.h"
 #include "platform/ui/input.h"
@@ -176,6 +179,54 @@ TEST_F(ClassLessonsTest, NothingShowsOutOfAClassAndAServerSayingSoForgetsTheKept
     EXPECT_EQ(recorded->requests().size(), calls);
     EXPECT_EQ(engine.world().Find("Canvas/Class Lessons"), nullptr);
     EXPECT_TRUE(KeptClassLessons().empty());
+}
+
+TEST_F(ClassLessonsTest, AJoinALeaveOrAStatusOfNoClassForgetsTheKeptLessonsAndOtherStatusKeeps) {
+    prefs().SetString("Player Username", "Aisyah");
+    auto last = [this] { return recorded->requests().size() - 1; };
+    auto passGate = [this] {
+        auto* gate = Find("Canvas/Parent Gate").GetComponent<ParentGate>();
+        Tap("Canvas/Parent Gate/Card/Answer " + std::to_string(gate->correctIndex() + 1));
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> act;
+        bool kept;
+    };
+    const Case cases[] = {
+        {"still in the class", [&] { recorded->AnswerClass(last(), "Class 3B"); }, true},
+        {"in no class any more", [&] { recorded->AnswerClass(last(), std::nullopt); }, false},
+        {"joined another class",
+         [&] {
+             recorded->AnswerClass(last(), "Class 3B");
+             engine.Advance(1);
+             Tap("Canvas/Class/Card/Joined/Leave");
+             passGate();
+             recorded->Succeed(last());
+             engine.Advance(1);
+             // Not kept after the leave, and not after a fetch that came after it either.
+             EXPECT_FALSE(fs::exists(Kept()));
+             Find("Canvas/Class/Card/Not Joined/Field/Text")
+                 .GetComponent<InputField>()
+                 ->SetText("KMNPQR");
+             Tap("Canvas/Class/Card/Not Joined/Join");
+             passGate();
+             recorded->AnswerClass(last(), "Class 4C");
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        prefs().SetString(ClassMembership::kClassNameKey, "Class 3B");
+        OpenAnswering("menu-add", {Lesson(4, "add", "1 + 1 = 2")});
+        ASSERT_TRUE(fs::exists(Kept()));
+        Open("settings");
+        Tap("Canvas/Server/Class");
+        ASSERT_EQ(recorded->requests().back().call, "class/status");
+        c.act();
+        engine.Advance(1);
+        EXPECT_EQ(fs::exists(Kept()), c.kept);
+    }
 }
 
 TEST_F(ClassLessonsTest, ALessonPlaysLikeASetUnderItsOwnKeysAndCountsInNoTotal) {
