@@ -56,6 +56,8 @@ void ClassMembership::Start() {
                 preferences().SetString(kClassNameKey, *className);
             } else {
                 preferences().DeleteKey(kClassNameKey);
+            }
+            if (!className) {
                 ForgetClassLessons();
             }
             auto held = self.lock();
@@ -122,8 +124,8 @@ void ClassMembership::Join() {
                     [live](const std::string& className) {
                         // Kept even when the screen has gone: the server has the child now.
                         preferences().SetString(kClassNameKey, className);
-                        ForgetClassLessons();
                         Log("joined the class " + className);
+                        ForgetClassLessons();
                         if (ClassMembership* screen = live()) {
                             screen->Say("You are in the class " + className + ".");
                             screen->Show();
@@ -158,8 +160,8 @@ void ClassMembership::Leave() {
                 backend().LeaveClass(
                     [live] {
                         preferences().DeleteKey(kClassNameKey);
-                        ForgetClassLessons();
                         Log("left the class");
+                        ForgetClassLessons();
                         if (ClassMembership* screen = live()) {
                             screen->Say("You left the class.");
                             screen->Show();
