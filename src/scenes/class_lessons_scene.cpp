@@ -1,8 +1,11 @@
 #include "scenes/class_lessons_scene.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
+#include "levels/scroll_culling.h"
 #include "platform/engine/services.h"
 #include "platform/services/grouped_number.h"
 #include "platform/storage/int_list_file.h"
@@ -33,14 +36,19 @@ constexpr kit::KeyLook kRowLook{
     kit::colour::ink,
     kit::type::subtitle};
 
-// How many of a lesson's questions its solved list holds.
+// How many of a lesson's questions its solved list holds (a list kept from a longer lesson of
+// the same number counts only the questions this one has).
 int SolvedOf(const ClassLesson& lesson) {
     const std::filesystem::path& folder = services().folders.persistent;
     if (folder.empty()) {
         return 0;
     }
     const IntListRead read = ReadIntList(folder / (lesson.progressName + ".dat"));
-    return read.status == IntListRead::Status::ok ? int(read.values.size()) : 0;
+    if (read.status != IntListRead::Status::ok) {
+        return 0;
+    }
+    return int(std::count_if(read.values.begin(), read.values.end(),
+                             [&lesson](std::int32_t q) { return q >= 0 && q < lesson.questions; }));
 }
 
 // What the screen shows of the lessons, to tell whether a fetch changed it.
@@ -81,6 +89,7 @@ void BuildClassLessonsScene(World& w, Operators op) {
     const float height = float(lessons.size()) * (kRowHeight + kRowGap) + kRowGap;
     GameObject& list = kit::Place(w, &view, "List", kit::kOrigin, {kView.size.x, height});
     view.AddComponent<ScrollView>().content = Ref<GameObject>(list);
+    view.AddComponent<ScrollCulling>();
     const kit::Grid rows = kit::Column({-kView.size.x / 2, -height / 2 + kRowGap},
                                        {kView.size.x, kRowHeight}, kRowGap);
     for (std::size_t i = 0; i < lessons.size(); ++i) {

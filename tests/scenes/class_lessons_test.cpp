@@ -14,6 +14,7 @@
 #include "outreach/parent_gate.h"
 #include "platform/backend/recording_backend.h"
 #include "platform/core/game_object.h"
+#include "platform/storage/int_list_file.h"
 #include "platform/ui/input.h"
 #include "practice/sets/question_set_file.h"
 #include "scenes/set_catalogue.h"
@@ -260,6 +261,12 @@ TEST_F(ClassLessonsTest, ALessonPlaysLikeASetUnderItsOwnKeysAndCountsInNoTotal) 
     Tap("Canvas/Header/Back");
     EXPECT_EQ(Active(), "menu-add");
     EXPECT_EQ(Text("Canvas/Solved"), "0 / 10\u202f000");
+
+    // A solved list left by a longer lesson of the same number counts only this one's questions.
+    std::string error;
+    ASSERT_TRUE(WriteIntList(installed.folder.path / "lesson-4.dat", {0, 5, 1, 7}, error)) << error;
+    Open("lessons-add");
+    EXPECT_EQ(Text("Canvas/Lessons/List/Lesson 1/Solved"), "2 / 2");
 
     // Resetting the progress takes the lesson's too; the class stays.
     ResetPlayerProgress(prefs(), installed.folder.path, GameProgressNames());

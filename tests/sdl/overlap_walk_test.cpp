@@ -462,8 +462,9 @@ TEST_F(OverlapWalk, ALevelSelectionWithFourDigitLevelsSolved) {
     ExpectNoFindings();
 }
 
-// A class's lessons with titles as long and as wide as the teacher's page makes them: the
-// menu's way to them, their list and a lesson's level selection, at each text size.
+// A class's lessons with titles as long and as wide as the teacher's page makes them, more than
+// the list shows at once: the menu's way to them, their list at its top and its foot, and a
+// lesson's level selection, at each text size.
 TEST_F(OverlapWalk, AClasssLessonsWithTheWidestTitles) {
     for (int size : {0, 1, 2}) {
         const std::string at = " at text size " + std::to_string(size);
@@ -471,21 +472,24 @@ TEST_F(OverlapWalk, AClasssLessonsWithTheWidestTitles) {
         preferences().SetInt(kTextSizeKey, size);
         preferences().SetString(ClassMembership::kClassNameKey, "Class 3B");
         std::vector<ClassLessonEntry> lessons;
-        for (const std::string& title : {std::string(60, 'W'), std::string("Sums")}) {
+        for (int id = 1; id <= 15; ++id) {
             ClassLessonEntry lesson;
-            lesson.id = long(lessons.size()) + 1;
-            lesson.title = title;
+            lesson.id = id;
+            lesson.title = id % 2 == 1 ? std::string(60, 'W') : "Sums " + std::to_string(id);
             lesson.operation = "add";
-            lesson.set = "lesson/" + std::to_string(lesson.id);
+            lesson.set = "lesson/" + std::to_string(id);
             lesson.text = "9999 + 9999 = 19998\n1 + 2 = 3";
             lessons.push_back(lesson);
         }
-        ASSERT_EQ(KeepClassLessons(lessons).size(), 2u);
+        ASSERT_EQ(KeepClassLessons(lessons).size(), lessons.size());
         Open(OperationMenuSceneName(Operators::add));
         Check("an operation's menu with class lessons" + at);
         Tap("Canvas/Class Lessons");
         Check("the class lessons" + at);
-        Tap("Canvas/Lessons/List/Lesson 1");
+        Find("Canvas/Lessons").GetComponent<ScrollView>()->SetNormalizedPosition(0.0f);
+        Settle(30);
+        Check("the class lessons, scrolled to the foot" + at);
+        Tap("Canvas/Lessons/List/Lesson 15");
         Check("a class lesson's level selection" + at);
     }
     ExpectNoFindings();
