@@ -23,10 +23,12 @@ if (!existsSync(browserPath)) {
   process.exit(77);
 }
 
-// Whether the game sends its per-question results to the class itself. Until it does, the
-// test sends for it, under the game's own login, the batch it would send; every check of what
-// the teacher sees of the child's results is the same either way (see ChildResults below).
-const GAME_SENDS_RESULTS = process.env.ZALVORIA_GAME_SENDS_RESULTS === "1";
+// Whether the game sends its per-question results to the class itself: once it has its class
+// outbox (or when ZALVORIA_GAME_SENDS_RESULTS=1 says so). Until then the test sends for it,
+// under the game's own login, the batch it would send; every check of what the teacher sees of
+// the child's results is the same either way (see ChildResults below).
+const GAME_SENDS_RESULTS = process.env.ZALVORIA_GAME_SENDS_RESULTS === "1" ||
+  existsSync(join(sourceDir, "src/leaderboard/class_outbox.h"));
 
 const root = process.env.ZALVORIA_TEST_TMP || tmpdir();
 mkdirSync(root, { recursive: true });
@@ -166,6 +168,7 @@ class Game {
 // sends one, else the same batch sent for it under its install's login.
 async function ChildResults(game, batch) {
   if (GAME_SENDS_RESULTS) {
+    console.log("ok: the game sends its own results");
     return;
   }
   const installId = readFileSync(join(game.dataDir, "install-id"), "utf8").split("\n")[0];
