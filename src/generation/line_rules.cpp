@@ -50,6 +50,26 @@ bool IsOne(std::string_view number) {
     return value && *value == 1.0;
 }
 
+// Sums of a run of lines, for the three measures of a block.
+struct DigitSums {
+    std::size_t questions = 0;
+    std::size_t digits = 0;
+    std::size_t operands = 0;
+    std::size_t longest = 0;
+
+    void Add(const LineDigits& line) {
+        ++questions;
+        digits += line.digits;
+        operands += line.operands;
+        longest += line.longest;
+    }
+};
+
+// a / b >= c / d, in whole numbers.
+bool AtLeast(std::size_t a, std::size_t b, std::size_t c, std::size_t d) {
+    return a * d >= c * b;
+}
+
 }  // namespace
 
 std::size_t OperandDigits(std::string_view line) {
@@ -119,30 +139,6 @@ bool LineRuleCheck::KeepsOnes(std::string_view line) const {
     return true;
 }
 
-namespace {
-
-// Sums of a run of lines, for the three measures of a block.
-struct DigitSums {
-    std::size_t questions = 0;
-    std::size_t digits = 0;
-    std::size_t operands = 0;
-    std::size_t longest = 0;
-
-    void Add(const LineDigits& line) {
-        ++questions;
-        digits += line.digits;
-        operands += line.operands;
-        longest += line.longest;
-    }
-};
-
-// a / b >= c / d, in whole numbers.
-bool AtLeast(std::size_t a, std::size_t b, std::size_t c, std::size_t d) {
-    return a * d >= c * b;
-}
-
-}  // namespace
-
 // Keeps a line while the block it falls in can still end at or above the block before it by
 // every measure. In a set, the questions left in the block are taken to be as hard as the same
 // questions of the block before (the range records change at the same places), so the block
@@ -166,8 +162,8 @@ bool LineRuleCheck::KeepsClimb(const LineDigits& line, std::size_t question) con
         likely.Add(d);
     }
     likely.Add(line);
-    // The digits per operand: a block's share of digits over its operands, so the estimate
-    // keeps apart the lines that give it.
+    // In the first block the digits per operand are filled in from the line with the most
+    // digits per operand, which need not be the one with the most digits.
     DigitSums likelyPerOperand = likely;
     if (blockStart_ != 0) {
         for (std::size_t i = position + 1; i < std::min(blockSize, previousBlock_.size()); ++i) {
