@@ -36,7 +36,11 @@ PixelRect TurnedArea(const CanvasView& view, Vec2 center, Vec2 size, float degre
 }  // namespace
 
 CanvasRenderer::CanvasRenderer(SDL_Renderer* renderer, RenderAssets assets)
-    : renderer_(renderer), text_(renderer, assets), art_(renderer, assets.artFolder) {}
+    : renderer_(renderer), text_(renderer, assets), art_(renderer, assets.artFolder) {
+    SDL_RendererInfo info{};
+    shapes_.SetWholePixels(SDL_GetRendererInfo(renderer_, &info) == 0 &&
+                           (info.flags & SDL_RENDERER_SOFTWARE) != 0);
+}
 
 void CanvasRenderer::FlushShapes() {
     if (shapes_.empty()) {
