@@ -11,6 +11,7 @@
 #include "platform/core/world.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/services.h"
+#include "progression/gem_manager.h"
 #include "scenes/kit/kit.h"
 #include "scenes/name_panels.h"
 #include "scenes/progress_parts.h"
@@ -193,7 +194,9 @@ void BuildLeaderboardScene(World& w) {
     Ref<PlayfabManager> manager(m);
 
     // The player's name, and the change of it for a gem, with the gems there are.
-    MakeGemCounter(w, &canvas, "Gems", kGems);
+    // The gems keep to the side across from the way back.
+    kit::KeepOnReadingSide(MakeGemCounter(w, &canvas, "Gems", kGems).gameObject(),
+                           kit::kCanvas.x / 2);
     MakeNameBar(w, canvas, kNameBar, info);
 
     // The tabs, side by side under one parent; the chosen one is lit.
