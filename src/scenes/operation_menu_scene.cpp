@@ -54,11 +54,13 @@ void BuildOperationMenuScene(World& w, Operators op) {
         const Difficulty difficulty = kDifficulties[d];
         GameObject& card = kit::MakeCard(w, &canvas, DifficultyTitle(difficulty),
                                          kDifficultyCards.Cell(0, d), kDifficultyLook);
-        kit::MakeLabel(w, &card, "Name", kDifficultyName, DifficultyTitle(difficulty),
-                       {kit::type::subtitle, kit::colour::ink, TextAlign::left});
-        home.Label(difficulty, 0) =
-            Ref<TextLabel>(kit::MakeLabel(w, &card, "Total", kDifficultyTotal, "",
-                                          {kit::type::large, kit::colour::ink, TextAlign::right}));
+        // The difficulty's name where reading starts, its total at the other end.
+        kit::MakeLabel(
+            w, &card, "Name", kit::OnReadingSide(kDifficultyName), DifficultyTitle(difficulty),
+            {kit::type::subtitle, kit::colour::ink, kit::OnReadingSide(TextAlign::left)});
+        home.Label(difficulty, 0) = Ref<TextLabel>(kit::MakeLabel(
+            w, &card, "Total", kit::OnReadingSide(kDifficultyTotal), "",
+            {kit::type::large, kit::colour::ink, kit::OnReadingSide(TextAlign::right)}));
         const int sets = PlayerprefManager::SetCount(difficulty);
         const float setWidth = (kSetsWidth - float(sets - 1) * kSetGap) / float(sets);
         const kit::Grid row =

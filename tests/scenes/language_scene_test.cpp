@@ -159,8 +159,8 @@ TEST_F(LanguageSceneTest, GermanDrawsTheDecimalCommaWhereEnglishDrawsThePoint) {
     EXPECT_TRUE(g.solved());
 }
 
-// In Arabic the way back stands on the right, its arrow turned, and the experience bar fills
-// from the right; back in English both are where they were.
+// In Arabic the way back stands on the right, its arrow turned, the experience bar fills from
+// the right and a board's rows start there; back in English all are where they were.
 TEST_F(LanguageSceneTest, ArabicPutsTheWayBackAndTheBarsStartOnTheRight) {
     prefs().SetInt("player exp", 35);
     Register();
@@ -198,12 +198,20 @@ TEST_F(LanguageSceneTest, ArabicPutsTheWayBackAndTheBarsStartOnTheRight) {
         Tap("Canvas/Header/Back");
         engine.Advance(30);
         EXPECT_TRUE(engine.world().Find("Canvas/Experience/Bar")) << "it still leads home";
+        Open("leaderboard");
+        EXPECT_GT(Find("Canvas/Top Scorers/List/Headings/Rank").position().x,
+                  Find("Canvas/Top Scorers/List/Headings/Value").position().x)
+            << "a board's rows run from the right";
     }
-    engine.Advance(1);
+    Open("home");
+    engine.Advance(2);
     EXPECT_EQ(fillStart(), -1);
     Open("settings");
     EXPECT_EQ(backOf()->position(), english);
     EXPECT_EQ(arrowOf(), "back");
+    Open("leaderboard");
+    EXPECT_LT(Find("Canvas/Top Scorers/List/Headings/Rank").position().x,
+              Find("Canvas/Top Scorers/List/Headings/Value").position().x);
 }
 
 // The settings' language button steps through the languages, shows each by its own name and keeps

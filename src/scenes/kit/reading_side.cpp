@@ -10,6 +10,20 @@ bool RunsFromRight() {
     return CurrentLanguage().rightToLeft;
 }
 
+Box OnReadingSide(Box box, float axis) {
+    if (RunsFromRight()) {
+        box.at.x = 2 * axis - box.at.x;
+    }
+    return box;
+}
+
+TextAlign OnReadingSide(TextAlign alignment) {
+    if (!RunsFromRight() || alignment == TextAlign::center) {
+        return alignment;
+    }
+    return alignment == TextAlign::left ? TextAlign::right : TextAlign::left;
+}
+
 void ReadingSide::Update() {
     const bool right = RunsFromRight();
     gameObject().localPosition.x = right ? 2 * axis - leftToRightX : leftToRightX;

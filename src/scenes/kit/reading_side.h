@@ -3,6 +3,8 @@
 #include <string>
 
 #include "platform/core/behaviour.h"
+#include "platform/ui/widgets.h"
+#include "scenes/kit/layout.h"
 
 namespace zalvoria::kit {
 
@@ -26,5 +28,11 @@ ReadingSide& KeepOnReadingSide(GameObject& object, float axis, std::string right
 
 // Whether the screens run from the right now (the child's language reads right to left).
 bool RunsFromRight();
+
+// For a screen built now, which keeps its language while it is shown (only the settings change
+// it): `box` mirrored about `axis` when the screens run from the right, as it is otherwise; and
+// an alignment with left and right changed places likewise.
+Box OnReadingSide(Box box, float axis = 0);
+TextAlign OnReadingSide(TextAlign alignment);
 
 }  // namespace zalvoria::kit
