@@ -44,7 +44,8 @@ TEST_F(TextLanguagesTest, ChineseWrapsBetweenItsCharacters) {
     EXPECT_GT(2 * many.h, 3 * one.h) << "more than one line";
     EXPECT_LE(many.w, 300);
     const SDL_Rect word = painter.Bounds(Text("Einstellungen", size, {150, 300}), CanvasView{});
-    EXPECT_EQ(word.h, one.h) << "a word without spaces stays whole";
+    const SDL_Rect wide = painter.Bounds(Text("Einstellungen", size, {1000, 300}), CanvasView{});
+    EXPECT_EQ(word.h, wide.h) << "a word without spaces stays whole";
 }
 
 // Arabic is drawn joined: a word of four behs takes its joined forms, narrower than the four

@@ -216,9 +216,10 @@ TextPainter::Size* TextPainter::SizeFor(bool bold, int pixels, std::string& erro
     return &size;
 }
 
-TTF_Font* TextPainter::Sized(Face& face, const std::filesystem::path& file, int pixels) {
+TTF_Font* TextPainter::Sized(Face& face, const std::filesystem::path& file, long index,
+                             int pixels) {
     if (!face.font) {
-        face.font = TTF_OpenFont(file.c_str(), pixels);
+        face.font = TTF_OpenFontIndex(file.c_str(), pixels, index);
         if (!face.font) {
             return nullptr;
         }
@@ -236,7 +237,8 @@ TTF_Font* TextPainter::FallbackFor(const Size& size, char32_t ch) {
     TTF_Font* first = nullptr;
     if (size.face != 0 && !assets_.faces.empty()) {
         const RenderAssets::Fonts& fonts = assets_.faces[0];
-        first = Sized(faces_[0][weight], size.bold ? fonts.bold : fonts.regular, size.pixels);
+        first = Sized(faces_[0][weight], size.bold ? fonts.bold : fonts.regular, fonts.index,
+                      size.pixels);
         if (has(first)) {
             return first;
         }
@@ -244,8 +246,8 @@ TTF_Font* TextPainter::FallbackFor(const Size& size, char32_t ch) {
     fallbackFaces_.resize(assets_.fallbacks.size());
     for (std::size_t i = 0; i < assets_.fallbacks.size(); ++i) {
         const RenderAssets::Fonts& fonts = assets_.fallbacks[i];
-        TTF_Font* font =
-            Sized(fallbackFaces_[i][weight], size.bold ? fonts.bold : fonts.regular, size.pixels);
+        TTF_Font* font = Sized(fallbackFaces_[i][weight], size.bold ? fonts.bold : fonts.regular,
+                               fonts.index, size.pixels);
         if (has(font)) {
             return font;
         }

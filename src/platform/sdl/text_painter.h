@@ -108,7 +108,7 @@ private:
     TTF_Font* FallbackFor(const Size& size, char32_t ch);
     // `face` opened from `file` when it is not yet, and set to `pixels`; null when it cannot be
     // opened.
-    static TTF_Font* Sized(Face& face, const std::filesystem::path& file, int pixels);
+    static TTF_Font* Sized(Face& face, const std::filesystem::path& file, long index, int pixels);
     const Glyph& GlyphOf(Size& size, char32_t ch);
     float Advance(const Size& size, char32_t previous, char32_t ch, float spacing);
     float Width(Size& size, std::u32string_view text, float spacing);
