@@ -83,12 +83,15 @@ void BuildOperationMenuScene(World& w, Operators op) {
         const Difficulty difficulty = kDifficulties[d];
         GameObject& card = kit::MakeCard(w, &canvas, DifficultyTitle(difficulty), cards.Cell(0, d),
                                          kDifficultyLook);
+        // The difficulty's name where reading starts, its total at the other end.
+        const Box name{{-kDifficultyNameX, top + kDifficultyNameRow}, kDifficultyNameSize};
+        const Box total{{kDifficultyNameX, top + kDifficultyNameRow}, kDifficultyNameSize};
         kit::MakeLabel(
-            w, &card, "Name", {{-kDifficultyNameX, top + kDifficultyNameRow}, kDifficultyNameSize},
-            DifficultyTitle(difficulty), {kit::type::subtitle, kit::colour::ink, TextAlign::left});
+            w, &card, "Name", kit::OnReadingSide(name), DifficultyTitle(difficulty),
+            {kit::type::subtitle, kit::colour::ink, kit::OnReadingSide(TextAlign::left)});
         home.Label(difficulty, 0) = Ref<TextLabel>(kit::MakeLabel(
-            w, &card, "Total", {{kDifficultyNameX, top + kDifficultyNameRow}, kDifficultyNameSize},
-            "", {kit::type::large, kit::colour::ink, TextAlign::right}));
+            w, &card, "Total", kit::OnReadingSide(total), "",
+            {kit::type::large, kit::colour::ink, kit::OnReadingSide(TextAlign::right)}));
         const int sets = PlayerprefManager::SetCount(difficulty);
         const float setWidth = (kSetsWidth - float(sets - 1) * kSetGap) / float(sets);
         const kit::Grid row = kit::Row({-kSetsWidth / 2, setsTop}, {setWidth, kSetHeight}, kSetGap);
