@@ -18,7 +18,9 @@ namespace {
 using kit::Box;
 
 // Where everything stands, top to bottom, in canvas units.
-constexpr Box kHeader = kit::Across(120, {900, 110});
+// The question's number, level with the back button: at the largest text size its letters fill
+// the header's height, and a low one ("Aufgabe", "Question") keeps above the help button.
+constexpr Box kHeader = kit::Across(110, {900, 110});
 // A long set name shrinks down to this before it shows only its end.
 constexpr float kSetNameFloor = 28;
 constexpr Box kBoard = kit::Across(640, {1000, 720});
