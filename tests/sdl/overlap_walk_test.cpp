@@ -369,6 +369,10 @@ protected:
 
 INSTANTIATE_TEST_SUITE_P(EachTextSize, OverlapWalkIn,
                          ::testing::ValuesIn(AtEachSize({Letters::plain})), ReadingName);
+// And in the faces for beginning readers, whose letters are wider and reach further up and down.
+INSTANTIATE_TEST_SUITE_P(EachFaceForReaders, OverlapWalkIn,
+                         ::testing::ValuesIn(AtEachSize({Letters::andika, Letters::openDyslexic})),
+                         ReadingName);
 
 TEST_P(OverlapWalkIn, EverySceneAtRestWithTheWidestName) {
     Start(std::string(25, 'W'));
