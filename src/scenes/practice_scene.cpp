@@ -28,7 +28,9 @@ constexpr Box kBoard = kit::Across(640, {1000, 720});
 constexpr Vec2 kExpressionAnchor{0, 135};
 // The speaker key in the board's top left corner, clear of every drawing.
 constexpr Box kReadQuestion{{-430, -290}, {100, 100}};
-constexpr Box kResult = kit::Across(1042, {900, 60});
+// The verdict fills the gap between the board and the answer box, so a low letter of it
+// ("Ergebnis") is never under the box's rim.
+constexpr Box kResult = kit::Across(1032, {900, 62});
 constexpr Box kAnswerBox{{470, 1140}, {800, 150}};
 constexpr Vec2 kTypedSize{760, 150};
 constexpr Box kResultMark{{970, 1140}, {140, 140}};
