@@ -85,9 +85,11 @@ Template MakeRow(World& w, const std::string& name, float height, const RowPlace
     outline.width = kOwnRowEdge;
     outline.enabled = false;
     kit::MakeLabel(w, &row, "Rank", at.rank, "", {fontSize, kit::colour::ink});
+    // Stacked accents keep inside the row's card too.
     kit::FitInArea(kit::MakeLabel(w, &row, "Name", at.name, "",
                                   {fontSize * 0.92f, kit::colour::ink, TextAlign::left, false}),
-                   kit::type::smallest * 0.8f);
+                   kit::type::smallest * 0.8f)
+        .keepInkInside = true;
     // A score of many digits shrinks rather than run into the name.
     kit::MakeLabel(w, &row, "Value", at.value, "", {fontSize, kit::colour::ink, TextAlign::right})
         .fitFloor = kit::type::smallest;

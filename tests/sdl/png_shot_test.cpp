@@ -250,9 +250,9 @@ TEST_F(PngShotTest, AFittedLabelShrinksToItsAreaThenShowsItsEnd) {
     EXPECT_GT(runs.front().second - runs.front().first, 25);
 }
 
-// A fitted label keeps its ink inside its area's height too: where a face's comma sits low, its
-// descenders reach deep or accents stack high, the text writes smaller rather than leave the
-// area (a key, a button, a board's row).
+// A fitted label that keeps its ink inside (a key's caption, a board row's name) keeps it inside
+// its area's height too: where a face's comma sits low, its descenders reach deep or accents
+// stack high, the text writes smaller rather than leave the area.
 TEST_F(PngShotTest, AFittedLabelKeepsItsInkWithinItsAreasHeight) {
     struct Case {
         const char* name;
@@ -277,6 +277,7 @@ TEST_F(PngShotTest, AFittedLabelKeepsItsInkWithinItsAreasHeight) {
         DrawCommand label = Label(c.text, {540, 400}, c.area, TextAlign::center);
         label.fontSize = c.fontSize;
         label.fitFloor = 40;
+        label.keepInkInside = true;
         frame.commands.push_back(label);
         const Shot shot(Write(frame));
         ASSERT_TRUE(shot);

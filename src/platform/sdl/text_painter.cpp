@@ -367,10 +367,12 @@ TextPainter::Size* TextPainter::FitOneLine(const DrawCommand& c, float areaWidth
     if (!size) {
         return nullptr;
     }
-    const auto lines = std::size_t(std::count(text.begin(), text.end(), U'\n')) + 1;
-    size = ShrinkToHeight(c, areaHeight, floor, text, lines, size, error);
-    if (!size) {
-        return nullptr;
+    if (c.keepInkInside) {
+        const auto lines = std::size_t(std::count(text.begin(), text.end(), U'\n')) + 1;
+        size = ShrinkToHeight(c, areaHeight, floor, text, lines, size, error);
+        if (!size) {
+            return nullptr;
+        }
     }
     if (width() <= areaWidth) {
         return size;
@@ -471,6 +473,9 @@ TextPainter::Size* TextPainter::FitBroken(const DrawCommand& c, float areaWidth,
     }
     lines = Lines(*size, text, SpacingAt(c, size->pixels), 0);
     if (widest(lines) <= areaWidth) {
+        if (!c.keepInkInside) {
+            return size;
+        }
         Size* fitted = ShrinkToHeight(c, areaHeight, floor, text, lines.size(), size, error);
         if (fitted && fitted != size) {
             lines = Lines(*fitted, text, SpacingAt(c, fitted->pixels), 0);
@@ -484,8 +489,9 @@ TextPainter::Size* TextPainter::FitBroken(const DrawCommand& c, float areaWidth,
     for (;;) {
         bool splitWord = false;
         lines = BrokenLines(*size, text, SpacingAt(c, size->pixels), areaWidth, &splitWord);
-        const bool fits = tall(lines) <= areaHeight && widest(lines) <= areaWidth &&
-                          InkFitsHeight(*size, text, lines.size(), areaHeight);
+        const bool fits =
+            tall(lines) <= areaHeight && widest(lines) <= areaWidth &&
+            (!c.keepInkInside || InkFitsHeight(*size, text, lines.size(), areaHeight));
         if ((fits && (!splitWord || size->pixels <= wordFloor)) || size->pixels <= 1) {
             return size;
         }

@@ -23,9 +23,9 @@ namespace zalvoria {
 // - The text is centred on its area's middle line; alignment places each line in the area's
 //   width (or around the centre when the area has no width). "\n" breaks a line; a line wider
 //   than the area wraps at its spaces.
-// - A command with a fit floor stays on one line: too wide for its area, or reaching above or
-//   below it (a low comma, a deep descender, stacked accents), it is drawn smaller, down to the
-//   floor, and past that only its end is drawn (the last characters that fit).
+// - A command with a fit floor stays on one line: too wide for its area (or, keeping its ink
+//   inside, reaching above or below it), it is drawn smaller, down to the floor, and past that
+//   only its end is drawn (the last characters that fit).
 //   One that breaks below its floor goes on several lines there instead (at its blanks), and
 //   gets smaller still only as far as it must to stay inside its area and keep its words
 //   whole; a word too wide even then goes on at its letters.
