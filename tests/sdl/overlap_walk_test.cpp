@@ -1,8 +1,8 @@
 // The overlap walk: every game scene, with each of its panels brought out the way a child
 // brings it out, drawn with the real font through the software renderer the shots use, with
-// the longest names a child can have, at each text size. No text's ink may cross another text's
-// or a button's, and every text stays inside the card it sits on. Nothing is forgiven: not a
-// pixel.
+// the longest names a child can have, in each face of letters at each text size. No text's ink
+// may cross another text's or a button's, and every text stays inside the card it sits on.
+// Nothing is forgiven: not a pixel.
 
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
@@ -361,7 +361,7 @@ protected:
     }
 };
 
-// The whole walk at each text size the player may choose.
+// The whole walk in a face of letters at a text size the player may choose.
 class OverlapWalkIn : public OverlapWalk, public ::testing::WithParamInterface<Reading> {
 protected:
     OverlapWalkIn() { reading = GetParam(); }
