@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Remakes the reading screenshots under docs/shots/: the reading settings, and the practice with
 # a question just answered and its completion panel, in each face of letters at the largest
-# text size, all chosen on the reading screen as a child would. Needs the release build.
+# text size, all chosen on the reading screen as a child would (after giving a name on the
+# first start). Needs the release build.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 game=$PWD/build/release/src/app/zalvoria
@@ -13,6 +14,12 @@ printf '97823.656 \xc3\xb7 16 = 6113.978\n' >"$work/my-sums.txt"
 for face in Plain Andika OpenDyslexic; do
   lower=$(echo "$face" | tr '[:upper:]' '[:lower:]')
   cat >"$work/$lower.script" <<SCRIPT
+scene home
+wait 1
+tap Canvas/Name Panel/Field
+text Sam
+tap Canvas/Name Panel/OK
+wait 1
 scene reading
 wait 1
 tap Canvas/Text Size/Larger

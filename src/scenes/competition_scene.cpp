@@ -92,8 +92,10 @@ void BuildAnswerRow(World& w, GameObject& canvas, GameplayCompetitionController&
 }
 
 void BuildSolvePanel(World& w, GameObject& panel, GameplayCompetitionController& c) {
-    kit::MakeLabel(w, &panel, "Text", kSolveText, "Answer the monster nearest\nthe line for 1 gem?",
-                   {kit::type::body, kit::colour::ink});
+    // Its two lines write smaller rather than wrap to more in a wide face at a large size.
+    kit::FitInArea(kit::MakeLabel(w, &panel, "Text", kSolveText,
+                                  "Answer the monster nearest\nthe line for 1 gem?",
+                                  {kit::type::body, kit::colour::ink}));
     c.goNotEnoughGems = Ref<GameObject>(kit::MakeNotEnoughGems(w, panel, kSolveRefused));
     kit::MakeButton(w, &panel, "Yes", kSolveYes, "Yes", kit::look::goButton,
                     [&c] { c.SolveQuestionUsingDiamond(c.revealPrice); });

@@ -88,10 +88,12 @@ Template MakeRow(World& w, const std::string& name, float height, const RowPlace
     // Read from the right, the row runs from the right too: rank, name, then value.
     using kit::OnReadingSide;
     kit::MakeLabel(w, &row, "Rank", OnReadingSide(at.rank), "", {fontSize, kit::colour::ink});
+    // Stacked accents keep inside the row's card too.
     kit::FitInArea(
         kit::MakeLabel(w, &row, "Name", OnReadingSide(at.name), "",
                        {fontSize * 0.92f, kit::colour::ink, OnReadingSide(TextAlign::left), false}),
-        kit::type::smallest * 0.8f);
+        kit::type::smallest * 0.8f)
+        .keepInkInside = true;
     // A score of many digits shrinks rather than run into the name.
     kit::MakeLabel(w, &row, "Value", OnReadingSide(at.value), "",
                    {fontSize, kit::colour::ink, OnReadingSide(TextAlign::right)})

@@ -38,10 +38,15 @@ constexpr int kRows = (kPerTab + kColumns - 1) / kColumns;
 constexpr float kContentHeight = float(kRows + 1) * kCell.y + float(kRows + 2) * kGap.y;
 constexpr kit::Grid kButtons =
     kit::CentredGrid({{0, -kContentHeight / 2 + kGap.y}, {kView.size.x, 0}}, kColumns, kCell, kGap);
-// A button's solved star sits in its top-right corner, its result marker in the bottom-left,
-// both above and below the number's digits, so a number of four digits passes between them.
-constexpr Box kSolvedStar{{kCell.x / 2 - 20, -kCell.y / 2 + 18}, {36, 36}};
-constexpr Box kMarker{{-kCell.x / 2 + 18, kCell.y / 2 - 18}, {30, 30}};
+// A button's solved star sits on its top-right corner and its result marker on the bottom-left
+// one, each partly over the button's edge (into the gap, never as far as the next button), so
+// the number's band across the middle stays clear: at the largest text size a number of four
+// digits fills the button's width, and its digits reach to within a third of its height of the
+// top and the bottom.
+constexpr Box kSolvedStar{{kCell.x / 2 - 10, -kCell.y / 2 + 6}, {36, 36}};
+constexpr Box kMarker{{-kCell.x / 2 + 10, kCell.y / 2 - 6}, {30, 30}};
+static_assert(kSolvedStar.at.y - kSolvedStar.size.y / 2 > -kCell.y / 2 - kGap.y);
+static_assert(kMarker.at.y + kMarker.size.y / 2 < kCell.y / 2 + kGap.y);
 // A locked button shows a small lock where a solved one has its star; a tap on it brings up a
 // note over the bottom of the list.
 constexpr Box kLock = kSolvedStar;

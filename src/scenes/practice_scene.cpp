@@ -18,7 +18,9 @@ namespace {
 using kit::Box;
 
 // Where everything stands, top to bottom, in canvas units.
-constexpr Box kHeader = kit::Across(120, {900, 110});
+// The question's number, level with the back button: at the largest text size its letters fill
+// the header's height, and a low one ("Aufgabe", "Question") keeps above the help button.
+constexpr Box kHeader = kit::Across(110, {900, 110});
 // A long set name shrinks down to this before it shows only its end.
 constexpr float kSetNameFloor = 28;
 constexpr Box kBoard = kit::Across(640, {1000, 720});
@@ -26,7 +28,9 @@ constexpr Box kBoard = kit::Across(640, {1000, 720});
 constexpr Vec2 kExpressionAnchor{0, 135};
 // The speaker key in the board's top left corner, clear of every drawing.
 constexpr Box kReadQuestion{{-430, -290}, {100, 100}};
-constexpr Box kResult = kit::Across(1042, {900, 60});
+// The verdict fills the gap between the board and the answer box, so a low letter of it
+// ("Ergebnis") is never under the box's rim.
+constexpr Box kResult = kit::Across(1032, {900, 62});
 constexpr Box kAnswerBox{{470, 1140}, {800, 150}};
 constexpr Vec2 kTypedSize{760, 150};
 constexpr Box kResultMark{{970, 1140}, {140, 140}};

@@ -1,7 +1,8 @@
 // The overlap walk: every game scene, with each of its panels brought out the way a child
 // brings it out, drawn with the real font through the software renderer the shots use, with
-// the longest names a child can have. No text's ink may cross another text's or a button's,
-// and every text stays inside the card it sits on. Nothing is forgiven: not a pixel.
+// the longest names a child can have, in each face of letters at each text size. No text's ink
+// may cross another text's or a button's, and every text stays inside the card it sits on.
+// Nothing is forgiven: not a pixel.
 
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <initializer_list>
 #include <memory>
 #include <set>
 #include <sstream>
@@ -37,9 +39,11 @@
 #include "platform/temp_folder.h"
 #include "platform/ui/draw_list.h"
 #include "platform/ui/input.h"
+#include "platform/ui/letters.h"
 #include "practice/gameplay_controller.h"
 #include "scenes/competition_scene.h"
 #include "scenes/game_scenes.h"
+#include "scenes/kit/reading_look.h"
 #include "scenes/kit/theme.h"
 #include "scenes/leaderboard_scene.h"
 #include "scenes/set_catalogue.h"
@@ -110,6 +114,8 @@ public:
     InkMeter(const InkMeter&) = delete;
     InkMeter& operator=(const InkMeter&) = delete;
 
+    // The face the list's texts are drawn in.
+    void Use(Letters letters) { text_->SetLetters(letters); }
     PixelRect Ink(const DrawCommand& c) { return PixelRect::Of(text_->InkBounds(c, CanvasView{})); }
 
 private:
@@ -121,6 +127,7 @@ private:
 // Every way the frame's texts run into each other, into buttons, or out of their cards.
 std::vector<std::string> Overlaps(const World& world, InkMeter& meter) {
     const DrawList list = BuildDrawList(world, kit::colour::paper, true);
+    meter.Use(list.letters);
     std::set<std::string> buttons;
     for (const auto& root : world.roots()) {
         WalkTree(*root, [&](GameObject& o) {
@@ -211,6 +218,31 @@ std::vector<std::string> Overlaps(const World& world, InkMeter& meter) {
     return found;
 }
 
+// How the player chose to read: the face of the letters and the size of the text.
+struct Reading {
+    Letters letters = Letters::plain;
+    kit::TextSize size = kit::TextSize::normal;
+};
+
+void PrintTo(const Reading& r, std::ostream* out) {
+    *out << LettersName(r.letters) << " at " << kit::TextSizeName(r.size);
+}
+
+std::string ReadingName(const ::testing::TestParamInfo<Reading>& info) {
+    return std::string(LettersName(info.param.letters)) + kit::TextSizeName(info.param.size);
+}
+
+// Each text size in each of the faces given.
+std::vector<Reading> AtEachSize(std::initializer_list<Letters> faces) {
+    std::vector<Reading> all;
+    for (Letters letters : faces) {
+        for (int size = 0; size < kit::kTextSizeCount; ++size) {
+            all.push_back({letters, kit::TextSizeFrom(size)});
+        }
+    }
+    return all;
+}
+
 // One run of the game on a fresh folder, its boards on a server of the test's own.
 class OverlapWalk : public ::testing::Test {
 protected:
@@ -223,6 +255,7 @@ protected:
     std::unique_ptr<ServicesScope> scope;
     std::unique_ptr<Engine> engine;
     InkMeter meter;
+    Reading reading;  // stored at every start
     std::vector<std::string> findings;
 
     ~OverlapWalk() override { Stop(); }
@@ -243,6 +276,8 @@ protected:
         services->backend = std::make_unique<HttpBackend>(settings);
         services->random.Seed(7);
         scope = std::make_unique<ServicesScope>(*services);
+        preferences().SetInt(kLettersKey, static_cast<int>(reading.letters));
+        preferences().SetInt(kTextSizeKey, static_cast<int>(reading.size));
         if (!name.empty()) {
             preferences().SetString("Player Username", name);
         }
@@ -329,7 +364,20 @@ protected:
     }
 };
 
-TEST_F(OverlapWalk, EverySceneAtRestWithTheWidestName) {
+// The whole walk in a face of letters at a text size the player may choose.
+class OverlapWalkIn : public OverlapWalk, public ::testing::WithParamInterface<Reading> {
+protected:
+    OverlapWalkIn() { reading = GetParam(); }
+};
+
+INSTANTIATE_TEST_SUITE_P(EachTextSize, OverlapWalkIn,
+                         ::testing::ValuesIn(AtEachSize({Letters::plain})), ReadingName);
+// And in the faces for beginning readers, whose letters are wider and reach further up and down.
+INSTANTIATE_TEST_SUITE_P(EachFaceForReaders, OverlapWalkIn,
+                         ::testing::ValuesIn(AtEachSize({Letters::andika, Letters::openDyslexic})),
+                         ReadingName);
+
+TEST_P(OverlapWalkIn, EverySceneAtRestWithTheWidestName) {
     Start(std::string(25, 'W'));
     for (const std::string& scene : engine->scenes().names()) {
         Open(scene);
@@ -369,7 +417,7 @@ TEST_F(OverlapWalk, ThePracticesPanelsAtEachLargerTextSize) {
 }
 
 // German has the longest texts of the Latin catalogues; the build's compiled one is read.
-TEST_F(OverlapWalk, EverySceneAtRestInGerman) {
+TEST_P(OverlapWalkIn, EverySceneAtRestInGerman) {
     LanguageScope english{Language{}};  // the test's language ends with it
     std::string error;
     ASSERT_TRUE(UseLanguage(Assets(ZALVORIA_BUILT_ASSETS), "de", error)) << error;
@@ -381,7 +429,7 @@ TEST_F(OverlapWalk, EverySceneAtRestInGerman) {
     ExpectNoFindings();
 }
 
-TEST_F(OverlapWalk, HomeAndItsNamePanelsWithEveryName) {
+TEST_P(OverlapWalkIn, HomeAndItsNamePanelsWithEveryName) {
     Start("");
     Open("home");
     for (const std::string& name : Names()) {
@@ -402,7 +450,7 @@ TEST_F(OverlapWalk, HomeAndItsNamePanelsWithEveryName) {
     ExpectNoFindings();
 }
 
-TEST_F(OverlapWalk, ThePracticesHelpAndCompletionPanelsWithEveryNameAndCompliment) {
+TEST_P(OverlapWalkIn, ThePracticesHelpAndCompletionPanelsWithEveryNameAndCompliment) {
     for (const std::string& name : Names()) {
         for (const char* word : {"Great job", "Brilliant", "Fantastic"}) {
             Start(name);
@@ -429,7 +477,7 @@ TEST_F(OverlapWalk, ThePracticesHelpAndCompletionPanelsWithEveryNameAndComplimen
 }
 
 // One point short of the rank with the longest name: its banner over the question.
-TEST_F(OverlapWalk, ANewRanksBannerWithTheCompletionPanel) {
+TEST_P(OverlapWalkIn, ANewRanksBannerWithTheCompletionPanel) {
     Start(kWidest);
     preferences().SetInt("player exp", 19'999);
     Open("practice-add");
@@ -441,7 +489,7 @@ TEST_F(OverlapWalk, ANewRanksBannerWithTheCompletionPanel) {
     ExpectNoFindings();
 }
 
-TEST_F(OverlapWalk, ALevelSelectionWithFourDigitLevelsSolved) {
+TEST_P(OverlapWalkIn, ALevelSelectionWithFourDigitLevelsSolved) {
     Start("Sam");
     const std::string scene = LevelSelectionSceneName(Operators::add, Difficulty::easy, 1);
     Open(scene);
@@ -497,7 +545,7 @@ TEST_F(OverlapWalk, AClasssLessonsWithTheWidestTitles) {
 
 // The panels the other screens bring out: a locked level's note, the competition's help, the
 // grown-ups' reset question.
-TEST_F(OverlapWalk, TheOtherScreensPanels) {
+TEST_P(OverlapWalkIn, TheOtherScreensPanels) {
     Start(kWidest);
     Open(LevelSelectionSceneName(Operators::add, Difficulty::easy, 1));
     Tap("Canvas/Levels/Buttons/Level 7");
@@ -512,7 +560,7 @@ TEST_F(OverlapWalk, TheOtherScreensPanels) {
     ExpectNoFindings();
 }
 
-TEST_F(OverlapWalk, TheCompetitionsEndOfRunPanelsWithEveryName) {
+TEST_P(OverlapWalkIn, TheCompetitionsEndOfRunPanelsWithEveryName) {
     for (const std::string& name : Names()) {
         Start(name);
         Open("competition");
@@ -542,7 +590,7 @@ TEST_F(OverlapWalk, TheCompetitionsEndOfRunPanelsWithEveryName) {
     ExpectNoFindings();
 }
 
-TEST_F(OverlapWalk, TheBoardsFullOfLongNames) {
+TEST_P(OverlapWalkIn, TheBoardsFullOfLongNames) {
     SeedBoards();
     for (const std::string& name : Names()) {
         if (name == kWidest) {

@@ -250,6 +250,51 @@ TEST_F(PngShotTest, AFittedLabelShrinksToItsAreaThenShowsItsEnd) {
     EXPECT_GT(runs.front().second - runs.front().first, 25);
 }
 
+// A fitted label that keeps its ink inside (a key's caption, a board row's name) keeps it inside
+// its area's height too: where a face's comma sits low, its descenders reach deep or accents
+// stack high, the text writes smaller rather than leave the area.
+TEST_F(PngShotTest, AFittedLabelKeepsItsInkWithinItsAreasHeight) {
+    struct Case {
+        const char* name;
+        Letters letters;
+        const char* text;
+        float fontSize;
+        Vec2 area;
+    } const cases[] = {
+        {"a comma on a key", Letters::andika, ",", 88, {237, 94}},
+        {"a word with a descender on a button", Letters::andika, "Change", 94, {380, 120}},
+        {"stacked accents in a row",
+         Letters::openDyslexic,
+         "Ch\u00e9 Ana\u0308\u0301\u0302 Ren",
+         52,
+         {900, 62}},
+        {"a plain word that fits as it is", Letters::plain, "Change", 72, {380, 120}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DrawList frame;
+        frame.letters = c.letters;
+        DrawCommand label = Label(c.text, {540, 400}, c.area, TextAlign::center);
+        label.fontSize = c.fontSize;
+        label.fitFloor = 40;
+        label.keepInkInside = true;
+        frame.commands.push_back(label);
+        const Shot shot(Write(frame));
+        ASSERT_TRUE(shot);
+        const int top = 400 - int(c.area.y) / 2, bottom = 400 + int(c.area.y) / 2;
+        int first = -1, last = -1;
+        for (int y = top - 60; y < bottom + 60; ++y) {
+            if (shot.InkColumns({0, y, 1080, 1}, kPaper).first >= 0) {
+                first = first < 0 ? y : first;
+                last = y;
+            }
+        }
+        ASSERT_GE(first, 0) << "drawn";
+        EXPECT_GE(first, top);
+        EXPECT_LT(last, bottom);
+    }
+}
+
 TEST_F(PngShotTest, ALabelTakesItsColourAndWrapsToItsArea) {
     DrawList frame;
     DrawCommand label = Label("Well done", {540, 960}, {300, 400}, TextAlign::center);

@@ -390,13 +390,60 @@ TextPainter::Size* TextPainter::ShrinkToWidth(const DrawCommand& c, float areaWi
     return size;
 }
 
-TextPainter::Size* TextPainter::FitOneLine(const DrawCommand& c, float areaWidth, float scale,
-                                           std::u32string& text, Size* size, std::string& error) {
+bool TextPainter::InkFitsHeight(Size& size, const std::u32string& text, std::size_t lines,
+                                float areaHeight) {
+    // How far the glyphs' ink reaches below a line's top, at its highest and its lowest (as
+    // InkBounds measures it).
+    float highest = 0, lowest = 0;
+    bool inked = false;
+    for (char32_t ch : text) {
+        const Glyph& g = GlyphOf(size, ch);
+        if (g.inkRight <= g.inkLeft || g.inkTop <= g.inkBottom) {
+            continue;
+        }
+        const float from = float(g.top) + size.ascent - float(g.inkTop);
+        const float to = float(g.top) + size.ascent - float(g.inkBottom);
+        highest = inked ? std::min(highest, from) : from;
+        lowest = inked ? std::max(lowest, to) : to;
+        inked = true;
+    }
+    if (!inked || lines == 0) {
+        return true;
+    }
+    const float below = size.lineSkip * float(lines - 1);
+    const float top = -(below + size.height) / 2;  // the first line's, from the area's middle
+    // Half a pixel to spare each way: the lines are placed at whole pixels.
+    return top + highest >= -areaHeight / 2 + 0.5f && top + below + lowest <= areaHeight / 2 - 0.5f;
+}
+
+TextPainter::Size* TextPainter::ShrinkToHeight(const DrawCommand& c, float areaHeight, int floor,
+                                               const std::u32string& text, std::size_t lines,
+                                               Size* size, std::string& error) {
+    while (areaHeight > 0 && size->pixels > floor &&
+           !InkFitsHeight(*size, text, lines, areaHeight)) {
+        size = SizeFor(c.bold, size->pixels - 1, error);
+        if (!size) {
+            return nullptr;
+        }
+    }
+    return size;
+}
+
+TextPainter::Size* TextPainter::FitOneLine(const DrawCommand& c, float areaWidth, float areaHeight,
+                                           float scale, std::u32string& text, Size* size,
+                                           std::string& error) {
     auto width = [&] { return OneLineWidth(c, *size, text); };
     const int floor = std::max(1, int(std::lround(c.fitFloor * scale)));
     size = ShrinkToWidth(c, areaWidth, floor, text, size, error);
     if (!size) {
         return nullptr;
+    }
+    if (c.keepInkInside) {
+        const auto lines = std::size_t(std::count(text.begin(), text.end(), U'\n')) + 1;
+        size = ShrinkToHeight(c, areaHeight, floor, text, lines, size, error);
+        if (!size) {
+            return nullptr;
+        }
     }
     if (width() <= areaWidth) {
         return size;
@@ -499,7 +546,14 @@ TextPainter::Size* TextPainter::FitBroken(const DrawCommand& c, float areaWidth,
     }
     lines = Lines(*size, text, SpacingAt(c, size->pixels), 0);
     if (widest(lines) <= areaWidth) {
-        return size;
+        if (!c.keepInkInside) {
+            return size;
+        }
+        Size* fitted = ShrinkToHeight(c, areaHeight, floor, text, lines.size(), size, error);
+        if (fitted && fitted != size) {
+            lines = Lines(*fitted, text, SpacingAt(c, fitted->pixels), 0);
+        }
+        return fitted;
     }
     // Then broken into lines at their blanks, and smaller again where the lines would leave the
     // area, or where a word alone is too wide for it (down to a part of the floor: past that a
@@ -508,7 +562,9 @@ TextPainter::Size* TextPainter::FitBroken(const DrawCommand& c, float areaWidth,
     for (;;) {
         bool splitWord = false;
         lines = BrokenLines(*size, text, SpacingAt(c, size->pixels), areaWidth, &splitWord);
-        const bool fits = tall(lines) <= areaHeight && widest(lines) <= areaWidth;
+        const bool fits =
+            tall(lines) <= areaHeight && widest(lines) <= areaWidth &&
+            (!c.keepInkInside || InkFitsHeight(*size, text, lines.size(), areaHeight));
         if ((fits && (!splitWord || size->pixels <= wordFloor)) || size->pixels <= 1) {
             return size;
         }
@@ -537,7 +593,7 @@ bool TextPainter::Place(const DrawCommand& c, const CanvasView& view, std::vecto
     std::u32string text = ShapedText(Decode(c.text));
     const bool oneLine = c.fitFloor > 0 && areaWidth > 0;
     if (oneLine && !c.breakBelowFloor) {
-        size = FitOneLine(c, areaWidth, view.scale, text, size, error);
+        size = FitOneLine(c, areaWidth, c.size.y * view.scale, view.scale, text, size, error);
         if (!size) {
             return false;
         }

@@ -25,8 +25,9 @@ namespace zalvoria {
 // - The text is centred on its area's middle line; alignment places each line in the area's
 //   width (or around the centre when the area has no width). "\n" breaks a line; a line wider
 //   than the area wraps at its spaces.
-// - A command with a fit floor stays on one line: too wide for its area, it is drawn smaller,
-//   down to the floor, and past that only its end is drawn (the last characters that fit).
+// - A command with a fit floor stays on one line: too wide for its area (or, keeping its ink
+//   inside, reaching above or below it), it is drawn smaller, down to the floor, and past that
+//   only its end is drawn (the last characters that fit).
 //   One that breaks below its floor goes on several lines there instead (at its blanks), and
 //   gets smaller still only as far as it must to stay inside its area and keep its words
 //   whole; a word too wide even then goes on at its letters.
@@ -125,11 +126,20 @@ private:
     // not fit above that. Null (with `error`) when a font cannot be had.
     Size* ShrinkToWidth(const DrawCommand& c, float areaWidth, int floor,
                         const std::u32string& text, Size* size, std::string& error);
-    // The size at which `text` fits `areaWidth` on one line, not below the command's floor;
-    // past the floor `text` loses characters from its front until it fits. Null (with
-    // `error`) when a font cannot be had.
-    Size* FitOneLine(const DrawCommand& c, float areaWidth, float scale, std::u32string& text,
-                     Size* size, std::string& error);
+    // Whether `lines` lines of `text` at `size`, centred on the area's middle as they are
+    // placed, keep the ink of their letters inside `areaHeight` (every line taken to reach as
+    // high and as low as the text's tallest glyphs do).
+    bool InkFitsHeight(Size& size, const std::u32string& text, std::size_t lines, float areaHeight);
+    // `size`, or smaller down to `floor` pixels until the ink of `lines` lines of `text` fits
+    // `areaHeight` (no height: `size`). Null (with `error`) when a font cannot be had.
+    Size* ShrinkToHeight(const DrawCommand& c, float areaHeight, int floor,
+                         const std::u32string& text, std::size_t lines, Size* size,
+                         std::string& error);
+    // The size at which `text` fits the area on one line, not below the command's floor;
+    // past the floor `text` loses characters from its front until it fits its width. Null
+    // (with `error`) when a font cannot be had.
+    Size* FitOneLine(const DrawCommand& c, float areaWidth, float areaHeight, float scale,
+                     std::u32string& text, Size* size, std::string& error);
     // Lines wrapped at blanks to `maxWidth`, and a word wider than that at its letters
     // (`splitWord`, when given, says whether one was).
     std::vector<Line> BrokenLines(Size& size, const std::u32string& text, float spacing,

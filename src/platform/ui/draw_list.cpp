@@ -102,6 +102,7 @@ private:
                 c.fitFloor = t->fitFloor * std::abs(p.scale.y);
                 c.digitCells = t->digitCells;
                 c.breakBelowFloor = t->breakBelowFloor;
+                c.keepInkInside = t->keepInkInside;
                 if (t->translatedFitFloor > 0 && &shown != &t->text) {
                     // Fitted clear of the rounded ends of its button, half its size each side.
                     const float floor = t->fitFloor > 0

@@ -36,6 +36,7 @@ struct DrawCommand {
     float fitFloor = 0.0f;    // see TextLabel
     bool digitCells = false;  // see TextLabel
     bool breakBelowFloor = false;
+    bool keepInkInside = false;  // see TextLabel
     // image
     std::string image;
     // line (world points)

@@ -34,6 +34,11 @@ struct TextLabel : Component {
     // With a fit floor: past the floor the text goes on more lines instead of showing its end
     // (a name, a sentence), and shrinks further only to stay inside its area.
     bool breakBelowFloor = false;
+    // With a fit floor: the text also writes smaller, down to the floor, until the ink of its
+    // letters stays inside its area's height, for a text whose area is its card's whole face (a
+    // key's caption, a board row's name): a low comma, a deep descender or stacked accents of a
+    // wide face would otherwise reach past the card's edge.
+    bool keepInkInside = false;
     // Above 0: drawn in another language than English, the text keeps to its line as with a
     // fit floor, down to this size (or the fit floor, when that is lower) and clear of its
     // area's ends, since a translation is often longer than the English the area was made for.

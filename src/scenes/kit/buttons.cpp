@@ -49,6 +49,7 @@ Button& MakeButton(World& world, GameObject* parent, std::string name, const Box
         TextLabel& label = MakeLabel(world, &key, "Label", {{0, 0}, box.size}, std::move(caption),
                                      {look.fontSize, look.text});
         label.fitFloor = std::min(label.fontSize, type::small);
+        label.keepInkInside = true;
         label.translatedFitFloor = look.fontSize * kTranslatedCaptionShare;
     }
     return button;
