@@ -38,7 +38,7 @@ std::string FailureLine(const BackendError& error) {
 }  // namespace
 
 std::string ClassMembership::ClassName() {
-    return preferences().GetString(kClassNameKey);
+    return ClassOutbox::ClassName();
 }
 
 void ClassMembership::Start() {
@@ -52,9 +52,11 @@ void ClassMembership::Start() {
     backend().GetClassStatus(
         [self](const std::optional<std::string>& className) {
             if (className) {
+                // Renamed by the teacher: the same class, so what waits still goes to it.
                 preferences().SetString(kClassNameKey, *className);
+                ClassOutbox::SendWaiting();
             } else {
-                preferences().DeleteKey(kClassNameKey);
+                ClassOutbox::Left();
             }
             auto held = self.lock();
             if (held && held->attached()) {
@@ -119,7 +121,7 @@ void ClassMembership::Join() {
                     code, name,
                     [live](const std::string& className) {
                         // Kept even when the screen has gone: the server has the child now.
-                        preferences().SetString(kClassNameKey, className);
+                        ClassOutbox::Joined(className);
                         Log("joined the class " + className);
                         if (ClassMembership* screen = live()) {
                             screen->Say("You are in the class " + className + ".");
@@ -154,7 +156,7 @@ void ClassMembership::Leave() {
             try {
                 backend().LeaveClass(
                     [live] {
-                        preferences().DeleteKey(kClassNameKey);
+                        ClassOutbox::Left();
                         Log("left the class");
                         if (ClassMembership* screen = live()) {
                             screen->Say("You left the class.");
