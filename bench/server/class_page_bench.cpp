@@ -12,6 +12,7 @@
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <filesystem>
@@ -203,6 +204,8 @@ BENCHMARK(BM_ClassPage)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTi
 constexpr int kGameConnections = 16;
 constexpr int kClassChildren = 30;
 constexpr auto kAnswerEvery = std::chrono::seconds(3);
+constexpr int kRounds = 8;
+constexpr auto kPhase = std::chrono::seconds(3);
 
 std::string LoginTicket(HttpClient& client, const std::string& customId) {
     std::optional<RawAnswer> answer = client.Post(
@@ -211,94 +214,144 @@ std::string LoginTicket(HttpClient& client, const std::string& customId) {
     return answer ? json::parse(answer->body)["data"]["SessionTicket"].get<std::string>() : "";
 }
 
+double Percentile(std::vector<double> values, double p) {
+    if (values.empty()) {
+        return 0.0;
+    }
+    std::sort(values.begin(), values.end());
+    return values[std::min(values.size() - 1, size_t(p * double(values.size())))];
+}
+
 // The game's own calls (a statistic update, then the board around the player, in turn) on 16
-// connections, with or without (state.range(0)) a class of 30 children beside them, each
-// sending one question's result every 3 seconds. The figure to compare is the game's p99.
+// connections, in rounds of two phases of 3 s: one alone, one with a class of 30 children
+// beside them, each child's game sending one question's result every 3 seconds (the batch a
+// solve makes: its set, its question, the totals), spread over the period. The two phases
+// take turns in each round, and which goes first alternates, so both meet the machine's
+// other work alike. Reported: the game calls' p99 without and with the class over all rounds,
+// their ratio, and the median of the rounds' own p99s. The goal: with it at most 1.1 × without.
 void BM_GameCallsBesideClassResults(benchmark::State& state) {
     LoadedClassroom& classroom = Classroom();
-    const bool withClass = state.range(0) != 0;
-    for (auto _ : state) {
-        std::vector<std::vector<double>> latencies(kGameConnections);
-        std::vector<int> failures(kGameConnections, 0);
-        std::atomic<int> results{0};
-        std::atomic<int> resultFailures{0};
-        double cpuBefore = CpuSeconds();
+    std::vector<HttpClient> games;
+    games.reserve(kGameConnections);
+    std::vector<HeaderList> gameAuth;
+    for (int i = 0; i < kGameConnections; ++i) {
+        games.emplace_back(classroom.port());
+        gameAuth.push_back(
+            {{"X-Authorization", LoginTicket(games.back(), "game-" + std::to_string(i))}});
+    }
+    std::vector<HttpClient> pupils;
+    pupils.reserve(kClassChildren);
+    std::vector<HeaderList> pupilAuth;
+    for (int k = 0; k < kClassChildren; ++k) {
+        pupils.emplace_back(classroom.port());
+        pupilAuth.push_back(
+            {{"X-Authorization", LoginTicket(pupils.back(), "pupil-" + std::to_string(k))}});
+        pupils.back().Post(
+            "/class/join", pupilAuth.back(),
+            json{{"Code", classroom.firstCode()}, {"Name", "Pupil " + std::to_string(k)}}.dump());
+    }
+    int batch = 0;
+    // One phase: the game calls' latencies, and the class results sent and failed.
+    auto phase = [&](bool withClass, std::vector<double>& latencies, int& results, int& failed) {
+        std::vector<std::vector<double>> each(kGameConnections);
+        std::atomic<int> sent{0};
+        std::atomic<int> refused{0};
         auto start = Clock::now();
         std::vector<std::thread> threads;
         for (int i = 0; i < kGameConnections; ++i) {
             threads.emplace_back([&, i] {
-                HttpClient client(classroom.port());
-                std::string ticket = LoginTicket(client, "game-" + std::to_string(i));
-                HeaderList auth = {{"X-Authorization", ticket}};
-                for (int n = 0; Clock::now() - start < kRun; ++n) {
-                    std::string call =
-                        n % 2 == 0 ? "UpdatePlayerStatistics" : "GetLeaderboardAroundPlayer";
+                for (int n = 0; Clock::now() - start < kPhase; ++n) {
+                    const bool update = n % 2 == 0;
                     json body =
-                        n % 2 == 0
-                            ? json{{"Statistics",
-                                    {{{"StatisticName", "ExperienceTotalScore"}, {"Value", 1}}}}}
-                            : json{{"StatisticName", "ExperienceTotalScore"},
-                                   {"MaxResultsCount", 5}};
+                        update ? json{{"Statistics",
+                                       {{{"StatisticName", "ExperienceTotalScore"}, {"Value", 1}}}}}
+                               : json{{"StatisticName", "ExperienceTotalScore"},
+                                      {"MaxResultsCount", 5}};
                     auto asked = Clock::now();
                     std::optional<RawAnswer> answer =
-                        client.Post("/Client/" + call, auth, body.dump());
-                    double ms =
-                        std::chrono::duration<double, std::milli>(Clock::now() - asked).count();
-                    if (!answer || answer->status != 200) {
-                        ++failures[i];
-                        continue;
+                        games[i].Post(update ? "/Client/UpdatePlayerStatistics"
+                                             : "/Client/GetLeaderboardAroundPlayer",
+                                      gameAuth[i], body.dump());
+                    if (answer && answer->status == 200) {
+                        each[i].push_back(
+                            std::chrono::duration<double, std::milli>(Clock::now() - asked)
+                                .count());
                     }
-                    latencies[i].push_back(ms);
                 }
             });
         }
         if (withClass) {
             for (int k = 0; k < kClassChildren; ++k) {
-                threads.emplace_back([&, k] {
-                    HttpClient client(classroom.port());
-                    std::string ticket = LoginTicket(client, "pupil-" + std::to_string(k));
-                    HeaderList auth = {{"X-Authorization", ticket}};
-                    client.Post("/class/join", auth,
-                                json{{"Code", classroom.firstCode()},
-                                     {"Name", "Pupil " + std::to_string(k)}}
-                                    .dump());
-                    // Spread over the period, as answers are.
+                threads.emplace_back([&, k, first = batch] {
                     auto next = start + kAnswerEvery * k / kClassChildren;
-                    for (int n = 0; next - start < kRun; ++n, next += kAnswerEvery) {
+                    for (int n = 0; next - start < kPhase; ++n, next += kAnswerEvery) {
                         std::this_thread::sleep_until(next);
-                        json batch = {
-                            {"BatchId", std::to_string(k) + "-" + std::to_string(n) + "-" +
-                                            std::to_string(state.iterations())},
+                        json body = {
+                            {"BatchId", "p" + std::to_string(k) + "-" + std::to_string(first + n)},
+                            {"Experience", 100 + n},
+                            {"HighScore", 40},
                             {"Sets",
-                             {{{"Set", "add/easy-set1"}, {"Solved", n}, {"QuestionIndex", n}}}},
+                             {{{"Set", "add/easy-set1"},
+                               {"Solved", n},
+                               {"QuestionIndex", n},
+                               {"LastActive", 1'700'000'000 + n}}}},
                             {"Questions",
                              {{{"Set", "add/easy-set1"},
-                               {"Line", "7 + 5 = 12"},
-                               {"WrongTries", n % 3}}}}};
+                               {"Line",
+                                std::to_string(n % 50) + " + 5 = " + std::to_string(n % 50 + 5)},
+                               {"WrongTries", n % 3},
+                               {"Help", n % 7 == 0},
+                               {"Steps", n % 5 == 0}}}}};
                         std::optional<RawAnswer> answer =
-                            client.Post("/class/results", auth, batch.dump());
-                        if (answer && answer->status == 200) {
-                            ++results;
-                        } else {
-                            ++resultFailures;
-                        }
+                            pupils[k].Post("/class/results", pupilAuth[k], body.dump());
+                        ++(answer && answer->status == 200 ? sent : refused);
                     }
                 });
             }
+            batch += 1000;
         }
         for (std::thread& thread : threads) {
             thread.join();
         }
-        double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-        bench::ReportLoad(state, latencies, failures, seconds, CpuSeconds() - cpuBefore,
-                          "process_cpu_us");
-        state.counters["class_results"] = results.load();
-        state.counters["class_failed"] = resultFailures.load();
+        for (const std::vector<double>& one : each) {
+            latencies.insert(latencies.end(), one.begin(), one.end());
+        }
+        results += sent.load();
+        failed += refused.load();
+    };
+    for (auto _ : state) {
+        std::vector<double> without;
+        std::vector<double> with;
+        std::vector<double> roundsWithout;
+        std::vector<double> roundsWith;
+        int results = 0;
+        int failed = 0;
+        for (int round = 0; round < kRounds; ++round) {
+            for (int turn = 0; turn < 2; ++turn) {
+                const bool withClass = (turn == 0) == (round % 2 == 1);
+                std::vector<double> latencies;
+                phase(withClass, latencies, results, failed);
+                (withClass ? roundsWith : roundsWithout).push_back(Percentile(latencies, 0.99));
+                auto& pooled = withClass ? with : without;
+                pooled.insert(pooled.end(), latencies.begin(), latencies.end());
+            }
+        }
+        const double p99Without = Percentile(without, 0.99);
+        const double p99With = Percentile(with, 0.99);
+        state.counters["calls_without"] = double(without.size());
+        state.counters["calls_with"] = double(with.size());
+        state.counters["p99_without_ms"] = p99Without;
+        state.counters["p99_with_ms"] = p99With;
+        state.counters["p99_ratio"] = p99Without > 0 ? p99With / p99Without : 0.0;
+        state.counters["round_p99_without_ms"] = Percentile(roundsWithout, 0.5);
+        state.counters["round_p99_with_ms"] = Percentile(roundsWith, 0.5);
+        state.counters["p50_without_ms"] = Percentile(without, 0.5);
+        state.counters["p50_with_ms"] = Percentile(with, 0.5);
+        state.counters["class_results"] = results;
+        state.counters["class_failed"] = failed;
     }
 }
 BENCHMARK(BM_GameCallsBesideClassResults)
-    ->Arg(0)
-    ->Arg(1)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
