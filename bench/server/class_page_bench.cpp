@@ -13,6 +13,7 @@
 #include <stdlib.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <filesystem>
@@ -204,8 +205,10 @@ BENCHMARK(BM_ClassPage)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTi
 constexpr int kGameConnections = 16;
 constexpr int kClassChildren = 30;
 constexpr auto kAnswerEvery = std::chrono::seconds(3);
-constexpr int kRounds = 8;
-constexpr auto kPhase = std::chrono::seconds(3);
+// The run is cut into slots of half a second, taken in pairs, one of each pair with the class
+// and one without, in an order drawn for each pair.
+constexpr auto kSlot = std::chrono::milliseconds(500);
+constexpr int kPairs = 40;
 
 std::string LoginTicket(HttpClient& client, const std::string& customId) {
     std::optional<RawAnswer> answer = client.Post(
@@ -223,12 +226,13 @@ double Percentile(std::vector<double> values, double p) {
 }
 
 // The game's own calls (a statistic update, then the board around the player, in turn) on 16
-// connections, in rounds of two phases of 3 s: one alone, one with a class of 30 children
-// beside them, each child's game sending one question's result every 3 seconds (the batch a
-// solve makes: its set, its question, the totals), spread over the period. The two phases
-// take turns in each round, and which goes first alternates, so both meet the machine's
-// other work alike. Reported: the game calls' p99 without and with the class over all rounds,
-// their ratio, and the median of the rounds' own p99s. The goal: with it at most 1.1 × without.
+// connections, with and without a class of 30 children beside them, each child's game sending
+// one question's result every 3 seconds (the batch a solve makes: its set, its question, the
+// totals), spread over the period. The two take turns in half-second slots, paired, each pair
+// in a drawn order, so that both meet the machine's other work alike: a child's answer whose
+// time falls in a slot without the class is not sent, so the class's rate in its own slots is
+// the full one. Each game call counts for the slot it started in. Reported: the game calls'
+// p50 and p99 in the slots without and with the class, and p99_ratio (the goal: at most 1.1).
 void BM_GameCallsBesideClassResults(benchmark::State& state) {
     LoadedClassroom& classroom = Classroom();
     std::vector<HttpClient> games;
@@ -250,105 +254,97 @@ void BM_GameCallsBesideClassResults(benchmark::State& state) {
             "/class/join", pupilAuth.back(),
             json{{"Code", classroom.firstCode()}, {"Name", "Pupil " + std::to_string(k)}}.dump());
     }
-    int batch = 0;
-    // One phase: the game calls' latencies, and the class results sent and failed.
-    auto phase = [&](bool withClass, std::vector<double>& latencies, int& results, int& failed) {
-        std::vector<std::vector<double>> each(kGameConnections);
+    // Whether slot i has the class.
+    std::vector<bool> withClass;
+    std::mt19937 draw(29);
+    for (int pair = 0; pair < kPairs; ++pair) {
+        const bool first = draw() % 2 == 0;
+        withClass.push_back(first);
+        withClass.push_back(!first);
+    }
+    const auto length = kSlot * withClass.size();
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        auto slotOf = [&](Clock::time_point at) {
+            return std::min(withClass.size() - 1, size_t((at - start) / kSlot));
+        };
+        // Per connection: latencies without and with the class.
+        std::vector<std::array<std::vector<double>, 2>> latencies(kGameConnections);
         std::atomic<int> sent{0};
         std::atomic<int> refused{0};
-        auto start = Clock::now();
         std::vector<std::thread> threads;
         for (int i = 0; i < kGameConnections; ++i) {
             threads.emplace_back([&, i] {
-                for (int n = 0; Clock::now() - start < kPhase; ++n) {
+                for (int n = 0; Clock::now() - start < length; ++n) {
                     const bool update = n % 2 == 0;
                     json body =
                         update ? json{{"Statistics",
                                        {{{"StatisticName", "ExperienceTotalScore"}, {"Value", 1}}}}}
                                : json{{"StatisticName", "ExperienceTotalScore"},
                                       {"MaxResultsCount", 5}};
-                    auto asked = Clock::now();
+                    const auto asked = Clock::now();
                     std::optional<RawAnswer> answer =
                         games[i].Post(update ? "/Client/UpdatePlayerStatistics"
                                              : "/Client/GetLeaderboardAroundPlayer",
                                       gameAuth[i], body.dump());
                     if (answer && answer->status == 200) {
-                        each[i].push_back(
+                        latencies[i][withClass[slotOf(asked)] ? 1 : 0].push_back(
                             std::chrono::duration<double, std::milli>(Clock::now() - asked)
                                 .count());
                     }
                 }
             });
         }
-        if (withClass) {
-            for (int k = 0; k < kClassChildren; ++k) {
-                threads.emplace_back([&, k, first = batch] {
-                    auto next = start + kAnswerEvery * k / kClassChildren;
-                    for (int n = 0; next - start < kPhase; ++n, next += kAnswerEvery) {
-                        std::this_thread::sleep_until(next);
-                        json body = {
-                            {"BatchId", "p" + std::to_string(k) + "-" + std::to_string(first + n)},
-                            {"Experience", 100 + n},
-                            {"HighScore", 40},
-                            {"Sets",
-                             {{{"Set", "add/easy-set1"},
-                               {"Solved", n},
-                               {"QuestionIndex", n},
-                               {"LastActive", 1'700'000'000 + n}}}},
-                            {"Questions",
-                             {{{"Set", "add/easy-set1"},
-                               {"Line",
-                                std::to_string(n % 50) + " + 5 = " + std::to_string(n % 50 + 5)},
-                               {"WrongTries", n % 3},
-                               {"Help", n % 7 == 0},
-                               {"Steps", n % 5 == 0}}}}};
-                        std::optional<RawAnswer> answer =
-                            pupils[k].Post("/class/results", pupilAuth[k], body.dump());
-                        ++(answer && answer->status == 200 ? sent : refused);
+        for (int k = 0; k < kClassChildren; ++k) {
+            threads.emplace_back([&, k] {
+                auto next = start + kAnswerEvery * k / kClassChildren;
+                for (int n = 0; next - start < length; ++n, next += kAnswerEvery) {
+                    if (!withClass[slotOf(next)]) {
+                        continue;
                     }
-                });
-            }
-            batch += 1000;
+                    std::this_thread::sleep_until(next);
+                    json body = {{"BatchId", "p" + std::to_string(k) + "-" + std::to_string(n) +
+                                                 "-" + std::to_string(state.iterations())},
+                                 {"Experience", 100 + n},
+                                 {"HighScore", 40},
+                                 {"Sets",
+                                  {{{"Set", "add/easy-set1"},
+                                    {"Solved", n},
+                                    {"QuestionIndex", n},
+                                    {"LastActive", 1'700'000'000 + n}}}},
+                                 {"Questions",
+                                  {{{"Set", "add/easy-set1"},
+                                    {"Line", std::to_string(n % 50) +
+                                                 " + 5 = " + std::to_string(n % 50 + 5)},
+                                    {"WrongTries", n % 3},
+                                    {"Help", n % 7 == 0},
+                                    {"Steps", n % 5 == 0}}}}};
+                    std::optional<RawAnswer> answer =
+                        pupils[k].Post("/class/results", pupilAuth[k], body.dump());
+                    ++(answer && answer->status == 200 ? sent : refused);
+                }
+            });
         }
         for (std::thread& thread : threads) {
             thread.join();
         }
-        for (const std::vector<double>& one : each) {
-            latencies.insert(latencies.end(), one.begin(), one.end());
-        }
-        results += sent.load();
-        failed += refused.load();
-    };
-    for (auto _ : state) {
-        std::vector<double> without;
-        std::vector<double> with;
-        std::vector<double> roundsWithout;
-        std::vector<double> roundsWith;
-        int results = 0;
-        int failed = 0;
-        for (int round = 0; round < kRounds; ++round) {
-            for (int turn = 0; turn < 2; ++turn) {
-                const bool withClass = (turn == 0) == (round % 2 == 1);
-                std::vector<double> latencies;
-                phase(withClass, latencies, results, failed);
-                (withClass ? roundsWith : roundsWithout).push_back(Percentile(latencies, 0.99));
-                auto& pooled = withClass ? with : without;
-                pooled.insert(pooled.end(), latencies.begin(), latencies.end());
+        std::array<std::vector<double>, 2> pooled;
+        for (const auto& each : latencies) {
+            for (int mode = 0; mode < 2; ++mode) {
+                pooled[mode].insert(pooled[mode].end(), each[mode].begin(), each[mode].end());
             }
         }
-        const double p99Without = Percentile(without, 0.99);
-        const double p99With = Percentile(with, 0.99);
-        state.counters["calls_without"] = double(without.size());
-        state.counters["calls_with"] = double(with.size());
+        const double p99Without = Percentile(pooled[0], 0.99);
+        const double p99With = Percentile(pooled[1], 0.99);
+        state.counters["calls_without"] = double(pooled[0].size());
+        state.counters["calls_with"] = double(pooled[1].size());
+        state.counters["p50_without_ms"] = Percentile(pooled[0], 0.5);
+        state.counters["p50_with_ms"] = Percentile(pooled[1], 0.5);
         state.counters["p99_without_ms"] = p99Without;
         state.counters["p99_with_ms"] = p99With;
         state.counters["p99_ratio"] = p99Without > 0 ? p99With / p99Without : 0.0;
-        state.counters["round_p99_without_ms"] = Percentile(roundsWithout, 0.5);
-        state.counters["round_p99_with_ms"] = Percentile(roundsWith, 0.5);
-        state.counters["p50_without_ms"] = Percentile(without, 0.5);
-        state.counters["p50_with_ms"] = Percentile(with, 0.5);
-        state.counters["class_results"] = results;
-        state.counters["class_failed"] = failed;
+        state.counters["class_results"] = sent.load();
+        state.counters["class_failed"] = refused.load();
     }
 }
 BENCHMARK(BM_GameCallsBesideClassResults)
