@@ -195,9 +195,6 @@ public:
     // The worked steps were opened for the question shown now ("Show me how", or working it
     // step by step): a class hears of it with the solve.
     void NoteWorkedSteps() { stepsUsed_ = true; }
-    // Whether the question shown now had Help (its answer revealed) or the worked steps.
-    bool helpUsed() const { return helpUsed_; }
-    bool stepsUsed() const { return stepsUsed_; }
 
     // While set, the keypad's digit, point and erase-one keys go here first (the key's text, or
     // "Backspace"): working a question step by step takes them. It says whether it took the key.
@@ -259,8 +256,8 @@ private:
     int shownIndex_ = 0;
     bool solved_ = false;
     int wrongTries_ = 0;
-    bool helpUsed_ = false;
-    bool stepsUsed_ = false;
+    bool helpUsed_ = false;   // the answer was revealed for gems
+    bool stepsUsed_ = false;  // the worked steps were opened
     bool boughtInSight_ = false;  // a bought answer never seen is shown again, not yet checked
     bool movingOn_ = false;
     RoutineId layoutRoutine_ = 0;
