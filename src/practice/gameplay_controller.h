@@ -256,8 +256,8 @@ private:
     int shownIndex_ = 0;
     bool solved_ = false;
     int wrongTries_ = 0;
-    bool helpUsed_ = false;   // the answer was revealed for gems
-    bool stepsUsed_ = false;  // the worked steps were opened
+    bool helpUsed_ = false;       // the answer was revealed for gems
+    bool stepsUsed_ = false;      // the worked steps were opened
     bool boughtInSight_ = false;  // a bought answer never seen is shown again, not yet checked
     bool movingOn_ = false;
     RoutineId layoutRoutine_ = 0;
