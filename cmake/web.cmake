@@ -21,6 +21,9 @@ zalvoria_web_library(SDL2_image::SDL2_image libSDL2_image.a SDL2::SDL2)
 zalvoria_web_library(SDL2_mixer::SDL2_mixer libSDL2_mixer.a SDL2::SDL2)
 zalvoria_web_library(PkgConfig::BOX2D libbox2d.a)
 zalvoria_web_library(PkgConfig::SQLITE3 libsqlite3.a)
+zalvoria_web_library(PkgConfig::FRIBIDI libfribidi.a)
+set_property(TARGET PkgConfig::FRIBIDI APPEND PROPERTY
+  INTERFACE_INCLUDE_DIRECTORIES "${ZALVORIA_WEB_PREFIX}/include/fribidi")
 # Header-only: Debian's nlohmann-json3-dev, copied apart from the host's other headers.
 if(NOT EXISTS /usr/include/nlohmann/json.hpp)
   message(FATAL_ERROR "nlohmann/json.hpp is missing (Debian's nlohmann-json3-dev)")

@@ -8,7 +8,7 @@ set -euo pipefail
 packages=(
   cmake make g++ pkg-config
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libsdl2-image-dev
-  libbox2d-dev libsqlite3-dev libcurl4-openssl-dev
+  libbox2d-dev libsqlite3-dev libcurl4-openssl-dev libfribidi-dev
   nlohmann-json3-dev libssl-dev
   libboost1.81-dev libicu-dev libhiredis-dev redis-server
   libgtest-dev libgmock-dev libbenchmark-dev

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the C libraries the browser build links, for wasm, from Debian's own source packages:
 # SDL2, freetype, SDL2_ttf, SDL2_image (its own SVG reader), SDL2_mixer (no codecs: the game
-# makes its sounds), Box2D and SQLite, into build/web-libs/prefix.
+# makes its sounds), Box2D, SQLite and FriBidi, into build/web-libs/prefix.
 #
 # The sources come through a private source list made from this machine's apt sources (the
 # same archives, deb-src for deb), in private apt folders: no system file is written, and apt
@@ -16,7 +16,7 @@ prefix="$out/prefix"
 jobs="${JOBS:-4}"
 
 # Source package names, in build order.
-packages=(libsdl2 freetype libsdl2-ttf libsdl2-image libsdl2-mixer box2d sqlite3)
+packages=(libsdl2 freetype libsdl2-ttf libsdl2-image libsdl2-mixer box2d sqlite3 fribidi)
 
 # shellcheck source=scripts/web/emscripten-env.sh
 source "$root/scripts/web/emscripten-env.sh"
@@ -112,6 +112,33 @@ emcc -O2 -c "$out/build/sqlite3/sqlite3.c" -o "$out/build/sqlite3/sqlite3.o" \
   -DSQLITE_DQS=0 -DSQLITE_OMIT_DEPRECATED
 emar rcs "$prefix/lib/libsqlite3.a" "$out/build/sqlite3/sqlite3.o"
 cp "$out/build/sqlite3/sqlite3.h" "$prefix/include/"
+
+# FriBidi's sources carry their Unicode tables ready made, so its library is compiled here
+# directly, with the two configuration headers its own build would write.
+fribidi="$out/src/fribidi"
+mkdir -p "$out/build/fribidi" "$prefix/include/fribidi"
+fribidi_version=$(sed -n "s/^project('fribidi', 'c', version: '\([0-9.]*\)'.*/\1/p" "$fribidi/meson.build")
+IFS=. read -r fribidi_major fribidi_minor fribidi_micro <<<"$fribidi_version"
+sed -e "s/@PACKAGE@/fribidi/" -e "s/@PACKAGE_NAME@/GNU FriBidi/" -e "s/@PACKAGE_BUGREPORT@//" \
+  -e "s/@FRIBIDI_VERSION@/$fribidi_version/" -e "s/@FRIBIDI_MAJOR_VERSION@/$fribidi_major/" \
+  -e "s/@FRIBIDI_MINOR_VERSION@/$fribidi_minor/" -e "s/@FRIBIDI_MICRO_VERSION@/$fribidi_micro/" \
+  -e "s/@FRIBIDI_INTERFACE_VERSION@/0/" -e "s/@SIZEOF_INT@/4/" \
+  -e "s/@FRIBIDI_MSVC_BUILD_PLACEHOLDER@//" \
+  "$fribidi/lib/fribidi-config.h.in" >"$prefix/include/fribidi/fribidi-config.h"
+printf '#define %s 1\n' HAVE_STDLIB_H HAVE_STRING_H HAVE_MEMSET HAVE_MEMMOVE HAVE_STRINGIZE \
+  STDC_HEADERS >"$out/build/fribidi/config.h"
+fribidi_objects=()
+for source in "$fribidi"/lib/fribidi*.c; do
+  object="$out/build/fribidi/$(basename "$source" .c).o"
+  emcc -O2 -w -DHAVE_CONFIG_H -DFRIBIDI_LIB_STATIC -I"$out/build/fribidi" \
+    -I"$prefix/include/fribidi" -I"$fribidi/lib" -c "$source" -o "$object" \
+    2>>"$out/build-fribidi.log" || { tail -30 "$out/build-fribidi.log" >&2; exit 1; }
+  fribidi_objects+=("$object")
+done
+emar rcs "$prefix/lib/libfribidi.a" "${fribidi_objects[@]}"
+for header in $(grep -o 'fribidi[a-z-]*\.h' "$fribidi/lib/Headers.mk" | sort -u); do
+  cp "$fribidi/lib/$header" "$prefix/include/fribidi/"
+done
 
 # What was built from what, for the licence list the web build carries.
 mkdir -p "$prefix/share/licences"

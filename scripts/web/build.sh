@@ -81,7 +81,7 @@ cp /usr/share/doc/nlohmann-json3-dev/copyright "$staging/licences/nlohmann-json3
   echo "Zalvoria for the browser: GPL-3.0-or-later (COPYING)."
   echo "It carries, built from Debian's source packages:"
   sed -n '2,$p' "$root/build/web-libs/stamp" | sed 's/^/  /'
-  echo "  fonts-dejavu-core $(dpkg-query -W -f='${Version}' fonts-dejavu-core) (DejaVu Sans and DejaVu Sans Bold)"
+  echo "  fonts-dejavu-core $(dpkg-query -W -f='${Version}' fonts-dejavu-core) (DejaVu Sans and DejaVu Sans Bold, without the layout tables the page does not read)"
   echo "  emscripten $(dpkg-query -W -f='${Version}' emscripten) (its C and C++ libraries and JavaScript runtime)"
   echo "  nlohmann-json3-dev $(dpkg-query -W -f='${Version}' nlohmann-json3-dev)"
   echo "Each one's terms are in the .copyright file of its name beside this one."

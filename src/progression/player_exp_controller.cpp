@@ -30,7 +30,9 @@ void PlayerExpController::Update() {
         const float t = Progress(manager);
         const float width = t > 0 ? std::max(track.y, track.x * t) : 0.0f;
         fillExp->size = {width, track.y};
-        fillExp->localPosition = {-track.x / 2 + width / 2, 0};
+        // It fills from where reading starts.
+        const float start = CurrentLanguage().rightToLeft ? 1.0f : -1.0f;
+        fillExp->localPosition = {start * (track.x / 2 - width / 2), 0};
         fillExp->SetActive(t > 0);
     }
 }

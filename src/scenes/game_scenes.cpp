@@ -1,6 +1,7 @@
 #include "scenes/game_scenes.h"
 
 #include "platform/core/scene_manager.h"
+#include "scenes/class_lessons_scene.h"
 #include "scenes/competition_scene.h"
 #include "scenes/every_scene.h"
 #include "scenes/folder_problem_scene.h"
@@ -36,6 +37,13 @@ void RegisterGameScenes(SceneManager& scenes, const GameOptions& options) {
             }
         }
     }
+    for (const Operators op : kOperations) {
+        scenes.Register(ClassLessonsSceneName(op),
+                        [op](World& world) { BuildClassLessonsScene(world, op); });
+    }
+    scenes.Register(kClassLessonSceneName, [oneLine = options.oneLine](World& world) {
+        BuildClassLessonScene(world, oneLine);
+    });
     for (const Operators op : kOperations) {
         PracticeSceneSettings settings;
         settings.operators = op;

@@ -11,6 +11,7 @@
 #include "platform/core/world.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/services.h"
+#include "progression/gem_manager.h"
 #include "scenes/kit/kit.h"
 #include "scenes/name_panels.h"
 #include "scenes/progress_parts.h"
@@ -84,15 +85,21 @@ Template MakeRow(World& w, const std::string& name, float height, const RowPlace
     outline.color = kit::colour::digitKey;
     outline.width = kOwnRowEdge;
     outline.enabled = false;
-    kit::MakeLabel(w, &row, "Rank", at.rank, "", {fontSize, kit::colour::ink});
-    kit::FitInArea(kit::MakeLabel(w, &row, "Name", at.name, "",
-                                  {fontSize * 0.92f, kit::colour::ink, TextAlign::left, false}),
-                   kit::type::smallest * 0.8f);
+    // Read from the right, the row runs from the right too: rank, name, then value.
+    using kit::OnReadingSide;
+    kit::MakeLabel(w, &row, "Rank", OnReadingSide(at.rank), "", {fontSize, kit::colour::ink});
+    kit::FitInArea(
+        kit::MakeLabel(w, &row, "Name", OnReadingSide(at.name), "",
+                       {fontSize * 0.92f, kit::colour::ink, OnReadingSide(TextAlign::left), false}),
+        kit::type::smallest * 0.8f);
     // A score of many digits shrinks rather than run into the name.
-    kit::MakeLabel(w, &row, "Value", at.value, "", {fontSize, kit::colour::ink, TextAlign::right})
+    kit::MakeLabel(w, &row, "Value", OnReadingSide(at.value), "",
+                   {fontSize, kit::colour::ink, OnReadingSide(TextAlign::right)})
         .fitFloor = kit::type::smallest;
     for (const char* medal : {"medal_gold", "medal_silver", "medal_bronze"}) {
-        kit::MakePicture(w, &row, medal, at.medal, medal).gameObject().SetActive(false);
+        kit::MakePicture(w, &row, medal, OnReadingSide(at.medal), medal)
+            .gameObject()
+            .SetActive(false);
     }
     return t;
 }
@@ -129,12 +136,14 @@ void MakeBoard(World& w, GameObject& canvas, const std::string& name,
     GameObject& list = kit::MakeCard(w, &panel, "List", kList, kit::look::board);
     GameObject& headings = kit::Place(w, &list, "Headings", kHeadings);
     const kit::TextStyle heading{kit::type::small, kit::colour::ink};
-    kit::MakeLabel(w, &headings, "Rank", {{kPageRow.rank.at.x - 20, 0}, {160, 60}}, "Rank",
+    using kit::OnReadingSide;
+    kit::MakeLabel(w, &headings, "Rank",
+                   OnReadingSide(kit::Box{{kPageRow.rank.at.x - 20, 0}, {160, 60}}), "Rank",
                    heading);
-    kit::MakeLabel(w, &headings, "Name", kPageRow.name, "Name",
-                   {kit::type::small, kit::colour::ink, TextAlign::left});
-    kit::MakeLabel(w, &headings, "Value", kPageRow.value, valueHeading,
-                   {kit::type::small, kit::colour::ink, TextAlign::right});
+    kit::MakeLabel(w, &headings, "Name", OnReadingSide(kPageRow.name), "Name",
+                   {kit::type::small, kit::colour::ink, OnReadingSide(TextAlign::left)});
+    kit::MakeLabel(w, &headings, "Value", OnReadingSide(kPageRow.value), valueHeading,
+                   {kit::type::small, kit::colour::ink, OnReadingSide(TextAlign::right)});
     GameObject& view = kit::Place(w, &list, "View", kView);
     view.raycastTarget = true;
     GameObject& rows = kit::Place(w, &view, "Rows", kit::kOrigin, {940, 0});
@@ -193,7 +202,9 @@ void BuildLeaderboardScene(World& w) {
     Ref<PlayfabManager> manager(m);
 
     // The player's name, and the change of it for a gem, with the gems there are.
-    MakeGemCounter(w, &canvas, "Gems", kGems);
+    // The gems keep to the side across from the way back.
+    kit::KeepOnReadingSide(MakeGemCounter(w, &canvas, "Gems", kGems).gameObject(),
+                           kit::kCanvas.x / 2);
     MakeNameBar(w, canvas, kNameBar, info);
 
     // The tabs, side by side under one parent; the chosen one is lit.

@@ -1,5 +1,7 @@
 #include "scenes/level_selection_scene.h"
 
+#include <algorithm>
+
 #include "levels/level_selection_tab_controller.h"
 #include "levels/level_selection_unlock.h"
 #include "levels/locked_level_note.h"
@@ -55,8 +57,9 @@ constexpr kit::KeyLook kLevelLook{{kit::colour::card, kit::colour::keyEdge, 4, k
 constexpr Color kSolvedColour = kit::colour::grass;
 constexpr Color kNextColour = kit::colour::sun;
 
-std::string TabCaption(int tab) {
-    return std::to_string(tab * kPerTab + 1) + "\u2013" + std::to_string((tab + 1) * kPerTab);
+std::string TabCaption(int tab, int buttons) {
+    return std::to_string(tab * kPerTab + 1) + "\u2013" +
+           std::to_string(std::min((tab + 1) * kPerTab, buttons));
 }
 
 }  // namespace
@@ -65,12 +68,18 @@ void BuildLevelSelectionScene(World& w, const SetRecord& record) {
     GameObject& canvas = kit::MakeCanvas(w);
     MakeScreenShell(w, canvas);
 
-    const std::string menu = OperationMenuSceneName(record.operators);
-    kit::MakeHeader(w, canvas, "Set " + std::to_string(record.set), [menu] { LeaveScreen(menu); });
-    const std::string difficulty =
-        record.difficulty ? DifficultyFolderName(*record.difficulty) : "";
+    const std::string menu = record.backSceneName.empty() ? OperationMenuSceneName(record.operators)
+                                                          : record.backSceneName;
+    kit::FitInArea(kit::MakeHeader(w, canvas,
+                                   record.heading.empty() ? "Set " + std::to_string(record.set)
+                                                          : record.heading,
+                                   [menu] { LeaveScreen(menu); })
+                       .title,
+                   kit::type::subtitle);
     // The set's own title first, under its number: what is inside ("Sums to 100").
-    const std::string kind = OperationTitle(record.operators) + ", " + difficulty;
+    const std::string kind = record.difficulty ? OperationTitle(record.operators) + ", " +
+                                                     DifficultyFolderName(*record.difficulty)
+                                               : OperationTitle(record.operators);
     kit::FitInArea(kit::MakeLabel(w, &canvas, "Subtitle", kSubtitle,
                                   record.title.empty() ? kind : record.title + " \u2013 " + kind,
                                   {kit::type::body, kit::colour::ink}));
@@ -100,7 +109,8 @@ void BuildLevelSelectionScene(World& w, const SetRecord& record) {
     holder.AddComponent<SetTextChildNumber>().goParentLevelSelection = Ref<GameObject>(buttons);
     auto& lockedNote = holder.AddComponent<LockedLevelNote>();
 
-    for (int i = 0; i < kLevelButtons; ++i) {
+    const int count = record.buttons > 0 ? std::min(record.buttons, kLevelButtons) : kLevelButtons;
+    for (int i = 0; i < count; ++i) {
         const int inTab = i % kPerTab;
         const Box cell = kButtons.Cell(inTab % kColumns, inTab / kColumns);
         Button& button = kit::MakeButton(w, &buttons, "Level " + std::to_string(i + 1), cell, "",
@@ -127,9 +137,11 @@ void BuildLevelSelectionScene(World& w, const SetRecord& record) {
 
     auto& tabs = holder.AddComponent<LevelSelectionTabController>();
     GameObject& tabRow = kit::Place(w, &canvas, "Tabs", kit::kOrigin);
-    for (int t = 0; t < kTabs; ++t) {
+    // A short lesson has the tabs its buttons fill, and none when they fill one.
+    const int tabCount = count > kPerTab ? (count + kPerTab - 1) / kPerTab : 0;
+    for (int t = 0; t < tabCount; ++t) {
         Button& tab = kit::MakeTab(
-            w, &tabRow, "Tab " + std::to_string(t + 1), kTabRow.Cell(t, 0), TabCaption(t),
+            w, &tabRow, "Tab " + std::to_string(t + 1), kTabRow.Cell(t, 0), TabCaption(t, count),
             [t, &scroll] {
                 LevelSelectionTabController::Instance().ShowTab(t);
                 scroll.SetNormalizedPosition(1.0f);

@@ -1,8 +1,12 @@
 #include "scenes/operation_menu_scene.h"
 
+#include "platform/services/grouped_number.h"
+#include "platform/services/language.h"
 #include "scenes/kit/kit.h"
 #include "scenes/screen_shell.h"
 #include "scenes/set_catalogue.h"
+#include "shell/class_lessons.h"
+#include "shell/class_membership.h"
 #include "shell/home_manager.h"
 #include "shell/stage/load_scene.h"
 
@@ -15,13 +19,17 @@ using kit::Box;
 // The star and the count centred as one: the count stands in the middle of the room beside the
 // star, so a count of any length stays about under the title.
 constexpr Box kSolved = kit::Across(270, {500, 80});
-// One card per difficulty, one under the other.
+// One card per difficulty, one under the other. A game in a class has them a little shorter,
+// with its class lessons' button under them.
 constexpr kit::Grid kDifficultyCards{{40, 340}, {1000, 490}, {0, 30}};
+constexpr kit::Grid kClassDifficultyCards{{40, 340}, {1000, 460}, {0, 20}};
+constexpr Box kClassLessons = kit::Across(1825, {1000, 110});
 
-// Inside a difficulty's card, from its centre: its name and total on top, its sets below.
-constexpr Box kDifficultyName{{-230, -180}, {480, 80}};
-constexpr Box kDifficultyTotal{{230, -180}, {480, 80}};
-constexpr float kSetsTop = -110;
+// Inside a difficulty's card, from its top: its name and total, its sets below.
+constexpr float kDifficultyNameRow = 65;
+constexpr float kDifficultyNameX = 230;
+constexpr Vec2 kDifficultyNameSize{480, 80};
+constexpr float kSetsBelowTop = 135;
 constexpr float kSetHeight = 300;
 constexpr float kSetGap = 24;
 constexpr float kSetsWidth = 940;
@@ -37,6 +45,23 @@ constexpr kit::KeyLook kSetLook{
     kit::type::subtitle};
 constexpr kit::CardLook kDifficultyLook = kit::look::board;
 
+// The way to the operation's class lessons, shown while the class has some: its caption counts
+// them, and a fetch started here brings it up to date.
+void AddClassLessonsButton(World& w, GameObject& canvas, GameObject& shell, Operators op) {
+    const std::string lessons = ClassLessonsSceneName(op);
+    Button& button = kit::MakeButton(w, &canvas, "Class Lessons", kClassLessons, "", kSetLook,
+                                     [lessons] { LeaveScreen(lessons); });
+    GameObject& shown = button.gameObject();
+    TextLabel& caption = *shown.Find("Label")->GetComponent<TextLabel>();
+    auto show = [&shown, &caption, op] {
+        const std::size_t count = KeptClassLessons(op).size();
+        caption.text = Fill(T("Class lessons: {count}"), {{"count", FormatCount(count)}});
+        shown.SetActive(count > 0);
+    };
+    show();
+    shell.AddComponent<ClassLessonsRefresh>().onKept = show;
+}
+
 }  // namespace
 
 void BuildOperationMenuScene(World& w, Operators op) {
@@ -50,19 +75,26 @@ void BuildOperationMenuScene(World& w, Operators op) {
         kit::MakeCounter(w, &canvas, "Solved", kSolved, "star", "",
                          {kit::type::subtitle, kit::colour::ink, TextAlign::center}));
 
+    const bool inClass = !ClassMembership::ClassName().empty();
+    const kit::Grid& cards = inClass ? kClassDifficultyCards : kDifficultyCards;
+    const float top = -cards.cell.y / 2;
+    const float setsTop = top + kSetsBelowTop;
     for (int d = 0; d < 3; ++d) {
         const Difficulty difficulty = kDifficulties[d];
-        GameObject& card = kit::MakeCard(w, &canvas, DifficultyTitle(difficulty),
-                                         kDifficultyCards.Cell(0, d), kDifficultyLook);
-        kit::MakeLabel(w, &card, "Name", kDifficultyName, DifficultyTitle(difficulty),
-                       {kit::type::subtitle, kit::colour::ink, TextAlign::left});
-        home.Label(difficulty, 0) =
-            Ref<TextLabel>(kit::MakeLabel(w, &card, "Total", kDifficultyTotal, "",
-                                          {kit::type::large, kit::colour::ink, TextAlign::right}));
+        GameObject& card = kit::MakeCard(w, &canvas, DifficultyTitle(difficulty), cards.Cell(0, d),
+                                         kDifficultyLook);
+        // The difficulty's name where reading starts, its total at the other end.
+        const Box name{{-kDifficultyNameX, top + kDifficultyNameRow}, kDifficultyNameSize};
+        const Box total{{kDifficultyNameX, top + kDifficultyNameRow}, kDifficultyNameSize};
+        kit::MakeLabel(
+            w, &card, "Name", kit::OnReadingSide(name), DifficultyTitle(difficulty),
+            {kit::type::subtitle, kit::colour::ink, kit::OnReadingSide(TextAlign::left)});
+        home.Label(difficulty, 0) = Ref<TextLabel>(kit::MakeLabel(
+            w, &card, "Total", kit::OnReadingSide(total), "",
+            {kit::type::large, kit::colour::ink, kit::OnReadingSide(TextAlign::right)}));
         const int sets = PlayerprefManager::SetCount(difficulty);
         const float setWidth = (kSetsWidth - float(sets - 1) * kSetGap) / float(sets);
-        const kit::Grid row =
-            kit::Row({-kSetsWidth / 2, kSetsTop}, {setWidth, kSetHeight}, kSetGap);
+        const kit::Grid row = kit::Row({-kSetsWidth / 2, setsTop}, {setWidth, kSetHeight}, kSetGap);
         for (int s = 1; s <= sets; ++s) {
             const std::string scene = LevelSelectionSceneName(op, difficulty, s);
             Button& set = kit::MakeButton(w, &card, "Set " + std::to_string(s), row.Cell(s - 1, 0),
@@ -79,6 +111,9 @@ void BuildOperationMenuScene(World& w, Operators op) {
                 kit::MakeLabel(w, &button, "Solved", {{0, kSetCountRow}, {setWidth, 60}}, "",
                                {kit::type::body, kit::colour::ink}));
         }
+    }
+    if (inClass) {
+        AddClassLessonsButton(w, canvas, shell, op);
     }
 }
 

@@ -26,7 +26,8 @@ using kit::Box;
 // What showing an answer costs.
 constexpr int kRevealPrice = 2;
 
-// Beside the header: the way back on the left; the help and the gems on the set name's row.
+// Beside the header: the way back on the left (on the right in a language read from there); the
+// help and the gems on the set name's row.
 constexpr Box kBack{{100, 110}, {120, 104}};
 constexpr Box kReveal{{158, 212}, {256, 76}};
 constexpr Box kGems{{945, 212}, {170, 70}};
@@ -125,6 +126,7 @@ void AddPracticeRewardParts(World& w, GameObject& canvas, GameplayController& c)
     Button& back = kit::MakeButton(w, &canvas, "Back", kBack, "\u2190", kBackLook,
                                    [&c] { c.LoadLevelSelection(); });
     back.gameObject().AddComponent<kit::BackKey>();
+    kit::KeepOnReadingSide(back.gameObject(), kit::kCanvas.x / 2, "back_right");
     MakeGemCounter(w, &canvas, "Gems", kGems);
 
     // Showing the answer for gems: the help button asks first.

@@ -1,5 +1,6 @@
 #include "scenes/set_catalogue.h"
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 
 #include "levels/level_selection_unlock.h"
@@ -7,7 +8,9 @@
 #include "platform/core/game_object.h"
 #include "platform/core/guarded_step.h"
 #include "platform/engine/services.h"
+#include "scenes/level_selection_scene.h"
 #include "scenes/practice_scene.h"
+#include "shell/class_lessons.h"
 
 namespace zalvoria {
 
@@ -91,6 +94,26 @@ SetRecord ShippedSet(Operators operators, Difficulty difficulty, int set) {
     r.questionIndexKey = r.fileName + " Question Index";
     r.levelSceneName = LevelSelectionSceneName(operators, difficulty, set);
     r.gameplaySceneName = PracticeSceneName(operators);
+    return r;
+}
+
+std::string ClassLessonsSceneName(Operators operators) {
+    return "lessons-" + OperationFolder(operators);
+}
+
+SetRecord ClassLessonSet(const ClassLesson& lesson) {
+    SetRecord r;
+    r.operators = lesson.operators;
+    r.setText = lesson.text;
+    r.setName = lesson.title;
+    r.title = "Class lesson";
+    r.heading = lesson.title;
+    r.buttons = std::clamp(lesson.questions, 1, kLevelButtons);
+    r.fileName = lesson.progressName;
+    r.questionIndexKey = lesson.progressName + " Question Index";
+    r.levelSceneName = kClassLessonSceneName;
+    r.gameplaySceneName = PracticeSceneName(lesson.operators);
+    r.backSceneName = ClassLessonsSceneName(lesson.operators);
     return r;
 }
 

@@ -55,10 +55,25 @@ struct SetRecord {
     std::string levelSceneName;
     std::string gameplaySceneName;
     bool horizontalDisplay = false;
+    // What a class lesson's level selection shows in place of a shipped set's: its title in the
+    // header ("Set <n>" when empty), its own number of level buttons (all 1000 when 0) and its
+    // way back (the operation's menu when empty).
+    std::string heading;
+    int buttons = 0;
+    std::string backSceneName;
 };
 
 // A shipped set, with its text read from the assets (empty, with a debug line, when missing).
 SetRecord ShippedSet(Operators operators, Difficulty difficulty, int set);
+
+// A class lesson (see shell/class_lessons.h), played from the scene kClassLessonSceneName with
+// the lesson last chosen; its level selection goes back to the operation's lessons screen. Its
+// progress is under the lesson's own names, and it has no difficulty, so no solved count of
+// the shipped sets counts it.
+struct ClassLesson;
+inline constexpr const char* kClassLessonSceneName = "class-lesson";
+std::string ClassLessonsSceneName(Operators operators);  // "lessons-add"
+SetRecord ClassLessonSet(const ClassLesson& lesson);
 
 // The stored choice of Settings: questions drawn on one line, not in columns.
 inline constexpr const char* kOneLineSettingKey = "Show Sums On One Line";

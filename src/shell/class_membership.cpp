@@ -9,6 +9,7 @@
 #include "platform/engine/services.h"
 #include "platform/services/debug_log.h"
 #include "platform/ui/widgets.h"
+#include "shell/class_lessons.h"
 
 namespace zalvoria {
 
@@ -57,6 +58,9 @@ void ClassMembership::Start() {
                 ClassOutbox::SendWaiting();
             } else {
                 ClassOutbox::Left();
+            }
+            if (!className) {
+                ForgetClassLessons();
             }
             auto held = self.lock();
             if (held && held->attached()) {
@@ -123,6 +127,7 @@ void ClassMembership::Join() {
                         // Kept even when the screen has gone: the server has the child now.
                         ClassOutbox::Joined(className);
                         Log("joined the class " + className);
+                        ForgetClassLessons();
                         if (ClassMembership* screen = live()) {
                             screen->Say("You are in the class " + className + ".");
                             screen->Show();
@@ -158,6 +163,7 @@ void ClassMembership::Leave() {
                     [live] {
                         ClassOutbox::Left();
                         Log("left the class");
+                        ForgetClassLessons();
                         if (ClassMembership* screen = live()) {
                             screen->Say("You left the class.");
                             screen->Show();

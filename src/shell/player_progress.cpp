@@ -19,9 +19,12 @@ ProgressNames GameProgressNames() {
         names.keyPrefixes.push_back(op + "-");
         names.keyPrefixes.push_back(op + " Total Solve ");
     }
-    // Sets given with --set FILE keep their progress under names that begin "set-".
-    names.keyPrefixes.push_back("set-");
-    names.solvedListPrefixes.push_back("set-");
+    // Sets given with --set FILE keep their progress under names that begin "set-", and class
+    // lessons under "lesson-".
+    for (const char* own : {"set-", "lesson-"}) {
+        names.keyPrefixes.emplace_back(own);
+        names.solvedListPrefixes.emplace_back(own);
+    }
     return names;
 }
 

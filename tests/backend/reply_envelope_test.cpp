@@ -209,5 +209,33 @@ TEST(ReplyEnvelope, AClassAnswerGivesItsNameAndOnlyAStatusMayHaveNone) {
     }
 }
 
+TEST(ReplyEnvelope, ALessonsListIsReadLessonByLessonAndABadLessonIsNamedNotFatal) {
+    const DecodedReply d =
+        DecodeReply(BackendCall::classLessons, Answer(200, R"({"code":200,"data":{
+        "Lessons":[{"Id":4,"Title":"Tens","Operation":"add","Questions":2,"Set":"lesson/4",
+                    "Text":"1 + 2 = 3\n4 + 5 = 9","Created":1700000000},
+                   {"Id":5,"Title":"Shipped","Operation":"minus","Questions":1000,
+                    "Set":"lesson/5","Shipped":"minus/easy-set2","Created":1700000001},
+                   {"Id":"6","Title":7,"Operation":"add","Set":"lesson/6","Text":[],
+                    "Questions":1,"Created":1},
+                   "no lesson"]}})"));
+    ASSERT_FALSE(d.error) << d.error->report;
+    ASSERT_EQ(d.lessons.size(), 4u);
+    EXPECT_EQ(d.lessons[0].id, 4);
+    EXPECT_EQ(d.lessons[0].text, "1 + 2 = 3\n4 + 5 = 9");
+    EXPECT_EQ(d.lessons[0].set, "lesson/4");
+    EXPECT_EQ(d.lessons[0].unreadable, "");
+    EXPECT_EQ(d.lessons[1].shipped, "minus/easy-set2");
+    EXPECT_EQ(d.lessons[1].text, "");
+    EXPECT_EQ(d.lessons[1].unreadable, "");
+    EXPECT_EQ(d.lessons[2].unreadable, "Id is no whole number; Title is no text; Text is no text");
+    EXPECT_EQ(d.lessons[3].unreadable, "the lesson is no object");
+
+    for (const char* body :
+         {R"({"code":200,"data":{}})", R"({"code":200,"data":{"Lessons":{}}})"}) {
+        EXPECT_TRUE(DecodeReply(BackendCall::classLessons, Answer(200, body)).error) << body;
+    }
+}
+
 }  // namespace
 }  // namespace zalvoria

@@ -17,16 +17,17 @@
 #include <vector>
 #include "backend/silent_port.h"
 #include "child_process.h"
+#include "loopback_port.h"
 
 namespace zalvoria::testing {
 
 class LeaderboardServerProcess {
 public:
     // Starts the server over `database` (made when missing) without rate limits; `port` 0
-    // lets it pick a free one.
+    // picks a free one it can be started again on.
     explicit LeaderboardServerProcess(std::filesystem::path database, int port = 0)
         : database_(std::move(database)) {
-        Start(port);
+        Start(port != 0 ? port : FreePort());
     }
     ~LeaderboardServerProcess() { Kill(); }
     LeaderboardServerProcess(const LeaderboardServerProcess&) = delete;

@@ -17,10 +17,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size < 4) {
         return 0;
     }
-    constexpr BackendCall kCalls[] = {
-        BackendCall::login,       BackendCall::displayName,  BackendCall::statistics,
-        BackendCall::leaderboard, BackendCall::aroundPlayer, BackendCall::classJoin,
-        BackendCall::classStatus, BackendCall::classLeave,   BackendCall::classResults};
+    constexpr BackendCall kCalls[] = {BackendCall::login,        BackendCall::displayName,
+                                      BackendCall::statistics,   BackendCall::leaderboard,
+                                      BackendCall::aroundPlayer, BackendCall::classJoin,
+                                      BackendCall::classStatus,  BackendCall::classLeave,
+                                      BackendCall::classResults, BackendCall::classLessons};
     const BackendCall call = kCalls[data[0] % std::size(kCalls)];
     RawReply reply;
     reply.answered = true;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -72,11 +73,53 @@ TEST(LineRules, DropOnlyTheLinesThatBreakARule) {
          true},
         {"a quotient two places longer", shortQuotients, "divide", {}, "12.5 ÷ 4 = 3.125", false},
         {"a quotient one place longer", shortQuotients, "divide", {}, "12.5 ÷ 2 = 6.25", true},
+        {"a whole answer past 32 bits",
+         LineRules{},
+         "multiply",
+         {},
+         "1520.696 x 125 x 240 x 196 = 8941692480",
+         false},
+        {"a whole answer within 32 bits",
+         LineRules{},
+         "multiply",
+         {},
+         "65536 x 32767 = 2147418112",
+         true},
+        {"a decimal answer past 32 bits",
+         LineRules{},
+         "multiply",
+         {},
+         "5454.814 x 273 x 224 x 147 = 49035199502.016",
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         LineRuleCheck check(c.rules, c.operation, 1000);
         EXPECT_EQ(check.Keep(c.line, c.before), c.kept);
+    }
+}
+
+// The climb counts three measures, and a line that would leave its block easier by any one of
+// them is dropped: a third number with fewer digits keeps the digits per question but lowers
+// the digits per number and the longest number's.
+TEST(LineRules, ClimbDropsALineThatReadsEasierByAnyOfItsMeasures) {
+    struct Case {
+        const char* line;
+        bool kept;
+    };
+    // The set before ended on a block of "1284 x 49": 6 digits, 3 a number, the longest 4.
+    const Case cases[] = {
+        {"1284 x 49 = 62916", true},        {"49 x 18 x 13 = 11466", false},
+        {"1284 x 49 x 12 = 754992", false}, {"128 x 49 x 12 = 75264", false},
+        {"12.84 x 4.9 = 62.916", true},     {"1284 x 495 x 123 = 78177780", true},
+        {"12 x 49 = 588", false},
+    };
+    LineRules rules;
+    rules.climb = true;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        LineRuleCheck check(rules, "multiply", 1000, BlockDigits(100, LineDigits{6, 2, 4}));
+        EXPECT_EQ(check.Keep(c.line, {}), c.kept);
     }
 }
 
@@ -89,14 +132,20 @@ GenerateSetOfQuestionTolak NoisyAddition(std::uint64_t seed) {
     return testing::OneLevel<Generator>(Generator::Operators::add, level, 1000, seed);
 }
 
-std::vector<double> BlockMeans(const std::vector<std::string>& lines) {
-    std::vector<double> means;
+// Each block's digits per question, digits per number and longest number's digits per question.
+std::vector<std::array<double, 3>> BlockMeans(const std::vector<std::string>& lines) {
+    std::vector<std::array<double, 3>> means;
     for (std::size_t start = 0; start < lines.size(); start += kClimbBlock) {
-        std::size_t digits = 0;
+        LineDigits sums;
         for (std::size_t i = start; i < start + kClimbBlock; ++i) {
-            digits += OperandDigits(lines[i]);
+            const LineDigits line = DigitsOfLine(lines[i]);
+            sums.digits += line.digits;
+            sums.operands += line.operands;
+            sums.longest += line.longest;
         }
-        means.push_back(static_cast<double>(digits) / kClimbBlock);
+        means.push_back({static_cast<double>(sums.digits) / kClimbBlock,
+                         static_cast<double>(sums.digits) / static_cast<double>(sums.operands),
+                         static_cast<double>(sums.longest) / kClimbBlock});
     }
     return means;
 }
@@ -104,10 +153,13 @@ std::vector<double> BlockMeans(const std::vector<std::string>& lines) {
 TEST(LineRules, ClimbKeepsEveryBlockAtOrAboveTheOneBeforeAndTheSetBefore) {
     LineRules rules;
     rules.climb = true;
+    // Where a set before ended: a little below what this range gives on average (3.82 digits,
+    // 1.91 a number, 1.99 for the longer number).
+    BlockDigits before(72, LineDigits{4, 2, 2});
+    before.resize(100, LineDigits{3, 2, 2});
+    const std::array<double, 3> start = {3.72, 1.86, 2.0};
     for (const std::uint64_t seed : {1u, 2u, 3u}) {
         SCOPED_TRACE(seed);
-        // Where a set before ended: a little below what this range gives on average (3.82).
-        const BlockDigits before{372, 100, 4};
         GenerateSetOfQuestionTolak generator = NoisyAddition(seed);
         LineRuleCheck check(rules, "add", 1000, before);
         generator.keepLine = [&check](std::string_view line, const std::vector<std::string>& set) {
@@ -115,18 +167,21 @@ TEST(LineRules, ClimbKeepsEveryBlockAtOrAboveTheOneBeforeAndTheSetBefore) {
         };
         generator.Start();
         ASSERT_EQ(generator.setOfQuestion.size(), 1000u);
-        const std::vector<double> means = BlockMeans(generator.setOfQuestion);
-        EXPECT_GE(means[0], 3.72);
-        for (std::size_t b = 1; b < means.size(); ++b) {
-            EXPECT_GE(means[b], means[b - 1]) << "block " << b;
+        const auto means = BlockMeans(generator.setOfQuestion);
+        for (std::size_t m = 0; m < start.size(); ++m) {
+            SCOPED_TRACE(m);
+            EXPECT_GE(means[0][m], start[m]);
+            for (std::size_t b = 1; b < means.size(); ++b) {
+                EXPECT_GE(means[b][m], means[b - 1][m]) << "block " << b;
+            }
         }
         // The set alone falls somewhere, which is what the rule is for.
         GenerateSetOfQuestionTolak alone = NoisyAddition(seed);
         alone.Start();
-        const std::vector<double> aloneMeans = BlockMeans(alone.setOfQuestion);
-        bool falls = aloneMeans[0] < 3.72;
+        const auto aloneMeans = BlockMeans(alone.setOfQuestion);
+        bool falls = aloneMeans[0][0] < start[0];
         for (std::size_t b = 2; b < aloneMeans.size(); ++b) {
-            falls = falls || aloneMeans[b] < aloneMeans[b - 1];
+            falls = falls || aloneMeans[b][0] < aloneMeans[b - 1][0];
         }
         EXPECT_TRUE(falls);
     }

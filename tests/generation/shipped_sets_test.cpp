@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -34,20 +35,35 @@ TEST_P(ShippedSetTest, HasAThousandSoundLinesWithExactAnswers) {
     }
 }
 
+// How hard a block of 100 questions reads, by three measures: the mean operand digits of a
+// question ("12.5 x 4" has 4), the mean digits of one operand (decimals counted) and the mean
+// digits of a question's longest operand. A third number with fewer digits ("1284 x 49", then
+// "49 x 18 x 13") keeps the first and lowers the other two.
+struct BlockReading {
+    double digitsPerQuestion = 0;
+    double digitsPerOperand = 0;
+    double longestOperandDigits = 0;
+};
+
+struct Measure {
+    const char* name;
+    double BlockReading::*mean;
+};
+constexpr Measure kMeasures[] = {
+    {"operand digits per question", &BlockReading::digitsPerQuestion},
+    {"digits per operand", &BlockReading::digitsPerOperand},
+    {"longest operand's digits", &BlockReading::longestOperandDigits},
+};
+
 // A set's lines as a teacher reads them, worked from the text alone.
 struct SetReading {
     std::vector<std::string_view> lines;
-    // Mean operand digits ("12.5 x 4" has 4) of each block of 100 questions.
-    std::vector<double> blockMeans;
+    std::vector<BlockReading> blocks;
 };
 
-std::size_t OperandDigitsOf(std::string_view line) {
-    std::size_t digits = 0;
-    for (const std::string_view operand : testing::NumbersOf(line).operands) {
-        digits += static_cast<std::size_t>(std::count_if(
-            operand.begin(), operand.end(), [](char c) { return c >= '0' && c <= '9'; }));
-    }
-    return digits;
+std::size_t DigitsOf(std::string_view number) {
+    return static_cast<std::size_t>(
+        std::count_if(number.begin(), number.end(), [](char c) { return c >= '0' && c <= '9'; }));
 }
 
 SetReading Read(const std::string& text) {
@@ -55,11 +71,21 @@ SetReading Read(const std::string& text) {
     for (std::size_t start = 0; start < reading.lines.size(); start += 100) {
         const std::size_t end = std::min(start + 100, reading.lines.size());
         std::size_t digits = 0;
+        std::size_t operands = 0;
+        std::size_t longest = 0;
         for (std::size_t i = start; i < end; ++i) {
-            digits += OperandDigitsOf(reading.lines[i]);
+            std::size_t most = 0;
+            for (const std::string_view operand : testing::NumbersOf(reading.lines[i]).operands) {
+                digits += DigitsOf(operand);
+                most = std::max(most, DigitsOf(operand));
+                ++operands;
+            }
+            longest += most;
         }
-        reading.blockMeans.push_back(static_cast<double>(digits) /
-                                     static_cast<double>(end - start));
+        const auto questions = static_cast<double>(end - start);
+        reading.blocks.push_back({static_cast<double>(digits) / questions,
+                                  static_cast<double>(digits) / static_cast<double>(operands),
+                                  static_cast<double>(longest) / questions});
     }
     return reading;
 }
@@ -104,10 +130,10 @@ constexpr FirstSteps kFirstSteps[] = {
     {"divide", 50, 10},
 };
 
-// The rules of a set a teacher would hand out: it steps up along its questions and starts at or
-// above where the set before it ended, no line comes back within 10 questions, a division set
-// has enough different questions, steps of one only in the first easy set, decimal sets mostly
-// decimal, and the first easy set opens at a six-year-old's level.
+// The rules of a set a teacher would hand out: by each measure it steps up along its questions
+// and starts at or above where the set before it ended, no line comes back within 10 questions, a
+// division set has enough different questions, steps of one only in the first easy set, decimal
+// sets mostly decimal, and the first easy set opens at a six-year-old's level.
 TEST_P(ShippedSetTest, ReadsAsATeacherWouldPlanIt) {
     const ShippedSet& set = GetParam();
     const std::string text = testing::ReadFile(set.Text());
@@ -115,14 +141,19 @@ TEST_P(ShippedSetTest, ReadsAsATeacherWouldPlanIt) {
     ASSERT_EQ(reading.lines.size(), 1000u);
     const bool firstEasy = set.difficulty == "easy" && set.number == 1;
 
-    for (std::size_t b = 1; b < reading.blockMeans.size(); ++b) {
-        EXPECT_GE(reading.blockMeans[b], reading.blockMeans[b - 1])
-            << "operand digits fall from block " << b - 1 << " to block " << b;
-    }
-    if (const ShippedSet* before = SetBefore(set)) {
-        const SetReading previous = Read(testing::ReadFile(before->Text()));
-        EXPECT_GE(reading.blockMeans.front(), previous.blockMeans.back())
-            << "starts below where " << before->Name() << " ended";
+    const ShippedSet* before = SetBefore(set);
+    const std::optional<SetReading> previous =
+        before != nullptr ? std::optional(Read(testing::ReadFile(before->Text()))) : std::nullopt;
+    for (const Measure& measure : kMeasures) {
+        SCOPED_TRACE(measure.name);
+        for (std::size_t b = 1; b < reading.blocks.size(); ++b) {
+            EXPECT_GE(reading.blocks[b].*measure.mean, reading.blocks[b - 1].*measure.mean)
+                << "falls from block " << b - 1 << " to block " << b;
+        }
+        if (previous) {
+            EXPECT_GE(reading.blocks.front().*measure.mean, previous->blocks.back().*measure.mean)
+                << "starts below where " << before->Name() << " ended";
+        }
     }
 
     for (std::size_t i = 0; i < reading.lines.size(); ++i) {

@@ -2,6 +2,7 @@
 // decimal sign, and the settings row that chooses one.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -29,6 +30,7 @@ Language Shipped(std::string_view code) {
     Language language;
     language.code = std::string(code);
     language.numbers = info->numbers;
+    language.rightToLeft = info->rightToLeft;
     const std::string file =
         std::string(ZALVORIA_LOCALE_DIR) + "/" + std::string(code) + "/zalvoria.mo";
     std::string why;
@@ -155,6 +157,61 @@ TEST_F(LanguageSceneTest, GermanDrawsTheDecimalCommaWhereEnglishDrawsThePoint) {
     EXPECT_TRUE(typedDrawn) << "the typed answer shows the comma";
     Tap("Canvas/Keypad/Check");
     EXPECT_TRUE(g.solved());
+}
+
+// In Arabic the way back stands on the right, its arrow turned, the experience bar fills from
+// the right and a board's rows start there; back in English all are where they were.
+TEST_F(LanguageSceneTest, ArabicPutsTheWayBackAndTheBarsStartOnTheRight) {
+    prefs().SetInt("player exp", 35);
+    Register();
+    auto backOf = [&] { return &Find("Canvas/Header/Back"); };
+    auto arrowOf = [&] {
+        return Find("Canvas/Header/Back/Picture").GetComponent<VectorImage>()->image;
+    };
+    // The fill's edge at the start of the bar: -1 when it is the left edge, 1 the right.
+    auto fillStart = [&] {
+        GameObject& bar = Find("Canvas/Experience/Bar");
+        GameObject& fill = Find("Canvas/Experience/Bar/Fill");
+        EXPECT_TRUE(fill.activeSelf());
+        EXPECT_LT(fill.size.x, bar.size.x) << "part-way";
+        const float left =
+            fill.position().x - fill.size.x / 2 - (bar.position().x - bar.size.x / 2);
+        const float right =
+            bar.position().x + bar.size.x / 2 - (fill.position().x + fill.size.x / 2);
+        return std::abs(left) < 0.01f ? -1 : std::abs(right) < 0.01f ? 1 : 0;
+    };
+    Open("settings");
+    const Vec2 english = backOf()->position();
+    ASSERT_LT(english.x, kCanvasSize.x / 2);
+    EXPECT_EQ(arrowOf(), "back");
+    Open("home");
+    engine.Advance(2);
+    EXPECT_EQ(fillStart(), -1);
+    {
+        LanguageScope arabic(Shipped("ar"));
+        engine.Advance(1);
+        EXPECT_EQ(fillStart(), 1) << "the bar shown follows the change";
+        Open("settings");
+        EXPECT_FLOAT_EQ(backOf()->position().x, kCanvasSize.x - english.x);
+        EXPECT_FLOAT_EQ(backOf()->position().y, english.y);
+        EXPECT_EQ(arrowOf(), "back_right");
+        Tap("Canvas/Header/Back");
+        engine.Advance(30);
+        EXPECT_TRUE(engine.world().Find("Canvas/Experience/Bar")) << "it still leads home";
+        Open("leaderboard");
+        EXPECT_GT(Find("Canvas/Top Scorers/List/Headings/Rank").position().x,
+                  Find("Canvas/Top Scorers/List/Headings/Value").position().x)
+            << "a board's rows run from the right";
+    }
+    Open("home");
+    engine.Advance(2);
+    EXPECT_EQ(fillStart(), -1);
+    Open("settings");
+    EXPECT_EQ(backOf()->position(), english);
+    EXPECT_EQ(arrowOf(), "back");
+    Open("leaderboard");
+    EXPECT_LT(Find("Canvas/Top Scorers/List/Headings/Rank").position().x,
+              Find("Canvas/Top Scorers/List/Headings/Value").position().x);
 }
 
 // The settings' language button steps through the languages, shows each by its own name and keeps

@@ -21,6 +21,7 @@
 #include "competition/gameplay_competition_controller.h"
 #include "leaderboard/player_info.h"
 #include "levels/level_selection_unlock.h"
+#include "platform/backend/backend_client.h"
 #include "platform/backend/http_backend.h"
 #include "platform/core/game_object.h"
 #include "platform/core/scene_manager.h"
@@ -42,6 +43,8 @@
 #include "scenes/kit/theme.h"
 #include "scenes/leaderboard_scene.h"
 #include "scenes/set_catalogue.h"
+#include "shell/class_lessons.h"
+#include "shell/class_membership.h"
 #include "shell/reading_settings.h"
 #include "test_assets.h"
 
@@ -455,6 +458,39 @@ TEST_F(OverlapWalk, ALevelSelectionWithFourDigitLevelsSolved) {
             Settle(30);
             Check("level selection, tab " + n + (at > 0 ? ", top" : ", bottom"));
         }
+    }
+    ExpectNoFindings();
+}
+
+// A class's lessons with titles as long and as wide as the teacher's page makes them, more than
+// the list shows at once: the menu's way to them, their list at its top and its foot, and a
+// lesson's level selection, at each text size.
+TEST_F(OverlapWalk, AClasssLessonsWithTheWidestTitles) {
+    for (int size : {0, 1, 2}) {
+        const std::string at = " at text size " + std::to_string(size);
+        Start(kWidest);
+        preferences().SetInt(kTextSizeKey, size);
+        preferences().SetString(ClassMembership::kClassNameKey, "Class 3B");
+        std::vector<ClassLessonEntry> lessons;
+        for (int id = 1; id <= 15; ++id) {
+            ClassLessonEntry lesson;
+            lesson.id = id;
+            lesson.title = id % 2 == 1 ? std::string(60, 'W') : "Sums " + std::to_string(id);
+            lesson.operation = "add";
+            lesson.set = "lesson/" + std::to_string(id);
+            lesson.text = "9999 + 9999 = 19998\n1 + 2 = 3";
+            lessons.push_back(lesson);
+        }
+        ASSERT_EQ(KeepClassLessons(lessons).size(), lessons.size());
+        Open(OperationMenuSceneName(Operators::add));
+        Check("an operation's menu with class lessons" + at);
+        Tap("Canvas/Class Lessons");
+        Check("the class lessons" + at);
+        Find("Canvas/Lessons").GetComponent<ScrollView>()->SetNormalizedPosition(0.0f);
+        Settle(30);
+        Check("the class lessons, scrolled to the foot" + at);
+        Tap("Canvas/Lessons/List/Lesson 15");
+        Check("a class lesson's level selection" + at);
     }
     ExpectNoFindings();
 }

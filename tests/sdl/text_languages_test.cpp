@@ -44,7 +44,39 @@ TEST_F(TextLanguagesTest, ChineseWrapsBetweenItsCharacters) {
     EXPECT_GT(2 * many.h, 3 * one.h) << "more than one line";
     EXPECT_LE(many.w, 300);
     const SDL_Rect word = painter.Bounds(Text("Einstellungen", size, {150, 300}), CanvasView{});
-    EXPECT_EQ(word.h, one.h) << "a word without spaces stays whole";
+    const SDL_Rect wide = painter.Bounds(Text("Einstellungen", size, {1000, 300}), CanvasView{});
+    EXPECT_EQ(word.h, wide.h) << "a word without spaces stays whole";
+}
+
+// Arabic is drawn joined: a word of four behs takes its joined forms, narrower than the four
+// letters drawn each on its own. In a language read from the right a left-aligned text of its
+// script starts at the area's right, a Latin one stays at the left; in English both stay left.
+TEST_F(TextLanguagesTest, ArabicIsDrawnJoinedAndStartsAtTheRight) {
+    const float size = 60;
+    const std::string beh = "\u0628";
+    const int alone = painter.Bounds(Text(beh, size, {1000, 300}), CanvasView{}).w;
+    const int word = painter.Bounds(Text(beh + beh + beh + beh, size, {1000, 300}), CanvasView{}).w;
+    EXPECT_GT(alone, 0);
+    EXPECT_LT(word, 4 * alone) << "joined";
+
+    auto leftAligned = [&](std::string text) {
+        DrawCommand c = Text(std::move(text), size, {800, 300});
+        c.alignment = TextAlign::left;
+        return painter.Bounds(c, CanvasView{});
+    };
+    const int areaLeft = 540 - 400, areaRight = 540 + 400;
+    const std::string arabic = "\u0627\u0644\u0625\u0639\u062f\u0627\u062f\u0627\u062a";
+    for (bool rightToLeft : {false, true}) {
+        painter.SetRightToLeft(rightToLeft);
+        const SDL_Rect a = leftAligned(arabic);
+        const SDL_Rect latin = leftAligned("Settings");
+        EXPECT_NEAR(latin.x, areaLeft, 8) << rightToLeft;
+        if (rightToLeft) {
+            EXPECT_NEAR(a.x + a.w, areaRight, 8);
+        } else {
+            EXPECT_NEAR(a.x, areaLeft, 8);
+        }
+    }
 }
 
 // A column's digits stay lined up in a language that writes the decimal sign as a comma: the

@@ -27,6 +27,7 @@
 
 #include "child_process.h"
 #include "http_client.h"
+#include "loopback_port.h"
 #include "server/http_server.h"
 
 extern char** environ;
@@ -63,22 +64,6 @@ enum class StoreKind { Sqlite, Redis };
 
 inline std::string StoreName(StoreKind kind) {
     return kind == StoreKind::Sqlite ? "Sqlite" : "Redis";
-}
-
-// A free TCP port on loopback (free when asked; the caller binds it soon after).
-inline int FreePort() {
-    int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t size = sizeof address;
-    int port = -1;
-    if (bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
-        getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size) == 0) {
-        port = ntohs(address.sin_port);
-    }
-    close(fd);
-    return port;
 }
 
 // Reads `fd` until `text` has come, it closes, or `longest` has passed; whether `text` came.

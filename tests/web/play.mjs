@@ -237,6 +237,25 @@ try {
     await game.ready();
     await game.waitForTexts((t) => t.get("Canvas/More/Settings/Label") === "Einstellungen", "home in German again");
   });
+  await check("in Arabic the page lays the screens out from the right: the way back beside the title's right", async () => {
+    await game.tap("Canvas/More/Settings");
+    const caption = "Canvas/Language/Choice/Label";
+    const arabic = "\u0627\u0644\u0639\u0631\u0628\u064a\u0629";
+    let t = await game.waitForTexts((t) => t.has(caption), "the language row");
+    for (let taps = 0; taps < 8 && !t.get(caption).startsWith(arabic); taps++) {
+      const before = t.get(caption);
+      await game.tap("Canvas/Language/Choice");
+      t = await game.waitForTexts((t) => t.get(caption) !== before, "the next language");
+    }
+    expect("the language row's caption", t.get(caption).startsWith(arabic), true);
+    await game.quiet();
+    const back = await game.find("Canvas/Header/Back");
+    const title = await game.find("Canvas/Header/Title");
+    expect("the way back right of the title", back.x > title.x, true);
+    if (args.shots) {
+      await page.screenshot({ path: path.join(args.shots, "web-arabic-settings.png") });
+    }
+  });
 } catch {
   console.log("the page said:\n  " + messages.slice(-30).join("\n  "));
 } finally {

@@ -94,6 +94,22 @@ struct ClassResults {
     std::vector<ClassQuestionResult> questions;
 };
 
+// One lesson of the player's class as the server lists it. The fields are as they came: a field
+// missing or of another type is left empty (or 0) and named in `unreadable`, so the game can
+// refuse that lesson alone and keep the others. `text` is the lesson's question set, or
+// `shipped` names one of the game's own sets ("add/easy-set1") in its place.
+struct ClassLessonEntry {
+    long long id = 0;
+    std::string title;
+    std::string operation;  // "add", "minus", "multiply", "divide"
+    std::string set;        // the server's key of its progress, "lesson/ID"
+    std::string text;
+    std::string shipped;
+    int questions = 0;
+    long long created = 0;
+    std::string unreadable;  // "Id is no whole number; Text is no text", empty when none
+};
+
 class NotLoggedInError : public std::logic_error {
 public:
     NotLoggedInError() : std::logic_error("the leaderboard service is not logged in") {}
@@ -149,6 +165,9 @@ public:
     // onSuccess learns whether the batch was applied now (false: it had been before).
     virtual void SendClassResults(const ClassResults& results, std::function<void(bool)> onSuccess,
                                   ErrorHandler onError) = 0;
+    // The lessons the player's class has, as the server lists them.
+    using LessonsHandler = std::function<void(const std::vector<ClassLessonEntry>&)>;
+    virtual void GetClassLessons(LessonsHandler onSuccess, ErrorHandler onError) = 0;
 
     // Runs the handlers of every reply that has arrived. The frame loop calls it once a frame.
     // A window's loop sleeps while nothing moves: a client calls WakeFrameLoop()
@@ -199,6 +218,7 @@ public:
     void SendClassResults(const ClassResults&, std::function<void(bool)>, ErrorHandler) override {
         throw NotLoggedInError();
     }
+    void GetClassLessons(LessonsHandler, ErrorHandler) override { throw NotLoggedInError(); }
     void Deliver() override;
     bool Pending() const override { return !failedLogins_.empty(); }
 

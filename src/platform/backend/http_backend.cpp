@@ -15,8 +15,9 @@ namespace zalvoria {
 
 namespace {
 
-// A reply bigger than this is no answer of the service; the transfer is cut off.
-constexpr std::size_t kLongestReply = 1 << 20;
+// A reply bigger than this is no answer of the service; the transfer is cut off. A class's
+// lessons come whole in one answer, some 30 KB for each lesson of 500 questions.
+constexpr std::size_t kLongestReply = 8u << 20;
 // How long the worker sleeps at most between looks at its transfers while some are under way.
 // With none under way it sleeps until a call wakes it: a still game costs nothing here.
 constexpr int kWorkerPollMs = 1000;

@@ -142,6 +142,30 @@ void RecordingBackend::SendClassResults(const ClassResults& results,
     Record(std::move(r), std::move(h));
 }
 
+void RecordingBackend::GetClassLessons(LessonsHandler onSuccess, ErrorHandler onError) {
+    RequireLogin();
+    Request r;
+    r.call = "class/lessons";
+    Handlers h;
+    h.lessons = std::move(onSuccess);
+    h.error = std::move(onError);
+    Record(std::move(r), std::move(h));
+}
+
+void RecordingBackend::AnswerLessons(std::size_t index, std::vector<ClassLessonEntry> lessons) {
+    Request& r = requests_.at(index);
+    if (r.answered) {
+        throw std::logic_error("request answered twice: " + r.call);
+    }
+    r.answered = true;
+    Handlers h = handlers_.at(index);
+    due_.push_back([h, lessons = std::move(lessons)] {
+        if (h.lessons) {
+            h.lessons(lessons);
+        }
+    });
+}
+
 void RecordingBackend::AnswerClass(std::size_t index, std::optional<std::string> className) {
     Request& r = requests_.at(index);
     if (r.answered) {

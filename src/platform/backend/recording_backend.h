@@ -23,7 +23,7 @@ public:
         std::string call;  // "LoginWithCustomID", "UpdateUserTitleDisplayName",
                            // "UpdatePlayerStatistics", "GetLeaderboard",
                            // "GetLeaderboardAroundPlayer", "class/join", "class/status",
-                           // "class/leave", "class/results"
+                           // "class/leave", "class/results", "class/lessons"
         std::string customId;
         std::string classCode;      // of a join
         ClassResults classResults;  // of a results batch
@@ -51,6 +51,8 @@ public:
     void AnswerPage(std::size_t index, std::vector<LeaderboardEntry> rows);
     // Answers a join or a status call with the class's name (none: in no class).
     void AnswerClass(std::size_t index, std::optional<std::string> className);
+    // Answers a lessons call with these lessons.
+    void AnswerLessons(std::size_t index, std::vector<ClassLessonEntry> lessons);
     void Fail(std::size_t index, BackendError error);
     void SetLoggedIn(bool loggedIn) { loggedIn_ = loggedIn; }
 
@@ -77,6 +79,7 @@ public:
     // Succeed() answers it as applied now.
     void SendClassResults(const ClassResults& results, std::function<void(bool)> onSuccess,
                           ErrorHandler onError) override;
+    void GetClassLessons(LessonsHandler onSuccess, ErrorHandler onError) override;
     void Deliver() override;
     bool Pending() const override;
 
@@ -87,6 +90,7 @@ private:
         std::function<void(const std::optional<std::string>&)> classStatus;
         std::function<void()> done;
         std::function<void(bool)> applied;
+        LessonsHandler lessons;
         PageHandler page;
         ErrorHandler error;
     };

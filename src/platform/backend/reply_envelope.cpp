@@ -4,6 +4,7 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
+#include <type_traits>
 
 namespace zalvoria {
 
@@ -85,6 +86,53 @@ LeaderboardEntry Entry(const json& row) {
     return entry;
 }
 
+// A lesson's fields one by one: one that is unreadable is named, and the others are still read.
+ClassLessonEntry Lesson(const json& entry) {
+    ClassLessonEntry lesson;
+    if (!entry.is_object()) {
+        lesson.unreadable = "the lesson is no object";
+        return lesson;
+    }
+    auto note = [&lesson](const std::string& problem) {
+        lesson.unreadable += (lesson.unreadable.empty() ? "" : "; ") + problem;
+    };
+    auto text = [&](const char* name, std::string& into, bool needed) {
+        auto found = entry.find(name);
+        if (found == entry.end()) {
+            if (needed) {
+                note(std::string(name) + " is missing");
+            }
+        } else if (!found->is_string()) {
+            note(std::string(name) + " is no text");
+        } else {
+            into = found->get<std::string>();
+        }
+    };
+    auto whole = [&](const char* name, auto& into) {
+        auto found = entry.find(name);
+        if (found == entry.end() || !found->is_number_integer()) {
+            note(std::string(name) + " is no whole number");
+            return;
+        }
+        const auto n = found->get<std::int64_t>();
+        using Into = std::remove_reference_t<decltype(into)>;
+        if (n < std::numeric_limits<Into>::min() || n > std::numeric_limits<Into>::max()) {
+            note(std::string(name) + " is out of range");
+            return;
+        }
+        into = static_cast<Into>(n);
+    };
+    whole("Id", lesson.id);
+    text("Title", lesson.title, true);
+    text("Operation", lesson.operation, true);
+    text("Set", lesson.set, true);
+    text("Text", lesson.text, false);
+    text("Shipped", lesson.shipped, false);
+    whole("Questions", lesson.questions);
+    whole("Created", lesson.created);
+    return lesson;
+}
+
 void DecodeData(BackendCall call, const json& data, DecodedReply& out) {
     switch (call) {
         case BackendCall::login: {
@@ -132,6 +180,16 @@ void DecodeData(BackendCall call, const json& data, DecodedReply& out) {
                 throw Unreadable("Applied is no boolean");
             }
             out.applied = applied.get<bool>();
+            break;
+        }
+        case BackendCall::classLessons: {
+            const json& lessons = Field(data, "Lessons");
+            if (!lessons.is_array()) {
+                throw Unreadable("Lessons is no list");
+            }
+            for (const json& lesson : lessons) {
+                out.lessons.push_back(Lesson(lesson));
+            }
             break;
         }
         case BackendCall::leaderboard:
@@ -228,6 +286,34 @@ BackendError StatusOnly(const RawReply& reply) {
 
 }  // namespace
 
+std::string ClassLessonListText(const std::vector<ClassLessonEntry>& lessons) {
+    json list = json::array();
+    for (const ClassLessonEntry& lesson : lessons) {
+        json entry = {
+            {"Id", lesson.id},   {"Title", lesson.title},         {"Operation", lesson.operation},
+            {"Set", lesson.set}, {"Questions", lesson.questions}, {"Created", lesson.created}};
+        if (!lesson.shipped.empty()) {
+            entry["Shipped"] = lesson.shipped;
+        } else {
+            entry["Text"] = lesson.text;
+        }
+        list.push_back(std::move(entry));
+    }
+    return list.dump(-1, ' ', false, json::error_handler_t::replace);
+}
+
+std::optional<std::vector<ClassLessonEntry>> ReadClassLessonList(std::string_view text) {
+    const json list = json::parse(text, nullptr, false);
+    if (!list.is_array()) {
+        return std::nullopt;
+    }
+    std::vector<ClassLessonEntry> lessons;
+    for (const json& entry : list) {
+        lessons.push_back(Lesson(entry));
+    }
+    return lessons;
+}
+
 const char* CallPath(BackendCall call) {
     switch (call) {
         case BackendCall::login:
@@ -248,6 +334,8 @@ const char* CallPath(BackendCall call) {
             return "class/leave";
         case BackendCall::classResults:
             return "class/results";
+        case BackendCall::classLessons:
+            return "class/lessons";
     }
     return "";
 }

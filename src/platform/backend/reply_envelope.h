@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/backend/backend_client.h"
@@ -28,6 +29,7 @@ enum class BackendCall {
     classStatus,
     classLeave,
     classResults,
+    classLessons,
 };
 
 // The call's path below the base URL: "Client/LoginWithCustomID", ..., "class/join".
@@ -58,9 +60,16 @@ struct DecodedReply {
     // class.
     std::optional<std::string> className;
     bool applied = false;  // a class results batch applied now, not before
+    std::vector<ClassLessonEntry> lessons;
 };
 
 DecodedReply DecodeReply(BackendCall call, const RawReply& reply);
+
+// A list of lessons as JSON text, in the fields the server lists them with, and read back as
+// the lessons call reads them (each lesson on its own). Reading gives nullopt for text that is
+// no JSON list.
+std::string ClassLessonListText(const std::vector<ClassLessonEntry>& lessons);
+std::optional<std::vector<ClassLessonEntry>> ReadClassLessonList(std::string_view text);
 
 // The readable report of an error envelope given as JSON text: `errorMessage`, then one line
 // per field of `errorDetails` ("Field: msg1, msg2"), then "RequestId: <id>" when known. Lines

@@ -161,6 +161,15 @@ void ServiceCalls::SendClassResults(const ClassResults& results,
            std::move(h));
 }
 
+void ServiceCalls::GetClassLessons(LessonsHandler onSuccess, ErrorHandler onError) {
+    RequireLogin();
+    Handlers h;
+    h.call = BackendCall::classLessons;
+    h.lessons = std::move(onSuccess);
+    h.error = std::move(onError);
+    Submit(BackendCall::classLessons, "{}", std::move(h));
+}
+
 void ServiceCalls::Submit(BackendCall call, std::string body, Handlers handlers,
                           std::string updateId) {
     Request request;
@@ -224,6 +233,11 @@ void ServiceCalls::Run(const Handlers& h, DecodedReply& reply) {
         case BackendCall::classResults:
             if (h.applied) {
                 h.applied(reply.applied);
+            }
+            break;
+        case BackendCall::classLessons:
+            if (h.lessons) {
+                h.lessons(reply.lessons);
             }
             break;
         case BackendCall::statistics:

@@ -47,6 +47,7 @@ public:
     void LeaveClass(std::function<void()> onSuccess, ErrorHandler onError) final;
     void SendClassResults(const ClassResults& results, std::function<void(bool)> onSuccess,
                           ErrorHandler onError) final;
+    void GetClassLessons(LessonsHandler onSuccess, ErrorHandler onError) final;
 
 protected:
     struct Request {
@@ -69,6 +70,7 @@ private:
         std::function<void(const std::optional<std::string>&)> classStatus;
         std::function<void()> done;
         std::function<void(bool)> applied;
+        LessonsHandler lessons;
         PageHandler page;
         ErrorHandler error;
         std::string requestedName;

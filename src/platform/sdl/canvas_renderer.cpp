@@ -36,7 +36,11 @@ PixelRect TurnedArea(const CanvasView& view, Vec2 center, Vec2 size, float degre
 }  // namespace
 
 CanvasRenderer::CanvasRenderer(SDL_Renderer* renderer, RenderAssets assets)
-    : renderer_(renderer), text_(renderer, assets), art_(renderer, assets.artFolder) {}
+    : renderer_(renderer), text_(renderer, assets), art_(renderer, assets.artFolder) {
+    SDL_RendererInfo info{};
+    shapes_.SetWholePixels(SDL_GetRendererInfo(renderer_, &info) == 0 &&
+                           (info.flags & SDL_RENDERER_SOFTWARE) != 0);
+}
 
 void CanvasRenderer::FlushShapes() {
     if (shapes_.empty()) {
@@ -92,6 +96,7 @@ void CanvasRenderer::DrawCommands(const DrawList& frame, const CanvasView& view,
     };
     shapes_.SetView(view);
     text_.SetLetters(frame.letters);
+    text_.SetRightToLeft(frame.rightToLeft);
     for (std::size_t i = 0; i < frame.commands.size(); ++i) {
         const DrawCommand& c = frame.commands[i];
         if (clip && !bounds_[i].Intersects(*clip)) {
@@ -154,6 +159,7 @@ std::vector<std::string> CanvasRenderer::Draw(const DrawList& frame, Color backg
     drawn_ = {SDL_Rect{0, 0, width, height}};
     // Bounds are measured after drawing, when fonts and glyphs are at hand.
     text_.SetLetters(frame.letters);
+    text_.SetRightToLeft(frame.rightToLeft);
     bounds_.clear();
     for (const DrawCommand& c : frame.commands) {
         bounds_.push_back(Bounds(c, view));
@@ -165,11 +171,13 @@ std::vector<std::string> CanvasRenderer::Draw(const DrawList& frame, Color backg
 std::vector<std::string> CanvasRenderer::Update(const DrawList& frame, Color background,
                                                 const CanvasView& view, Color letterbox) {
     if (!shownValid_ || !SameView(view, shownView_) || !SameColor(background, shownBackground_) ||
-        !SameColor(letterbox, shownLetterbox_) || frame.letters != shown_.letters) {
+        !SameColor(letterbox, shownLetterbox_) || frame.letters != shown_.letters ||
+        frame.rightToLeft != shown_.rightToLeft) {
         return Draw(frame, background, view, letterbox);
     }
     const PixelRect canvas = CanvasPixels(view);
     text_.SetLetters(frame.letters);
+    text_.SetRightToLeft(frame.rightToLeft);
     const std::vector<int> kept = KeptCommands(shown_.commands, frame.commands);
     std::vector<bool> stays(shown_.commands.size(), false);
     DamageRegion damage(canvas);

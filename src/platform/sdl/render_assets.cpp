@@ -9,6 +9,9 @@ namespace {
 // characters (cmake/locale.cmake).
 constexpr std::string_view kChineseRegular = "locale/zh-Hans/NotoSansCJKsc-Regular-subset.otf";
 constexpr std::string_view kChineseBold = "locale/zh-Hans/NotoSansCJKsc-Bold-subset.otf";
+// The whole face as fonts-noto-cjk installs it; the simplified Chinese one is face 2.
+const std::filesystem::path kNotoCjk = "/usr/share/fonts/opentype/noto";
+constexpr long kSimplifiedChinese = 2;
 }  // namespace
 
 RenderAssets RenderAssetsFor(const Assets& assets) {
@@ -23,6 +26,13 @@ RenderAssets RenderAssetsFor(const Assets& assets) {
         {}};
     if (assets.Has(kChineseRegular) && assets.Has(kChineseBold)) {
         found.fallbacks.push_back({assets.Path(kChineseRegular), assets.Path(kChineseBold)});
+    }
+    const RenderAssets::Fonts wholeChinese{kNotoCjk / "NotoSansCJK-Regular.ttc",
+                                           kNotoCjk / "NotoSansCJK-Bold.ttc", kSimplifiedChinese};
+    std::error_code error;
+    if (std::filesystem::exists(wholeChinese.regular, error) &&
+        std::filesystem::exists(wholeChinese.bold, error)) {
+        found.fallbacks.push_back(wholeChinese);
     }
     return found;
 }

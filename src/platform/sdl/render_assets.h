@@ -14,11 +14,13 @@ struct RenderAssets {
     struct Fonts {
         std::filesystem::path regular;
         std::filesystem::path bold;
+        long index = 0;  // the face within a collection (.ttc)
     };
     std::filesystem::path artFolder;
     std::vector<Fonts> faces;
     // Fonts for the letters no face has, tried in order after the first face: the Chinese face
-    // the build cuts down to the Chinese catalogue's characters, when it is there.
+    // the build cuts down to the Chinese catalogue's characters, when it is there, then the
+    // whole of it where the system has it (a child's Chinese name has letters of its own).
     std::vector<Fonts> fallbacks;
 };
 

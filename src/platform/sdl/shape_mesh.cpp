@@ -34,7 +34,10 @@ void ShapeMesh::EndRun(std::size_t from, bool blend) {
 }
 
 int ShapeMesh::Vertex(const Place& at, Vec2 local, Color color) {
-    const Vec2 p = view_.ToPixels(at.center + Rotated(local, at.rotation));
+    Vec2 p = view_.ToPixels(at.center + Rotated(local, at.rotation));
+    if (wholePixels_) {
+        p = {std::trunc(p.x), std::trunc(p.y)};
+    }
     vertices_.push_back(SDL_Vertex{SDL_FPoint{p.x, p.y}, ToSdlColor(color), SDL_FPoint{0, 0}});
     return int(vertices_.size()) - 1;
 }

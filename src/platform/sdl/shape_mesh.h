@@ -20,6 +20,12 @@ class ShapeMesh {
 public:
     explicit ShapeMesh(CanvasView view = {}) : view_(view) {}
     void SetView(CanvasView view) { view_ = view; }
+    // Cuts every point down to whole pixels, for SDL's software renderer. It cuts a triangle's
+    // points so itself, but fills two triangles that make a flat, upright rectangle as that
+    // rectangle, cutting its top and its height apart: a straight edge's band then lost a row
+    // where its corner arcs kept it (a notch at each end of every side). From whole pixels the
+    // two ways fill the same pixels, and the arcs stay as the triangles drew them.
+    void SetWholePixels(bool whole) { wholePixels_ = whole; }
 
     void AddShape(const DrawCommand& shape);
     void AddLine(const DrawCommand& line);
@@ -56,6 +62,7 @@ private:
     void EndRun(std::size_t from, bool blend);
 
     CanvasView view_;
+    bool wholePixels_ = false;
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
     std::vector<Run> runs_;

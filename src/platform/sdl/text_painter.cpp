@@ -18,6 +18,8 @@ namespace {
 // extra one may go unused before it is let go.
 constexpr std::size_t kSizesKept = 6;
 constexpr std::uint64_t kUnusedFrames = 120;
+// How many shaped paragraphs and ordered lines are kept before all are let go.
+constexpr std::size_t kRunsKept = 512;
 
 // UTF-8 to code points; a broken sequence reads as U+FFFD.
 std::u32string Decode(const std::string& utf8) {
@@ -80,6 +82,65 @@ void TextPainter::SetLetters(Letters letters) {
         }
     }
     face_ = usable_[face] ? int(face) : 0;
+}
+
+void TextPainter::SetRightToLeft(bool rightToLeft) {
+    rightToLeft_ = rightToLeft;
+}
+
+TextDirection TextPainter::DirectionOf(std::u32string_view paragraph) const {
+    return ParagraphDirection(paragraph, rightToLeft_);
+}
+
+std::u32string TextPainter::ShapedText(const std::u32string& text) {
+    if (!NeedsOrdering(text)) {
+        return text;
+    }
+    std::u32string out;
+    for (std::size_t start = 0; start <= text.size();) {
+        std::size_t end = text.find(U'\n', start);
+        if (end == std::u32string::npos) {
+            end = text.size();
+        }
+        const std::u32string_view paragraph = std::u32string_view(text).substr(start, end - start);
+        if (NeedsOrdering(paragraph)) {
+            const TextDirection direction = DirectionOf(paragraph);
+            std::u32string key(1, direction == TextDirection::rightToLeft ? U'r' : U'l');
+            key += paragraph;
+            auto it = shaped_.find(key);
+            if (it == shaped_.end()) {
+                if (shaped_.size() >= kRunsKept) {
+                    shaped_.clear();
+                }
+                it = shaped_.emplace(std::move(key), Shaped(paragraph, direction)).first;
+            }
+            out += it->second;
+        } else {
+            out += paragraph;
+        }
+        if (end < text.size()) {
+            out += U'\n';
+        }
+        start = end + 1;
+    }
+    return out;
+}
+
+std::u32string TextPainter::VisualLine(const Line& line) {
+    const std::u32string_view text(line.text.data(), line.text.size());
+    if (line.direction == TextDirection::leftToRight && !NeedsOrdering(text)) {
+        return std::u32string(text);
+    }
+    std::u32string key(1, line.direction == TextDirection::rightToLeft ? U'r' : U'l');
+    key += text;
+    auto it = visual_.find(key);
+    if (it == visual_.end()) {
+        if (visual_.size() >= kRunsKept) {
+            visual_.clear();
+        }
+        it = visual_.emplace(std::move(key), Visual(text, line.direction)).first;
+    }
+    return it->second;
 }
 
 TextPainter::~TextPainter() {
@@ -155,9 +216,10 @@ TextPainter::Size* TextPainter::SizeFor(bool bold, int pixels, std::string& erro
     return &size;
 }
 
-TTF_Font* TextPainter::Sized(Face& face, const std::filesystem::path& file, int pixels) {
+TTF_Font* TextPainter::Sized(Face& face, const std::filesystem::path& file, long index,
+                             int pixels) {
     if (!face.font) {
-        face.font = TTF_OpenFont(file.c_str(), pixels);
+        face.font = TTF_OpenFontIndex(file.c_str(), pixels, index);
         if (!face.font) {
             return nullptr;
         }
@@ -175,7 +237,8 @@ TTF_Font* TextPainter::FallbackFor(const Size& size, char32_t ch) {
     TTF_Font* first = nullptr;
     if (size.face != 0 && !assets_.faces.empty()) {
         const RenderAssets::Fonts& fonts = assets_.faces[0];
-        first = Sized(faces_[0][weight], size.bold ? fonts.bold : fonts.regular, size.pixels);
+        first = Sized(faces_[0][weight], size.bold ? fonts.bold : fonts.regular, fonts.index,
+                      size.pixels);
         if (has(first)) {
             return first;
         }
@@ -183,8 +246,8 @@ TTF_Font* TextPainter::FallbackFor(const Size& size, char32_t ch) {
     fallbackFaces_.resize(assets_.fallbacks.size());
     for (std::size_t i = 0; i < assets_.fallbacks.size(); ++i) {
         const RenderAssets::Fonts& fonts = assets_.fallbacks[i];
-        TTF_Font* font =
-            Sized(fallbackFaces_[i][weight], size.bold ? fonts.bold : fonts.regular, size.pixels);
+        TTF_Font* font = Sized(fallbackFaces_[i][weight], size.bold ? fonts.bold : fonts.regular,
+                               fonts.index, size.pixels);
         if (has(font)) {
             return font;
         }
@@ -236,16 +299,20 @@ float TextPainter::Advance(const Size& size, char32_t previous, char32_t ch, flo
     return spacing + float(TTF_GetFontKerningSizeGlyphs32(Use(size), Uint32(previous), Uint32(ch)));
 }
 
+float TextPainter::Width(Size& size, std::u32string_view text, float spacing) {
+    float x = 0;
+    char32_t previous = 0;
+    for (char32_t ch : text) {
+        x += Advance(size, previous, ch, spacing) + float(GlyphOf(size, ch).advance);
+        previous = ch;
+    }
+    return x;
+}
+
 std::vector<TextPainter::Line> TextPainter::Lines(Size& size, const std::u32string& text,
                                                   float spacing, float maxWidth) {
     auto measure = [&](const std::vector<char32_t>& line) {
-        float x = 0;
-        char32_t previous = 0;
-        for (char32_t ch : line) {
-            x += Advance(size, previous, ch, spacing) + float(GlyphOf(size, ch).advance);
-            previous = ch;
-        }
-        return x;
+        return Width(size, std::u32string_view(line.data(), line.size()), spacing);
     };
     std::vector<Line> lines;
     std::size_t start = 0;
@@ -256,7 +323,10 @@ std::vector<TextPainter::Line> TextPainter::Lines(Size& size, const std::u32stri
         }
         // Words of this paragraph, placed greedily while they fit. A line breaks at a space, or
         // after a Chinese character (never before the punctuation that closes on it).
+        const TextDirection direction =
+            DirectionOf(std::u32string_view(text).substr(start, end - start));
         Line line;
+        line.direction = direction;
         std::size_t i = start;
         bool spaceBefore = false;
         while (i < end) {
@@ -281,6 +351,7 @@ std::vector<TextPainter::Line> TextPainter::Lines(Size& size, const std::u32stri
             if (maxWidth > 0 && width > maxWidth && !line.text.empty()) {
                 lines.push_back(std::move(line));
                 line = Line{};
+                line.direction = direction;
                 continue;  // the same word again, on a fresh line
             }
             line.text = std::move(candidate);
@@ -385,6 +456,7 @@ std::vector<TextPainter::Line> TextPainter::BrokenLines(Size& size, const std::u
             *splitWord = true;
         }
         Line piece;
+        piece.direction = line.direction;
         char32_t previous = 0;
         for (char32_t ch : line.text) {
             const float step =
@@ -392,6 +464,7 @@ std::vector<TextPainter::Line> TextPainter::BrokenLines(Size& size, const std::u
             if (!piece.text.empty() && !Combining(ch) && piece.width + step > maxWidth) {
                 out.push_back(std::move(piece));
                 piece = Line{};
+                piece.direction = line.direction;
                 previous = 0;
                 piece.width = float(GlyphOf(size, ch).advance);
             } else {
@@ -461,7 +534,7 @@ bool TextPainter::Place(const DrawCommand& c, const CanvasView& view, std::vecto
         return PlaceInCells(c, view, size, glyphs, error);
     }
     const float areaWidth = c.size.x * view.scale;
-    std::u32string text = Decode(c.text);
+    std::u32string text = ShapedText(Decode(c.text));
     const bool oneLine = c.fitFloor > 0 && areaWidth > 0;
     if (oneLine && !c.breakBelowFloor) {
         size = FitOneLine(c, areaWidth, view.scale, text, size, error);
@@ -487,11 +560,21 @@ bool TextPainter::Place(const DrawCommand& c, const CanvasView& view, std::vecto
     const Vec2 centre = view.ToPixels(c.center);
     float y = centre.y - (size->lineSkip * float(lines.size() - 1) + size->height) / 2;
     for (const Line& line : lines) {
-        float x = c.alignment == TextAlign::left    ? centre.x - areaWidth / 2
-                  : c.alignment == TextAlign::right ? centre.x + areaWidth / 2 - line.width
-                                                    : centre.x - line.width / 2;
+        // Drawn from left to right, with the kerning of the pairs as they stand then.
+        const std::u32string drawn = VisualLine(line);
+        const bool reordered =
+            !std::equal(drawn.begin(), drawn.end(), line.text.begin(), line.text.end());
+        const float width = reordered ? Width(*size, drawn, spacing) : line.width;
+        TextAlign alignment = c.alignment;
+        if (alignment == TextAlign::left && rightToLeft_ &&
+            line.direction == TextDirection::rightToLeft) {
+            alignment = TextAlign::right;  // where its reading starts
+        }
+        float x = alignment == TextAlign::left    ? centre.x - areaWidth / 2
+                  : alignment == TextAlign::right ? centre.x + areaWidth / 2 - width
+                                                  : centre.x - width / 2;
         char32_t previous = 0;
-        for (char32_t ch : line.text) {
+        for (char32_t ch : drawn) {
             x += Advance(*size, previous, ch, spacing);
             previous = ch;
             const Glyph& g = GlyphOf(*size, ch);

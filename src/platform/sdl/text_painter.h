@@ -8,10 +8,12 @@
 #include <map>
 #include <string>
 #include <tuple>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/sdl/canvas_view.h"
 #include "platform/sdl/render_assets.h"
+#include "platform/services/text_order.h"
 #include "platform/ui/draw_list.h"
 #include "platform/ui/letters.h"
 
@@ -32,6 +34,10 @@ namespace zalvoria {
 // - Each font (regular, bold, of each face of letters) is opened once, the first time it is
 //   needed; sizes are set on the open font. A font that cannot be opened is an error naming the
 //   file; nothing is drawn for it.
+// - Right-to-left text (Arabic, Hebrew, and a line that mixes it with Latin names and digits) is
+//   shaped and laid out in reading order, and each line put in the order it is drawn in as it
+//   is placed (text_order.h); both are kept by run, so a text shown frame after frame is worked
+//   out once. In a right-to-left language a left-aligned text of its script starts at the right.
 // - A command in digit cells puts every glyph in the middle of its cell (DigitCells) with no
 //   kerning, and draws the whole text smaller where the face's digits are wider than their
 //   cell, so its numbers stand where the layout placed them in every face.
@@ -45,6 +51,8 @@ public:
     bool Draw(const DrawCommand& text, const CanvasView& view, std::string& error);
     // The face the following commands are drawn in; the first one where its fonts are missing.
     void SetLetters(Letters letters);
+    // Whether the following commands are in a language that reads right to left.
+    void SetRightToLeft(bool rightToLeft);
     // The target pixels the command's glyphs cover (turned with the text when it is turned);
     // empty when it draws nothing.
     SDL_Rect Bounds(const DrawCommand& text, const CanvasView& view);
@@ -78,8 +86,9 @@ private:
         int pixels = 0;  // the size the face is set to now
     };
     struct Line {
-        std::vector<char32_t> text;
+        std::vector<char32_t> text;  // in reading order
         float width = 0;
+        TextDirection direction = TextDirection::leftToRight;  // its paragraph's
     };
     // A glyph where a command puts it, in target pixels.
     struct Placed {
@@ -99,9 +108,16 @@ private:
     TTF_Font* FallbackFor(const Size& size, char32_t ch);
     // `face` opened from `file` when it is not yet, and set to `pixels`; null when it cannot be
     // opened.
-    static TTF_Font* Sized(Face& face, const std::filesystem::path& file, int pixels);
+    static TTF_Font* Sized(Face& face, const std::filesystem::path& file, long index, int pixels);
     const Glyph& GlyphOf(Size& size, char32_t ch);
     float Advance(const Size& size, char32_t previous, char32_t ch, float spacing);
+    float Width(Size& size, std::u32string_view text, float spacing);
+    // `text` with each paragraph shaped (text_order.h), kept by paragraph.
+    std::u32string ShapedText(const std::u32string& text);
+    // The paragraph's direction, in the language drawn now.
+    TextDirection DirectionOf(std::u32string_view paragraph) const;
+    // A line in the order it is drawn, kept by line.
+    std::u32string VisualLine(const Line& line);
     std::vector<Line> Lines(Size& size, const std::u32string& text, float spacing, float maxWidth);
     // The width of `text` on one line at `size`.
     float OneLineWidth(const DrawCommand& c, Size& size, const std::u32string& text);
@@ -134,7 +150,12 @@ private:
     RenderAssets assets_;
     bool ttfReady_ = false;
     std::uint64_t frame_ = 1;
-    int face_ = 0;                                    // the face of letters drawn now
+    int face_ = 0;              // the face of letters drawn now
+    bool rightToLeft_ = false;  // the language drawn now reads so
+    // Paragraphs shaped and lines ordered, by their text (and direction, as the first character
+    // of the key); let go of all at once when they grow past a few screens' worth.
+    std::unordered_map<std::u32string, std::u32string> shaped_;
+    std::unordered_map<std::u32string, std::u32string> visual_;
     std::vector<bool> usable_;                        // whether each face's fonts are there
     std::vector<std::array<Face, 2>> faces_;          // regular, bold, of each face of letters
     std::vector<std::array<Face, 2>> fallbackFaces_;  // the same, of each fallback

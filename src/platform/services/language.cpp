@@ -79,6 +79,7 @@ bool UseLanguage(const Assets& assets, std::string_view code, std::string& error
     Language language;
     language.code = std::string(info->code);
     language.numbers = info->numbers;
+    language.rightToLeft = info->rightToLeft;
     if (arabicIndicDigits && info->code == "ar") {
         language.numbers = {"\u066B", true};  // the Arabic decimal separator
     }

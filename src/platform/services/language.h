@@ -48,6 +48,7 @@ struct Language {
     std::string code{kEnglish};
     MessageCatalogue catalogue;
     NumberStyle numbers;
+    bool rightToLeft = false;  // its texts read, and its screens run, from the right
 };
 
 // The language in use (English until one is chosen).

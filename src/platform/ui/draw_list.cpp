@@ -181,6 +181,7 @@ DrawList BuildDrawList(const World& world, Color background, bool withPaths) {
     DrawList list;
     list.background = background;
     list.letters = CurrentLetters();
+    list.rightToLeft = CurrentLanguage().rightToLeft;
     Builder b(list, withPaths);
     for (auto& r : world.roots()) {
         b.Visit(*r, Placement{});

@@ -50,6 +50,9 @@ struct DrawCommand {
 struct DrawList {
     Color background = Color::Hex(0xfff8e7);
     Letters letters = Letters::plain;  // the face every text of the list is drawn in
+    // The child's language reads right to left: a text in its script starts at the right (a
+    // left-aligned one is drawn right-aligned) and reads from there (text_order.h).
+    bool rightToLeft = false;
     std::vector<DrawCommand> commands;
     bool operator==(const DrawList&) const = default;
 };

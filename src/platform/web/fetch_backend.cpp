@@ -14,8 +14,9 @@ namespace zalvoria {
 
 namespace {
 
-// A reply bigger than this is no answer of the service.
-constexpr std::size_t kLongestReply = 1 << 20;
+// A reply bigger than this is no answer of the service. A class's lessons come whole in one
+// answer, some 30 KB for each lesson of 500 questions.
+constexpr std::size_t kLongestReply = 8u << 20;
 
 std::string Lower(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(),

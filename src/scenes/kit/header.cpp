@@ -1,6 +1,7 @@
 #include "scenes/kit/header.h"
 
 #include "scenes/kit/back_key.h"
+#include "scenes/kit/reading_side.h"
 
 namespace zalvoria::kit {
 
@@ -16,6 +17,7 @@ Header MakeHeader(World& world, GameObject& canvas, std::string title,
     Button& back = MakeButton(world, &root, "Back", {{backX, 0}, kBackButtonSize}, "\u2190",
                               kBackLook, std::move(onBack));
     back.gameObject().AddComponent<BackKey>();
+    KeepOnReadingSide(back.gameObject(), 0, "back_right");
     // The title keeps clear of the back button on both sides, so it stays centred.
     const float titleWidth = kHeaderBox.size.x - 2 * kBackButtonSize.x;
     TextLabel& label = MakeLabel(world, &root, "Title", {{0, 0}, {titleWidth, kHeaderBox.size.y}},

@@ -35,6 +35,7 @@
 #include "scenes/kit/operation_sign.h"
 #include "scenes/kit/panel.h"
 #include "scenes/kit/progress_bar.h"
+#include "scenes/kit/reading_side.h"
 #include "scenes/kit/scenery.h"
 #include "scenes/kit/slider.h"
 #include "scenes/kit/theme.h"

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "scenes/kit/reading_side.h"
+
 namespace zalvoria::kit {
 
 GameObject& MakeProgressBar(World& world, GameObject* parent, std::string name, const Box& box,
@@ -23,7 +25,9 @@ void SetProgress(GameObject& bar, float fraction) {
     // The fill never gets narrower than its own round ends, so a small start still shows.
     const float width = std::max(bar.size.y * (t > 0 ? 1.0f : 0.0f), bar.size.x * t);
     fill->size = {width, bar.size.y};
-    fill->localPosition = {-bar.size.x / 2 + width / 2, 0};
+    // It fills from where reading starts.
+    const float start = RunsFromRight() ? 1.0f : -1.0f;
+    fill->localPosition = {start * (bar.size.x / 2 - width / 2), 0};
     fill->SetActive(t > 0);
 }
 

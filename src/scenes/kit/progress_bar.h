@@ -6,7 +6,8 @@
 
 namespace zalvoria::kit {
 
-// A bar that fills from the left: the track (the returned object) and its "Fill".
+// A bar that fills from the left (from the right in a language read from there): the track (the
+// returned object) and its "Fill".
 GameObject& MakeProgressBar(World& world, GameObject* parent, std::string name, const Box& box,
                             float fraction, Color fill = colour::go);
 

@@ -1,0 +1,278 @@
+// A class's lessons: checked as set files are, kept offline, gone when the teacher removes them,
+// and played under names of their own.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <functional>
+
+#include "game_scenes_test_support.h"
+#include "levels/level_selection_unlock.h"
+#include "outreach/parent_gate.h"
+#include "platform/backend/recording_backend.h"
+#include "platform/core/game_object.h"
+#include "platform/storage/int_list_file.h"
+#include "platform/ui/input.h"
+#include "practice/sets/question_set_file.h"
+#include "scenes/set_catalogue.h"
+#include "shell/class_lessons.h"
+#include "shell/class_membership.h"
+#include "shell/player_progress.h"
+
+namespace zalvoria {
+namespace {
+
+namespace fs = std::filesystem;
+
+ClassLessonEntry Lesson(long long id, std::string operation, std::string text,
+                        std::string title = "Tens") {
+    ClassLessonEntry entry;
+    entry.id = id;
+    entry.title = std::move(title);
+    entry.operation = std::move(operation);
+    entry.set = "lesson/" + std::to_string(id);
+    entry.text = std::move(text);
+    entry.questions = 2;
+    return entry;
+}
+
+class ClassLessonsTest : public testing::GameScenesTest {
+protected:
+    ClassLessonsTest() {
+        auto made = std::make_unique<RecordingBackend>(/*loggedIn=*/true);
+        recorded = made.get();
+        installed.services.backend = std::move(made);
+        prefs().SetString(ClassMembership::kClassNameKey, "Class 3B");
+        Register();
+    }
+
+    // Opens `scene` and answers the lessons call it makes with `lessons`.
+    void OpenAnswering(const std::string& scene, std::vector<ClassLessonEntry> lessons) {
+        Open(scene);
+        ASSERT_FALSE(recorded->requests().empty());
+        ASSERT_EQ(recorded->requests().back().call, "class/lessons");
+        recorded->AnswerLessons(recorded->requests().size() - 1, std::move(lessons));
+        engine.Advance(2);
+    }
+    bool Shown(const std::string& path) {
+        GameObject* o = engine.world().Find(path);
+        return o != nullptr && o->activeInHierarchy();
+    }
+    static int LogCount(const std::string& line) {
+        int n = 0;
+        for (const auto& l : debugLog().lines()) {
+            n += l == line;
+        }
+        return n;
+    }
+    fs::path Kept() const { return installed.folder.path / kClassLessonsFile; }
+
+    RecordingBackend* recorded = nullptr;
+};
+
+TEST_F(ClassLessonsTest, ALessonIsCheckedAsASetFileIsAndRefusedAloneWithAReason) {
+    struct Case {
+        const char* what;
+        ClassLessonEntry entry;
+        bool kept;
+    };
+    auto with = [](ClassLessonEntry e, auto change) {
+        change(e);
+        return e;
+    };
+    const ClassLessonEntry sound = Lesson(4, "add", "1 + 1 = 2\n2 + 3 = 5");
+    const Case cases[] = {
+        {"sound", sound, true},
+        {"shipped", with(sound, [](auto& e) { e.text = "", e.shipped = "add/hard-set4"; }), true},
+        {"no title", with(sound, [](auto& e) { e.title = ""; }), true},
+        {"unreadable", with(sound, [](auto& e) { e.unreadable = "Text is no text"; }), false},
+        {"id 0", with(sound, [](auto& e) { e.id = 0, e.set = "lesson/0"; }), false},
+        {"another set's key", with(sound, [](auto& e) { e.set = "lesson/5"; }), false},
+        {"unknown operation", with(sound, [](auto& e) { e.operation = "../add"; }), false},
+        {"another operation's lines", with(sound, [](auto& e) { e.text = "6 - 2 = 4"; }), false},
+        {"mixed lines", with(sound, [](auto& e) { e.text = "1 + 1 = 2\n6 - 2 = 4"; }), false},
+        {"no questions", with(sound, [](auto& e) { e.text = ""; }), false},
+        {"too large", with(sound, [](auto& e) { e.text.assign(kMaxQuestionSetBytes + 1, '1'); }),
+         false},
+        {"too long a title", with(sound, [](auto& e) { e.title.assign(201, 'a'); }), false},
+        {"questions and a shipped set", with(sound, [](auto& e) { e.shipped = "add/easy-set1"; }),
+         false},
+        {"a shipped set out of the folder",
+         with(sound, [](auto& e) { e.text = "", e.shipped = "add/../../secret-set1"; }), false},
+        {"a shipped set the game lacks",
+         with(sound, [](auto& e) { e.text = "", e.shipped = "add/easy-set4"; }), false},
+        {"another operation's shipped set",
+         with(sound, [](auto& e) { e.text = "", e.shipped = "minus/easy-set1"; }), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string reason;
+        const auto lesson = CheckClassLesson(c.entry, reason);
+        ASSERT_EQ(lesson.has_value(), c.kept) << reason;
+        if (lesson) {
+            EXPECT_EQ(lesson->progressName, "lesson-4");
+            EXPECT_EQ(lesson->setKey, "lesson/4");
+            EXPECT_EQ(lesson->questions, c.entry.shipped.empty() ? 2 : 1000);
+            EXPECT_EQ(lesson->title, c.entry.title.empty() ? "Lesson 4" : c.entry.title);
+        } else {
+            EXPECT_FALSE(reason.empty());
+        }
+    }
+}
+
+TEST_F(ClassLessonsTest, TheMenuShowsTheKeptLessonsOfItsOperationOfflineAndLosesARemovedOne) {
+    OpenAnswering("menu-add", {Lesson(4, "add", "1 + 1 = 2\n2 + 3 = 5"),
+                               Lesson(5, "minus", "6 - 2 = 4"), Lesson(6, "add", "6 - 2 = 4")});
+    EXPECT_TRUE(Shown("Canvas/Class Lessons"));
+    EXPECT_EQ(Text("Canvas/Class Lessons"), "Class lessons: 1");
+    EXPECT_EQ(LogCount("warning: a class lesson from the server is refused (id 6): the question "
+                       "set lesson 6 is a subtraction set; the addition practice cannot play it"),
+              1);
+    Open("menu-minus");
+    EXPECT_EQ(Text("Canvas/Class Lessons"), "Class lessons: 1");
+
+    // Without the server the kept copy is what shows.
+    recorded->SetLoggedIn(false);
+    const std::size_t calls = recorded->requests().size();
+    Open("menu-add");
+    EXPECT_EQ(recorded->requests().size(), calls);
+    EXPECT_TRUE(Shown("Canvas/Class Lessons"));
+    Tap("Canvas/Class Lessons");
+    EXPECT_EQ(Active(), "lessons-add");
+    EXPECT_EQ(Text("Canvas/Lessons/List/Lesson 1/Title"), "Tens");
+    EXPECT_EQ(Text("Canvas/Lessons/List/Lesson 1/Solved"), "0 / 2");
+    EXPECT_EQ(engine.world().Find("Canvas/Lessons/List/Lesson 2"), nullptr);
+
+    // The teacher removed lesson 4: the next fetch takes it away, here and in the menu.
+    std::ofstream(installed.folder.path / "lesson-4.dat") << "earned";
+    recorded->SetLoggedIn(true);
+    OpenAnswering("lessons-add", {Lesson(5, "minus", "6 - 2 = 4")});
+    EXPECT_EQ(Active(), "lessons-add");
+    EXPECT_TRUE(Shown("Canvas/Empty"));
+    Open("menu-add");
+    EXPECT_FALSE(Shown("Canvas/Class Lessons"));
+    EXPECT_TRUE(fs::exists(installed.folder.path / "lesson-4.dat")) << "nothing earned is lost";
+    Open("menu-minus");
+    EXPECT_TRUE(Shown("Canvas/Class Lessons"));
+}
+
+TEST_F(ClassLessonsTest, NothingShowsOutOfAClassAndAServerSayingSoForgetsTheKeptLessons) {
+    OpenAnswering("menu-add", {Lesson(4, "add", "1 + 1 = 2")});
+    ASSERT_TRUE(fs::exists(Kept()));
+
+    BackendError notInClass;
+    notInClass.kind = BackendError::Kind::final;
+    notInClass.error = "NotInClass";
+    Open("menu-add");
+    recorded->Fail(recorded->requests().size() - 1, notInClass);
+    engine.Advance(2);
+    EXPECT_FALSE(Shown("Canvas/Class Lessons"));
+    EXPECT_FALSE(fs::exists(Kept()));
+
+    // A game in no class asks nothing and shows no lessons, whatever a kept file holds.
+    OpenAnswering("menu-add", {Lesson(4, "add", "1 + 1 = 2")});
+    prefs().DeleteKey(ClassMembership::kClassNameKey);
+    const std::size_t calls = recorded->requests().size();
+    Open("menu-add");
+    EXPECT_EQ(recorded->requests().size(), calls);
+    EXPECT_EQ(engine.world().Find("Canvas/Class Lessons"), nullptr);
+    EXPECT_TRUE(KeptClassLessons().empty());
+}
+
+TEST_F(ClassLessonsTest, AJoinALeaveOrAStatusOfNoClassForgetsTheKeptLessonsAndOtherStatusKeeps) {
+    prefs().SetString("Player Username", "Aisyah");
+    auto last = [this] { return recorded->requests().size() - 1; };
+    auto passGate = [this] {
+        auto* gate = Find("Canvas/Parent Gate").GetComponent<ParentGate>();
+        Tap("Canvas/Parent Gate/Card/Answer " + std::to_string(gate->correctIndex() + 1));
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> act;
+        bool kept;
+    };
+    const Case cases[] = {
+        {"still in the class", [&] { recorded->AnswerClass(last(), "Class 3B"); }, true},
+        {"in no class any more", [&] { recorded->AnswerClass(last(), std::nullopt); }, false},
+        {"joined another class",
+         [&] {
+             recorded->AnswerClass(last(), "Class 3B");
+             engine.Advance(1);
+             Tap("Canvas/Class/Card/Joined/Leave");
+             passGate();
+             recorded->Succeed(last());
+             engine.Advance(1);
+             // Not kept after the leave, and not after a fetch that came after it either.
+             EXPECT_FALSE(fs::exists(Kept()));
+             Find("Canvas/Class/Card/Not Joined/Field/Text")
+                 .GetComponent<InputField>()
+                 ->SetText("KMNPQR");
+             Tap("Canvas/Class/Card/Not Joined/Join");
+             passGate();
+             recorded->AnswerClass(last(), "Class 4C");
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        prefs().SetString(ClassMembership::kClassNameKey, "Class 3B");
+        OpenAnswering("menu-add", {Lesson(4, "add", "1 + 1 = 2")});
+        ASSERT_TRUE(fs::exists(Kept()));
+        Open("settings");
+        Tap("Canvas/Server/Class");
+        ASSERT_EQ(recorded->requests().back().call, "class/status");
+        c.act();
+        engine.Advance(1);
+        EXPECT_EQ(fs::exists(Kept()), c.kept);
+    }
+}
+
+TEST_F(ClassLessonsTest, ALessonPlaysLikeASetUnderItsOwnKeysAndCountsInNoTotal) {
+    OpenAnswering("lessons-add", {Lesson(4, "add", "1 + 1 = 2\n2 + 3 = 5", "Small sums")});
+    Tap("Canvas/Lessons/List/Lesson 1");
+    EXPECT_EQ(Active(), "class-lesson");
+    EXPECT_EQ(Text("Canvas/Header/Title"), "Small sums");
+    EXPECT_EQ(Find("Canvas/Levels/Buttons").childCount(), 2);
+    EXPECT_EQ(engine.world().Find("Canvas/Tabs/Tab 1"), nullptr) << "no tabs for one page";
+
+    Tap("Canvas/Levels/Buttons/Level 1");
+    EXPECT_EQ(Active(), "practice-add");
+    Input::Tap(Find("Canvas/Keypad/Key 2"));
+    Input::Tap(Find("Canvas/Keypad/Check"));
+    engine.Advance(2);
+    EXPECT_TRUE(fs::exists(installed.folder.path / "lesson-4.dat"));
+    EXPECT_EQ(LevelSelectionUnlock::Instance().playerPrefName, "lesson-4 Question Index");
+    for (const char* key : {"add Total Solve Easy", "add Total Solve Easy Set 1",
+                            "add Total Solve Intermediate", "add Total Solve Hard"}) {
+        EXPECT_EQ(prefs().GetInt(key), 0) << key;
+    }
+    EXPECT_EQ(prefs().GetInt("player exp"), 1) << "the experience is the player's own";
+
+    // The ways back lead through the lesson to the lessons and the menu, which counts nothing.
+    Tap("Canvas/Back");
+    EXPECT_EQ(Active(), "class-lesson");
+    EXPECT_EQ(Text("Canvas/Total"), "Total Solve : 1 / 2");
+    Tap("Canvas/Header/Back");
+    EXPECT_EQ(Active(), "lessons-add");
+    EXPECT_EQ(Text("Canvas/Lessons/List/Lesson 1/Solved"), "1 / 2");
+    Tap("Canvas/Header/Back");
+    EXPECT_EQ(Active(), "menu-add");
+    EXPECT_EQ(Text("Canvas/Solved"), "0 / 10\u202f000");
+
+    // A solved list left by a longer lesson of the same number counts only this one's questions.
+    std::string error;
+    ASSERT_TRUE(WriteIntList(installed.folder.path / "lesson-4.dat", {0, 5, 1, 7}, error)) << error;
+    Open("lessons-add");
+    EXPECT_EQ(Text("Canvas/Lessons/List/Lesson 1/Solved"), "2 / 2");
+
+    // Resetting the progress takes the lesson's too; the class stays.
+    ResetPlayerProgress(prefs(), installed.folder.path, GameProgressNames());
+    EXPECT_FALSE(fs::exists(installed.folder.path / "lesson-4.dat"));
+    EXPECT_EQ(ClassMembership::ClassName(), "Class 3B");
+}
+
+}  // namespace
+}  // namespace zalvoria
