@@ -12,6 +12,8 @@
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
+#include <algorithm>
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <filesystem>
@@ -203,6 +205,10 @@ BENCHMARK(BM_ClassPage)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTi
 constexpr int kGameConnections = 16;
 constexpr int kClassChildren = 30;
 constexpr auto kAnswerEvery = std::chrono::seconds(3);
+// The run is cut into slots of half a second, taken in pairs, one of each pair with the class
+// and one without, in an order drawn for each pair.
+constexpr auto kSlot = std::chrono::milliseconds(500);
+constexpr int kPairs = 40;
 
 std::string LoginTicket(HttpClient& client, const std::string& customId) {
     std::optional<RawAnswer> answer = client.Post(
@@ -211,94 +217,137 @@ std::string LoginTicket(HttpClient& client, const std::string& customId) {
     return answer ? json::parse(answer->body)["data"]["SessionTicket"].get<std::string>() : "";
 }
 
+double Percentile(std::vector<double> values, double p) {
+    if (values.empty()) {
+        return 0.0;
+    }
+    std::sort(values.begin(), values.end());
+    return values[std::min(values.size() - 1, size_t(p * double(values.size())))];
+}
+
 // The game's own calls (a statistic update, then the board around the player, in turn) on 16
-// connections, with or without (state.range(0)) a class of 30 children beside them, each
-// sending one question's result every 3 seconds. The figure to compare is the game's p99.
+// connections, with and without a class of 30 children beside them, each child's game sending
+// one question's result every 3 seconds (the batch a solve makes: its set, its question, the
+// totals), spread over the period. The two take turns in half-second slots, paired, each pair
+// in a drawn order, so that both meet the machine's other work alike: a child's answer whose
+// time falls in a slot without the class is not sent, so the class's rate in its own slots is
+// the full one. Each game call counts for the slot it started in. Reported: the game calls'
+// p50 and p99 in the slots without and with the class, and p99_ratio (the goal: at most 1.1).
 void BM_GameCallsBesideClassResults(benchmark::State& state) {
     LoadedClassroom& classroom = Classroom();
-    const bool withClass = state.range(0) != 0;
+    std::vector<HttpClient> games;
+    games.reserve(kGameConnections);
+    std::vector<HeaderList> gameAuth;
+    for (int i = 0; i < kGameConnections; ++i) {
+        games.emplace_back(classroom.port());
+        gameAuth.push_back(
+            {{"X-Authorization", LoginTicket(games.back(), "game-" + std::to_string(i))}});
+    }
+    std::vector<HttpClient> pupils;
+    pupils.reserve(kClassChildren);
+    std::vector<HeaderList> pupilAuth;
+    for (int k = 0; k < kClassChildren; ++k) {
+        pupils.emplace_back(classroom.port());
+        pupilAuth.push_back(
+            {{"X-Authorization", LoginTicket(pupils.back(), "pupil-" + std::to_string(k))}});
+        pupils.back().Post(
+            "/class/join", pupilAuth.back(),
+            json{{"Code", classroom.firstCode()}, {"Name", "Pupil " + std::to_string(k)}}.dump());
+    }
+    // Whether slot i has the class.
+    std::vector<bool> withClass;
+    std::mt19937 draw(29);
+    for (int pair = 0; pair < kPairs; ++pair) {
+        const bool first = draw() % 2 == 0;
+        withClass.push_back(first);
+        withClass.push_back(!first);
+    }
+    const auto length = kSlot * withClass.size();
     for (auto _ : state) {
-        std::vector<std::vector<double>> latencies(kGameConnections);
-        std::vector<int> failures(kGameConnections, 0);
-        std::atomic<int> results{0};
-        std::atomic<int> resultFailures{0};
-        double cpuBefore = CpuSeconds();
-        auto start = Clock::now();
+        const auto start = Clock::now();
+        auto slotOf = [&](Clock::time_point at) {
+            return std::min(withClass.size() - 1, size_t((at - start) / kSlot));
+        };
+        // Per connection: latencies without and with the class.
+        std::vector<std::array<std::vector<double>, 2>> latencies(kGameConnections);
+        std::atomic<int> sent{0};
+        std::atomic<int> refused{0};
         std::vector<std::thread> threads;
         for (int i = 0; i < kGameConnections; ++i) {
             threads.emplace_back([&, i] {
-                HttpClient client(classroom.port());
-                std::string ticket = LoginTicket(client, "game-" + std::to_string(i));
-                HeaderList auth = {{"X-Authorization", ticket}};
-                for (int n = 0; Clock::now() - start < kRun; ++n) {
-                    std::string call =
-                        n % 2 == 0 ? "UpdatePlayerStatistics" : "GetLeaderboardAroundPlayer";
+                for (int n = 0; Clock::now() - start < length; ++n) {
+                    const bool update = n % 2 == 0;
                     json body =
-                        n % 2 == 0
-                            ? json{{"Statistics",
-                                    {{{"StatisticName", "ExperienceTotalScore"}, {"Value", 1}}}}}
-                            : json{{"StatisticName", "ExperienceTotalScore"},
-                                   {"MaxResultsCount", 5}};
-                    auto asked = Clock::now();
+                        update ? json{{"Statistics",
+                                       {{{"StatisticName", "ExperienceTotalScore"}, {"Value", 1}}}}}
+                               : json{{"StatisticName", "ExperienceTotalScore"},
+                                      {"MaxResultsCount", 5}};
+                    const auto asked = Clock::now();
                     std::optional<RawAnswer> answer =
-                        client.Post("/Client/" + call, auth, body.dump());
-                    double ms =
-                        std::chrono::duration<double, std::milli>(Clock::now() - asked).count();
-                    if (!answer || answer->status != 200) {
-                        ++failures[i];
-                        continue;
+                        games[i].Post(update ? "/Client/UpdatePlayerStatistics"
+                                             : "/Client/GetLeaderboardAroundPlayer",
+                                      gameAuth[i], body.dump());
+                    if (answer && answer->status == 200) {
+                        latencies[i][withClass[slotOf(asked)] ? 1 : 0].push_back(
+                            std::chrono::duration<double, std::milli>(Clock::now() - asked)
+                                .count());
                     }
-                    latencies[i].push_back(ms);
                 }
             });
         }
-        if (withClass) {
-            for (int k = 0; k < kClassChildren; ++k) {
-                threads.emplace_back([&, k] {
-                    HttpClient client(classroom.port());
-                    std::string ticket = LoginTicket(client, "pupil-" + std::to_string(k));
-                    HeaderList auth = {{"X-Authorization", ticket}};
-                    client.Post("/class/join", auth,
-                                json{{"Code", classroom.firstCode()},
-                                     {"Name", "Pupil " + std::to_string(k)}}
-                                    .dump());
-                    // Spread over the period, as answers are.
-                    auto next = start + kAnswerEvery * k / kClassChildren;
-                    for (int n = 0; next - start < kRun; ++n, next += kAnswerEvery) {
-                        std::this_thread::sleep_until(next);
-                        json batch = {
-                            {"BatchId", std::to_string(k) + "-" + std::to_string(n) + "-" +
-                                            std::to_string(state.iterations())},
-                            {"Sets",
-                             {{{"Set", "add/easy-set1"}, {"Solved", n}, {"QuestionIndex", n}}}},
-                            {"Questions",
-                             {{{"Set", "add/easy-set1"},
-                               {"Line", "7 + 5 = 12"},
-                               {"WrongTries", n % 3}}}}};
-                        std::optional<RawAnswer> answer =
-                            client.Post("/class/results", auth, batch.dump());
-                        if (answer && answer->status == 200) {
-                            ++results;
-                        } else {
-                            ++resultFailures;
-                        }
+        for (int k = 0; k < kClassChildren; ++k) {
+            threads.emplace_back([&, k] {
+                auto next = start + kAnswerEvery * k / kClassChildren;
+                for (int n = 0; next - start < length; ++n, next += kAnswerEvery) {
+                    if (!withClass[slotOf(next)]) {
+                        continue;
                     }
-                });
-            }
+                    std::this_thread::sleep_until(next);
+                    json body = {{"BatchId", "p" + std::to_string(k) + "-" + std::to_string(n) +
+                                                 "-" + std::to_string(state.iterations())},
+                                 {"Experience", 100 + n},
+                                 {"HighScore", 40},
+                                 {"Sets",
+                                  {{{"Set", "add/easy-set1"},
+                                    {"Solved", n},
+                                    {"QuestionIndex", n},
+                                    {"LastActive", 1'700'000'000 + n}}}},
+                                 {"Questions",
+                                  {{{"Set", "add/easy-set1"},
+                                    {"Line", std::to_string(n % 50) +
+                                                 " + 5 = " + std::to_string(n % 50 + 5)},
+                                    {"WrongTries", n % 3},
+                                    {"Help", n % 7 == 0},
+                                    {"Steps", n % 5 == 0}}}}};
+                    std::optional<RawAnswer> answer =
+                        pupils[k].Post("/class/results", pupilAuth[k], body.dump());
+                    ++(answer && answer->status == 200 ? sent : refused);
+                }
+            });
         }
         for (std::thread& thread : threads) {
             thread.join();
         }
-        double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-        bench::ReportLoad(state, latencies, failures, seconds, CpuSeconds() - cpuBefore,
-                          "process_cpu_us");
-        state.counters["class_results"] = results.load();
-        state.counters["class_failed"] = resultFailures.load();
+        std::array<std::vector<double>, 2> pooled;
+        for (const auto& each : latencies) {
+            for (int mode = 0; mode < 2; ++mode) {
+                pooled[mode].insert(pooled[mode].end(), each[mode].begin(), each[mode].end());
+            }
+        }
+        const double p99Without = Percentile(pooled[0], 0.99);
+        const double p99With = Percentile(pooled[1], 0.99);
+        state.counters["calls_without"] = double(pooled[0].size());
+        state.counters["calls_with"] = double(pooled[1].size());
+        state.counters["p50_without_ms"] = Percentile(pooled[0], 0.5);
+        state.counters["p50_with_ms"] = Percentile(pooled[1], 0.5);
+        state.counters["p99_without_ms"] = p99Without;
+        state.counters["p99_with_ms"] = p99With;
+        state.counters["p99_ratio"] = p99Without > 0 ? p99With / p99Without : 0.0;
+        state.counters["class_results"] = sent.load();
+        state.counters["class_failed"] = refused.load();
     }
 }
 BENCHMARK(BM_GameCallsBesideClassResults)
-    ->Arg(0)
-    ->Arg(1)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();

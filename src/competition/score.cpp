@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "leaderboard/class_outbox.h"
 #include "leaderboard/display_name_rule.h"
 #include "leaderboard/name_check.h"
 #include "leaderboard/name_payment.h"
@@ -105,6 +106,7 @@ void Score::CheckHighScore() {
     preferences().WriteTogether([&] {
         preferences().SetInt(kHighScoreKey, s);
         StatisticOutbox::Run().Keep(PlayfabManager::kHighScoreStatistic, s);
+        ClassOutbox::KeepTotals();
     });
     StatisticOutbox::Run().Hold(PlayfabManager::kHighScoreStatistic);
     if (panelNewHighScore) {

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "leaderboard/class_outbox.h"
 #include "leaderboard/display_name_rule.h"
 #include "leaderboard/name_check.h"
 #include "leaderboard/player_info.h"
@@ -42,6 +43,7 @@ void PlayfabManager::Start() {
         loggedInPlayfabId = preferences().GetString(kPlayfabIdKey);
         // A screen that needs the service is a good moment for what waited.
         SendOutboxThenBoards();
+        ClassOutbox::SendWaiting();
     } else {
         Log("Player not login. Call login function");
         Login();
@@ -176,6 +178,7 @@ void PlayfabManager::OnLoginSuccess(const LoginResult& result) {
     }
     SendOutboxThenBoards();
     sendsMade();
+    ClassOutbox::SendWaiting();
 }
 
 void PlayfabManager::SubmitPlayerName(const std::optional<std::string>& playerName,

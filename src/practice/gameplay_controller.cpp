@@ -92,6 +92,8 @@ void GameplayController::ShowNewQuestion(int index) {
     // A new question is open again; Erase() ignores a solved one.
     solved_ = false;
     wrongTries_ = 0;
+    helpUsed_ = false;
+    stepsUsed_ = false;
     boughtInSight_ = false;
     Erase();
     if (parentExpression) {

@@ -192,6 +192,9 @@ public:
     bool solved() const { return solved_; }
     // Wrong verdicts on the question shown now.
     int wrongTries() const { return wrongTries_; }
+    // The worked steps were opened for the question shown now ("Show me how", or working it
+    // step by step): a class hears of it with the solve.
+    void NoteWorkedSteps() { stepsUsed_ = true; }
 
     // While set, the keypad's digit, point and erase-one keys go here first (the key's text, or
     // "Backspace"): working a question step by step takes them. It says whether it took the key.
@@ -228,6 +231,8 @@ private:
     void TestAnswer();
     void FoldForTest(const std::string& token, int position);
     void PayRewards();
+    // A class joined hears of the solve: the set, the line, the wrong tries, Help and steps.
+    void KeepClassResult();
     void ShowCompliment();
     // The completion panel as it is read: the compliment, the points, a first solve, the level
     // and its rank.
@@ -251,6 +256,8 @@ private:
     int shownIndex_ = 0;
     bool solved_ = false;
     int wrongTries_ = 0;
+    bool helpUsed_ = false;       // the answer was revealed for gems
+    bool stepsUsed_ = false;      // the worked steps were opened
     bool boughtInSight_ = false;  // a bought answer never seen is shown again, not yet checked
     bool movingOn_ = false;
     RoutineId layoutRoutine_ = 0;

@@ -4,6 +4,7 @@
 // answer for gems and the way back.
 #include <algorithm>
 
+#include "leaderboard/class_outbox.h"
 #include "leaderboard/playfab_manager.h"
 #include "leaderboard/stored_player_name.h"
 #include "levels/level_selection_manager.h"
@@ -53,6 +54,7 @@ void GameplayController::PayRewards() {
         });
         GuardedStep([&] { LevelSelectionUnlock::Instance().AddLevelUnlockData(shownIndex_); });
         GuardedStep([&] { LevelSelectionManager::Instance().UpdateTotalSolve(); });
+        GuardedStep([&] { KeepClassResult(); });
     });
     if (!saved) {
         // Nothing of the solve was kept: the panel says so rather than show points and a first
@@ -71,6 +73,19 @@ void GameplayController::PayRewards() {
         }
         ShowKeptProgress();
     }
+}
+
+void GameplayController::KeepClassResult() {
+    LevelSelectionUnlock& unlock = LevelSelectionUnlock::Instance();
+    ClassSolve solve;
+    solve.set = unlock.fileName;
+    solve.line = questionFull;
+    solve.wrongTries = wrongTries_;
+    solve.help = helpUsed_ || boughtInSight_;
+    solve.steps = stepsUsed_;
+    solve.solved = static_cast<int>(unlock.levelUnlockData.size());
+    solve.questionIndex = unlock.NextOpenQuestion();
+    ClassOutbox::KeepSolve(solve);
 }
 
 void GameplayController::ShowKeptProgress() {
@@ -101,6 +116,7 @@ void GameplayController::SolveQuestionUsingDiamond(int value) {
     }
     // Bought before and not yet seen (the game stopped in between): shown for nothing.
     if (boughtInSight_) {
+        helpUsed_ = true;
         typed.text = answer;
         CheckAnswer();
         if (panelSolve) {
@@ -120,6 +136,7 @@ void GameplayController::SolveQuestionUsingDiamond(int value) {
         if (!questionIndexKey_.empty()) {
             preferences().SetInt(RevealedKey(), shownIndex_);
         }
+        helpUsed_ = true;
         typed.text = answer;
         CheckAnswer();
     });

@@ -134,6 +134,9 @@ void WorkedStepsController::Update() {
 
 void WorkedStepsController::Open(Mode mode) {
     mode_ = mode;
+    if (gameplay) {
+        gameplay->NoteWorkedSteps();
+    }
     if (panelSteps) {
         panelSteps->SetActive(true);
         engine().tweens().Restart(*panelSteps, "move in");

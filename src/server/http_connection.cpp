@@ -14,6 +14,7 @@
 #include <mutex>
 #include <optional>
 
+#include "server/class_calls.h"
 #include "server/request_reader.h"
 #include "server/static_files.h"
 
@@ -239,6 +240,9 @@ asio::awaitable<Answered> Answer(ConnectionContext& context, beast::tcp_stream& 
         answered.answer = context.files->Answer(request);
     } else if (context.callPool != nullptr) {
         answered.answer = co_await RouteOnPool(*context.callPool,
+                                               [&] { return context.router->Handle(request); });
+    } else if (context.classPool != nullptr && ClassCalls::Claims(request.target)) {
+        answered.answer = co_await RouteOnPool(*context.classPool,
                                                [&] { return context.router->Handle(request); });
     } else {
         answered.answer = context.router->Handle(request);

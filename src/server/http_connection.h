@@ -48,6 +48,10 @@ struct ConnectionContext {
     ConnectionRegistry* registry = nullptr;
     // Set when calls wait on a network store: they run here, off the serving threads.
     boost::asio::thread_pool* callPool = nullptr;
+    // Set with the embedded store: the classroom's calls run here, so that a class's commit
+    // (which waits for its disk) or a teacher's slow password check never holds a serving
+    // thread that the game's calls are waiting on.
+    boost::asio::thread_pool* classPool = nullptr;
     std::string trustedProxy;
     // Set when the server also serves the web build's files.
     const StaticFiles* files = nullptr;

@@ -38,6 +38,9 @@ constexpr auto kAwait = asio::as_tuple(asio::use_awaitable);
 constexpr auto kAcceptBackoff = std::chrono::milliseconds(50);
 // How often a stop looks whether the busy connections have finished.
 constexpr auto kDrainPoll = std::chrono::milliseconds(10);
+// Threads for the classroom's calls with the embedded store: two, so that a teacher's login
+// (a slow password hash) leaves one for the children's results.
+constexpr size_t kClassThreads = 2;
 
 // One per core the process may run on (taskset narrows it), unless asked otherwise.
 size_t ServingThreads(size_t asked) {
@@ -170,6 +173,7 @@ struct LeaderboardServer::Runtime {
     ConnectionRegistry registry;
     ConnectionContext context;
     std::optional<asio::thread_pool> callPool;
+    std::optional<asio::thread_pool> classPool;
     std::unique_ptr<StaticFiles> files;
     std::unique_ptr<TlsFront> tls;
     std::atomic<bool> drainStarted{false};
@@ -272,6 +276,9 @@ bool LeaderboardServer::Serve() {
     if (leaderboard_->CallsWaitOnTheNetwork()) {
         runtime.callPool.emplace(options_.storeConnections);
         runtime.context.callPool = &*runtime.callPool;
+    } else {
+        runtime.classPool.emplace(kClassThreads);
+        runtime.context.classPool = &*runtime.classPool;
     }
     asio::co_spawn(runtime.io(), runtime.Accept(), asio::detached);
     // With a Redis store each loop has its own connection to it, used only from its thread,
@@ -296,8 +303,10 @@ bool LeaderboardServer::Serve() {
     for (std::thread& helper : helpers) {
         helper.join();
     }
-    if (runtime.callPool) {
-        runtime.callPool->join();
+    for (std::optional<asio::thread_pool>* pool : {&runtime.callPool, &runtime.classPool}) {
+        if (*pool) {
+            (*pool)->join();
+        }
     }
     return true;
 }

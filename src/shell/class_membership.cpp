@@ -39,7 +39,7 @@ std::string FailureLine(const BackendError& error) {
 }  // namespace
 
 std::string ClassMembership::ClassName() {
-    return preferences().GetString(kClassNameKey);
+    return ClassOutbox::ClassName();
 }
 
 void ClassMembership::Start() {
@@ -53,9 +53,11 @@ void ClassMembership::Start() {
     backend().GetClassStatus(
         [self](const std::optional<std::string>& className) {
             if (className) {
+                // Renamed by the teacher: the same class, so what waits still goes to it.
                 preferences().SetString(kClassNameKey, *className);
+                ClassOutbox::SendWaiting();
             } else {
-                preferences().DeleteKey(kClassNameKey);
+                ClassOutbox::Left();
             }
             if (!className) {
                 ForgetClassLessons();
@@ -123,7 +125,7 @@ void ClassMembership::Join() {
                     code, name,
                     [live](const std::string& className) {
                         // Kept even when the screen has gone: the server has the child now.
-                        preferences().SetString(kClassNameKey, className);
+                        ClassOutbox::Joined(className);
                         Log("joined the class " + className);
                         ForgetClassLessons();
                         if (ClassMembership* screen = live()) {
@@ -159,7 +161,7 @@ void ClassMembership::Leave() {
             try {
                 backend().LeaveClass(
                     [live] {
-                        preferences().DeleteKey(kClassNameKey);
+                        ClassOutbox::Left();
                         Log("left the class");
                         ForgetClassLessons();
                         if (ClassMembership* screen = live()) {

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "leaderboard/class_outbox.h"
 #include "platform/core/behaviour.h"
 #include "platform/core/ref.h"
 
@@ -13,7 +14,9 @@ struct InputField;
 struct TextLabel;
 
 // The class on the school's server that this game has joined, if any: its name is kept under
-// kClassNameKey and shown at home. Nothing leaves the device about a class before a join.
+// kClassNameKey and shown at home. Nothing leaves the device about a class before a join; once
+// joined, each solve's results go to the class through the ClassOutbox, until the class is
+// left (or the server says the child is in it no more).
 //
 // On the settings screen, for a grown-up only: "Join" takes the code typed in `inputCode` and,
 // once the parent gate is answered right, sends it with the player's chosen name; "Leave the
@@ -23,7 +26,7 @@ struct TextLabel;
 // and `goNotJoined` while not. Resetting the progress keeps the class (it is left only here).
 class ClassMembership final : public Behaviour {
 public:
-    static constexpr const char* kClassNameKey = "Class Name";
+    static constexpr const char* kClassNameKey = ClassOutbox::kClassNameKey;
 
     Ref<InputField> inputCode;
     Ref<TextLabel> textStatus;

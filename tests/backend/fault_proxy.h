@@ -1,9 +1,10 @@
 #pragma once
 
 // A loopback proxy in front of a real leaderboard server that spoils the answers of statistics
-// updates after the server took them: the update is applied, and the client hears nothing, a
-// dropped connection, an error or garbage. Every other call passes through. It also keeps the
-// update ids the client sent, in order.
+// updates (or of another call, by its path) after the server took them: the update is applied,
+// and the client hears nothing, a dropped connection, an error or garbage. Every other call
+// passes through. It also keeps the update ids the client sent, in order, and the path of
+// every call.
 
 #include <arpa/inet.h>
 #include <fcntl.h>
@@ -54,10 +55,19 @@ public:
 
     std::string url() const { return "http://127.0.0.1:" + std::to_string(port_); }
 
-    // The next `count` statistics updates get `fault` once the server answered them.
-    void Spoil(AfterCommit fault, int count) {
+    // The next `count` statistics updates (or calls to `path`) get `fault` once the server
+    // answered them.
+    void Spoil(AfterCommit fault, int count,
+               const std::string& path = "/Client/UpdatePlayerStatistics") {
+        std::lock_guard lock(mutex_);
+        spoiledPath_ = path;
         fault_ = fault;
         spoilsLeft_ = count;
+    }
+    // The path of every call so far, in order.
+    std::vector<std::string> paths() const {
+        std::lock_guard lock(mutex_);
+        return paths_;
     }
     // The X-Zalvoria-Update-Id of every statistics update so far ("" where it had none).
     std::vector<std::string> updateIds() const {
@@ -162,14 +172,21 @@ private:
             return;
         }
         const bool statistics = call.find("/Client/UpdatePlayerStatistics") != std::string::npos;
-        if (statistics) {
-            const std::size_t at = Header(call, "x-zalvoria-update-id:");
+        bool spoiled = false;
+        {
             std::lock_guard lock(mutex_);
-            ids_.push_back(at == std::string::npos ? std::string()
-                                                   : call.substr(at, call.find("\r\n", at) - at));
+            const std::size_t path = call.find(' ') + 1;
+            paths_.push_back(call.substr(path, call.find(' ', path) - path));
+            spoiled = paths_.back() == spoiledPath_;
+            if (statistics) {
+                const std::size_t at = Header(call, "x-zalvoria-update-id:");
+                ids_.push_back(at == std::string::npos
+                                   ? std::string()
+                                   : call.substr(at, call.find("\r\n", at) - at));
+            }
         }
         const std::string answer = Forward(call);
-        if (!statistics || spoilsLeft_.fetch_sub(1) <= 0) {
+        if (!spoiled || spoilsLeft_.fetch_sub(1) <= 0) {
             Send(fd, answer);
             return;
         }
@@ -218,6 +235,8 @@ private:
     std::atomic<int> spoilsLeft_{0};
     mutable std::mutex mutex_;
     std::vector<std::string> ids_;
+    std::vector<std::string> paths_;
+    std::string spoiledPath_ = "/Client/UpdatePlayerStatistics";
     std::thread acceptor_;
     std::vector<std::thread> connections_;  // the acceptor's alone until it is joined
 };

@@ -1,7 +1,6 @@
 #include "platform/backend/http_backend.h"
 
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <atomic>
 #include <fstream>
@@ -10,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "backend/made_class.h"
 #include "backend/server_process.h"
 #include "platform/services/frame_wake.h"
 #include "platform/temp_folder.h"
@@ -101,29 +101,8 @@ protected:
         Settle(client);
         return o;
     }
-    // A teacher and their class with `code`, written where the server keeps its classes.
     void MakeClass(const std::string& name, const std::string& code) {
-        const std::string path = (folder.path / "board.sqlite.classes").string();
-        sqlite3* db = nullptr;
-        ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
-        sqlite3_busy_timeout(db, 10000);
-        sqlite3_stmt* insert = nullptr;
-        ASSERT_EQ(sqlite3_exec(db,
-                               "INSERT OR IGNORE INTO class_teachers(id, name, password_hash, "
-                               "created) VALUES (1, 'Ms Rivera', 'x', 0)",
-                               nullptr, nullptr, nullptr),
-                  SQLITE_OK)
-            << sqlite3_errmsg(db);
-        ASSERT_EQ(sqlite3_prepare_v2(db,
-                                     "INSERT INTO classes(teacher, name, code, created) "
-                                     "VALUES (1, ?, ?, 0)",
-                                     -1, &insert, nullptr),
-                  SQLITE_OK);
-        sqlite3_bind_text(insert, 1, name.c_str(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_text(insert, 2, code.c_str(), -1, SQLITE_TRANSIENT);
-        EXPECT_EQ(sqlite3_step(insert), SQLITE_DONE) << sqlite3_errmsg(db);
-        sqlite3_finalize(insert);
-        sqlite3_close(db);
+        testing::MakeClass(folder.path / "board.sqlite.classes", name, code);
     }
     Outcome Around(HttpBackend& client, const std::string& statistic, int count) {
         Outcome o;

@@ -1,5 +1,6 @@
 #include "platform/engine/services.h"
 
+#include <chrono>
 #include <stdexcept>
 
 #include "platform/storage/install_id.h"
@@ -81,6 +82,15 @@ BackendClient& backend() {
 }
 Random& random() {
     return services().random;
+}
+std::int64_t CalendarSeconds() {
+    const Services& current = services();
+    if (current.calendar) {
+        return current.calendar();
+    }
+    return std::chrono::duration_cast<std::chrono::seconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
 }
 ShareSheet& shareSheet() {
     return *services().shareSheet;

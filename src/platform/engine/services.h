@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -34,6 +35,9 @@ struct Services {
     // there is no screen to take.
     std::function<bool(const std::filesystem::path&, std::string& error)> captureScreen;
     Random random;
+    // The date as the device's clock has it, in seconds since 1970: only for what is stored or
+    // sent with a date (when a set was last played), never for timing. Unset: the system clock.
+    std::function<std::int64_t()> calendar;
     DataFolders folders;
     Assets assets;  // none given: every asset reads as missing
 
@@ -78,6 +82,8 @@ Speech& speech();
 // The leaderboard service client; its replies are delivered by the frame loop.
 BackendClient& backend();
 Random& random();
+// Seconds since 1970 by the installed services' calendar (see Services::calendar).
+std::int64_t CalendarSeconds();
 ShareSheet& shareSheet();
 LinkOpener& links();
 // The installed services' assets; without services, a folder-less one (every asset missing).
