@@ -22,7 +22,9 @@ cd "$(dirname "$0")/.."
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
+# The engine shows no text of its own, but for the words a voice reads for a sum's signs.
 mapfile -t sources < <(git ls-files 'src/*.cpp' 'src/*.h' | grep -vE '^src/(server|platform)/')
+sources+=(src/platform/services/language.cpp)
 
 # The whole-text assignments, as T("...") lines.
 grep -hE '(->|\.)(text|placeholder) = [^+;]*"[^+]*;' "${sources[@]}" | grep -vE '\<(T|TN|Fill)\(' |

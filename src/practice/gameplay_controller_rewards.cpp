@@ -91,7 +91,8 @@ void GameplayController::ShowCompliment() {
         word = complimentWords[std::size_t(random().Range(0, int(complimentWords.size())))];
     }
     // With no stored name the blank stays: the compliment, a blank and the fixed ending.
-    textCongratulation->text = word + " " + StoredPlayerName() + ", your answer is correct!";
+    textCongratulation->text = Fill(T("{praise} {name}, your answer is correct!"),
+                                    {{"praise", T(word)}, {"name", StoredPlayerName()}});
 }
 
 void GameplayController::SolveQuestionUsingDiamond(int value) {

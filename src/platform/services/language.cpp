@@ -43,11 +43,15 @@ std::string Written(std::string_view number, const NumberStyle& style) {
 
 const std::vector<LanguageInfo>& KnownLanguages() {
     static const std::vector<LanguageInfo> languages = {
-        {"en", "English", {"."}},          {"es", "Español", {","}},
-        {"fr", "Français", {","}},         {"pt-BR", "Português", {","}},
-        {"de", "Deutsch", {","}},          {"ru", "Русский", {","}},
-        {"id", "Bahasa Indonesia", {","}}, {"ar", "العربية", {"."}, true},
-        {"zh-Hans", "中文", {"."}},
+        {"en", "English", {"."}, false, {"en-us", "en-US", "."}},
+        {"es", "Español", {","}, false, {"es", "es", ","}},
+        {"fr", "Français", {","}, false, {"fr", "fr", ","}},
+        {"pt-BR", "Português", {","}, false, {"pt-br", "pt-BR", ","}},
+        {"de", "Deutsch", {","}, false, {"de", "de", ","}},
+        {"ru", "Русский", {","}, false, {"ru", "ru", ","}},
+        {"id", "Bahasa Indonesia", {","}, false, {"id", "id", ","}},
+        {"ar", "العربية", {"."}, true, {"ar", "ar", "."}},
+        {"zh-Hans", "中文", {"."}, false, {"cmn", "zh-CN", ".", true}},
     };
     return languages;
 }
@@ -79,6 +83,7 @@ bool UseLanguage(const Assets& assets, std::string_view code, std::string& error
     Language language;
     language.code = std::string(info->code);
     language.numbers = info->numbers;
+    language.voice = info->voice;
     if (arabicIndicDigits && info->code == "ar") {
         language.numbers = {"\u066B", true};  // the Arabic decimal separator
     }
@@ -151,6 +156,128 @@ std::string Fill(std::string_view text,
         }
     }
     out += text.substr(at);
+    return out;
+}
+
+namespace {
+
+bool IsDigitAt(std::string_view text, std::size_t at) {
+    return at < text.size() && text[at] >= '0' && text[at] <= '9';
+}
+
+// The length of an Arabic-Indic digit (U+0660 to U+0669) at `at`, and its value; 0 if none.
+std::size_t IndicDigitAt(std::string_view text, std::size_t at, char& digit) {
+    if (at + 1 < text.size() && text[at] == '\xd9' && (unsigned char)text[at + 1] >= 0xa0 &&
+        (unsigned char)text[at + 1] <= 0xa9) {
+        digit = char('0' + ((unsigned char)text[at + 1] - 0xa0));
+        return 2;
+    }
+    return 0;
+}
+
+// The number that starts at `at` (Latin or Arabic-Indic digits, with groups and one decimal
+// sign between digits), in plain digits with "." as its point; `at` moves past it. Empty when
+// no digit starts there.
+std::string NumberAt(std::string_view text, std::size_t& at, const NumberStyle& drawn) {
+    std::string digits;
+    bool point = false;
+    while (at < text.size()) {
+        char d = 0;
+        if (IsDigitAt(text, at)) {
+            digits += text[at++];
+            continue;
+        }
+        if (const std::size_t n = IndicDigitAt(text, at, d)) {
+            digits += d;
+            at += n;
+            continue;
+        }
+        if (digits.empty()) {
+            break;
+        }
+        // A gap or a decimal sign counts only with a digit after it.
+        std::size_t sign = 0;
+        bool isPoint = false;
+        for (const std::string_view s : {kDigitGroupGap, std::string_view{"."}, drawn.decimalSign,
+                                         std::string_view{"\u066B"}}) {
+            if (!s.empty() && text.substr(at, s.size()) == s) {
+                sign = s.size();
+                isPoint = s != kDigitGroupGap;
+                break;
+            }
+        }
+        char next = 0;
+        if (sign == 0 || (!IsDigitAt(text, at + sign) && !IndicDigitAt(text, at + sign, next)) ||
+            (isPoint && point)) {
+            break;
+        }
+        if (isPoint) {
+            digits += '.';
+            point = true;
+        }
+        at += sign;
+    }
+    return digits;
+}
+
+// The catalogue's word for a sign written between two numbers; empty for anything else.
+std::string SignWord(std::string_view sign) {
+    if (sign == "+") {
+        return T("plus");
+    }
+    if (sign == "-" || sign == "\u2212") {
+        return T("minus");
+    }
+    if (sign == "x" || sign == "\u00d7") {
+        return T("times");
+    }
+    if (sign == "\u00f7") {
+        return T("divided by");
+    }
+    if (sign == "=") {
+        return T("is");
+    }
+    return {};
+}
+
+}  // namespace
+
+std::string VoiceLine(std::string_view line) {
+    const Language& language = Current();
+    std::vector<std::string> numbers;
+    std::string out;
+    std::size_t at = 0;
+    while (at < line.size()) {
+        char d = 0;
+        if (IsDigitAt(line, at) || IndicDigitAt(line, at, d)) {
+            const std::string number = NumberAt(line, at, language.numbers);
+            numbers.push_back(number);
+            for (const char c : number) {
+                out += c == '.' ? language.voice.decimalSign : std::string_view(&c, 1);
+            }
+            continue;
+        }
+        // A sign standing alone between blanks: its word.
+        if (line[at] == ' ') {
+            const std::size_t end = line.find(' ', at + 1);
+            if (end != std::string_view::npos) {
+                const std::string word = SignWord(line.substr(at + 1, end - at - 1));
+                if (!word.empty()) {
+                    out += ' ' + word;
+                    at = end;
+                    continue;
+                }
+            }
+        }
+        out += line[at++];
+    }
+    if (language.voice.numbersOnly) {
+        std::string only;
+        for (const std::string& n : numbers) {
+            only += (only.empty() ? "" : ", ") + n;
+        }
+        return only;
+    }
     return out;
 }
 
