@@ -158,8 +158,9 @@ Routine GameplayController::IEDrawQuestion(int index) {
         textCannotPlay->text = AnswerProblemForChild(answer).value_or("");
     }
     panelCannotPlay->SetActive(true);
-    ReadAloud(SpokenSentence("This question cannot be played. " +
-                             (textCannotPlay ? textCannotPlay->text : std::string())));
+    ReadAloud(
+        SpokenSentence(Fill(T("This question cannot be played. {why}"),
+                            {{"why", textCannotPlay ? T(textCannotPlay->text) : std::string()}})));
 }
 
 void GameplayController::EnterNumber(const std::string& value) {
@@ -274,7 +275,7 @@ void GameplayController::WrongAnswer() {
     ShowMark(1);
     PlayAudio::PlayIfLive(clipWrong);
     if (!autoplayTesting) {
-        ReadAloud("That is wrong. Try again.");
+        ReadAloud(T("That is wrong. Try again."));
     }
 }
 

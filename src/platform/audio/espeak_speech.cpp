@@ -16,7 +16,7 @@ std::string voiceInUse = "en-us";
 
 // The current language's voice, or English when espeak-ng has none for it.
 void UseLanguagesVoice() {
-    const std::string wanted(CurrentLanguage().voice.espeakVoice);
+    const std::string wanted(CurrentVoice().espeakVoice);
     if (wanted == voiceInUse) {
         return;
     }

@@ -16,8 +16,7 @@ void RecordingSpeech::Speak(std::string_view text, float volume) {
         return;
     }
     const double now = Time().time;
-    lines_.push_back(
-        {std::string(text), volume, now, std::string(CurrentLanguage().voice.espeakVoice)});
+    lines_.push_back({std::string(text), volume, now, std::string(CurrentVoice().espeakVoice)});
     endsAt_ = now + kSecondsPerCharacter * static_cast<double>(text.size());
     Log("read aloud: " + std::string(text));
 }

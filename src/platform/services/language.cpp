@@ -69,6 +69,12 @@ const Language& CurrentLanguage() {
     return Current();
 }
 
+const VoiceStyle& CurrentVoice() {
+    static const VoiceStyle english;
+    const LanguageInfo* info = FindLanguage(Current().code);
+    return info ? info->voice : english;
+}
+
 void UseLanguage(Language language) {
     Current() = std::move(language);
 }
@@ -83,7 +89,6 @@ bool UseLanguage(const Assets& assets, std::string_view code, std::string& error
     Language language;
     language.code = std::string(info->code);
     language.numbers = info->numbers;
-    language.voice = info->voice;
     if (arabicIndicDigits && info->code == "ar") {
         language.numbers = {"\u066B", true};  // the Arabic decimal separator
     }
@@ -244,6 +249,7 @@ std::string SignWord(std::string_view sign) {
 
 std::string VoiceLine(std::string_view line) {
     const Language& language = Current();
+    const VoiceStyle& voice = CurrentVoice();
     std::vector<std::string> numbers;
     std::string out;
     std::size_t at = 0;
@@ -253,7 +259,7 @@ std::string VoiceLine(std::string_view line) {
             const std::string number = NumberAt(line, at, language.numbers);
             numbers.push_back(number);
             for (const char c : number) {
-                out += c == '.' ? language.voice.decimalSign : std::string_view(&c, 1);
+                out += c == '.' ? voice.decimalSign : std::string_view(&c, 1);
             }
             continue;
         }
@@ -271,7 +277,7 @@ std::string VoiceLine(std::string_view line) {
         }
         out += line[at++];
     }
-    if (language.voice.numbersOnly) {
+    if (voice.numbersOnly) {
         std::string only;
         for (const std::string& n : numbers) {
             only += (only.empty() ? "" : ", ") + n;

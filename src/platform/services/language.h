@@ -61,11 +61,12 @@ struct Language {
     std::string code{kEnglish};
     MessageCatalogue catalogue;
     NumberStyle numbers;
-    VoiceStyle voice;
 };
 
 // The language in use (English until one is chosen).
 const Language& CurrentLanguage();
+// How the voice reads the language in use (English's for a code the game does not ship).
+const VoiceStyle& CurrentVoice();
 void UseLanguage(Language language);
 // Loads the catalogue of the shipped language `code` from `assets` and uses it. English needs
 // none. False (with the reason in `error`, English kept) for a code the game does not ship or a

@@ -38,7 +38,7 @@ void WebSpeech::Speak(std::string_view text, float volume) {
         return;
     }
     const std::string line(text);
-    const std::string language(CurrentLanguage().voice.pageLanguage);
+    const std::string language(CurrentVoice().pageLanguage);
     PageSpeak(line.c_str(), language.c_str(), volume);
 }
 

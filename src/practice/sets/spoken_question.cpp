@@ -24,7 +24,7 @@ std::string SpokenNumber(std::string_view number) {
 }
 
 std::string SpokenQuestion(const QuestionLine& line, Operators operators) {
-    if (CurrentLanguage().voice.numbersOnly) {
+    if (CurrentVoice().numbersOnly) {
         std::string numbers;
         for (const Operand& operand : line.operands) {
             numbers += (numbers.empty() ? "" : " ") + operand.text;
@@ -44,7 +44,7 @@ std::string SpokenQuestion(const QuestionLine& line, Operators operators) {
 }
 
 std::string SpokenExpression(const std::vector<std::string>& tokens) {
-    if (CurrentLanguage().voice.numbersOnly) {
+    if (CurrentVoice().numbersOnly) {
         std::string numbers;
         for (const std::string& token : tokens) {
             if (token == "=") {
