@@ -92,6 +92,13 @@ TEST(Language, NumbersAreDrawnWithTheLanguagesSignAndDigits) {
          "\u0661\u0662" + gap + "\u0663\u0664\u0665\u066B\u0665"},
         {"127.0.0.1 v1.2", false, "127.0.0.1 v1.2", "127.0.0.1 v1.2"},  // no numbers
         {"Set 2", false, "Set 2", "Set \u0662"},
+        // A number ending a clause of a sentence keeps the clause's mark.
+        {"Write 5.", false, "Write 5.", "Write \u0665."},
+        {"Divide 45.5 by 7, then 1.25.", false, "Divide 45,5 by 7, then 1,25.",
+         "Divide \u0664\u0665\u066B\u0665 by \u0667, then \u0661\u066B\u0662\u0665."},
+        {"Take 2.5, then 3.5\u202F?", false, "Take 2,5, then 3,5\u202F?",
+         "Take \u0662\u066B\u0665, then \u0663\u066B\u0665\u202F?"},
+        {"12.", false, "12,", "\u0661\u0662\u066B"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(DrawnNumbers(c.text, german, c.group), c.de) << c.text;

@@ -181,10 +181,10 @@ TEST_F(ReadAloudTest, EachLanguageReadsAQuestionAndAStepInItsOwnWordsAndDigits) 
          "\u043f\u043b\u044e\u0441 3."},
         {"id", false, "id", "1,5 tambah 2,3", "Jumlahkan persepuluhan: 5 tambah 3."},
         {"ar", false, "ar", "1.5 \u0632\u064e\u0627\u0626\u0650\u062f 2.3",
-         "\u0627\u062c\u0652\u0645\u064e\u0639\u0652 \u0627\u0644\u0623\u064e\u0639\u0652"
+         "\u0627\u062c\u0652\u0645\u064e\u0639\u0650 \u0627\u0644\u0623\u064e\u0639\u0652"
          "\u0634\u064e\u0627\u0631: 5 \u0632\u064e\u0627\u0626\u0650\u062f 3."},
         {"ar", true, "ar", "1.5 \u0632\u064e\u0627\u0626\u0650\u062f 2.3",
-         "\u0627\u062c\u0652\u0645\u064e\u0639\u0652 \u0627\u0644\u0623\u064e\u0639\u0652"
+         "\u0627\u062c\u0652\u0645\u064e\u0639\u0650 \u0627\u0644\u0623\u064e\u0639\u0652"
          "\u0634\u064e\u0627\u0631: 5 \u0632\u064e\u0627\u0626\u0650\u062f 3."},
         {"zh-Hans", false, "cmn", "1.5, 2.3", "5, 3"},
     };

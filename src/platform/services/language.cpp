@@ -292,11 +292,33 @@ std::string DrawnNumbers(std::string_view text, const NumberStyle& style, bool g
     if (plain) {
         return groupDigits ? GroupNumbersIn(text) : std::string(text);
     }
-    return MapPieces(text, [&style, groupDigits](std::string_view piece) {
-        if (!IsNumber(piece)) {
+    // In a sentence a number may end a clause: "Write 5." and "45.5, so" keep their full stop
+    // and comma as they are. A text that is one number alone ("12.", an answer typed so far)
+    // has its point.
+    const bool sentence = text.find_first_of(" \n") != std::string_view::npos;
+    return MapPieces(text, [&style, groupDigits, sentence](std::string_view piece) {
+        std::string_view number = piece;
+        if (sentence) {
+            static constexpr std::string_view kMarks[] = {",", ":",      ";",      "!",     "?",
+                                                          ")", "\u060C", "\u061F", "\u202F"};
+            for (bool cut = true; cut && !number.empty();) {
+                cut = false;
+                for (const std::string_view mark : kMarks) {
+                    if (number.ends_with(mark)) {
+                        number.remove_suffix(mark.size());
+                        cut = true;
+                    }
+                }
+            }
+            if (number.size() > 1 && number.back() == '.') {
+                number.remove_suffix(1);
+            }
+        }
+        if (!IsNumber(number)) {
             return std::string(piece);
         }
-        return Written(groupDigits ? GroupDigits(piece) : std::string(piece), style);
+        return Written(groupDigits ? GroupDigits(number) : std::string(number), style) +
+               std::string(piece.substr(number.size()));
     });
 }
 
