@@ -47,7 +47,9 @@ void GameplayController::Start() {
     }
     ReadTextAsset();
     if (textGameplaySetName) {
-        textGameplaySetName->text = LevelSelectionManager::Instance().gameplaySetName;
+        const LevelSelectionManager& manager = LevelSelectionManager::Instance();
+        textGameplaySetName->text =
+            manager.gameplaySetTitle.empty() ? manager.gameplaySetName : manager.gameplaySetTitle;
     }
 }
 

@@ -163,8 +163,10 @@ void GameplayController::ShowRevealPrice() {
         textRevealPrice->text = FormatInt(boughtInSight_ ? 0 : revealPrice);
     }
     if (textRevealCost) {
-        textRevealCost->text = boughtInSight_ ? "It is free: you bought it before."
-                                              : "It costs " + FormatInt(revealPrice) + " gems.";
+        textRevealCost->text =
+            boughtInSight_ ? T("It is free: you bought it before.")
+                           : Fill(TN("It costs {n} gem.", "It costs {n} gems.", revealPrice),
+                                  {{"n", FormatInt(revealPrice)}});
     }
 }
 

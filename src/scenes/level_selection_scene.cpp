@@ -6,6 +6,7 @@
 #include "levels/question_index.h"
 #include "levels/scroll_culling.h"
 #include "levels/set_text_child_number.h"
+#include "platform/services/language.h"
 #include "scenes/kit/kit.h"
 #include "scenes/screen_shell.h"
 #include "shell/stage/load_scene.h"
@@ -66,14 +67,20 @@ void BuildLevelSelectionScene(World& w, const SetRecord& record) {
     MakeScreenShell(w, canvas);
 
     const std::string menu = OperationMenuSceneName(record.operators);
-    kit::MakeHeader(w, canvas, "Set " + std::to_string(record.set), [menu] { LeaveScreen(menu); });
+    kit::MakeHeader(w, canvas, Fill(T("Set {n}"), {{"n", std::to_string(record.set)}}),
+                    [menu] { LeaveScreen(menu); });
     const std::string difficulty =
         record.difficulty ? DifficultyFolderName(*record.difficulty) : "";
     // The set's own title first, under its number: what is inside ("Sums to 100").
-    const std::string kind = OperationTitle(record.operators) + ", " + difficulty;
-    kit::FitInArea(kit::MakeLabel(w, &canvas, "Subtitle", kSubtitle,
-                                  record.title.empty() ? kind : record.title + " \u2013 " + kind,
-                                  {kit::type::body, kit::colour::ink}));
+    const std::string kind =
+        Fill(T("{operation}, {difficulty}"),
+             {{"operation", T(OperationTitle(record.operators))}, {"difficulty", T(difficulty)}});
+    kit::FitInArea(kit::MakeLabel(
+        w, &canvas, "Subtitle", kSubtitle,
+        record.title.empty()
+            ? kind
+            : Fill(T("{title} \u2013 {kind}"), {{"title", T(record.title)}, {"kind", kind}}),
+        {kit::type::body, kit::colour::ink}));
     TextLabel& total =
         kit::MakeLabel(w, &canvas, "Total", kTotal, "", {kit::type::body, kit::colour::ink});
 

@@ -4,6 +4,7 @@
 #include "levels/level_selection_manager.h"
 #include "levels/practice_set_choice.h"
 #include "platform/engine/engine.h"
+#include "platform/services/language.h"
 #include "platform/services/number_text.h"
 #include "practice/gameplay_controller.h"
 #include "practice/rank_banner.h"
@@ -133,7 +134,9 @@ void AddPracticeRewardParts(World& w, GameObject& canvas, GameplayController& c)
                    {kit::type::subtitle, kit::colour::ink});
     c.revealPrice = kRevealPrice;
     c.textRevealCost = Ref<TextLabel>(
-        kit::MakeLabel(w, &ask, "Cost", kAskCost, "It costs " + FormatInt(kRevealPrice) + " gems.",
+        kit::MakeLabel(w, &ask, "Cost", kAskCost,
+                       Fill(TN("It costs {n} gem.", "It costs {n} gems.", kRevealPrice),
+                            {{"n", FormatInt(kRevealPrice)}}),
                        {kit::type::body, kit::colour::ink}));
     GameObject& refused = kit::MakeNotEnoughGems(w, ask, kAskRefused);
     c.goNotEnoughGems = Ref<GameObject>(refused);
