@@ -129,12 +129,13 @@ void MakeBoard(World& w, GameObject& canvas, const std::string& name,
     GameObject& list = kit::MakeCard(w, &panel, "List", kList, kit::look::board);
     GameObject& headings = kit::Place(w, &list, "Headings", kHeadings);
     const kit::TextStyle heading{kit::type::small, kit::colour::ink};
-    kit::MakeLabel(w, &headings, "Rank", {{kPageRow.rank.at.x - 20, 0}, {160, 60}}, "Rank",
-                   heading);
-    kit::MakeLabel(w, &headings, "Name", kPageRow.name, "Name",
-                   {kit::type::small, kit::colour::ink, TextAlign::left});
-    kit::MakeLabel(w, &headings, "Value", kPageRow.value, valueHeading,
-                   {kit::type::small, kit::colour::ink, TextAlign::right});
+    // Each heading keeps to its column in every language.
+    kit::FitInArea(kit::MakeLabel(w, &headings, "Rank", {{kPageRow.rank.at.x - 20, 0}, {160, 60}},
+                                  "Rank", heading));
+    kit::FitInArea(kit::MakeLabel(w, &headings, "Name", kPageRow.name, "Name",
+                                  {kit::type::small, kit::colour::ink, TextAlign::left}));
+    kit::FitInArea(kit::MakeLabel(w, &headings, "Value", kPageRow.value, valueHeading,
+                                  {kit::type::small, kit::colour::ink, TextAlign::right}));
     GameObject& view = kit::Place(w, &list, "View", kView);
     view.raycastTarget = true;
     GameObject& rows = kit::Place(w, &view, "Rows", kit::kOrigin, {940, 0});

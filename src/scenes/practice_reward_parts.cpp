@@ -45,9 +45,11 @@ constexpr Box kAskRefused{{0, 12}, {820, 60}};
 constexpr kit::Grid kAskButtons{{-400, 60}, {380, 150}, {40, 0}};
 
 // The completion panel's middle, between "Well done!" and Next.
-constexpr Box kCompliment{{0, -103}, {960, 72}};
+// The compliment keeps clear of the heading's descenders (Arabic's among them).
+constexpr Box kCompliment{{0, -97}, {960, 60}};
 constexpr Box kExpGet{{-230, -28}, {440, 70}};
-constexpr Box kFirstTime{{230, -28}, {360, 70}};
+// Tall enough for the Chinese face's letters.
+constexpr Box kFirstTime{{230, -24}, {360, 78}};
 constexpr Box kExperience{{0, 100}, {960, 150}};
 // A new rank's banner, over the bottom of the board, above where the completion panel rises.
 constexpr Box kRankBanner = kit::Across(1150, {960, 110});
@@ -163,8 +165,8 @@ void AddPracticeRewardParts(World& w, GameObject& canvas, GameplayController& c)
     c.textExpGet = Ref<TextLabel>(kit::MakeLabel(w, &panel, "Exp", kExpGet, "",
                                                  {kit::type::subtitle, kit::colour::digitKey}));
     GameObject& badge = kit::MakeCard(w, &panel, "First Time", kFirstTime, kBadgeLook);
-    c.textFirstTimeSolve =
-        Ref<TextLabel>(kit::AddLabel(badge, "First solve!", {kit::type::large, kit::colour::ink}));
+    c.textFirstTimeSolve = Ref<TextLabel>(
+        kit::FitInArea(kit::AddLabel(badge, "First solve!", {kit::type::large, kit::colour::ink})));
     MakeExperienceCard(w, &panel, "Experience", kExperience, /*withManager=*/false);
 }
 

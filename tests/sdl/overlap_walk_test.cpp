@@ -356,7 +356,7 @@ protected:
             std::string error;
             WritePngShot(BuildDrawList(engine->world(), kit::colour::paper), kit::colour::paper,
                          std::filesystem::path(shots) / (file.substr(0, 80) + ".png"), error,
-                         RenderAssetsFor(testing::TestAssets()));
+                         RenderAssetsFor(Assets(ZALVORIA_BUILT_ASSETS)));
         }
         for (const std::string& f : Overlaps(engine->world(), meter)) {
             findings.push_back(state + ": " + f);

@@ -50,6 +50,8 @@ Button& MakeButton(World& world, GameObject* parent, std::string name, const Box
                                      {look.fontSize, look.text});
         label.fitFloor = std::min(label.fontSize, type::small);
         label.translatedFitFloor = look.fontSize * kTranslatedCaptionShare;
+        // Past its floor a caption goes on two lines rather than lose its first letters.
+        label.breakBelowFloor = true;
     }
     return button;
 }
