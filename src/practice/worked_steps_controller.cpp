@@ -286,7 +286,7 @@ void WorkedStepsController::AskNext(std::string before) {
     }
     step_ = k;
     const WorkedStep& asked = steps[std::size_t(k)];
-    Log("step by step asks: " + asked.hint);
+    Log("step by step asks: " + asked.loggedHint);
     ShowTyped(false);
     Say(before.empty() ? asked.hint : before + "\n" + asked.hint);
 }

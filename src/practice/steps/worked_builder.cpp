@@ -324,6 +324,19 @@ std::optional<WorkedSolution> WorkSolution(const std::vector<std::string>& opera
     if (!worked || out.steps.empty()) {
         return std::nullopt;
     }
+    for (WorkedStep& step : out.steps) {
+        step.loggedHint = step.hint;
+    }
+    if (CurrentLanguage().code != kEnglish) {
+        // The log speaks English: the same working once more in English, for its hints.
+        const LanguageScope english{Language{}};
+        WorkedSolution inEnglish;
+        worked::Digits same;
+        Work(numbers, operation, inEnglish, same);
+        for (std::size_t i = 0; i < out.steps.size() && i < inEnglish.steps.size(); ++i) {
+            out.steps[i].loggedHint = inEnglish.steps[i].hint;
+        }
+    }
     out.result = result.Text();
     // The last board again, with the whole line said.
     static constexpr std::array<const char*, 4> kSigns{" + ", " \u2212 ", " \u00d7 ", " \u00f7 "};
@@ -341,6 +354,7 @@ std::optional<WorkedSolution> WorkSolution(const std::vector<std::string>& opera
     done.say = Fill(T("So {question} = {answer}."), {{"question", line}, {"answer", out.result}});
     done.expect.clear();
     done.hint.clear();
+    done.loggedHint.clear();
     out.steps.push_back(std::move(done));
     return out;
 }
