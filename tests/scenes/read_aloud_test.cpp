@@ -148,6 +148,34 @@ TEST_F(ReadAloudTest, AKeyHeldForHalfASecondSaysItsNameAndDoesNotType) {
     EXPECT_EQ(said->lines().size(), before);
 }
 
+// Held in another language, a digit key gives its voice the digit and a key of words its
+// catalogue name; the Chinese voice, which reads only numbers, says the digits alone.
+TEST_F(ReadAloudTest, AKeyHeldSaysItsNameInTheChildsLanguage) {
+    LanguageScope english{Language{}};  // whatever the test chooses ends with it
+    struct Case {
+        const char* code;
+        const char* key;
+        const char* said;  // null: nothing
+    };
+    const Case cases[] = {
+        {"de", "Key 7", "7"},      {"de", "Key .", "Komma"},      {"de", "Check", "pr\u00fcfen"},
+        {"zh-Hans", "Key 0", "0"}, {"zh-Hans", "Check", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.code) + " " + c.key);
+        std::string error;
+        ASSERT_TRUE(UseLanguage(Assets(ZALVORIA_BUILT_ASSETS), c.code, error)) << error;
+        OpenPractice();
+        said->Clear();
+        Hold(std::string("Canvas/Keypad/") + c.key, 31);
+        if (c.said) {
+            EXPECT_EQ(Last(), c.said);
+        } else {
+            EXPECT_TRUE(said->lines().empty()) << Last();
+        }
+    }
+}
+
 TEST_F(ReadAloudTest, ALockedQuestionsNoteIsRead) {
     Register();
     Open("levels-add-easy-1");
