@@ -10,6 +10,7 @@
 #   "text = on ? "..." : "...";", "placeholder = "...";"), which no keyword reaches: they are
 #   written out as T("...") first. A text built with "+" is no key (T and Fill build those,
 #   and xgettext finds their T);
+# - the shipped sets' titles, from their settings (assets/sets/*/*.json);
 # - the texts listed in po/listed-texts.txt (names the scenes keep in tables), each of which
 #   must still be in the sources.
 # Left out, as nothing to translate: texts without a letter ("0", ", ", the arrows), the pieces
@@ -22,17 +23,25 @@ cd "$(dirname "$0")/.."
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
+# The engine shows no text of its own, but for the words a voice reads for a sum's signs.
 mapfile -t sources < <(git ls-files 'src/*.cpp' 'src/*.h' | grep -vE '^src/(server|platform)/')
+sources+=(src/platform/services/language.cpp)
 
 # The whole-text assignments, as T("...") lines.
 grep -hE '(->|\.)(text|placeholder) = [^+;]*"[^+]*;' "${sources[@]}" | grep -vE '\<(T|TN|Fill)\(' |
   grep -oE '"([^"\\]|\\.)*"' |
   sed -E 's/^(.*)$/T(\1);/' >"$work/assigned.cpp" || true
 
+# The shipped sets' titles, from their settings beside them (assets/sets/*/*.json).
+for config in $(git ls-files 'assets/sets/*.json'); do
+  grep -oE '"title": *"([^"\\]|\\.)*"' "$config" | sed -E 's/^"title": *(.*)$/T(\1);/'
+done >>"$work/assigned.cpp"
+
 # The listed texts, each checked against the sources.
+mapfile -t all_sources < <(git ls-files 'src/*.cpp' 'src/*.h')
 while IFS= read -r text; do
   [[ -z $text || $text == \#* ]] && continue
-  if ! grep -qF "\"$text\"" "${sources[@]}"; then
+  if ! grep -qF "\"$text\"" "${all_sources[@]}"; then
     echo "po/listed-texts.txt: \"$text\" is in no source any more" >&2
     exit 1
   fi

@@ -51,11 +51,22 @@ for size in 192 512; do
   rm "$staging/icon-$size.png"
 done
 hashed "$page/fullscreen.svg" fullscreen.svg
+# The Chinese face, fetched by the page only when Chinese is chosen (platform/web/page_face.h):
+# no part of a first visit, nor of what the service worker keeps at install.
+later=()
+for weight in Regular Bold; do
+  face="$cmake_dir/locale/zh-Hans/NotoSansCJKsc-$weight-subset.otf"
+  if [[ -f $face ]]; then
+    key="zh-Hans-${weight,,}.otf"
+    hashed "$face" "$key"
+    later+=("$key")
+  fi
+done
 
 json_map() {
   local first=1 key
   printf '{'
-  for key in "zalvoria-web.js" "zalvoria-web.wasm" "zalvoria-web.data"; do
+  for key in "zalvoria-web.js" "zalvoria-web.wasm" "zalvoria-web.data" "${later[@]}"; do
     ((first)) || printf ', '
     first=0
     printf '"%s": "%s"' "$key" "${named[$key]}"
@@ -75,26 +86,43 @@ sed -e "s|@ICON@|${named[icon.svg]}|" -e "s|@ICON192@|${named[icon-192.png]}|" \
 cp "$root/COPYING" "$staging/licences/COPYING"
 cp "$root/build/web-libs/prefix/share/licences/"* "$staging/licences/"
 cp /usr/share/doc/fonts-dejavu-core/copyright "$staging/licences/fonts-dejavu-core.copyright"
+if ((${#later[@]})); then
+  cp /usr/share/doc/fonts-noto-cjk/copyright "$staging/licences/fonts-noto-cjk.copyright"
+fi
 cp /usr/share/doc/emscripten/copyright "$staging/licences/emscripten.copyright"
 cp /usr/share/doc/nlohmann-json3-dev/copyright "$staging/licences/nlohmann-json3-dev.copyright"
 {
   echo "Zalvoria for the browser: GPL-3.0-or-later (COPYING)."
   echo "It carries, built from Debian's source packages:"
   sed -n '2,$p' "$root/build/web-libs/stamp" | sed 's/^/  /'
-  echo "  fonts-dejavu-core $(dpkg-query -W -f='${Version}' fonts-dejavu-core) (DejaVu Sans and DejaVu Sans Bold, without the layout tables the page does not read)"
+  echo "  fonts-dejavu-core $(dpkg-query -W -f='${Version}' fonts-dejavu-core) (DejaVu Sans and DejaVu Sans Bold, without their hinting instructions and the layout tables the page does not read, when fonttools was there to leave them out)"
+  if ((${#later[@]})); then
+    echo "  fonts-noto-cjk $(dpkg-query -W -f='${Version}' fonts-noto-cjk) (Noto Sans CJK SC, cut down to the Chinese catalogue's characters)"
+  fi
   echo "  emscripten $(dpkg-query -W -f='${Version}' emscripten) (its C and C++ libraries and JavaScript runtime)"
   echo "  nlohmann-json3-dev $(dpkg-query -W -f='${Version}' nlohmann-json3-dev)"
   echo "Each one's terms are in the .copyright file of its name beside this one."
 } >"$staging/licences/README.txt"
 
-# The service worker keeps every file of this build under a cache named by the build's hash.
+# The service worker keeps every file of this build under a cache named by the build's hash:
+# the faces once they were fetched, the rest at install.
 files=(index.html manifest.webmanifest)
+kept_later=()
 for key in "${!named[@]}"; do
-  files+=("${named[$key]}")
+  if [[ " ${later[*]} " == *" $key "* ]]; then
+    kept_later+=("${named[$key]}")
+  else
+    files+=("${named[$key]}")
+  fi
 done
-version=$(cd "$staging" && cat "${files[@]}" | sha256sum | cut -c1-16)
+version=$(cd "$staging" && cat "${files[@]}" "${kept_later[@]}" | sha256sum | cut -c1-16)
 list=$(printf '"%s", ' "${files[@]}" | sed 's/, $//')
-sed -e "s|@VERSION@|$version|" -e "s|@FILES@|[$list]|" "$page/sw.js" >"$staging/sw.js"
+later_list=""
+if ((${#kept_later[@]})); then
+  later_list=$(printf '"%s", ' "${kept_later[@]}" | sed 's/, $//')
+fi
+sed -e "s|@VERSION@|$version|" -e "s|@FILES@|[$list]|" -e "s|@LATER@|[$later_list]|" \
+  "$page/sw.js" >"$staging/sw.js"
 
 # Precompressed copies for the server to send to browsers that take gzip. Zopfli writes the
 # same format some 5 % smaller than gzip -9 (130 kB less on a first visit), in seconds.

@@ -31,7 +31,8 @@ public:
     // ---- Authored with the scene.
     std::string textAssetQuestion;  // the set's question text
     std::string gameplaySceneName;  // the practice scene a level button opens
-    std::string gameplaySetName;    // the set's name as the practice shows it
+    std::string gameplaySetName;    // the set's name, as the logs and reports give it
+    std::string gameplaySetTitle;   // the same in the child's language; empty: the name as it is
     std::string levelSceneName;     // the way back; this scene's name when left empty
     bool questionIsHorizontalDisplay = false;
     bool isLevelSelectionEasy = false;

@@ -47,7 +47,9 @@ void GameplayController::Start() {
     }
     ReadTextAsset();
     if (textGameplaySetName) {
-        textGameplaySetName->text = LevelSelectionManager::Instance().gameplaySetName;
+        const LevelSelectionManager& manager = LevelSelectionManager::Instance();
+        textGameplaySetName->text =
+            manager.gameplaySetTitle.empty() ? manager.gameplaySetName : manager.gameplaySetTitle;
     }
 }
 
@@ -160,8 +162,9 @@ Routine GameplayController::IEDrawQuestion(int index) {
         textCannotPlay->text = AnswerProblemForChild(answer).value_or("");
     }
     panelCannotPlay->SetActive(true);
-    ReadAloud(SpokenSentence("This question cannot be played. " +
-                             (textCannotPlay ? textCannotPlay->text : std::string())));
+    ReadAloud(
+        SpokenSentence(Fill(T("This question cannot be played. {why}"),
+                            {{"why", textCannotPlay ? T(textCannotPlay->text) : std::string()}})));
 }
 
 void GameplayController::EnterNumber(const std::string& value) {
@@ -276,7 +279,7 @@ void GameplayController::WrongAnswer() {
     ShowMark(1);
     PlayAudio::PlayIfLive(clipWrong);
     if (!autoplayTesting) {
-        ReadAloud("That is wrong. Try again.");
+        ReadAloud(T("That is wrong. Try again."));
     }
 }
 

@@ -2,6 +2,7 @@
 // numbers, the help's question and the completion panel. The verdict and the note of a slot
 // that cannot be played are read where they are shown.
 #include "platform/core/game_object.h"
+#include "platform/services/language.h"
 #include "platform/services/number_words.h"
 #include "practice/gameplay_controller.h"
 #include "practice/sets/question_line.h"
@@ -19,17 +20,17 @@ void GameplayController::ReadQuestion() {
 }
 
 void GameplayController::ReadHelpQuestion() {
-    std::string line = "Show the answer?";
+    std::string line = T("Show the answer?");
     if (textRevealCost && !textRevealCost->text.empty()) {
-        line += " " + textRevealCost->text;
+        line += " " + T(textRevealCost->text);
     }
     ReadAloud(SpokenSentence(line));
 }
 
 std::string GameplayController::CompletionWords() const {
-    std::string words;
-    if (textCongratulation) {
-        words = textCongratulation->text;
+    std::vector<std::string> sentences;
+    if (textCongratulation && !textCongratulation->text.empty()) {
+        sentences.push_back(T(textCongratulation->text));
     }
     if (textExpGet && !textExpGet->text.empty()) {
         // "Exp +12": twelve experience points.
@@ -37,21 +38,31 @@ std::string GameplayController::CompletionWords() const {
         const std::size_t digits = exp.find_first_of("0123456789");
         if (digits != std::string::npos) {
             const std::string points = exp.substr(digits);
-            words += " You earned " + points + (points == "1" ? " point." : " points.");
+            long long n = 0;
+            for (const char c : points) {
+                if (c >= '0' && c <= '9' && n < 1'000'000'000'000LL) {
+                    n = n * 10 + (c - '0');
+                }
+            }
+            sentences.push_back(
+                Fill(TN("You earned {n} point.", "You earned {n} points.", n), {{"n", points}}));
         }
     }
     if (textFirstTimeSolve && textFirstTimeSolve->gameObject().activeSelf()) {
-        words += " First solve!";
+        sentences.push_back(T("First solve!"));
     }
     if (const auto& exp = PlayerExpManager::instance) {
-        words += " Level " + std::to_string(exp->playerLevel);
-        if (!exp->playerExpLevelName.empty()) {
-            words += ", " + exp->playerExpLevelName;
-        }
-        words += ".";
+        const std::string level = std::to_string(exp->playerLevel);
+        sentences.push_back(exp->playerExpLevelName.empty()
+                                ? Fill(T("Level {level}."), {{"level", level}})
+                                : Fill(T("Level {level}, {rank}."),
+                                       {{"level", level}, {"rank", T(exp->playerExpLevelName)}}));
     }
-    const std::size_t start = words.find_first_not_of(' ');
-    return start == std::string::npos ? std::string() : SpokenSentence(words.substr(start));
+    std::string words;
+    for (const std::string& sentence : sentences) {
+        words += (words.empty() ? "" : " ") + sentence;
+    }
+    return SpokenSentence(words);
 }
 
 }  // namespace zalvoria

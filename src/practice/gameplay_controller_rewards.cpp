@@ -106,7 +106,8 @@ void GameplayController::ShowCompliment() {
         word = complimentWords[std::size_t(random().Range(0, int(complimentWords.size())))];
     }
     // With no stored name the blank stays: the compliment, a blank and the fixed ending.
-    textCongratulation->text = word + " " + StoredPlayerName() + ", your answer is correct!";
+    textCongratulation->text = Fill(T("{praise} {name}, your answer is correct!"),
+                                    {{"praise", T(word)}, {"name", StoredPlayerName()}});
 }
 
 void GameplayController::SolveQuestionUsingDiamond(int value) {
@@ -179,8 +180,10 @@ void GameplayController::ShowRevealPrice() {
         textRevealPrice->text = FormatInt(boughtInSight_ ? 0 : revealPrice);
     }
     if (textRevealCost) {
-        textRevealCost->text = boughtInSight_ ? "It is free: you bought it before."
-                                              : "It costs " + FormatInt(revealPrice) + " gems.";
+        textRevealCost->text =
+            boughtInSight_ ? T("It is free: you bought it before.")
+                           : Fill(TN("It costs {n} gem.", "It costs {n} gems.", revealPrice),
+                                  {{"n", FormatInt(revealPrice)}});
     }
 }
 

@@ -6,6 +6,7 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/services.h"
 #include "platform/services/debug_log.h"
+#include "platform/services/language.h"
 #include "platform/services/number_words.h"
 #include "practice/gameplay_controller.h"
 #include "practice/steps/same_shape.h"
@@ -69,6 +70,10 @@ std::string Wrapped(const std::string& text, int length) {
 
 // A step's sentence as a voice reads it: its signs by their names, its numbers in words.
 std::string SpokenStep(std::string text) {
+    if (CurrentLanguage().code != kEnglish) {
+        std::replace(text.begin(), text.end(), '\n', ' ');
+        return VoiceLine(text);
+    }
     ReplaceAll(text, " \u2212 ", " minus ");
     ReplaceAll(text, " \u00d7 ", " times ");
     ReplaceAll(text, " \u00f7 ", " divided by ");
@@ -191,7 +196,8 @@ void WorkedStepsController::ShowMeHow() {
     solution_ = std::move(worked);
     step_ = 0;
     if (textTitle) {
-        textTitle->text = "How to work " + QuestionOf(exampleLine_);
+        textTitle->text =
+            Fill(T("How to work {question}"), {{"question", QuestionOf(exampleLine_)}});
     }
     ShowExampleStep();
 }
@@ -283,7 +289,7 @@ void WorkedStepsController::AskNext(std::string before) {
     }
     step_ = k;
     const WorkedStep& asked = steps[std::size_t(k)];
-    Log("step by step asks: " + asked.hint);
+    Log("step by step asks: " + asked.loggedHint);
     ShowTyped(false);
     Say(before.empty() ? asked.hint : before + "\n" + asked.hint);
 }
@@ -344,7 +350,7 @@ bool WorkedStepsController::TakeKey(const std::string& key) {
         // Marked at once; the next key takes its place.
         Log("step by step: " + key + " is not it");
         ShowTyped(true);
-        Say("Not quite. " + asked.hint);
+        Say(Fill(T("Not quite. {hint}"), {{"hint", asked.hint}}));
         typed_.pop_back();
         return true;
     }
@@ -352,14 +358,14 @@ bool WorkedStepsController::TakeKey(const std::string& key) {
         ShowTyped(false);
         return true;
     }
-    AskNext("Yes! ");
+    AskNext(T("Yes!") + " ");
     return true;
 }
 
 void WorkedStepsController::Finish() {
     const WorkedStep& last = solution_->steps.back();
     Draw(last.board);
-    Say(last.say + " Well done!");
+    Say(Fill(T("{step} Well done!"), {{"step", last.say}}));
     if (textTyped) {
         textTyped->text.clear();
     }

@@ -28,7 +28,8 @@ constexpr Box kScoreCounter{{190, 250}, {300, 70}};
 constexpr Box kBestCounter{{540, 250}, {300, 70}};
 constexpr Box kGemCounter{{890, 250}, {260, 70}};
 constexpr Box kBanner = kit::Across(345, {900, 90});
-constexpr Box kWaveTitle = kit::Across(405, {900, 44});
+// Clear of the banner's descenders ("Vague 1", "Gelombang 1").
+constexpr Box kWaveTitle = kit::Across(418, {900, 44});
 constexpr Box kAnswerBox{{268, 1290}, {464, 124}};
 constexpr Vec2 kTypedSize{440, 124};
 constexpr Box kRevealButton{{641, 1290}, {258, 124}};
@@ -80,10 +81,9 @@ void BuildAnswerRow(World& w, GameObject& canvas, GameplayCompetitionController&
     const float row = kSkillButton.size.y * 0.26f;
     const float side = kSkillButton.size.y * 0.4f;
     const float left = -kSkillButton.size.x / 2 + kSkillInset;
-    kit::MakeLabel(w, &skillKey, "Caption",
-                   {{0, -row}, {kSkillButton.size.x - 2 * kSkillInset, 52}}, "Hit all",
-                   {kit::type::small, kit::colour::ink})
-        .fitFloor = kit::type::smallest;
+    kit::FitInArea(kit::MakeLabel(w, &skillKey, "Caption",
+                                  {{0, -row}, {kSkillButton.size.x - 2 * kSkillInset, 52}},
+                                  "Hit all", {kit::type::small, kit::colour::ink}));
     kit::MakePicture(w, &skillKey, "Star", {{left + side / 2, row}, {side, side}}, "projectile");
     c.textdiamondUsedForShuriken = Ref<TextLabel>(
         kit::MakeLabel(w, &skillKey, "Price", {{-4, row}, {kSkillPriceWidth, side}}, "x1",

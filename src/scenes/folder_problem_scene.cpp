@@ -1,6 +1,7 @@
 #include "scenes/folder_problem_scene.h"
 
 #include "platform/engine/engine.h"
+#include "platform/services/language.h"
 #include "scenes/kit/kit.h"
 
 namespace zalvoria {
@@ -22,8 +23,9 @@ void BuildFolderProblemScene(World& world, const std::string& reason) {
     kit::MakeLabel(world, &card, "Heading", kHeading, "Cannot start",
                    {kit::type::heading, kit::colour::ink});
     kit::MakeLabel(world, &card, "Text", kText,
-                   "It cannot use the folder where it keeps progress: " + reason +
-                       ". Ask a grown-up to start it with --data-dir and a folder of their own.",
+                   Fill(T("It cannot use the folder where it keeps progress: {reason}. Ask a "
+                          "grown-up to start it with --data-dir and a folder of their own."),
+                        {{"reason", T(reason)}}),
                    {kit::type::body, kit::colour::ink});
     kit::MakeButton(world, &card, "Quit", kQuit, "Quit", kit::look::goButton,
                     [] { engine().Quit(); }, {"Return"});

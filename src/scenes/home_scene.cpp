@@ -117,8 +117,8 @@ void MakeOperation(World& w, GameObject& holder, Operators op, const Box& box) {
                                      [op] { Go(OperationMenuSceneName(op)); });
     GameObject& card = button.gameObject();
     kit::MakeOperationSign(w, &card, "Sign", kSign, op);
-    kit::MakeLabel(w, &card, "Name", kOperationName, OperationTitle(op),
-                   {kit::type::large, kit::colour::ink});
+    kit::FitInArea(kit::MakeLabel(w, &card, "Name", kOperationName, OperationTitle(op),
+                                  {kit::type::large, kit::colour::ink}));
     // Its own solved counts, under the operation's own keys.
     auto& home = card.AddComponent<HomeManager>();
     home.playerprefManager = Ref<PlayerprefManager>(AddSolvedCounts(card, op));

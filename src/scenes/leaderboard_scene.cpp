@@ -138,14 +138,17 @@ void MakeBoard(World& w, GameObject& canvas, const std::string& name,
     GameObject& list = kit::MakeCard(w, &panel, "List", kList, kit::look::board);
     GameObject& headings = kit::Place(w, &list, "Headings", kHeadings);
     const kit::TextStyle heading{kit::type::small, kit::colour::ink};
+    // Each heading keeps to its column in every language, read from the right where it is.
     using kit::OnReadingSide;
-    kit::MakeLabel(w, &headings, "Rank",
-                   OnReadingSide(kit::Box{{kPageRow.rank.at.x - 20, 0}, {160, 60}}), "Rank",
-                   heading);
-    kit::MakeLabel(w, &headings, "Name", OnReadingSide(kPageRow.name), "Name",
-                   {kit::type::small, kit::colour::ink, OnReadingSide(TextAlign::left)});
-    kit::MakeLabel(w, &headings, "Value", OnReadingSide(kPageRow.value), valueHeading,
-                   {kit::type::small, kit::colour::ink, OnReadingSide(TextAlign::right)});
+    kit::FitInArea(kit::MakeLabel(w, &headings, "Rank",
+                                  OnReadingSide(kit::Box{{kPageRow.rank.at.x - 20, 0}, {160, 60}}),
+                                  "Rank", heading));
+    kit::FitInArea(
+        kit::MakeLabel(w, &headings, "Name", OnReadingSide(kPageRow.name), "Name",
+                       {kit::type::small, kit::colour::ink, OnReadingSide(TextAlign::left)}));
+    kit::FitInArea(
+        kit::MakeLabel(w, &headings, "Value", OnReadingSide(kPageRow.value), valueHeading,
+                       {kit::type::small, kit::colour::ink, OnReadingSide(TextAlign::right)}));
     GameObject& view = kit::Place(w, &list, "View", kView);
     view.raycastTarget = true;
     GameObject& rows = kit::Place(w, &view, "Rows", kit::kOrigin, {940, 0});

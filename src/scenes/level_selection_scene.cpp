@@ -8,6 +8,7 @@
 #include "levels/question_index.h"
 #include "levels/scroll_culling.h"
 #include "levels/set_text_child_number.h"
+#include "platform/services/language.h"
 #include "scenes/kit/kit.h"
 #include "scenes/screen_shell.h"
 #include "shell/stage/load_scene.h"
@@ -75,19 +76,28 @@ void BuildLevelSelectionScene(World& w, const SetRecord& record) {
 
     const std::string menu = record.backSceneName.empty() ? OperationMenuSceneName(record.operators)
                                                           : record.backSceneName;
+    // A class's lesson is headed by its own title, which is the teacher's, not translated.
     kit::FitInArea(kit::MakeHeader(w, canvas,
-                                   record.heading.empty() ? "Set " + std::to_string(record.set)
-                                                          : record.heading,
+                                   record.heading.empty()
+                                       ? Fill(T("Set {n}"), {{"n", std::to_string(record.set)}})
+                                       : record.heading,
                                    [menu] { LeaveScreen(menu); })
                        .title,
                    kit::type::subtitle);
+    const std::string difficulty =
+        record.difficulty ? DifficultyFolderName(*record.difficulty) : "";
     // The set's own title first, under its number: what is inside ("Sums to 100").
-    const std::string kind = record.difficulty ? OperationTitle(record.operators) + ", " +
-                                                     DifficultyFolderName(*record.difficulty)
-                                               : OperationTitle(record.operators);
-    kit::FitInArea(kit::MakeLabel(w, &canvas, "Subtitle", kSubtitle,
-                                  record.title.empty() ? kind : record.title + " \u2013 " + kind,
-                                  {kit::type::body, kit::colour::ink}));
+    const std::string operation = T(OperationTitle(record.operators));
+    const std::string kind = difficulty.empty()
+                                 ? operation
+                                 : Fill(T("{operation}, {difficulty}"),
+                                        {{"operation", operation}, {"difficulty", T(difficulty)}});
+    kit::FitInArea(kit::MakeLabel(
+        w, &canvas, "Subtitle", kSubtitle,
+        record.title.empty()
+            ? kind
+            : Fill(T("{title} \u2013 {kind}"), {{"title", T(record.title)}, {"kind", kind}}),
+        {kit::type::body, kit::colour::ink}));
     TextLabel& total =
         kit::MakeLabel(w, &canvas, "Total", kTotal, "", {kit::type::body, kit::colour::ink});
 

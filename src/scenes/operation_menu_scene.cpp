@@ -98,7 +98,7 @@ void BuildOperationMenuScene(World& w, Operators op) {
         for (int s = 1; s <= sets; ++s) {
             const std::string scene = LevelSelectionSceneName(op, difficulty, s);
             Button& set = kit::MakeButton(w, &card, "Set " + std::to_string(s), row.Cell(s - 1, 0),
-                                          "Set " + std::to_string(s), kSetLook,
+                                          Fill(T("Set {n}"), {{"n", std::to_string(s)}}), kSetLook,
                                           [scene] { LeaveScreen(scene); });
             GameObject& button = set.gameObject();
             button.Find("Label")->localPosition.y = kSetNameRow;

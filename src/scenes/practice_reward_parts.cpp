@@ -4,6 +4,7 @@
 #include "levels/level_selection_manager.h"
 #include "levels/practice_set_choice.h"
 #include "platform/engine/engine.h"
+#include "platform/services/language.h"
 #include "platform/services/number_text.h"
 #include "practice/gameplay_controller.h"
 #include "practice/rank_banner.h"
@@ -45,9 +46,11 @@ constexpr Box kAskRefused{{0, 12}, {820, 60}};
 constexpr kit::Grid kAskButtons{{-400, 60}, {380, 150}, {40, 0}};
 
 // The completion panel's middle, between "Well done!" and Next.
-constexpr Box kCompliment{{0, -103}, {960, 72}};
+// The compliment keeps clear of the heading's descenders (Arabic's among them).
+constexpr Box kCompliment{{0, -97}, {960, 60}};
 constexpr Box kExpGet{{-230, -28}, {440, 70}};
-constexpr Box kFirstTime{{230, -28}, {360, 70}};
+// Tall enough for the Chinese face's letters.
+constexpr Box kFirstTime{{230, -24}, {360, 78}};
 constexpr Box kExperience{{0, 100}, {960, 150}};
 // A new rank's banner, over the bottom of the board, above where the completion panel rises.
 constexpr Box kRankBanner = kit::Across(1150, {960, 110});
@@ -135,7 +138,9 @@ void AddPracticeRewardParts(World& w, GameObject& canvas, GameplayController& c)
                    {kit::type::subtitle, kit::colour::ink});
     c.revealPrice = kRevealPrice;
     c.textRevealCost = Ref<TextLabel>(
-        kit::MakeLabel(w, &ask, "Cost", kAskCost, "It costs " + FormatInt(kRevealPrice) + " gems.",
+        kit::MakeLabel(w, &ask, "Cost", kAskCost,
+                       Fill(TN("It costs {n} gem.", "It costs {n} gems.", kRevealPrice),
+                            {{"n", FormatInt(kRevealPrice)}}),
                        {kit::type::body, kit::colour::ink}));
     GameObject& refused = kit::MakeNotEnoughGems(w, ask, kAskRefused);
     c.goNotEnoughGems = Ref<GameObject>(refused);
@@ -162,8 +167,8 @@ void AddPracticeRewardParts(World& w, GameObject& canvas, GameplayController& c)
     c.textExpGet = Ref<TextLabel>(kit::MakeLabel(w, &panel, "Exp", kExpGet, "",
                                                  {kit::type::subtitle, kit::colour::digitKey}));
     GameObject& badge = kit::MakeCard(w, &panel, "First Time", kFirstTime, kBadgeLook);
-    c.textFirstTimeSolve =
-        Ref<TextLabel>(kit::AddLabel(badge, "First solve!", {kit::type::large, kit::colour::ink}));
+    c.textFirstTimeSolve = Ref<TextLabel>(
+        kit::FitInArea(kit::AddLabel(badge, "First solve!", {kit::type::large, kit::colour::ink})));
     MakeExperienceCard(w, &panel, "Experience", kExperience, /*withManager=*/false);
 }
 

@@ -8,6 +8,7 @@
 #include "platform/core/game_object.h"
 #include "platform/core/guarded_step.h"
 #include "platform/engine/services.h"
+#include "platform/services/language.h"
 #include "scenes/level_selection_scene.h"
 #include "scenes/practice_scene.h"
 #include "shell/class_lessons.h"
@@ -132,6 +133,13 @@ LevelSelectionManager& AddSetRecord(GameObject& holder, const SetRecord& record)
     manager.textAssetQuestion = record.setText;
     manager.gameplaySceneName = record.gameplaySceneName;
     manager.gameplaySetName = record.setName;
+    if (record.difficulty) {
+        manager.gameplaySetTitle =
+            Fill(T("{operation}, {difficulty} set {n}"),
+                 {{"operation", T(OperationTitle(record.operators))},
+                  {"difficulty", T(DifficultyFolderName(*record.difficulty))},
+                  {"n", std::to_string(record.set)}});
+    }
     manager.levelSceneName = record.levelSceneName;
     manager.questionIsHorizontalDisplay = record.horizontalDisplay;
     if (record.difficulty) {

@@ -159,7 +159,8 @@ InputField& MakeField(World& w, GameObject& parent, const Box& box, Vec2 text) {
 void BuildServer(World& w, GameObject& canvas) {
     GameObject& card = kit::MakeCard(w, &canvas, "Server", kServerCard, kit::look::board);
     auto& setting = card.AddComponent<LeaderboardServerSetting>();
-    kit::MakeLabel(w, &card, "Title", kServerTitle, "Leaderboard server", kCardTitle);
+    kit::FitInArea(
+        kit::MakeLabel(w, &card, "Title", kServerTitle, "Leaderboard server", kCardTitle));
     InputField& input = MakeField(w, card, kServerField, kServerText);
     input.placeholder = "http://127.0.0.1:8787";
     // "https://", a host name of 253 characters at most, ":" and a port, and a last "/".

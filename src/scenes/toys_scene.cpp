@@ -24,8 +24,8 @@ void MakeToyButton(World& w, GameObject& canvas, const char* name, const Box& bo
     Button& button =
         kit::MakeButton(w, &canvas, name, box, "", kToyLook, [target] { LeaveScreen(target); });
     kit::MakePicture(w, &button.gameObject(), "Picture", kToyPicture, picture);
-    kit::MakeLabel(w, &button.gameObject(), "Name", kToyName, name,
-                   {kit::type::button, kit::colour::ink});
+    kit::FitInArea(kit::MakeLabel(w, &button.gameObject(), "Name", kToyName, name,
+                                  {kit::type::button, kit::colour::ink}));
 }
 
 }  // namespace

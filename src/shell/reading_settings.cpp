@@ -11,7 +11,7 @@ void ReadingSettings::ToggleReadQuestions() {
     const bool on = !ReadQuestionsOn();
     preferences().SetInt(kReadQuestionsKey, on ? 1 : 0);
     ShowSwitch();
-    ReadAloud(on ? "I will read each question to you." : "Questions are not read.");
+    ReadAloud(on ? T("I will read each question to you.") : T("Questions are not read."));
 }
 
 void ReadingSettings::ChooseLetters(int stored) {

@@ -92,10 +92,51 @@ TEST(Language, NumbersAreDrawnWithTheLanguagesSignAndDigits) {
          "\u0661\u0662" + gap + "\u0663\u0664\u0665\u066B\u0665"},
         {"127.0.0.1 v1.2", false, "127.0.0.1 v1.2", "127.0.0.1 v1.2"},  // no numbers
         {"Set 2", false, "Set 2", "Set \u0662"},
+        // A number ending a clause of a sentence keeps the clause's mark.
+        {"Write 5.", false, "Write 5.", "Write \u0665."},
+        {"Divide 45.5 by 7, then 1.25.", false, "Divide 45,5 by 7, then 1,25.",
+         "Divide \u0664\u0665\u066B\u0665 by \u0667, then \u0661\u066B\u0662\u0665."},
+        {"Take 2.5, then 3.5\u202F?", false, "Take 2,5, then 3,5\u202F?",
+         "Take \u0662\u066B\u0665, then \u0663\u066B\u0665\u202F?"},
+        {"12.", false, "12,", "\u0661\u0662\u066B"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(DrawnNumbers(c.text, german, c.group), c.de) << c.text;
         EXPECT_EQ(DrawnNumbers(c.text, indic, c.group), c.ar) << c.text;
+    }
+}
+
+// What each voice is given: plain digits however the number was drawn (groups, the language's
+// sign, Arabic-Indic digits), its own decimal sign, the catalogue's words for the signs between
+// numbers (English here, as the test's catalogues have none), and numbers alone for Chinese.
+TEST(Language, EachVoiceIsGivenPlainDigitsWithItsDecimalSign) {
+    const std::string gap(kDigitGroupGap);
+    struct Case {
+        const char* code;
+        bool arabicDigits;
+        std::string line;
+        std::string spoken;
+    };
+    const Case cases[] = {
+        {"de", false, "12.5 + 3 = ?", "12,5 plus 3 is ?"},
+        {"de", false, "Schreib 5.", "Schreib 5."},
+        {"de", false, "10" + gap + "000 \u2212 7,5", "10000 minus 7,5"},
+        {"ru", false, "4.05 \u00d7 12", "4,05 times 12"},
+        {"ar", false, "3.5 \u00f7 7", "3.5 divided by 7"},
+        {"ar", true, "\u0663\u066B\u0665 + \u0661\u0662", "3.5 plus 12"},
+        {"zh-Hans", false, "\u7b2c1\u9898: 3 + 2.5 = 5.5", "1, 3, 2.5, 5.5"},
+        {"zh-Hans", false, "\u505a\u5f97\u597d\uff01", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.code) + " " + c.line);
+        Language language;
+        language.code = c.code;
+        language.numbers = FindLanguage(c.code)->numbers;
+        if (c.arabicDigits) {
+            language.numbers = {"\u066B", true};
+        }
+        LanguageScope scope(std::move(language));
+        EXPECT_EQ(VoiceLine(c.line), c.spoken);
     }
 }
 

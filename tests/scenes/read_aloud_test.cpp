@@ -7,6 +7,7 @@
 
 #include "game_scenes_test_support.h"
 #include "platform/headless/recording_speech.h"
+#include "platform/services/language.h"
 #include "practice/gameplay_controller.h"
 #include "progression/gem_manager.h"
 #include "shell/stage/read_aloud.h"
@@ -147,12 +148,96 @@ TEST_F(ReadAloudTest, AKeyHeldForHalfASecondSaysItsNameAndDoesNotType) {
     EXPECT_EQ(said->lines().size(), before);
 }
 
+// Held in another language, a digit key gives its voice the digit and a key of words its
+// catalogue name; the Chinese voice, which reads only numbers, says the digits alone.
+TEST_F(ReadAloudTest, AKeyHeldSaysItsNameInTheChildsLanguage) {
+    LanguageScope english{Language{}};  // whatever the test chooses ends with it
+    struct Case {
+        const char* code;
+        const char* key;
+        const char* said;  // null: nothing
+    };
+    const Case cases[] = {
+        {"de", "Key 7", "7"},      {"de", "Key .", "Komma"},      {"de", "Check", "pr\u00fcfen"},
+        {"zh-Hans", "Key 0", "0"}, {"zh-Hans", "Check", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.code) + " " + c.key);
+        std::string error;
+        ASSERT_TRUE(UseLanguage(Assets(ZALVORIA_BUILT_ASSETS), c.code, error)) << error;
+        OpenPractice();
+        said->Clear();
+        Hold(std::string("Canvas/Keypad/") + c.key, 31);
+        if (c.said) {
+            EXPECT_EQ(Last(), c.said);
+        } else {
+            EXPECT_TRUE(said->lines().empty()) << Last();
+        }
+    }
+}
+
 TEST_F(ReadAloudTest, ALockedQuestionsNoteIsRead) {
     Register();
     Open("levels-add-easy-1");
     prefs().SetFloat("Sfx Volume", 1.0f);
     Tap("Canvas/Levels/Buttons/Level 5");
     EXPECT_EQ(Last(), "Solve question one first");
+}
+
+// In each language the question and the steps are read from the catalogue's words and plain
+// digits, with the decimal sign the language's voice reads (the Arabic voice drops its own
+// sign, so it is given "."), by that language's voice; the Chinese voice, which spells out
+// every other character, is given the numbers alone.
+TEST_F(ReadAloudTest, EachLanguageReadsAQuestionAndAStepInItsOwnWordsAndDigits) {
+    LanguageScope english{Language{}};  // whatever the test chooses ends with it
+    struct Case {
+        const char* code;
+        bool arabicDigits;
+        const char* voice;
+        const char* question;
+        const char* step;
+    };
+    const Case cases[] = {
+        {"en", false, "en-us", "one point five plus two point three",
+         "Add the tenths: five plus three."},
+        {"es", false, "es", "1,5 m\u00e1s 2,3", "Suma las d\u00e9cimas: 5 m\u00e1s 3."},
+        {"fr", false, "fr", "1,5 plus 2,3", "Additionne les dixi\u00e8mes\u202f: 5 plus 3."},
+        {"pt-BR", false, "pt-br", "1,5 mais 2,3", "Some a coluna de d\u00e9cimos: 5 mais 3."},
+        {"de", false, "de", "1,5 plus 2,3", "Addiere die Zehntel: 5 plus 3."},
+        {"ru", false, "ru", "1,5 \u043f\u043b\u044e\u0441 2,3",
+         "\u0421\u043b\u043e\u0436\u0438 \u0434\u0435\u0441\u044f\u0442\u044b\u0435: 5 "
+         "\u043f\u043b\u044e\u0441 3."},
+        {"id", false, "id", "1,5 tambah 2,3", "Jumlahkan persepuluhan: 5 tambah 3."},
+        {"ar", false, "ar", "1.5 \u0632\u064e\u0627\u0626\u0650\u062f 2.3",
+         "\u0627\u062c\u0652\u0645\u064e\u0639\u0650 \u0627\u0644\u0623\u064e\u0639\u0652"
+         "\u0634\u064e\u0627\u0631: 5 \u0632\u064e\u0627\u0626\u0650\u062f 3."},
+        {"ar", true, "ar", "1.5 \u0632\u064e\u0627\u0626\u0650\u062f 2.3",
+         "\u0627\u062c\u0652\u0645\u064e\u0639\u0650 \u0627\u0644\u0623\u064e\u0639\u0652"
+         "\u0634\u064e\u0627\u0631: 5 \u0632\u064e\u0627\u0626\u0650\u062f 3."},
+        {"zh-Hans", false, "cmn", "1.5, 2.3", "5, 3"},
+    };
+    const auto file = installed.folder.path / "decimal.txt";
+    std::ofstream(file) << "1.5 + 2.3 = 3.8\n";
+    options.setFile = file;
+    OpenPractice();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.code) + (c.arabicDigits ? " with its own digits" : ""));
+        std::string error;
+        ASSERT_TRUE(UseLanguage(Assets(ZALVORIA_BUILT_ASSETS), c.code, error, c.arabicDigits))
+            << error;
+        Open("practice-add");
+        engine.Advance(180);
+        said->Clear();
+        Tap("Canvas/Board/Read Question");
+        ASSERT_FALSE(said->lines().empty());
+        EXPECT_EQ(said->lines().back().text, c.question);
+        EXPECT_EQ(said->lines().back().voice, c.voice);
+        Tap("Canvas/Keypad/Key 4");
+        Tap("Canvas/Keypad/Check");
+        Tap("Canvas/Show Me How");
+        Tap("Canvas/Steps/Step By Step");
+        EXPECT_EQ(Last(), c.step);
+    }
 }
 
 }  // namespace

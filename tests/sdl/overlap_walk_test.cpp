@@ -7,11 +7,14 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <initializer_list>
+#include <map>
 #include <memory>
 #include <set>
 #include <sstream>
@@ -31,6 +34,7 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/services.h"
 #include "platform/headless/recording_audio_out.h"
+#include "platform/mo_bytes.h"
 #include "platform/sdl/pixel_rect.h"
 #include "platform/sdl/png_shot.h"
 #include "platform/sdl/render_assets.h"
@@ -98,6 +102,53 @@ std::string Describe(const PixelRect& r) {
     return out.str();
 }
 
+// The code points of a UTF-8 text (a broken sequence counts as U+FFFD).
+std::u32string CodePoints(const std::string& utf8) {
+    std::u32string out;
+    for (std::size_t i = 0; i < utf8.size();) {
+        const auto lead = static_cast<unsigned char>(utf8[i]);
+        const int more = lead < 0x80    ? 0
+                         : lead >= 0xF0 ? 3
+                         : lead >= 0xE0 ? 2
+                         : lead >= 0xC0 ? 1
+                                        : -1;
+        if (more < 0 || (more > 0 && i + std::size_t(more) >= utf8.size())) {
+            out += U'\uFFFD';
+            ++i;
+            continue;
+        }
+        char32_t ch = more == 0 ? lead : lead & (0x3F >> more);
+        for (int k = 1; k <= more; ++k) {
+            ch = (ch << 6) | (static_cast<unsigned char>(utf8[i + std::size_t(k)]) & 0x3F);
+        }
+        out += ch;
+        i += std::size_t(more) + 1;
+    }
+    return out;
+}
+
+std::string Utf8(const std::u32string& text) {
+    std::string out;
+    for (const char32_t ch : text) {
+        if (ch < 0x80) {
+            out += char(ch);
+        } else if (ch < 0x800) {
+            out += char(0xC0 | (ch >> 6));
+            out += char(0x80 | (ch & 0x3F));
+        } else if (ch < 0x10000) {
+            out += char(0xE0 | (ch >> 12));
+            out += char(0x80 | ((ch >> 6) & 0x3F));
+            out += char(0x80 | (ch & 0x3F));
+        } else {
+            out += char(0xF0 | (ch >> 18));
+            out += char(0x80 | ((ch >> 12) & 0x3F));
+            out += char(0x80 | ((ch >> 6) & 0x3F));
+            out += char(0x80 | (ch & 0x3F));
+        }
+    }
+    return out;
+}
+
 // Measures what a frame draws, with the fonts the window and the shots use.
 class InkMeter {
 public:
@@ -105,7 +156,9 @@ public:
         : surface_(SDL_CreateRGBSurfaceWithFormat(0, int(kCanvasSize.x), int(kCanvasSize.y), 32,
                                                   SDL_PIXELFORMAT_ARGB8888)),
           renderer_(SDL_CreateSoftwareRenderer(surface_)),
-          text_(std::make_unique<TextPainter>(renderer_, RenderAssetsFor(testing::TestAssets()))) {}
+          // The built assets: the Chinese face is cut down there.
+          text_(std::make_unique<TextPainter>(renderer_,
+                                              RenderAssetsFor(Assets(ZALVORIA_BUILT_ASSETS)))) {}
     ~InkMeter() {
         text_.reset();
         SDL_DestroyRenderer(renderer_);
@@ -117,6 +170,16 @@ public:
     // The face the list's texts are drawn in.
     void Use(Letters letters) { text_->SetLetters(letters); }
     PixelRect Ink(const DrawCommand& c) { return PixelRect::Of(text_->InkBounds(c, CanvasView{})); }
+    // The characters of the command's text that no font of the chain draws.
+    std::u32string Missing(const DrawCommand& c) {
+        std::u32string missing;
+        for (const char32_t ch : CodePoints(c.text)) {
+            if (ch != U'\n' && ch != U' ' && !text_->HasGlyph(ch, c.bold)) {
+                missing += ch;
+            }
+        }
+        return missing;
+    }
 
 private:
     SDL_Surface* surface_;
@@ -331,7 +394,7 @@ protected:
             std::string error;
             WritePngShot(BuildDrawList(engine->world(), kit::colour::paper), kit::colour::paper,
                          std::filesystem::path(shots) / (file.substr(0, 80) + ".png"), error,
-                         RenderAssetsFor(testing::TestAssets()));
+                         RenderAssetsFor(Assets(ZALVORIA_BUILT_ASSETS)));
         }
         for (const std::string& f : Overlaps(engine->world(), meter)) {
             findings.push_back(state + ": " + f);
@@ -428,6 +491,202 @@ TEST_P(OverlapWalkIn, EverySceneAtRestInGerman) {
     }
     ExpectNoFindings();
 }
+
+// A made-up language for the layouts: every word of every text 40 % longer and in accented
+// letters ("Settings" is "śéttíñgśśét"), its placeholders and line breaks kept, so a text that
+// fits only because English is short shows here first.
+std::string Pseudo(const std::string& english) {
+    static const std::u32string plain = U"abcdeghiklmnorstuwyz";
+    static const std::u32string accented =
+        U"\u00e1\u0180\u00e7\u010f\u00e9\u011d\u0125\u00ed"
+        U"\u0137\u013a\u1e3f\u00f1\u00f6\u0155\u015b\u0165"
+        U"\u00fc\u0175\u00fd\u017e";
+    std::u32string out;
+    std::u32string word;
+    const auto flush = [&] {
+        out += word;
+        out += word.substr(0, (word.size() * 2 + 4) / 5);
+        word.clear();
+    };
+    bool placeholder = false;
+    for (char32_t ch : CodePoints(english)) {
+        if (placeholder || ch == U'{') {
+            flush();
+            placeholder = ch != U'}';
+            out += ch;
+            continue;
+        }
+        if (ch < 0x80 && std::isalpha(int(ch))) {
+            ch = char32_t(std::tolower(int(ch)));
+            const std::size_t at = plain.find(ch);
+            word += at == std::u32string::npos ? ch : accented[at];
+        } else {
+            flush();
+            out += ch;
+        }
+    }
+    flush();
+    return Utf8(out);
+}
+
+// The pseudo-language of every text the German catalogue translates (which is every text).
+Language PseudoLanguage() {
+    std::string error;
+    EXPECT_TRUE(UseLanguage(Assets(ZALVORIA_BUILT_ASSETS), "de", error)) << error;
+    std::vector<std::pair<std::string, std::string>> texts;
+    CurrentLanguage().catalogue.ForEach(
+        [&](const std::string& english, const std::vector<std::string>& forms) {
+            if (forms.size() > 1) {
+                texts.emplace_back(english + '\0' + english,
+                                   Pseudo(english) + '\0' + Pseudo(english + "s"));
+            } else {
+                texts.emplace_back(english, Pseudo(english));
+            }
+        });
+    Language pseudo;
+    pseudo.code = "qps";  // no language of the game's: English numbers and plural rule
+    pseudo.catalogue = *MessageCatalogue::Read(test::MoBytes(texts));
+    return pseudo;
+}
+
+// Uses the shipped language `code` (or the pseudo-language) for the test's run.
+void UseForTest(const std::string& code) {
+    if (code == "qps") {
+        UseLanguage(PseudoLanguage());
+        return;
+    }
+    std::string error;
+    ASSERT_TRUE(UseLanguage(Assets(ZALVORIA_BUILT_ASSETS), code, error)) << error;
+}
+
+std::vector<std::string> LanguagesToWalk(bool withPseudo) {
+    std::vector<std::string> codes;
+    for (const LanguageInfo& info : KnownLanguages()) {
+        if (info.code != kEnglish) {
+            codes.emplace_back(info.code);
+        }
+    }
+    if (withPseudo) {
+        codes.emplace_back("qps");
+    }
+    return codes;
+}
+
+std::string CodeName(const ::testing::TestParamInfo<std::string>& info) {
+    std::string name;
+    for (char ch : info.param) {
+        name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
+    }
+    return name;
+}
+
+// The walk in one language: every scene at rest, then the practice's panels a child brings
+// out (the worked example after a wrong try and the steps of the child's own question, the
+// help, a first solve).
+class LanguageWalk : public OverlapWalk, public ::testing::WithParamInterface<std::string> {
+protected:
+    LanguageScope english{Language{}};  // the test's language ends with it
+
+    void Walk(const std::string& name, const std::function<void(const std::string&)>& at) {
+        Start(name);
+        for (const std::string& scene : engine->scenes().names()) {
+            Open(scene);
+            at(scene);
+        }
+        Open("practice-add");
+        Tap("Canvas/Keypad/Key 4");
+        Tap("Canvas/Keypad/Check");
+        Tap("Canvas/Show Me How");
+        at("practice, the worked example");
+        Tap("Canvas/Steps/Next");
+        at("practice, the worked example's second step");
+        Tap("Canvas/Steps/Step By Step");
+        at("practice, step by step");
+        Open("practice-add");
+        Tap("Canvas/Reveal");
+        at("practice, help");
+        Tap("Canvas/Panel Solve/Yes");
+        Settle();
+        at("practice, a first solve");
+    }
+    std::vector<DrawCommand> Texts() {
+        std::vector<DrawCommand> texts;
+        for (DrawCommand& c : BuildDrawList(engine->world(), kit::colour::paper, true).commands) {
+            if (c.kind == DrawCommand::Kind::text && !c.text.empty()) {
+                texts.push_back(std::move(c));
+            }
+        }
+        return texts;
+    }
+};
+
+using OverlapWalkInEachLanguage = LanguageWalk;
+
+// Every language's longer or wider texts, and the pseudo-language's, keep to their places in
+// every scene and panel, as English does.
+TEST_P(OverlapWalkInEachLanguage, FindsNoOverlapInAnySceneOrPanel) {
+    UseForTest(GetParam());
+    Walk(kWidest, [&](const std::string& state) { Check(state + " " + GetParam()); });
+    ExpectNoFindings();
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryLanguage, OverlapWalkInEachLanguage,
+                         ::testing::ValuesIn(LanguagesToWalk(true)), CodeName);
+
+using TranslationWalk = LanguageWalk;
+
+// What a language shows as English shows it, rightly: a word it spells the same, names (the
+// faces of letters, the toy), the keys' signs and the letters the settings show a face by.
+bool SameAsEnglish(const std::string& code, const std::string& text) {
+    static const std::set<std::pair<std::string, std::string>> words = {
+        {"de", "Name"}, {"es", "No"}, {"fr", "Question 1"}};
+    static const std::set<std::string> names = {"Zalvoria", "Andika", "OpenDyslexic", "Lato-lato"};
+    if (words.contains({code, text}) || names.contains(text) ||
+        text.find("://") != std::string::npos) {
+        return true;
+    }
+    // No word of two letters: a key's sign ("C"), a price ("x1"), the sample letters.
+    int run = 0;
+    for (const char ch : text) {
+        run = std::isalpha(static_cast<unsigned char>(ch)) ? run + 1 : 0;
+        if (run >= 2) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// In each language no text a scene or panel shows is still its English (but the child's name,
+// numbers, names and what SameAsEnglish allows), and the font chain draws every character
+// shown.
+TEST_P(TranslationWalk, ShowsNoEnglishAndNoMissingLetter) {
+    const std::string name = "Sam";
+    std::map<std::string, std::string> shownInEnglish;
+    Walk(name, [&](const std::string& state) {
+        for (const DrawCommand& c : Texts()) {
+            shownInEnglish[state + ": " + c.path] = c.text;
+        }
+    });
+    UseForTest(GetParam());
+    Walk(name, [&](const std::string& state) {
+        for (const DrawCommand& c : Texts()) {
+            const std::u32string missing = meter.Missing(c);
+            if (!missing.empty()) {
+                findings.push_back(state + ": " + Describe(c) + " has no glyph for \"" +
+                                   Utf8(missing) + "\"");
+            }
+            const auto english = shownInEnglish.find(state + ": " + c.path);
+            if (english != shownInEnglish.end() && english->second == c.text && c.text != name &&
+                !SameAsEnglish(GetParam(), c.text)) {
+                findings.push_back(state + ": " + Describe(c) + " is still English");
+            }
+        }
+    });
+    ExpectNoFindings();
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryLanguage, TranslationWalk,
+                         ::testing::ValuesIn(LanguagesToWalk(false)), CodeName);
 
 TEST_P(OverlapWalkIn, HomeAndItsNamePanelsWithEveryName) {
     Start("");

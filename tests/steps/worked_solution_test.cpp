@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "generation/exact_decimal.h"
+#include "platform/mo_bytes.h"
+#include "platform/services/language.h"
 #include "platform/services/random.h"
 #include "practice/sets/question_line.h"
 #include "practice/steps/same_shape.h"
@@ -309,6 +311,31 @@ TEST(WorkedSolution, ASchoolBookLongDivisionAsksForEachQuotientDigitProductAndDi
         }
     }
     EXPECT_EQ(asked, (std::vector<std::string>{"3", "249", "8", "1", "83", "0"}));
+}
+
+// In another language the steps speak it, and the log still gives each hint in English.
+TEST(WorkedSolution, TheStepsSpeakTheChildsLanguageAndTheLogEnglish) {
+    Language german;
+    german.code = "de";
+    german.catalogue = *MessageCatalogue::Read(test::MoBytes({
+        {"Add the {place}: {sum}.", "Addiere die {place}: {sum}."},
+        {"ones", "Einer"},
+    }));
+    std::optional<WorkedSolution> inGerman;
+    {
+        const LanguageScope scope(std::move(german));
+        inGerman = WorkLine("34 + 25 = 59", Operators::add);
+    }
+    const auto inEnglish = WorkLine("34 + 25 = 59", Operators::add);
+    ASSERT_TRUE(inGerman && inEnglish);
+    ASSERT_EQ(inGerman->steps.size(), inEnglish->steps.size());
+    bool asked = false;
+    for (std::size_t i = 0; i < inGerman->steps.size(); ++i) {
+        EXPECT_EQ(inGerman->steps[i].loggedHint, inEnglish->steps[i].hint) << i;
+        EXPECT_EQ(inEnglish->steps[i].loggedHint, inEnglish->steps[i].hint) << i;
+        asked = asked || inGerman->steps[i].hint == "Addiere die Einer: 4 + 5.";
+    }
+    EXPECT_TRUE(asked) << "the ones' hint in German";
 }
 
 TEST(WorkedSolution, WhatCannotBeWorkedHasNoWorking) {

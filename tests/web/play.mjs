@@ -81,6 +81,13 @@ try {
     }
   });
   page.on("console", (m) => messages.push(m.text()));
+  // The Chinese face's files, as the page asks for them.
+  const faces = [];
+  page.on("request", (r) => {
+    if (/\/zh-Hans-(regular|bold)\.[0-9a-f]+\.otf$/.test(r.url())) {
+      faces.push(r.url());
+    }
+  });
   page.on("pageerror", (e) => messages.push(`page error: ${e.message}`));
   const game = new GamePage(page);
   const home = `${server.url}/?test`;
@@ -237,12 +244,30 @@ try {
     await game.ready();
     await game.waitForTexts((t) => t.get("Canvas/More/Settings/Label") === "Einstellungen", "home in German again");
   });
-  await check("in Arabic the page lays the screens out from the right: the way back beside the title's right", async () => {
+  await check("the Chinese face comes as files of its own once Chinese is chosen, and not before", async () => {
+    expect("the face's files asked for before Chinese", faces.length, 0);
     await game.tap("Canvas/More/Settings");
+    const caption = "Canvas/Language/Choice/Label";
+    let t = await game.waitForTexts((t) => t.get(caption) === "Deutsch", "the language row");
+    for (let taps = 0; taps < 10 && t.get(caption) !== "\u4e2d\u6587"; taps++) {
+      const before = t.get(caption);
+      await game.tap("Canvas/Language/Choice");
+      t = await game.waitForTexts((t) => t.get(caption) !== before, "the next language");
+    }
+    expect("the language row's caption", t.get(caption), "\u4e2d\u6587");
+    const end = Date.now() + 20000;
+    const came = () => messages.some((m) => m.includes("the Chinese face came"));
+    while (!came() && Date.now() < end) {
+      await page.waitForTimeout(50);
+    }
+    expect("the page's word that the face came", came(), true);
+    expect("the face's files asked for", faces.length, 2);
+  });
+  await check("in Arabic the page lays the screens out from the right: the way back beside the title's right", async () => {
     const caption = "Canvas/Language/Choice/Label";
     const arabic = "\u0627\u0644\u0639\u0631\u0628\u064a\u0629";
     let t = await game.waitForTexts((t) => t.has(caption), "the language row");
-    for (let taps = 0; taps < 8 && !t.get(caption).startsWith(arabic); taps++) {
+    for (let taps = 0; taps < 10 && !t.get(caption).startsWith(arabic); taps++) {
       const before = t.get(caption);
       await game.tap("Canvas/Language/Choice");
       t = await game.waitForTexts((t) => t.get(caption) !== before, "the next language");

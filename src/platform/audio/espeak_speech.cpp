@@ -2,6 +2,8 @@
 
 #include <espeak-ng/speak_lib.h>
 
+#include "platform/services/language.h"
+
 #include <string>
 #include <vector>
 
@@ -9,6 +11,23 @@ namespace zalvoria {
 namespace {
 
 bool open = false;
+// The voice espeak-ng reads with now.
+std::string voiceInUse = "en-us";
+
+// The current language's voice, or English when espeak-ng has none for it.
+void UseLanguagesVoice() {
+    const std::string wanted(CurrentVoice().espeakVoice);
+    if (wanted == voiceInUse) {
+        return;
+    }
+    if (espeak_SetVoiceByName(wanted.c_str()) != EE_OK) {
+        espeak_SetVoiceByName("en-us");
+    }
+    // A voice comes with its own speed and pitch: the child's are set again.
+    espeak_SetParameter(espeakRATE, kSpeechWordsPerMinute, 0);
+    espeak_SetParameter(espeakPITCH, kSpeechPitch, 0);
+    voiceInUse = wanted;
+}
 
 // Collects the samples of one line; espeak-ng hands them over in pieces while it synthesises.
 int Collect(short* samples, int count, espeak_EVENT* events) {
@@ -48,6 +67,7 @@ std::unique_ptr<EspeakSpeech> EspeakSpeech::Open(std::string* why) {
         if (espeak_SetVoiceByName("en-us") != EE_OK && espeak_SetVoiceByName("en") != EE_OK) {
             return -1;
         }
+        voiceInUse = "en-us";
         espeak_SetParameter(espeakRATE, kSpeechWordsPerMinute, 0);
         espeak_SetParameter(espeakPITCH, kSpeechPitch, 0);
         espeak_SetSynthCallback(Collect);
@@ -75,6 +95,7 @@ AudioClip EspeakSpeech::Synthesise(std::string_view text) {
     auto clip = std::make_shared<AudioClipData>();
     clip->name = "speech";
     clip->sampleRate = sampleRate_;
+    UseLanguagesVoice();
     const std::string line(text);  // espeak-ng reads up to the terminating zero
     if (espeak_Synth(line.c_str(), line.size() + 1, 0, POS_CHARACTER, 0, espeakCHARS_UTF8, nullptr,
                      &clip->samples) != EE_OK ||

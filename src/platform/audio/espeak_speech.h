@@ -8,8 +8,9 @@
 
 namespace zalvoria {
 
-// espeak-ng's English voice, in this process, a little slower and higher than its default so a
-// young child follows it. Each line is made whole (about a millisecond for a question) into a
+// espeak-ng's voice of the child's language (VoiceStyle, language.h; English when espeak-ng has
+// none for it), in this process, a little slower and higher than its default so a young child
+// follows it. Each line is made whole (about a millisecond for a question) into a
 // mono clip at the voice's own rate and played as an effect.
 class EspeakSpeech final : public ClipSpeech {
 public:

@@ -2,6 +2,7 @@
 
 #include "platform/core/game_time.h"
 #include "platform/services/debug_log.h"
+#include "platform/services/language.h"
 
 namespace zalvoria {
 namespace {
@@ -15,7 +16,7 @@ void RecordingSpeech::Speak(std::string_view text, float volume) {
         return;
     }
     const double now = Time().time;
-    lines_.push_back({std::string(text), volume, now});
+    lines_.push_back({std::string(text), volume, now, std::string(CurrentVoice().espeakVoice)});
     endsAt_ = now + kSecondsPerCharacter * static_cast<double>(text.size());
     Log("read aloud: " + std::string(text));
 }

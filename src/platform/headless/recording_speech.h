@@ -16,7 +16,8 @@ public:
     struct Line {
         std::string text;
         float volume;
-        double at;  // game time, in seconds
+        double at;            // game time, in seconds
+        std::string voice{};  // the espeak-ng voice the line was for (VoiceStyle, language.h)
     };
 
     void Speak(std::string_view text, float volume) override;

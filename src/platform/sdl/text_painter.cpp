@@ -255,6 +255,20 @@ TTF_Font* TextPainter::FallbackFor(const Size& size, char32_t ch) {
     return first;  // none has it: the first face draws its box
 }
 
+bool TextPainter::HasGlyph(char32_t ch, bool bold) {
+    std::string error;
+    Size* size = SizeFor(bold, 32, error);
+    if (size == nullptr) {
+        return false;
+    }
+    TTF_Font* font = Use(*size);
+    if (font && TTF_GlyphIsProvided32(font, Uint32(ch)) != 0) {
+        return true;
+    }
+    TTF_Font* other = FallbackFor(*size, ch);
+    return other && TTF_GlyphIsProvided32(other, Uint32(ch)) != 0;
+}
+
 const TextPainter::Glyph& TextPainter::GlyphOf(Size& size, char32_t ch) {
     if (auto it = size.glyphs.find(ch); it != size.glyphs.end()) {
         return it->second;

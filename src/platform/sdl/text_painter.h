@@ -60,6 +60,9 @@ public:
     // The target pixels the command's glyphs put ink on (the outlines of its letters, without
     // the blank above, below and between them); empty when it draws nothing. Not turned.
     SDL_Rect InkBounds(const DrawCommand& text, const CanvasView& view);
+    // Whether the chain of fonts draws `ch` (the face of letters in use, then the first face,
+    // then each fallback), rather than a missing glyph's box.
+    bool HasGlyph(char32_t ch, bool bold);
     // Lets go of the glyphs of sizes no frame has used lately (sizes seen only while something
     // was scaling); call once a frame.
     void EndFrame();

@@ -3,6 +3,8 @@
 #include <array>
 #include <cstddef>
 
+#include "platform/services/language.h"
+
 namespace zalvoria {
 namespace {
 
@@ -111,6 +113,9 @@ std::size_t GroupGapAt(std::string_view text) {
 }  // namespace
 
 std::string SpokenSentence(std::string_view sentence) {
+    if (CurrentLanguage().code != kEnglish) {
+        return VoiceLine(sentence);
+    }
     std::string spoken;
     std::size_t i = 0;
     while (i < sentence.size()) {
@@ -184,6 +189,9 @@ std::optional<std::string> NumberWords(std::string_view number) {
 std::string TypedWords(std::string_view typed) {
     if (typed.empty()) {
         return {};
+    }
+    if (CurrentLanguage().code != kEnglish) {
+        return VoiceLine(typed);
     }
     if (auto words = NumberWords(typed)) {
         return *std::move(words);

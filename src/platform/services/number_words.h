@@ -6,6 +6,10 @@
 
 namespace zalvoria {
 
+// In another language than English, SpokenSentence and TypedWords give the line to that
+// language's voice as VoiceLine (language.h) makes it: plain digits, which the voice reads in
+// its own words, and the catalogue's words for the signs.
+
 // Numbers as a voice reads them, in English, made from the number's text digit by digit (no
 // floating point, so "4.05" is "four point zero five" and never "four point zero four nine
 // nine..."). The whole part is read in groups of three ("ninety-seven thousand, eight hundred

@@ -19,6 +19,7 @@
 #include "platform/sdl/window_screen.h"
 #include "platform/services/debug_log.h"
 #include "platform/services/frame_wake.h"
+#include "platform/web/page_face.h"
 #include "platform/web/page_storage.h"
 #include "platform/web/page_typing.h"
 #include "platform/web/test_hook.h"
@@ -120,6 +121,12 @@ struct Page {
         if (backAsked) {
             backAsked = false;
             engine.input().Key("Escape");
+            got = true;
+        }
+        AskForFaceWhenNeeded();
+        if (FaceArrived()) {
+            // The fonts open again with the Chinese face among them.
+            events->texturesLost = true;
             got = true;
         }
         if (events->resized || events->texturesLost) {

@@ -4,15 +4,17 @@
 
 #include <string>
 
+#include "platform/services/language.h"
+
 namespace zalvoria {
 namespace {
 
 // clang-format off
-EM_JS(void, PageSpeak, (const char* text, float volume), {
+EM_JS(void, PageSpeak, (const char* text, const char* language, float volume), {
     if (typeof speechSynthesis === 'undefined') return;
     speechSynthesis.cancel();
     const line = new SpeechSynthesisUtterance(UTF8ToString(text));
-    line.lang = 'en-US';
+    line.lang = UTF8ToString(language);
     line.rate = 0.9;
     line.pitch = 1.2;
     line.volume = Math.max(0, Math.min(1, volume));
@@ -36,7 +38,8 @@ void WebSpeech::Speak(std::string_view text, float volume) {
         return;
     }
     const std::string line(text);
-    PageSpeak(line.c_str(), volume);
+    const std::string language(CurrentVoice().pageLanguage);
+    PageSpeak(line.c_str(), language.c_str(), volume);
 }
 
 void WebSpeech::Stop() {

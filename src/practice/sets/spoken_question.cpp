@@ -1,21 +1,22 @@
 #include "practice/sets/spoken_question.h"
 
+#include "platform/services/language.h"
 #include "platform/services/number_words.h"
 
 namespace zalvoria {
 
-std::string_view OperationWords(Operators operators) {
+std::string OperationWords(Operators operators) {
     switch (operators) {
         case Operators::add:
-            return "plus";
+            return T("plus");
         case Operators::minus:
-            return "minus";
+            return T("minus");
         case Operators::multiply:
-            return "times";
+            return T("times");
         case Operators::divide:
-            return "divided by";
+            return T("divided by");
     }
-    return "plus";
+    return T("plus");
 }
 
 std::string SpokenNumber(std::string_view number) {
@@ -23,6 +24,13 @@ std::string SpokenNumber(std::string_view number) {
 }
 
 std::string SpokenQuestion(const QuestionLine& line, Operators operators) {
+    if (CurrentVoice().numbersOnly) {
+        std::string numbers;
+        for (const Operand& operand : line.operands) {
+            numbers += (numbers.empty() ? "" : " ") + operand.text;
+        }
+        return VoiceLine(numbers);
+    }
     std::string words;
     for (const Operand& operand : line.operands) {
         if (!words.empty()) {
@@ -36,6 +44,16 @@ std::string SpokenQuestion(const QuestionLine& line, Operators operators) {
 }
 
 std::string SpokenExpression(const std::vector<std::string>& tokens) {
+    if (CurrentVoice().numbersOnly) {
+        std::string numbers;
+        for (const std::string& token : tokens) {
+            if (token == "=") {
+                break;
+            }
+            numbers += (numbers.empty() ? "" : " ") + token;
+        }
+        return VoiceLine(numbers);
+    }
     std::string words;
     for (const std::string& token : tokens) {
         if (token == "=") {

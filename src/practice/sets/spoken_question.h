@@ -9,8 +9,11 @@
 
 namespace zalvoria {
 
-// The operation as it is read between two numbers: "plus", "minus", "times", "divided by".
-std::string_view OperationWords(Operators operators);
+// The operation as it is read between two numbers: "plus", "minus", "times", "divided by", in
+// the current language. In another language than English every reading below gives the voice
+// plain digits (VoiceLine, language.h) and these words; a voice that reads only numbers gets the
+// operands alone.
+std::string OperationWords(Operators operators);
 
 // A question read aloud from its numbers, with the scene's operation between each two
 // operands, as the question is drawn: "three hundred forty-five plus two hundred seventy-eight".

@@ -71,6 +71,8 @@ struct WorkedStep {
     std::string expect;
     // Said after a wrong try: which step it is, never its digit ("Add the ones: 5 + 8.").
     std::string hint;
+    // The hint in English, as the log gives it whatever the child's language.
+    std::string loggedHint;
     int part = 0;  // which of the calculations one after another (several take-aways, factors)
 };
 

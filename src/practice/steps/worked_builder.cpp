@@ -4,6 +4,7 @@
 #include <array>
 #include <stdexcept>
 
+#include "platform/services/language.h"
 #include "practice/sets/question_line.h"
 #include "practice/steps/worked_solution.h"
 
@@ -84,13 +85,13 @@ std::string PlaceName(int e) {
         "tenths",          "hundredths",          "thousandths",
         "ten-thousandths", "hundred-thousandths", "millionths"};
     if (e >= 0 && e < int(kWhole.size())) {
-        return kWhole[std::size_t(e)];
+        return T(kWhole[std::size_t(e)]);
     }
     if (e < 0 && -e <= int(kParts.size())) {
-        return kParts[std::size_t(-e - 1)];
+        return T(kParts[std::size_t(-e - 1)]);
     }
-    return e > 0 ? "place " + Num(e + 1) + " from the point"
-                 : "place " + Num(-e) + " after the point";
+    return e > 0 ? Fill(T("place {n} from the point"), {{"n", Num(e + 1)}})
+                 : Fill(T("place {n} after the point"), {{"n", Num(-e)}});
 }
 
 std::string Num(long long v) {
@@ -215,7 +216,7 @@ void AddColumns(BoardWriter& b, const std::vector<int>& rows, int carryRow, int 
     for (int e = low; e <= high || carry > 0; ++e) {
         if (withPoint && e == 0 && low < 0) {
             b.At(total, 0).pointAfter = true;
-            b.Step("Put the point in the answer, under the other points.", {}, {}, 0);
+            b.Step(T("Put the point in the answer, under the other points."), {}, {}, 0);
         }
         std::vector<int> terms;
         if (carry > 0) {
@@ -237,32 +238,34 @@ void AddColumns(BoardWriter& b, const std::vector<int>& rows, int carryRow, int 
             // Only the carry is left: it is written in front.
             b.Put(total, e, carry % 10);
             carry /= 10;
-            b.Step("Write the carry " + Num(terms.front()) + " in the " + place + ".",
-                   Num(terms.front() % 10), "Write the carry in the " + place + ".", e);
+            b.Step(Fill(T("Write the carry {carry} in the {place}."),
+                        {{"carry", Num(terms.front())}, {"place", place}}),
+                   Num(terms.front() % 10),
+                   Fill(T("Write the carry in the {place}."), {{"place", place}}), e);
             continue;
         }
         std::string sumText;
         for (std::size_t i = 0; i < terms.size(); ++i) {
             sumText += (i == 0 ? "" : " + ") + Num(terms[i]);
         }
-        std::string say = terms.size() == 1 ? "Only " + sumText + " in the " + place + "."
+        std::string say = terms.size() == 1 ? Fill(T("Only {sum} in the {place}."),
+                                                   {{"sum", sumText}, {"place", place}})
                                             : sumText + " = " + Num(sum) + ".";
         b.Put(total, e, sum % 10);
         carry = sum / 10;
         if (carry > 0) {
             b.SetAbove(carryRow, e + 1, Num(carry));
-            say += " Write " + Num(sum % 10) + " and carry " + Num(carry) + " to the " +
-                   PlaceName(e + 1) + ".";
+            say += " " + Fill(T("Write {digit} and carry {carry} to the {place}."),
+                              {{"digit", Num(sum % 10)},
+                               {"carry", Num(carry)},
+                               {"place", PlaceName(e + 1)}});
         } else {
-            say += " Write " + Num(sum % 10) + ".";
+            say += " " + Fill(T("Write {digit}."), {{"digit", Num(sum % 10)}});
         }
-        std::string hint = "Add the " + place + ": " + sumText + ".";
-        if (terms.size() == 1) {
-            hint = "Write what is in the " + place + ".";
-        } else if (carried) {
-            hint = "Add the " + place + " and the carry: " + sumText + ".";
-        }
-        b.Step(say, Num(sum % 10), hint, e);
+        const std::string hint = terms.size() == 1 ? T("Write what is in the {place}.")
+                                 : carried         ? T("Add the {place} and the carry: {sum}.")
+                                                   : T("Add the {place}: {sum}.");
+        b.Step(say, Num(sum % 10), Fill(hint, {{"place", place}, {"sum", sumText}}), e);
     }
 }
 
@@ -321,6 +324,19 @@ std::optional<WorkedSolution> WorkSolution(const std::vector<std::string>& opera
     if (!worked || out.steps.empty()) {
         return std::nullopt;
     }
+    for (WorkedStep& step : out.steps) {
+        step.loggedHint = step.hint;
+    }
+    if (CurrentLanguage().code != kEnglish) {
+        // The log speaks English: the same working once more in English, for its hints.
+        const LanguageScope english{Language{}};
+        WorkedSolution inEnglish;
+        worked::Digits same;
+        Work(numbers, operation, inEnglish, same);
+        for (std::size_t i = 0; i < out.steps.size() && i < inEnglish.steps.size(); ++i) {
+            out.steps[i].loggedHint = inEnglish.steps[i].hint;
+        }
+    }
     out.result = result.Text();
     // The last board again, with the whole line said.
     static constexpr std::array<const char*, 4> kSigns{" + ", " \u2212 ", " \u00d7 ", " \u00f7 "};
@@ -335,9 +351,10 @@ std::optional<WorkedSolution> WorkSolution(const std::vector<std::string>& opera
             cell.fresh = false;
         }
     }
-    done.say = "So " + line + " = " + out.result + ".";
+    done.say = Fill(T("So {question} = {answer}."), {{"question", line}, {"answer", out.result}});
     done.expect.clear();
     done.hint.clear();
+    done.loggedHint.clear();
     out.steps.push_back(std::move(done));
     return out;
 }

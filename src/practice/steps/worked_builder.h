@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/services/language.h"
 #include "practice/steps/worked_board.h"
 
 namespace zalvoria::worked {

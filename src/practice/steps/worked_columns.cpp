@@ -12,10 +12,14 @@ namespace {
 std::string PlaceList(const std::vector<int>& exponents) {
     std::string text;
     for (std::size_t i = 0; i < exponents.size(); ++i) {
-        if (i > 0) {
-            text += i + 1 == exponents.size() ? " and " : ", ";
+        const std::string place = PlaceName(exponents[i]);
+        if (i == 0) {
+            text = place;
+            continue;
         }
-        text += PlaceName(exponents[i]);
+        const std::string joined =
+            i + 1 == exponents.size() ? T("{places} and {place}") : T("{places}, {place}");
+        text = Fill(joined, {{"places", text}, {"place", place}});
     }
     return text;
 }
@@ -66,16 +70,16 @@ bool TakeAway(WorkedSolution& out, int part, const Digits& top, const Digits& bo
     b.Row(bottomRow).sign = "\u2212";
     b.Row(bottomRow).signColumn = b.Column(high + 1);
     b.Rule(rule, high, -scale);
-    b.Step(part == 0 ? "Take " + bottom.Text() + " from " + top.Text() +
-                           ", one column at a time from the right."
-                     : "Now take " + bottom.Text() + " from " + top.Text() + ".");
+    b.Step(Fill(part == 0 ? T("Take {bottom} from {top}, one column at a time from the right.")
+                          : T("Now take {bottom} from {top}."),
+                {{"bottom", bottom.Text()}, {"top", top.Text()}}));
     if (top.scale < scale) {
         Digits padded = top;
         padded.digits.append(std::size_t(scale - top.scale), '0');
         padded.scale = scale;
         b.PutNumber(topRow, padded, -scale);
-        b.Step("Write " + top.Text() + " as " + padded.Text() + ", with as many places as " +
-               bottom.Text() + ".");
+        b.Step(Fill(T("Write {top} as {padded}, with as many places as {bottom}."),
+                    {{"top", top.Text()}, {"padded", padded.Text()}, {"bottom", bottom.Text()}}));
     }
 
     TopPlaces cur{high, std::vector<int>(std::size_t(high + scale + 1), 0)};
@@ -87,7 +91,7 @@ bool TakeAway(WorkedSolution& out, int part, const Digits& top, const Digits& bo
     for (int e = -scale; e <= high; ++e) {
         if (e == 0 && scale > 0) {
             b.At(total, 0).pointAfter = true;
-            b.Step("Put the point in the answer, under the other points.", {}, {}, 0);
+            b.Step(T("Put the point in the answer, under the other points."), {}, {}, 0);
         }
         const std::string place = PlaceName(e);
         const int d = b.DigitAt(bottomRow, e);
@@ -116,34 +120,45 @@ bool TakeAway(WorkedSolution& out, int part, const Digits& top, const Digits& bo
             if (into.crossed) {
                 into.above = Num(cur[e]);
             }
-            std::string say = "You cannot take " + Num(d) + " from " + Num(had) + ". ";
-            if (zeros.empty()) {
-                say += "Take 1 from the " + PlaceName(from) + ": " + Num(before) + " becomes " +
-                       Num(cur[from]) + ", and " + Num(had) + " becomes " + Num(cur[e]) + ".";
-            } else {
-                say +=
-                    (zeros.size() == 1 ? "There is a 0 in the " : "There are 0s in the ") +
-                    PlaceList(zeros) + ", so take 1 from the " + PlaceName(from) + ": " +
-                    Num(before) + " becomes " + Num(cur[from]) +
-                    (zeros.size() == 1 ? ", the 0 becomes 9, and " : ", each 0 becomes 9, and ") +
-                    Num(had) + " becomes " + Num(cur[e]) + ".";
-            }
-            b.Step(say, {}, {}, e);
+            const std::string borrow =
+                zeros.empty()
+                    ? T("Take 1 from the {from}: {before} becomes {after}, and {had} becomes "
+                        "{now}.")
+                    : TN("There is a 0 in the {zeros}, so take 1 from the {from}: {before} "
+                         "becomes {after}, the 0 becomes 9, and {had} becomes {now}.",
+                         "There are 0s in the {zeros}, so take 1 from the {from}: {before} "
+                         "becomes {after}, each 0 becomes 9, and {had} becomes {now}.",
+                         static_cast<long long>(zeros.size()));
+            b.Step(Fill(T("You cannot take {digit} from {had}."),
+                        {{"digit", Num(d)}, {"had", Num(had)}}) +
+                       " " +
+                       Fill(borrow, {{"zeros", PlaceList(zeros)},
+                                     {"from", PlaceName(from)},
+                                     {"before", Num(before)},
+                                     {"after", Num(cur[from])},
+                                     {"had", Num(had)},
+                                     {"now", Num(cur[e])}}),
+                   {}, {}, e);
         }
         const int left = cur[e] - std::max(d, 0);
         if (e > resultHigh) {
-            b.Step("The " + place + " have 0 left: nothing to write there.", {}, {}, e);
+            b.Step(Fill(T("The {place} have 0 left: nothing to write there."), {{"place", place}}),
+                   {}, {}, e);
             continue;
         }
         b.Put(total, e, left);
         if (d < 0) {
-            b.Step("Nothing to take away in the " + place + ": write " + Num(cur[e]) + ".",
-                   Num(left), "Write what is in the " + place + ".", e);
+            b.Step(Fill(T("Nothing to take away in the {place}: write {digit}."),
+                        {{"place", place}, {"digit", Num(cur[e])}}),
+                   Num(left), Fill(T("Write what is in the {place}."), {{"place", place}}), e);
         } else {
-            b.Step(Num(cur[e]) + " \u2212 " + Num(d) + " = " + Num(left) + ". Write " + Num(left) +
-                       ".",
+            const std::string takeAway = Num(cur[e]) + " \u2212 " + Num(d);
+            b.Step(takeAway + " = " + Num(left) + ". " +
+                       Fill(T("Write {digit}."), {{"digit", Num(left)}}),
                    Num(left),
-                   "Take away in the " + place + ": " + Num(cur[e]) + " \u2212 " + Num(d) + ".", e);
+                   Fill(T("Take away in the {place}: {difference}."),
+                        {{"place", place}, {"difference", takeAway}}),
+                   e);
         }
     }
     b.Finish();
@@ -171,7 +186,8 @@ std::string MultiplyWhole(const std::string& a, const std::string& b) {
 }
 
 std::string PlacesWord(int n) {
-    return n == 0 ? "none" : Num(n) + (n == 1 ? " decimal place" : " decimal places");
+    return n == 0 ? T("none")
+                  : Fill(TN("{n} decimal place", "{n} decimal places", n), {{"n", Num(n)}});
 }
 
 // One long multiplication: `top` times `lower`, in its own board.
@@ -204,17 +220,20 @@ void Multiply(WorkedSolution& out, int part, const Digits& topNumber, const Digi
     const int width = int(std::max(top.size(), lower.size())) - 1;
     b.Row(lowerRow).signColumn = b.Column(width + 1);
     b.Rule(rule, width, 0);
-    std::string start =
-        part == 0 ? "" : "Now multiply " + topNumber.Text() + " by " + lowerNumber.Text() + ". ";
+    std::string start = part == 0
+                            ? ""
+                            : Fill(T("Now multiply {top} by {lower}."),
+                                   {{"top", topNumber.Text()}, {"lower", lowerNumber.Text()}}) +
+                                  " ";
     if (places > 0) {
-        start += "Multiply " + top + " \u00d7 " + lower +
-                 " as whole numbers: the point comes back at the end.";
+        start +=
+            T("Multiply {top} \u00d7 {lower} as whole numbers: the point comes back at the end.");
     } else if (lower.size() == 1) {
-        start += "Multiply each digit of " + top + " by " + lower + ", from the right.";
+        start += T("Multiply each digit of {top} by {lower}, from the right.");
     } else {
-        start += "Multiply " + top + " by each digit of " + lower + ", from the right.";
+        start += T("Multiply {top} by each digit of {lower}, from the right.");
     }
-    b.Step(start);
+    b.Step(Fill(start, {{"top", top}, {"lower", lower}}));
 
     std::vector<int> partials;
     const int n = int(lower.size());
@@ -229,17 +248,17 @@ void Multiply(WorkedSolution& out, int part, const Digits& topNumber, const Digi
             for (int e = 0; e < j; ++e) {
                 b.Put(row, e, 0);
             }
-            b.Step("Now the " + Num(digit) + " in the " + PlaceName(j) + ". Write " +
-                       (j == 1 ? std::string("a 0 in the ones")
-                               : "0s in the last " + Num(j) + " places") +
-                       " first.",
+            b.Step(Fill(j == 1 ? T("Now the {digit} in the {place}. Write a 0 in the ones first.")
+                               : T("Now the {digit} in the {place}. Write 0s in the last {n} "
+                                   "places first."),
+                        {{"digit", Num(digit)}, {"place", PlaceName(j)}, {"n", Num(j)}}),
                    {}, {}, 0);
         }
         if (digit == 0) {
             for (int i = 0; i < int(top.size()); ++i) {
                 b.Put(row, i + j, 0);
             }
-            b.Step("Any number times 0 is 0: this row is all 0s.", {}, {}, j);
+            b.Step(T("Any number times 0 is 0: this row is all 0s."), {}, {}, j);
             continue;
         }
         int carry = 0;
@@ -247,30 +266,36 @@ void Multiply(WorkedSolution& out, int part, const Digits& topNumber, const Digi
             const int t = top[top.size() - 1 - std::size_t(i)] - '0';
             const int value = t * digit + carry;
             const int e = i + j;
-            std::string say = Num(t) + " \u00d7 " + Num(digit) + " = " + Num(t * digit);
-            std::string hint = "Multiply " + Num(t) + " \u00d7 " + Num(digit) + ".";
+            const std::string times = Num(t) + " \u00d7 " + Num(digit);
+            std::string say = times + " = " + Num(t * digit) + ".";
+            std::string hint = Fill(T("Multiply {product}."), {{"product", times}});
             if (carry > 0) {
-                say += ", and " + Num(t * digit) + " + " + Num(carry) + " = " + Num(value);
-                hint = "Multiply " + Num(t) + " \u00d7 " + Num(digit) + ", then add the carry " +
-                       Num(carry) + ".";
+                say = Fill(T("{product} = {value}, and {value} + {carry} = {sum}."),
+                           {{"product", times},
+                            {"value", Num(t * digit)},
+                            {"carry", Num(carry)},
+                            {"sum", Num(value)}});
+                hint = Fill(T("Multiply {product}, then add the carry {carry}."),
+                            {{"product", times}, {"carry", Num(carry)}});
             }
-            say += ".";
             b.Put(row, e, value % 10);
             carry = value / 10;
             if (carry > 0 && i + 1 < int(top.size())) {
                 b.SetAbove(topRow, i + 1, Num(carry));
-                say += " Write " + Num(value % 10) + " and carry " + Num(carry) + " to the " +
-                       PlaceName(e + 1) + ".";
+                say += " " + Fill(T("Write {digit} and carry {carry} to the {place}."),
+                                  {{"digit", Num(value % 10)},
+                                   {"carry", Num(carry)},
+                                   {"place", PlaceName(e + 1)}});
             } else {
-                say += " Write " + Num(value % 10) + ".";
+                say += " " + Fill(T("Write {digit}."), {{"digit", Num(value % 10)}});
             }
             b.Step(say, Num(value % 10), hint, e);
         }
         if (carry > 0) {
             const int e = int(top.size()) + j;
             b.Put(row, e, carry);
-            b.Step("Write the carry " + Num(carry) + " in front.", Num(carry),
-                   "Write the carry in front.", e);
+            b.Step(Fill(T("Write the carry {carry} in front."), {{"carry", Num(carry)}}),
+                   Num(carry), T("Write the carry in front."), e);
         }
     }
     int totalRow = partials.front();
@@ -283,7 +308,7 @@ void Multiply(WorkedSolution& out, int part, const Digits& topNumber, const Digi
         for (int e = 0; e <= b.High(); ++e) {
             b.At(topRow, e).above.clear();
         }
-        b.Step("Now add the " + Num(n) + " rows.");
+        b.Step(Fill(TN("Now add the {n} row.", "Now add the {n} rows.", n), {{"n", Num(n)}}));
         AddColumns(b, partials, partials.front(), totalRow, 0, false);
     }
     // The whole product, its point counted in from the right.
@@ -294,11 +319,15 @@ void Multiply(WorkedSolution& out, int part, const Digits& topNumber, const Digi
     result = Digits{digits, places};
     if (places > 0) {
         b.PutNumber(totalRow, result, 0);
-        std::string say = topNumber.Text() + " has " + PlacesWord(topNumber.scale) + " and " +
-                          lowerNumber.Text() + " has " + PlacesWord(lowerNumber.scale) + ": " +
-                          Num(places) + " in all. Count " + Num(places) +
-                          " from the right: " + result.Text() + ".";
-        b.Step(say, {}, {}, places);
+        b.Step(Fill(T("{top} has {topPlaces} and {lower} has {lowerPlaces}: {n} in all. Count {n} "
+                      "from the right: {product}."),
+                    {{"top", topNumber.Text()},
+                     {"topPlaces", PlacesWord(topNumber.scale)},
+                     {"lower", lowerNumber.Text()},
+                     {"lowerPlaces", PlacesWord(lowerNumber.scale)},
+                     {"n", Num(places)},
+                     {"product", result.Text()}}),
+               {}, {}, places);
     }
     b.Finish();
 }
@@ -324,9 +353,11 @@ bool WorkAddition(const std::vector<Digits>& operands, WorkedSolution& out, Digi
     const int rule = b.AddRow(RowRole::rule);
     const int total = b.AddRow(RowRole::total);
     b.Rule(rule, whole - 1, -scale);
-    b.Step(operands.size() == 2 ? "Add the two numbers, one column at a time from the right."
-                                : "Add the " + Num(static_cast<long long>(operands.size())) +
-                                      " numbers, one column at a time from the right.");
+    const auto count = static_cast<long long>(operands.size());
+    b.Step(count == 2 ? T("Add the two numbers, one column at a time from the right.")
+                      : Fill(TN("Add the {n} number, one column at a time from the right.",
+                                "Add the {n} numbers, one column at a time from the right.", count),
+                             {{"n", Num(count)}}));
     AddColumns(b, rows, rows.front(), total, -scale, true);
     const std::string text = RowNumber(b.Row(total));
     ReadDigits(text, result);

@@ -42,12 +42,15 @@ bool WorkDivision(const Digits& dividendIn, const Digits& divisorIn, WorkedSolut
     b.Board().bracketRow = dividendRow;
     b.PutNumber(dividendRow, a, last);
     if (moved > 0) {
-        b.Step("Move both points " + Num(moved) + (moved == 1 ? " place" : " places") +
-               " to the right: " + dividendIn.Text() + " \u00f7 " + divisorIn.Text() + " becomes " +
-               a.Text() + " \u00f7 " + divisorText + ".");
+        b.Step(
+            Fill(TN("Move both points {n} place to the right: {before} becomes {after}.",
+                    "Move both points {n} places to the right: {before} becomes {after}.", moved),
+                 {{"n", Num(moved)},
+                  {"before", dividendIn.Text() + " \u00f7 " + divisorIn.Text()},
+                  {"after", a.Text() + " \u00f7 " + divisorText}}));
     } else {
-        b.Step("Divide " + a.Text() + " by " + divisorText +
-               ", one digit at a time from the left.");
+        b.Step(Fill(T("Divide {dividend} by {divisor}, one digit at a time from the left."),
+                    {{"dividend", a.Text()}, {"divisor", divisorText}}));
     }
 
     const std::string by = divisorText;
@@ -72,8 +75,10 @@ bool WorkDivision(const Digits& dividendIn, const Digits& divisorIn, WorkedSolut
             }
             started = true;
             if (e < whole - 1 && part >= divisor) {
-                b.Step(by + " does not go into " + Num(static_cast<long long>(part / 10)) +
-                           ", so take " + Num(static_cast<long long>(part)) + ".",
+                b.Step(Fill(T("{divisor} does not go into {first}, so take {part}."),
+                            {{"divisor", by},
+                             {"first", Num(static_cast<long long>(part / 10))},
+                             {"part", Num(static_cast<long long>(part))}}),
                        {}, {}, e);
             }
         } else {
@@ -83,28 +88,33 @@ bool WorkDivision(const Digits& dividendIn, const Digits& divisorIn, WorkedSolut
                 b.Put(workRow, e, int(x));
             }
             if (e < last && e == -1 && a.scale == 0) {
-                say = "Write a point and a 0 after " + a.Text() + ", and bring the 0 down: " + p +
-                      ".";
+                say = T("Write a point and a 0 after {dividend}, and bring the 0 down: {part}.");
             } else if (e < last) {
-                say = "Write a 0 at the end and bring it down: " + p + ".";
+                say = T("Write a 0 at the end and bring it down: {part}.");
             } else if (workRow == dividendRow) {
-                say = "Take the next digit too: " + p + ".";
+                say = T("Take the next digit too: {part}.");
             } else {
-                say = "Bring down the " + Num(static_cast<long long>(x)) + ": " + p + ".";
+                say = T("Bring down the {digit}: {part}.");
             }
-            b.Step(say, {}, {}, e);
+            b.Step(Fill(say, {{"dividend", a.Text()},
+                              {"part", p},
+                              {"digit", Num(static_cast<long long>(x))}}),
+                   {}, {}, e);
         }
         if (e == -1) {
             b.At(quotientRow, 0).pointAfter = true;
-            b.Step("Put the point on top, over the point below it.", {}, {}, 0);
+            b.Step(T("Put the point on top, over the point below it."), {}, {}, 0);
         }
         const std::uint64_t q = part / divisor;
         const std::string qText = Num(static_cast<long long>(q));
         const std::string partText = Num(static_cast<long long>(part));
         b.Put(quotientRow, e, int(q));
         b.Step(
-            "How many " + by + "s in " + partText + "? " + qText + ". Write " + qText + " on top.",
-            qText, "How many " + by + "s go into " + partText + "?", e);
+            Fill(T("How many {divisor}s in {part}? {times}. Write {times} on top."),
+                 {{"divisor", by}, {"part", partText}, {"times", qText}}),
+            qText,
+            Fill(T("How many {divisor}s go into {part}?"), {{"divisor", by}, {"part", partText}}),
+            e);
         if (q > 0) {
             const std::uint64_t product = q * divisor;
             const std::string productText = Num(static_cast<long long>(product));
@@ -115,15 +125,19 @@ bool WorkDivision(const Digits& dividendIn, const Digits& divisorIn, WorkedSolut
             b.Row(productRow).signColumn = b.Column(e + length);
             const int rule = b.AddRow(RowRole::rule);
             b.Rule(rule, e + length - 1, e);
-            b.Step(qText + " \u00d7 " + by + " = " + productText + ". Write " + productText +
-                       " under " + partText + ".",
-                   productText, "Multiply " + qText + " \u00d7 " + by + ".", e);
+            const std::string times = qText + " \u00d7 " + by;
+            b.Step(times + " = " + productText + ". " +
+                       Fill(T("Write {product} under {part}."),
+                            {{"product", productText}, {"part", partText}}),
+                   productText, Fill(T("Multiply {product}."), {{"product", times}}), e);
             const std::uint64_t left = part - product;
             const std::string leftText = Num(static_cast<long long>(left));
             workRow = b.AddRow(RowRole::difference);
             b.PutNumber(workRow, {leftText, 0}, e);
             b.Step(partText + " \u2212 " + productText + " = " + leftText + ".", leftText,
-                   "Take " + productText + " from " + partText + ".", e);
+                   Fill(T("Take {product} from {part}."),
+                        {{"product", productText}, {"part", partText}}),
+                   e);
             part = left;
         }
         if (e <= last && part == 0) {

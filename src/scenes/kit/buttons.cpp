@@ -51,6 +51,8 @@ Button& MakeButton(World& world, GameObject* parent, std::string name, const Box
         label.fitFloor = std::min(label.fontSize, type::small);
         label.keepInkInside = true;
         label.translatedFitFloor = look.fontSize * kTranslatedCaptionShare;
+        // Past its floor a caption goes on two lines rather than lose its first letters.
+        label.breakBelowFloor = true;
     }
     return button;
 }

@@ -20,8 +20,10 @@ Header MakeHeader(World& world, GameObject& canvas, std::string title,
     KeepOnReadingSide(back.gameObject(), 0, "back_right");
     // The title keeps clear of the back button on both sides, so it stays centred.
     const float titleWidth = kHeaderBox.size.x - 2 * kBackButtonSize.x;
-    TextLabel& label = MakeLabel(world, &root, "Title", {{0, 0}, {titleWidth, kHeaderBox.size.y}},
-                                 std::move(title), {type::title, colour::ink});
+    // A long title (another language's word) is drawn smaller rather than under the button.
+    TextLabel& label =
+        FitInArea(MakeLabel(world, &root, "Title", {{0, 0}, {titleWidth, kHeaderBox.size.y}},
+                            std::move(title), {type::title, colour::ink}));
     return {root, label, back};
 }
 

@@ -1,8 +1,28 @@
 #include "scenes/kit/name_on_hold.h"
 
+#include "platform/services/language.h"
+#include "platform/services/number_words.h"
 #include "shell/stage/read_aloud.h"
 
 namespace zalvoria::kit {
+
+namespace {
+
+// The key's name in the child's language: a digit as the voice reads the digit, any other name
+// from the catalogue; a voice that reads only numbers says a digit and nothing else.
+std::string SpokenName(const std::string& english) {
+    if (CurrentLanguage().code == kEnglish) {
+        return english;
+    }
+    for (char digit = '0'; digit <= '9'; ++digit) {
+        if (DigitWord(digit) == english) {
+            return std::string(1, digit);
+        }
+    }
+    return CurrentVoice().numbersOnly ? std::string() : T(english);
+}
+
+}  // namespace
 
 void NameOnHold::OnPointerDown(const PointerEvent&) {
     said_ = false;
@@ -34,7 +54,7 @@ Routine NameOnHold::IEHold() {
     co_await WaitForSeconds{holdSeconds};
     hold_ = 0;
     said_ = true;
-    ReadAloud(spoken);
+    ReadAloud(SpokenName(spoken));
 }
 
 }  // namespace zalvoria::kit

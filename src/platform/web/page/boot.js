@@ -20,6 +20,14 @@
     },
   };
 
+  // The Chinese face, fetched only when Chinese is chosen (platform/web/page_face.h).
+  if (files["zh-Hans-regular.otf"] && files["zh-Hans-bold.otf"]) {
+    Module.zalvoriaFaceFiles = {
+      regular: files["zh-Hans-regular.otf"],
+      bold: files["zh-Hans-bold.otf"],
+    };
+  }
+
   // The browser's back (its button, a swipe) goes back one screen in the game; the page
   // keeps a step of its own in the history so that it is never left that way.
   history.replaceState({ zalvoria: "base" }, "");
