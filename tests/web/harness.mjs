@@ -177,7 +177,29 @@ export class GamePage {
       }
       await this.page.waitForTimeout(50);
     }
-    throw new Error(`gave up waiting for ${what}; shown: ${JSON.stringify([...last].slice(0, 40))}`);
+    throw new Error(`gave up waiting for ${what}; shown: ${JSON.stringify([...last].slice(0, 40))}; ` +
+      `page: ${JSON.stringify(await this.state())}`);
+  }
+
+  // How the page stands, for a failure's report: frames shown and run, whether the browser
+  // still gives it animation frames, the write-back, what has the focus.
+  state() {
+    return this.page.evaluate(async () => {
+      const animating = await Promise.race([
+        new Promise((frame) => requestAnimationFrame(() => frame(true))),
+        new Promise((none) => setTimeout(() => none(false), 1000)),
+      ]);
+      const data = Module.zalvoriaData || {};
+      return {
+        shown: Module.zalvoriaFrames || 0,
+        run: (Module.zalvoriaFrameMs || []).length,
+        animating,
+        writingBack: !!data.busy,
+        unwritten: !!data.changed,
+        focus: document.activeElement ? document.activeElement.id || document.activeElement.tagName : null,
+        visibility: document.visibilityState,
+      };
+    });
   }
 
   // Where the object is once it has stood still for a moment (after its scene moved in).
@@ -197,7 +219,7 @@ export class GamePage {
       last = at;
       await this.page.waitForTimeout(30);
     }
-    throw new Error(`${objectPath} is not shown`);
+    throw new Error(`${objectPath} is not shown; page: ${JSON.stringify(await this.state())}`);
   }
 
   // A real tap (a touch where the page has touch, else a click) on the object.
