@@ -220,6 +220,33 @@ try {
       await tablet.close();
     });
   }
+  await check("letters typed at once after a touch on a field reach it, also before the game's next frame, and Enter ends the edit", async () => {
+    await game.tap("Canvas/More/Settings");
+    const field = "Canvas/Server/Field/Text";
+    const at = await game.settled(field);
+    // The touch and the typing in one task of the page, as on a slow tablet or while a frame
+    // waits for its write-back: the game takes them in the order they came.
+    await page.evaluate(({ x, y }) => {
+      const canvas = document.getElementById("canvas");
+      const finger = new Touch({ identifier: 7, target: canvas, clientX: x, clientY: y });
+      const touch = (kind, down) => canvas.dispatchEvent(new TouchEvent(kind, {
+        touches: down, targetTouches: down, changedTouches: [finger], bubbles: true, cancelable: true,
+      }));
+      touch("touchstart", [finger]);
+      touch("touchend", []);
+      const box = document.getElementById("typing");
+      box.value += "ht";
+      box.dispatchEvent(new InputEvent("input", { inputType: "insertText", data: "ht" }));
+    }, at);
+    await game.waitForTexts((t) => t.get(field) === "ht|", "the letters in the field");
+    // The keyboard's Enter ends the edit, and the page's box lets go of the focus with it.
+    await page.keyboard.press("Enter");
+    await game.waitForTexts((t) => t.get(field) === "ht", "the edit to end");
+    await page.waitForFunction(() => document.activeElement.id === "canvas", null, { timeout: 20000 });
+    await page.evaluate(() => history.back());
+    await game.waitForTexts((t) => t.has("Canvas/More/Settings/Label") && !t.has(field), "home again");
+  });
+
   await check("a language chosen in Settings comes from the page's own catalogues, and stays after a reload", async () => {
     await game.tap("Canvas/More/Settings");
     const caption = "Canvas/Language/Choice/Label";
