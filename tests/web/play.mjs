@@ -4,13 +4,14 @@
 //     the moment the completion panel shows, and the solve is still there;
 //  2. with the server stopped the page still opens (from its service worker), and a first
 //     solve's points wait on the device;
-//  3. with the server back they reach the board, once.
+//  3. with the server back they reach the board, once;
+//  4. in a browser that gives the page no WebGL, it draws in software, whole, and takes taps.
 // Usage: node play.mjs --server PROGRAM --web DIR [--shots DIR]
 // Exits 77 (skipped) when there is no browser build to test, or the server cannot serve one.
 import { spawnSync } from "node:child_process";
 import { existsSync, mkdirSync } from "node:fs";
 import path from "node:path";
-import { GamePage, board, launch, removeFolder, startServer, tempFolder } from "./harness.mjs";
+import { GamePage, board, browserArgs, launch, removeFolder, startServer, tempFolder } from "./harness.mjs";
 
 const args = Object.fromEntries(process.argv.slice(2).reduce((pairs, arg, i, all) => {
   if (arg.startsWith("--")) {
@@ -192,9 +193,11 @@ try {
 
   await check("turned to landscape the canvas fills the new viewport at the screen's pixel ratio", async () => {
     await page.setViewportSize({ width: 844, height: 390 });
+    // (One pixel per CSS pixel where the browser gave the page no WebGL: see below.)
     await page.waitForFunction(() => {
       const c = document.getElementById("canvas");
-      return c.width === 844 * devicePixelRatio && c.height === 390 * devicePixelRatio;
+      const ratio = c.getContext("webgl2") || c.getContext("webgl") ? devicePixelRatio : 1;
+      return c.width === 844 * ratio && c.height === 390 * ratio;
     }, null, { timeout: 10000 });
     await game.waitForTexts((t) => solvedAddition(t) === "2 / 10 000", "home in landscape");
     const at = await game.settled("Canvas/Operations/Addition");
@@ -263,6 +266,34 @@ try {
     await page.reload();
     await game.ready();
     await game.waitForTexts((t) => t.get("Canvas/More/Settings/Label") === "Einstellungen", "home in German again");
+  });
+  // A browser may give a page no WebGL (no usable graphics, or a graphics process that did
+  // not start in time): the page then draws in software, and still fills its canvas and takes
+  // taps where it shows things.
+  await check("without WebGL the page draws in software over its whole canvas, and a tap lands on what it shows", async () => {
+    const plain = await launch(path.join(work, "profile-software"), {
+      viewport: { width: 390, height: 844 }, deviceScaleFactor: 2, hasTouch: true, isMobile: true,
+      args: [...browserArgs(), "--disable-3d-apis"],
+    });
+    try {
+      const tab = plain.pages()[0] || await plain.newPage();
+      const other = new GamePage(tab);
+      await tab.goto(home);
+      await other.ready();
+      const canvas = await tab.evaluate(() => {
+        const c = document.getElementById("canvas");
+        return { webgl: !!(c.getContext("webgl2") || c.getContext("webgl")), width: c.width, height: c.height };
+      });
+      expect("the canvas", JSON.stringify(canvas), JSON.stringify({ webgl: false, width: 390, height: 844 }));
+      await other.waitForTexts((t) => t.get("Canvas/Name Panel/Heading") === "What is your name?", "the name panel");
+      await other.tap("Canvas/Name Panel/OK");
+      await other.waitForTexts((t) => !t.has("Canvas/Name Panel/Heading"), "the name panel to close");
+      if (args.shots) {
+        await tab.screenshot({ path: path.join(args.shots, "web-phone-software.png") });
+      }
+    } finally {
+      await plain.close();
+    }
   });
 } catch {
   console.log("the page said:\n  " + messages.slice(-30).join("\n  "));
