@@ -31,10 +31,8 @@ play-web: web build-release
 web-test-deps: web
 	@cd tests/web && { [ -d node_modules/playwright-core ] || npm ci --no-audit --no-fund --silent; }
 
-# A test that fails is run once more: the browser test's name panel has been seen to miss a
-# typed Enter once in many runs, which is being looked into; a second failure still fails.
 test-release: build-release web-test-deps
-	@ctest --preset release --parallel $(JOBS) --repeat until-pass:2
+	@ctest --preset release --parallel $(JOBS)
 
 # The browser test runs once, with the release build's server.
 test-asan: deps

@@ -69,45 +69,82 @@ export function browserArgs() {
   return args;
 }
 
+// Counts, inside every page, the calls it has on the wire (XMLHttpRequest, which the game's
+// fetches use, and fetch): from the send to the call's end, whatever that end is.
+function countCalls() {
+  let open = 0;
+  const send = XMLHttpRequest.prototype.send;
+  XMLHttpRequest.prototype.send = function (...args) {
+    open++;
+    this.addEventListener("loadend", () => { open--; }, { once: true });
+    try {
+      return send.apply(this, args);
+    } catch (error) {
+      open--;
+      throw error;
+    }
+  };
+  const fetched = window.fetch;
+  window.fetch = function (...args) {
+    open++;
+    return fetched.apply(this, args).finally(() => { open--; });
+  };
+  window.zalvoriaCallsOnTheWire = () => open;
+}
+
 // A browser of its own on a fresh profile folder; sandboxed unless run as root (playwright
-// leaves the sandbox out only when told so).
+// leaves the sandbox out only when told so). Its pages count their calls (see quiet()).
 export async function launch(profile, options = {}) {
-  return chromium.launchPersistentContext(profile, {
+  const context = await chromium.launchPersistentContext(profile, {
     executablePath: findChromium(),
     args: browserArgs(),
     chromiumSandbox: !asRoot,
     ...options,
   });
+  await context.addInitScript(countCalls);
+  return context;
 }
 
 // The page's test hook.
 export class GamePage {
   constructor(page) {
     this.page = page;
-    this.inFlight = new Set();
-    page.on("request", (r) => this.inFlight.add(r));
-    page.on("requestfinished", (r) => this.inFlight.delete(r));
-    page.on("requestfailed", (r) => this.inFlight.delete(r));
   }
 
-  // Waits until the page has had no request on the wire and nothing to write back to
-  // IndexedDB for a moment: what it was told has been kept.
+  // Waits until the page has had no call on the wire and nothing to write back to IndexedDB
+  // for a moment: what it was told has been kept. The calls are counted by the page itself
+  // (launch() sets that up): the browser's request events, as the driver hears them, can miss
+  // the end of a request (one the service worker answered, or one under load), and a request
+  // that never ends would keep the page busy for good.
   async quiet(timeout = 20000) {
     const end = Date.now() + timeout;
     let since = Date.now();
+    let state = {};
     while (Date.now() < end) {
-      const busy = this.inFlight.size > 0 || await this.page.evaluate(() => {
-        const data = Module.zalvoriaData;
-        return !!data && (data.busy || data.changed);
+      // Two animation frames first: a reply that has just come is handed to the game by the
+      // frame loop, and what it writes shows as a write-back.
+      state = await this.page.evaluate(async () => {
+        for (let i = 0; i < 2; i++) {
+          await new Promise((shown) => requestAnimationFrame(shown));
+        }
+        const d = Module.zalvoriaData;
+        return {
+          calls: window.zalvoriaCallsOnTheWire ? zalvoriaCallsOnTheWire() : null,
+          busy: !!d && d.busy,
+          changed: !!d && d.changed,
+        };
       });
-      if (busy) {
+      if (state.calls === null) {
+        throw new Error("the page does not count its calls (open it in a browser from launch())");
+      }
+      if (state.calls > 0 || state.busy || state.changed) {
         since = Date.now();
       } else if (Date.now() - since >= 300) {
         return;
       }
       await this.page.waitForTimeout(30);
     }
-    throw new Error("the page never came to rest");
+    throw new Error(`the page never came to rest: ${JSON.stringify(state)}`);
   }
 
   async ready() {
@@ -140,7 +177,29 @@ export class GamePage {
       }
       await this.page.waitForTimeout(50);
     }
-    throw new Error(`gave up waiting for ${what}; shown: ${JSON.stringify([...last].slice(0, 40))}`);
+    throw new Error(`gave up waiting for ${what}; shown: ${JSON.stringify([...last].slice(0, 40))}; ` +
+      `page: ${JSON.stringify(await this.state())}`);
+  }
+
+  // How the page stands, for a failure's report: frames shown and run, whether the browser
+  // still gives it animation frames, the write-back, what has the focus.
+  state() {
+    return this.page.evaluate(async () => {
+      const animating = await Promise.race([
+        new Promise((frame) => requestAnimationFrame(() => frame(true))),
+        new Promise((none) => setTimeout(() => none(false), 1000)),
+      ]);
+      const data = Module.zalvoriaData || {};
+      return {
+        shown: Module.zalvoriaFrames || 0,
+        run: (Module.zalvoriaFrameMs || []).length,
+        animating,
+        writingBack: !!data.busy,
+        unwritten: !!data.changed,
+        focus: document.activeElement ? document.activeElement.id || document.activeElement.tagName : null,
+        visibility: document.visibilityState,
+      };
+    });
   }
 
   // Where the object is once it has stood still for a moment (after its scene moved in).
@@ -160,7 +219,7 @@ export class GamePage {
       last = at;
       await this.page.waitForTimeout(30);
     }
-    throw new Error(`${objectPath} is not shown`);
+    throw new Error(`${objectPath} is not shown; page: ${JSON.stringify(await this.state())}`);
   }
 
   // A real tap (a touch where the page has touch, else a click) on the object.

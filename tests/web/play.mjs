@@ -4,13 +4,14 @@
 //     the moment the completion panel shows, and the solve is still there;
 //  2. with the server stopped the page still opens (from its service worker), and a first
 //     solve's points wait on the device;
-//  3. with the server back they reach the board, once.
+//  3. with the server back they reach the board, once;
+//  4. in a browser that gives the page no WebGL, it draws in software, whole, and takes taps.
 // Usage: node play.mjs --server PROGRAM --web DIR [--shots DIR]
 // Exits 77 (skipped) when there is no browser build to test, or the server cannot serve one.
 import { spawnSync } from "node:child_process";
 import { existsSync, mkdirSync } from "node:fs";
 import path from "node:path";
-import { GamePage, board, launch, removeFolder, startServer, tempFolder } from "./harness.mjs";
+import { GamePage, board, browserArgs, launch, removeFolder, startServer, tempFolder } from "./harness.mjs";
 
 const args = Object.fromEntries(process.argv.slice(2).reduce((pairs, arg, i, all) => {
   if (arg.startsWith("--")) {
@@ -199,9 +200,11 @@ try {
 
   await check("turned to landscape the canvas fills the new viewport at the screen's pixel ratio", async () => {
     await page.setViewportSize({ width: 844, height: 390 });
+    // (One pixel per CSS pixel where the browser gave the page no WebGL: see below.)
     await page.waitForFunction(() => {
       const c = document.getElementById("canvas");
-      return c.width === 844 * devicePixelRatio && c.height === 390 * devicePixelRatio;
+      const ratio = c.getContext("webgl2") || c.getContext("webgl") ? devicePixelRatio : 1;
+      return c.width === 844 * ratio && c.height === 390 * ratio;
     }, null, { timeout: 10000 });
     await game.waitForTexts((t) => solvedAddition(t) === "2 / 10 000", "home in landscape");
     const at = await game.settled("Canvas/Operations/Addition");
@@ -227,6 +230,33 @@ try {
       await tablet.close();
     });
   }
+  await check("letters typed at once after a touch on a field reach it, also before the game's next frame, and Enter ends the edit", async () => {
+    await game.tap("Canvas/More/Settings");
+    const field = "Canvas/Server/Field/Text";
+    const at = await game.settled(field);
+    // The touch and the typing in one task of the page, as on a slow tablet or while a frame
+    // waits for its write-back: the game takes them in the order they came.
+    await page.evaluate(({ x, y }) => {
+      const canvas = document.getElementById("canvas");
+      const finger = new Touch({ identifier: 7, target: canvas, clientX: x, clientY: y });
+      const touch = (kind, down) => canvas.dispatchEvent(new TouchEvent(kind, {
+        touches: down, targetTouches: down, changedTouches: [finger], bubbles: true, cancelable: true,
+      }));
+      touch("touchstart", [finger]);
+      touch("touchend", []);
+      const box = document.getElementById("typing");
+      box.value += "ht";
+      box.dispatchEvent(new InputEvent("input", { inputType: "insertText", data: "ht" }));
+    }, at);
+    await game.waitForTexts((t) => t.get(field) === "ht|", "the letters in the field");
+    // The keyboard's Enter ends the edit, and the page's box lets go of the focus with it.
+    await page.keyboard.press("Enter");
+    await game.waitForTexts((t) => t.get(field) === "ht", "the edit to end");
+    await page.waitForFunction(() => document.activeElement.id === "canvas", null, { timeout: 20000 });
+    await page.evaluate(() => history.back());
+    await game.waitForTexts((t) => t.has("Canvas/More/Settings/Label") && !t.has(field), "home again");
+  });
+
   await check("a language chosen in Settings comes from the page's own catalogues, and stays after a reload", async () => {
     await game.tap("Canvas/More/Settings");
     const caption = "Canvas/Language/Choice/Label";
@@ -279,6 +309,34 @@ try {
     expect("the way back right of the title", back.x > title.x, true);
     if (args.shots) {
       await page.screenshot({ path: path.join(args.shots, "web-arabic-settings.png") });
+      }
+    });
+  // A browser may give a page no WebGL (no usable graphics, or a graphics process that did
+  // not start in time): the page then draws in software, and still fills its canvas and takes
+  // taps where it shows things.
+  await check("without WebGL the page draws in software over its whole canvas, and a tap lands on what it shows", async () => {
+    const plain = await launch(path.join(work, "profile-software"), {
+      viewport: { width: 390, height: 844 }, deviceScaleFactor: 2, hasTouch: true, isMobile: true,
+      args: [...browserArgs(), "--disable-3d-apis"],
+    });
+    try {
+      const tab = plain.pages()[0] || await plain.newPage();
+      const other = new GamePage(tab);
+      await tab.goto(home);
+      await other.ready();
+      const canvas = await tab.evaluate(() => {
+        const c = document.getElementById("canvas");
+        return { webgl: !!(c.getContext("webgl2") || c.getContext("webgl")), width: c.width, height: c.height };
+      });
+      expect("the canvas", JSON.stringify(canvas), JSON.stringify({ webgl: false, width: 390, height: 844 }));
+      await other.waitForTexts((t) => t.get("Canvas/Name Panel/Heading") === "What is your name?", "the name panel");
+      await other.tap("Canvas/Name Panel/OK");
+      await other.waitForTexts((t) => !t.has("Canvas/Name Panel/Heading"), "the name panel to close");
+      if (args.shots) {
+        await tab.screenshot({ path: path.join(args.shots, "web-phone-software.png") });
+      }
+    } finally {
+      await plain.close();
     }
   });
 } catch {

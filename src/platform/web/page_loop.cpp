@@ -65,7 +65,10 @@ struct Page {
     double last = 0;
     std::set<std::string> reported;
 
-    // Fits the canvas's backing store to its CSS size at the device's pixel ratio.
+    // Fits the canvas's backing store to its CSS size at the device's pixel ratio. A page
+    // without WebGL draws in software on the window's own pixels, which SDL keeps at the
+    // window's size: there the canvas takes them one to one (softer on a sharp screen), so
+    // that the picture fills it and a touch lands on what it shows.
     void Fit() {
         const SDL_Point css = Viewport();
         int w = 0, h = 0;
@@ -73,7 +76,8 @@ struct Page {
         if (w != css.x || h != css.y) {
             SDL_SetWindowSize(window, css.x, css.y);
         }
-        const double ratio = emscripten_get_device_pixel_ratio();
+        const double ratio =
+            screen->kind() == RendererKind::software ? 1.0 : emscripten_get_device_pixel_ratio();
         const int pw = std::max(1, int(css.x * ratio + 0.5));
         const int ph = std::max(1, int(css.y * ratio + 0.5));
         int cw = 0, ch = 0;

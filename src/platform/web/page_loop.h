@@ -10,7 +10,8 @@ class Engine;
 // so the engine and the services must outlive the call (main keeps them for the page's life).
 //
 // - The canvas fills the page's viewport in portrait and landscape, at the device's pixel
-//   ratio, and the portrait reference canvas is fitted into it.
+//   ratio (one pixel per CSS pixel where the page has no WebGL and draws in software), and
+//   the portrait reference canvas is fitted into it.
 // - Touch, mouse and keyboard reach the engine's input as in a window. Escape and the
 //   browser's back (its button or gesture) are the game's back; where the desktop would quit
 //   (at home) the page stays, since a tab is closed by the browser.
