@@ -34,8 +34,8 @@ constexpr Box kAnswerBox{{268, 1290}, {464, 124}};
 constexpr Vec2 kTypedSize{440, 124};
 constexpr Box kRevealButton{{641, 1290}, {258, 124}};
 // Inside the help button: its caption, then its price beside a gem.
-constexpr Box kRevealCaption{{-44, 0}, {150, 124}};
-constexpr Box kRevealPrice{{80, 0}, {100, 50}};
+constexpr Box kRevealCaption{{-50, 0}, {140, 124}};
+constexpr Box kRevealPrice{{72, 0}, {100, 50}};
 constexpr Box kSkillButton{{913, 1290}, {262, 124}};
 constexpr float kSkillInset = 18;
 constexpr float kSkillPriceWidth = 100;
