@@ -115,6 +115,8 @@ try {
   await check("the browser's back goes back one screen, and at home the page stays", async () => {
     await game.tap("Canvas/Operations/Addition");
     await game.settled("Canvas/Easy/Set 1");
+    // Each set's title comes from its config, which the page carries as the desktop does.
+    expect("the first set's title", (await game.texts()).get("Canvas/Easy/Set 1/Title"), "Sums to 100");
     await page.evaluate(() => history.back());
     await game.waitForTexts((t) => solvedAddition(t) === "0 / 10 000", "home again");
     await page.evaluate(() => history.back());
