@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
+#include <system_error>
+#include <utility>
 #include <vector>
 
 #include "leaderboard/playfab_manager.h"
@@ -307,6 +310,32 @@ void Forget() {
     store.DeleteKey(kWaitingKey);
     store.DeleteKey(kBatchKey);
     store.DeleteKey(kBatchIdKey);
+    store.DeleteKey(ClassOutbox::kClassKeyKey);
+}
+
+bool IsClassKey(const std::string& key) {
+    return key.size() == 16 && std::all_of(key.begin(), key.end(), [](char c) {
+               return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
+           });
+}
+
+std::string ServiceName() {
+    return HasServices() ? backend().ServiceName() : std::string();
+}
+
+}  // namespace
+
+namespace {
+
+// A set's key as the server takes it: printable ASCII without blanks, at most 80 characters.
+std::string FitKey(std::string key) {
+    key.resize(std::min(key.size(), kMostKeyBytes));
+    for (char& c : key) {
+        if (c <= 0x20 || c >= 0x7f) {
+            c = '_';
+        }
+    }
+    return key.empty() ? std::string("set") : key;
 }
 
 }  // namespace
@@ -317,12 +346,7 @@ std::string ClassSetKey(const std::string& progressName) {
     if (dash != std::string::npos) {
         key[dash] = '/';
     }
-    for (char& c : key) {
-        if (c <= 0x20 || c >= 0x7f) {
-            c = '_';
-        }
-    }
-    return key.empty() ? std::string("set") : key;
+    return FitKey(std::move(key));
 }
 
 std::string ClassOutbox::ClassName() {
@@ -334,7 +358,9 @@ void ClassOutbox::Joined(const std::string& className) {
     store.WriteTogether([&] {
         Forget();
         store.SetString(kClassNameKey, className);
+        store.SetString(kClassKeyKey, ClassKeyOf(ServiceName(), className));
     });
+    ForgetLessons();
 }
 
 void ClassOutbox::Left() {
@@ -343,6 +369,52 @@ void ClassOutbox::Left() {
         Forget();
         store.DeleteKey(kClassNameKey);
     });
+    ForgetLessons();
+}
+
+std::string ClassOutbox::ClassKey() {
+    PreferenceStore& store = preferences();
+    std::string key = store.GetString(kClassKeyKey);
+    if (IsClassKey(key)) {
+        return key;
+    }
+    const std::string name = ClassName();
+    key = ClassKeyOf(ServiceName(), name);
+    if (!name.empty()) {
+        store.SetString(kClassKeyKey, key);
+    }
+    return key;
+}
+
+std::string ClassOutbox::ClassKeyOf(const std::string& serviceName, const std::string& className) {
+    // FNV-1a over both names with a byte between that neither holds: the same class gives the
+    // same key in every build and on every run.
+    std::uint64_t hash = 0xcbf29ce484222325ull;
+    auto add = [&hash](unsigned char c) { hash = (hash ^ c) * 0x100000001b3ull; };
+    for (const char c : serviceName) {
+        add(static_cast<unsigned char>(c));
+    }
+    add(0);
+    for (const char c : className) {
+        add(static_cast<unsigned char>(c));
+    }
+    static constexpr char kDigits[] = "0123456789abcdef";
+    std::string key(16, '0');
+    for (std::size_t i = key.size(); i-- > 0; hash >>= 4) {
+        key[i] = kDigits[hash & 0xf];
+    }
+    return key;
+}
+
+void ClassOutbox::ForgetLessons() {
+    if (!HasServices()) {
+        return;
+    }
+    const std::filesystem::path& folder = services().folders.persistent;
+    std::error_code error;
+    if (!folder.empty() && std::filesystem::remove(folder / kClassLessonsFile, error)) {
+        Log("the class lessons are forgotten");
+    }
 }
 
 void ClassOutbox::KeepSolve(const ClassSolve& solve) {
@@ -351,7 +423,7 @@ void ClassOutbox::KeepSolve(const ClassSolve& solve) {
     }
     PreferenceStore& store = preferences();
     Records waiting = Parse(store.GetString(kWaitingKey));
-    const std::string set = ClassSetKey(solve.set);
+    const std::string set = solve.key.empty() ? ClassSetKey(solve.set) : FitKey(solve.key);
     std::erase_if(waiting.sets, [&](const ClassSetResult& s) { return s.set == set; });
     waiting.sets.push_back({set, std::max(0, solve.solved), std::max(0, solve.questionIndex),
                             std::max<long long>(0, CalendarSeconds())});

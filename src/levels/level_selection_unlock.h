@@ -44,6 +44,9 @@ public:
     // ---- Authored with the scene.
     std::string fileName;
     std::string playerPrefName;
+    // The key a class's server knows the set by when it is not the one its progress name gives
+    // (a class lesson's "lesson/<id>"); empty for every other set.
+    std::string classSetKey;
     std::vector<std::int32_t> levelUnlockData;
 
     // The screen's part; a store without `goParentLevelSelection` only keeps the list.

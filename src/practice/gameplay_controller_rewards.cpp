@@ -79,6 +79,7 @@ void GameplayController::KeepClassResult() {
     LevelSelectionUnlock& unlock = LevelSelectionUnlock::Instance();
     ClassSolve solve;
     solve.set = unlock.fileName;
+    solve.key = unlock.classSetKey;
     solve.line = questionFull;
     solve.wrongTries = wrongTries_;
     solve.help = helpUsed_ || boughtInSight_;

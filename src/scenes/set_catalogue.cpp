@@ -112,6 +112,7 @@ SetRecord ClassLessonSet(const ClassLesson& lesson) {
     r.buttons = std::clamp(lesson.questions, 1, kLevelButtons);
     r.fileName = lesson.progressName;
     r.questionIndexKey = lesson.progressName + " Question Index";
+    r.classSetKey = lesson.setKey;
     r.levelSceneName = kClassLessonSceneName;
     r.gameplaySceneName = PracticeSceneName(lesson.operators);
     r.backSceneName = ClassLessonsSceneName(lesson.operators);
@@ -151,6 +152,7 @@ LevelSelectionManager& AddSetRecord(GameObject& holder, const SetRecord& record)
     auto& unlock = holder.AddComponent<LevelSelectionUnlock>();
     unlock.fileName = record.fileName;
     unlock.playerPrefName = record.questionIndexKey;
+    unlock.classSetKey = record.classSetKey;
     return manager;
 }
 

@@ -52,6 +52,7 @@ struct SetRecord {
     std::string title;    // a shipped set's short title from its config ("Sums to 100")
     std::string fileName;
     std::string questionIndexKey;
+    std::string classSetKey;  // a class lesson's key on its server; empty for every other set
     std::string levelSceneName;
     std::string gameplaySceneName;
     bool horizontalDisplay = false;

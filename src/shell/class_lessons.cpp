@@ -62,8 +62,8 @@ std::optional<ClassLesson> chosen;
 
 }  // namespace
 
-std::string ClassLessonProgressName(long long id) {
-    return "lesson-" + std::to_string(id);
+std::string ClassLessonProgressName(const std::string& classKey, long long id) {
+    return "lesson-" + classKey + "-" + std::to_string(id);
 }
 
 std::optional<ClassLesson> CheckClassLesson(const ClassLessonEntry& entry, std::string& reason) {
@@ -122,7 +122,7 @@ std::optional<ClassLesson> CheckClassLesson(const ClassLessonEntry& entry, std::
     if (const auto problem = SetOperationProblem(lesson.text, lesson.operators, name)) {
         return refuse(*problem);
     }
-    lesson.progressName = ClassLessonProgressName(entry.id);
+    lesson.progressName = ClassLessonProgressName(ClassOutbox::ClassKey(), entry.id);
     lesson.questions = static_cast<int>(SplitSetText(lesson.text).size());
     return lesson;
 }
@@ -198,11 +198,7 @@ std::vector<ClassLesson> KeepClassLessons(const std::vector<ClassLessonEntry>& l
 }
 
 void ForgetClassLessons() {
-    const std::filesystem::path file = KeptFile();
-    std::error_code error;
-    if (!file.empty() && std::filesystem::remove(file, error)) {
-        Log("the class lessons are forgotten");
-    }
+    ClassOutbox::ForgetLessons();
 }
 
 void FetchClassLessons(std::function<void()> onKept) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "leaderboard/class_outbox.h"
 #include "platform/core/behaviour.h"
 #include "practice/sets/operators.h"
 
@@ -21,7 +22,10 @@ struct ClassLessonEntry;
 //
 // A lesson is played like any set, with progress of its own under ClassLessonProgressName,
 // which no shipped set's or set file's names meet, and which no solved count or total of the
-// shipped sets includes.
+// shipped sets includes. The name holds the class's key (ClassOutbox::ClassKey) as well as the
+// lesson's id: the ids are counted per server, so another class's lesson 4 (after a join
+// elsewhere) never reads this one's progress, and rejoining this class finds it again. Its
+// solves reach the class under the lesson's own key, "lesson/<id>".
 //
 // A lesson's text comes from outside: it is checked as a set file is (its size, one operation,
 // the operation the lesson says) and refused with a logged warning when it fails; the other
@@ -37,16 +41,15 @@ struct ClassLesson {
     int questions = 0;         // the lines of its text
 };
 
-inline constexpr const char* kClassLessonsFile = "class-lessons.json";
 // The most lessons kept: the newest first as the server lists them.
 inline constexpr std::size_t kMostClassLessons = 200;
 // The longest title kept whole, in bytes; a longer one is refused.
 inline constexpr std::size_t kLongestLessonTitle = 200;
 
-// "lesson-<id>", from the server's key "lesson/<id>".
-std::string ClassLessonProgressName(long long id);
+// "lesson-<class key>-<id>": the class's key is 16 of [0-9a-f] (see ClassOutbox::ClassKey).
+std::string ClassLessonProgressName(const std::string& classKey, long long id);
 
-// A listed lesson, checked; nullopt with `reason` when it is refused.
+// A listed lesson of the class joined now, checked; nullopt with `reason` when it is refused.
 std::optional<ClassLesson> CheckClassLesson(const ClassLessonEntry& entry, std::string& reason);
 
 // The kept lessons, in the server's order; none while the game is in no class. The file is read
@@ -58,7 +61,8 @@ std::vector<ClassLesson> KeptClassLessons(Operators operators);
 // logged as a warning; returns the lessons kept. With the file not written (a disk that takes
 // no writes), the list kept before stays.
 std::vector<ClassLesson> KeepClassLessons(const std::vector<ClassLessonEntry>& listed);
-// Removes the kept list: a join or a leave makes it another class's.
+// Removes the kept list (ClassOutbox::ForgetLessons): a join or a leave makes it another
+// class's.
 void ForgetClassLessons();
 
 // Asks the server for the class's lessons, when the game is in a class and logged in, and keeps

@@ -9,7 +9,6 @@
 #include "platform/engine/services.h"
 #include "platform/services/debug_log.h"
 #include "platform/ui/widgets.h"
-#include "shell/class_lessons.h"
 
 namespace zalvoria {
 
@@ -57,10 +56,8 @@ void ClassMembership::Start() {
                 preferences().SetString(kClassNameKey, *className);
                 ClassOutbox::SendWaiting();
             } else {
+                // Forgets the kept lessons too.
                 ClassOutbox::Left();
-            }
-            if (!className) {
-                ForgetClassLessons();
             }
             auto held = self.lock();
             if (held && held->attached()) {
@@ -127,7 +124,6 @@ void ClassMembership::Join() {
                         // Kept even when the screen has gone: the server has the child now.
                         ClassOutbox::Joined(className);
                         Log("joined the class " + className);
-                        ForgetClassLessons();
                         if (ClassMembership* screen = live()) {
                             screen->Say("You are in the class " + className + ".");
                             screen->Show();
@@ -163,7 +159,6 @@ void ClassMembership::Leave() {
                     [live] {
                         ClassOutbox::Left();
                         Log("left the class");
-                        ForgetClassLessons();
                         if (ClassMembership* screen = live()) {
                             screen->Say("You left the class.");
                             screen->Show();

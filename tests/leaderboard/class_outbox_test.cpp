@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -40,7 +42,7 @@ struct GameRun {
 
 ClassSolve Solve(const std::string& line, int wrongTries = 0, bool help = false,
                  bool steps = false) {
-    return ClassSolve{"add-easy-set1", line, wrongTries, help, steps, 3, 3};
+    return ClassSolve{"add-easy-set1", line, wrongTries, help, steps, 3, 3, ""};
 }
 
 BackendError Failure(BackendError::Kind kind, const std::string& name = "") {
@@ -148,7 +150,10 @@ TEST(ClassOutbox, AFailedBatchWaitsDropsOrEndsTheClassByWhatTheServerSaid) {
         SCOPED_TRACE(c.error.report + " " + std::to_string(int(c.error.kind)));
         testing::TempFolder folder;
         GameRun run(folder.path / "prefs.sqlite");
+        run.services.folders.persistent = folder.path;
         ClassOutbox::Joined("Class 3B");
+        const std::filesystem::path lessons = folder.path / kClassLessonsFile;
+        std::ofstream(lessons) << R"({"Lessons": []})";
         ClassOutbox::KeepSolve(Solve("3 + 2 = 5"));
         ClassOutbox::KeepSolve(Solve("5 + 2 = 7"));
         run.recorded->Fail(run.Last(), c.error);
@@ -156,6 +161,7 @@ TEST(ClassOutbox, AFailedBatchWaitsDropsOrEndsTheClassByWhatTheServerSaid) {
         EXPECT_EQ(ClassOutbox::Sealed().has_value(), c.batchKept);
         EXPECT_EQ(ClassOutbox::InClass(), c.stillInClass);
         EXPECT_EQ(ClassOutbox::QuestionsWaiting(), c.stillInClass ? 1 : 0);
+        EXPECT_EQ(std::filesystem::exists(lessons), c.stillInClass) << "the class's lessons";
     }
 }
 
@@ -194,6 +200,11 @@ TEST(ClassOutbox, KeysAndLinesAreMadeFitForTheServer) {
     testing::TempFolder folder;
     GameRun run(folder.path / "prefs.sqlite", /*loggedIn=*/false);
     ClassOutbox::Joined("Class 3B");
+    // A lesson's solves go under its own key, whatever its progress is named.
+    ClassSolve lesson = Solve("1 + 1 = 2");
+    lesson.set = "lesson-0123456789abcdef-12";
+    lesson.key = "lesson/12";
+    ClassOutbox::KeepSolve(lesson);
     const std::pair<std::string, std::string> lines[] = {
         {"  7 + 5 = 12\r", "7 + 5 = 12"},
         {"7\t+ 5 = 12", "7 + 5 = 12"},
@@ -209,11 +220,59 @@ TEST(ClassOutbox, KeysAndLinesAreMadeFitForTheServer) {
     run.recorded->SetLoggedIn(true);
     ClassOutbox::SendWaiting();
     ASSERT_EQ(run.Sent().size(), 1u);
-    const auto sent = run.Sent()[0].classResults.questions;
-    ASSERT_EQ(sent.size(), std::size(lines));
-    for (std::size_t i = 0; i < sent.size(); ++i) {
-        EXPECT_EQ(sent[i].line, lines[i].second) << lines[i].first;
+    const ClassResults batch = run.Sent()[0].classResults;
+    ASSERT_EQ(batch.sets.size(), 2u);
+    EXPECT_EQ(batch.sets[0].set, "lesson/12");
+    EXPECT_EQ(batch.sets[1].set, "add/easy-set1");
+    ASSERT_EQ(batch.questions.size(), std::size(lines) + 1);
+    EXPECT_EQ(batch.questions[0].set, "lesson/12");
+    for (std::size_t i = 0; i < std::size(lines); ++i) {
+        EXPECT_EQ(batch.questions[i + 1].line, lines[i].second) << lines[i].first;
     }
+}
+
+TEST(ClassOutbox, AClassKeyTellsClassesOnEveryServerApartAndOutlastsARename) {
+    testing::TempFolder folder;
+    GameRun run(folder.path / "prefs.sqlite");
+    const std::string school = "http://10.0.0.5:8787 ZALV1";
+    const std::string other = "http://10.0.0.9:8787 ZALV1";
+    const std::string key = ClassOutbox::ClassKeyOf(school, "Class 3B");
+    EXPECT_EQ(key.find_first_not_of("0123456789abcdef"), std::string::npos);
+    EXPECT_EQ(key.size(), 16u);
+    struct Case {
+        const char* what;
+        std::string service;
+        std::string className;
+        bool same;
+    };
+    const Case cases[] = {
+        {"the same class rejoined", school, "Class 3B", true},
+        {"the same name on another server", other, "Class 3B", false},
+        {"another class on the same server", school, "Class 4C", false},
+        {"names that run together", "http://10.0.0.5:8787 ZALV1C", "lass 3B", false},
+        {"a name that would leave the folder", school, "../../x", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        run.recorded->SetServiceName(c.service);
+        ClassOutbox::Joined(c.className);
+        const std::string joined = ClassOutbox::ClassKey();
+        EXPECT_EQ(joined, ClassOutbox::ClassKeyOf(c.service, c.className));
+        EXPECT_EQ(joined == key, c.same);
+        EXPECT_EQ(joined.find_first_not_of("0123456789abcdef"), std::string::npos);
+    }
+
+    // The teacher renames the class: the game is still in it, under the same key.
+    run.recorded->SetServiceName(school);
+    ClassOutbox::Joined("Class 3B");
+    run.services.preferences->SetString(ClassOutbox::kClassNameKey, "Class 3B (2027)");
+    EXPECT_EQ(ClassOutbox::ClassKey(), key);
+    // A class joined before keys were kept gets the key of its name, and keeps it.
+    run.services.preferences->DeleteKey(ClassOutbox::kClassKeyKey);
+    EXPECT_EQ(ClassOutbox::ClassKey(), ClassOutbox::ClassKeyOf(school, "Class 3B (2027)"));
+    EXPECT_TRUE(run.services.preferences->HasKey(ClassOutbox::kClassKeyKey));
+    ClassOutbox::Left();
+    EXPECT_FALSE(run.services.preferences->HasKey(ClassOutbox::kClassKeyKey));
 }
 
 }  // namespace

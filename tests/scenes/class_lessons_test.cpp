@@ -10,6 +10,7 @@
 #include <functional>
 
 #include "game_scenes_test_support.h"
+#include "leaderboard/class_outbox.h"
 #include "levels/level_selection_unlock.h"
 #include "outreach/parent_gate.h"
 #include "platform/backend/recording_backend.h"
@@ -69,6 +70,19 @@ protected:
         return n;
     }
     fs::path Kept() const { return installed.folder.path / kClassLessonsFile; }
+    // Lesson `id`'s solved list in the class joined now.
+    fs::path Progress(long long id) const {
+        return installed.folder.path /
+               (ClassLessonProgressName(ClassOutbox::ClassKey(), id) + ".dat");
+    }
+    // Solves the first question of the lessons screen's first lesson, "1 + 1 = 2".
+    void SolveFirstQuestion() {
+        Tap("Canvas/Lessons/List/Lesson 1");
+        Tap("Canvas/Levels/Buttons/Level 1");
+        Input::Tap(Find("Canvas/Keypad/Key 2"));
+        Input::Tap(Find("Canvas/Keypad/Check"));
+        engine.Advance(2);
+    }
 
     RecordingBackend* recorded = nullptr;
 };
@@ -113,7 +127,7 @@ TEST_F(ClassLessonsTest, ALessonIsCheckedAsASetFileIsAndRefusedAloneWithAReason)
         const auto lesson = CheckClassLesson(c.entry, reason);
         ASSERT_EQ(lesson.has_value(), c.kept) << reason;
         if (lesson) {
-            EXPECT_EQ(lesson->progressName, "lesson-4");
+            EXPECT_EQ(lesson->progressName, "lesson-" + ClassOutbox::ClassKey() + "-4");
             EXPECT_EQ(lesson->setKey, "lesson/4");
             EXPECT_EQ(lesson->questions, c.entry.shipped.empty() ? 2 : 1000);
             EXPECT_EQ(lesson->title, c.entry.title.empty() ? "Lesson 4" : c.entry.title);
@@ -147,14 +161,14 @@ TEST_F(ClassLessonsTest, TheMenuShowsTheKeptLessonsOfItsOperationOfflineAndLoses
     EXPECT_EQ(engine.world().Find("Canvas/Lessons/List/Lesson 2"), nullptr);
 
     // The teacher removed lesson 4: the next fetch takes it away, here and in the menu.
-    std::ofstream(installed.folder.path / "lesson-4.dat") << "earned";
+    std::ofstream(Progress(4)) << "earned";
     recorded->SetLoggedIn(true);
     OpenAnswering("lessons-add", {Lesson(5, "minus", "6 - 2 = 4")});
     EXPECT_EQ(Active(), "lessons-add");
     EXPECT_TRUE(Shown("Canvas/Empty"));
     Open("menu-add");
     EXPECT_FALSE(Shown("Canvas/Class Lessons"));
-    EXPECT_TRUE(fs::exists(installed.folder.path / "lesson-4.dat")) << "nothing earned is lost";
+    EXPECT_TRUE(fs::exists(Progress(4))) << "nothing earned is lost";
     Open("menu-minus");
     EXPECT_TRUE(Shown("Canvas/Class Lessons"));
 }
@@ -243,8 +257,16 @@ TEST_F(ClassLessonsTest, ALessonPlaysLikeASetUnderItsOwnKeysAndCountsInNoTotal) 
     Input::Tap(Find("Canvas/Keypad/Key 2"));
     Input::Tap(Find("Canvas/Keypad/Check"));
     engine.Advance(2);
-    EXPECT_TRUE(fs::exists(installed.folder.path / "lesson-4.dat"));
-    EXPECT_EQ(LevelSelectionUnlock::Instance().playerPrefName, "lesson-4 Question Index");
+    EXPECT_TRUE(fs::exists(Progress(4)));
+    EXPECT_EQ(LevelSelectionUnlock::Instance().playerPrefName,
+              Progress(4).stem().string() + " Question Index");
+    // The class hears of it under the lesson's own key.
+    const auto sent = recorded->Calls("class/results");
+    ASSERT_EQ(sent.size(), 1u);
+    ASSERT_EQ(sent[0].classResults.sets.size(), 1u);
+    EXPECT_EQ(sent[0].classResults.sets[0].set, "lesson/4");
+    ASSERT_EQ(sent[0].classResults.questions.size(), 1u);
+    EXPECT_EQ(sent[0].classResults.questions[0].set, "lesson/4");
     for (const char* key : {"add Total Solve Easy", "add Total Solve Easy Set 1",
                             "add Total Solve Intermediate", "add Total Solve Hard"}) {
         EXPECT_EQ(prefs().GetInt(key), 0) << key;
@@ -264,14 +286,49 @@ TEST_F(ClassLessonsTest, ALessonPlaysLikeASetUnderItsOwnKeysAndCountsInNoTotal) 
 
     // A solved list left by a longer lesson of the same number counts only this one's questions.
     std::string error;
-    ASSERT_TRUE(WriteIntList(installed.folder.path / "lesson-4.dat", {0, 5, 1, 7}, error)) << error;
+    ASSERT_TRUE(WriteIntList(Progress(4), {0, 5, 1, 7}, error)) << error;
     Open("lessons-add");
     EXPECT_EQ(Text("Canvas/Lessons/List/Lesson 1/Solved"), "2 / 2");
 
     // Resetting the progress takes the lesson's too; the class stays.
     ResetPlayerProgress(prefs(), installed.folder.path, GameProgressNames());
-    EXPECT_FALSE(fs::exists(installed.folder.path / "lesson-4.dat"));
+    EXPECT_FALSE(fs::exists(Progress(4)));
     EXPECT_EQ(ClassMembership::ClassName(), "Class 3B");
+}
+
+TEST_F(ClassLessonsTest, ALessonsProgressStaysWithItsClassAndComesBackWithARejoin) {
+    const std::string school = "http://10.0.0.5:8787 ZALV1";
+    recorded->SetServiceName(school);
+    ClassOutbox::Joined("Class 3B");
+    OpenAnswering("lessons-add", {Lesson(4, "add", "1 + 1 = 2\n2 + 3 = 5")});
+    SolveFirstQuestion();
+    const fs::path earned = Progress(4);
+    ASSERT_TRUE(fs::exists(earned));
+
+    // Each server counts its lessons' ids from 1: lesson 4 of another class is another lesson.
+    struct Case {
+        const char* what;
+        std::string service;
+        std::string className;
+        const char* solved;
+    };
+    const Case cases[] = {
+        {"the same class's name on another server", "http://10.0.0.9:8787 ZALV1", "Class 3B",
+         "0 / 2"},
+        {"another class on the same server", school, "Class 4C", "0 / 2"},
+        {"the same class rejoined", school, "Class 3B", "1 / 2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        recorded->SetServiceName(c.service);
+        ClassOutbox::Joined(c.className);
+        OpenAnswering("lessons-add", {Lesson(4, "add", "1 + 1 = 2\n2 + 3 = 5")});
+        EXPECT_EQ(Text("Canvas/Lessons/List/Lesson 1/Solved"), c.solved);
+        Tap("Canvas/Lessons/List/Lesson 1");
+        EXPECT_EQ(Text("Canvas/Total"), std::string("Total Solve : ") + c.solved);
+        EXPECT_EQ(Progress(4) == earned, std::string(c.solved) == "1 / 2");
+    }
+    EXPECT_TRUE(fs::exists(earned));
 }
 
 }  // namespace

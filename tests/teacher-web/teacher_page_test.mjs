@@ -316,7 +316,10 @@ try {
   await game.answer(answerOf(lines[1]));
   await game.run("tap Canvas/Back", "wait 1");
   check(await game.print("Canvas/Total") === "Total Solve : 2 / 10", "the game played the lesson");
-  const progressName = "lesson-" + lesson.Id;
+  // Kept under its class's key as well as its id: another server's lesson of that id is another.
+  const classKey = await game.pref("Class Key");
+  check(/^[0-9a-f]{16}$/.test(classKey), "the joined class has a key: " + classKey);
+  const progressName = "lesson-" + classKey + "-" + lesson.Id;
   check(existsSync(join(game.dataDir, progressName + ".dat")), "the lesson's solved list is its own");
   check(await game.pref("add Total Solve Easy") === "3", "the lesson counts in no set's total");
   await ChildResults(game, {

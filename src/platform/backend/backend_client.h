@@ -126,6 +126,9 @@ public:
     virtual bool IsLoggedIn() const = 0;
     // Whether calls go to the address the game has built in (no one chose one).
     virtual bool AtBuiltInAddress() const { return false; }
+    // Which service the calls go to (its base URL and title), as one text that tells one
+    // server's players and classes from another's; empty when the calls go nowhere.
+    virtual std::string ServiceName() const { return {}; }
 
     virtual void LoginWithCustomId(const std::string& customId, bool createAccount,
                                    std::function<void(const LoginResult&)> onSuccess,

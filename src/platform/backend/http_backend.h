@@ -64,6 +64,7 @@ public:
     const HttpBackendSettings& settings() const { return settings_; }
 
     bool AtBuiltInAddress() const override { return settings_.builtInAddress; }
+    std::string ServiceName() const override { return settings_.baseUrl + " " + settings_.titleId; }
     void Deliver() override;
     bool Pending() const override;
     bool AwaitReplies(std::chrono::milliseconds limit) override;

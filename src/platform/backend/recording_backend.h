@@ -3,6 +3,7 @@
 #include <deque>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/backend/backend_client.h"
@@ -57,6 +58,9 @@ public:
     void SetLoggedIn(bool loggedIn) { loggedIn_ = loggedIn; }
 
     bool IsLoggedIn() const override { return loggedIn_; }
+    // The service it stands for; a test names another to play a second server.
+    void SetServiceName(std::string name) { serviceName_ = std::move(name); }
+    std::string ServiceName() const override { return serviceName_; }
     void LoginWithCustomId(const std::string& customId, bool createAccount,
                            std::function<void(const LoginResult&)> onSuccess,
                            ErrorHandler onError) override;
@@ -98,6 +102,7 @@ private:
     void RequireLogin() const;
 
     bool loggedIn_;
+    std::string serviceName_ = "http://127.0.0.1:8700 ZALV1";
     std::vector<Request> requests_;
     std::vector<Handlers> handlers_;
     std::deque<std::function<void()>> due_;

@@ -24,6 +24,7 @@ public:
     FetchBackend(const FetchBackend&) = delete;
     FetchBackend& operator=(const FetchBackend&) = delete;
 
+    std::string ServiceName() const override { return settings_.baseUrl + " " + settings_.titleId; }
     void Deliver() override;
     bool Pending() const override { return !finished_.empty(); }
 
