@@ -622,7 +622,11 @@ int main(int argc, char** argv) {
         std::printf("round call target req/s p50_ms p99_ms cpu_us rss_mib failed\n");
         for (int round = 1; round <= settings.rounds; ++round) {
             for (const std::string& call : settings.calls) {
-                for (const Target& target : settings.targets) {
+                // Each round starts with the next target, so that none always comes right
+                // after the same one (after the disk flushes of a syncing store, say).
+                for (size_t i = 0; i < settings.targets.size(); ++i) {
+                    const Target& target = settings.targets[(i + static_cast<size_t>(round - 1)) %
+                                                            settings.targets.size()];
                     if (call == "update-id" && !target.http) {
                         continue;
                     }

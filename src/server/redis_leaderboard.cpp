@@ -77,20 +77,26 @@ local function caller(withTicket)
 end
 )lua";
 
-// The rows within the first `topRows` of a board are kept so packed in `top:{statistic}` (hash:
-// "first:count"
-// -> rows), as most reads of a board are of its top: a read of them again costs Redis one HGET
-// instead of reading every member and name. The update that changes a position there and the
-// rename of a player standing there drop the board's kept rows (dropTopIfWithin); what is changed
-// in Redis by other means shows once they expire, `topLifetime` ms after they were first kept.
+// The rows within the first `topRows` of a board are kept so packed in `top:{statistic}`
+// (hash: "first:count" -> rows), as most reads of a board are of its top: a read of them again
+// costs Redis one HGET instead of reading every member and name. The update that changes a
+// position there and the rename of a player standing there drop the board's kept rows
+// (dropTopIfWithin; keepsTop spares the look when nothing is kept); what is changed in Redis by
+// other means shows once they expire, `topLifetime` ms after they were first kept.
 const std::string kTopRows = R"lua(
 local topRows = 100
 local topLifetime = 2000
+local function keepsTop(name)
+  return redis.call('EXISTS', p .. 'top:' .. name) == 1
+end
 local function dropTopIfWithin(name, member)
-  local top = p .. 'top:' .. name
-  if not member or redis.call('EXISTS', top) == 0 then return end
+  if not member then return false end
   local rank = redis.call('ZRANK', p .. 'board:' .. name, member)
-  if rank and rank < topRows then redis.call('DEL', top) end
+  if rank and rank < topRows then
+    redis.call('DEL', p .. 'top:' .. name)
+    return true
+  end
+  return false
 end
 )lua";
 
@@ -159,7 +165,7 @@ redis.call('HSET', p .. 'looks', ARGV[14], id)
 redis.call('HSET', p .. 'shown', id, ARGV[12])
 redis.call('HSET', player, 'key', ARGV[13], 'look', ARGV[14])
 for _, name in ipairs(redis.call('SMEMBERS', p .. 'tops')) do
-  if redis.call('EXISTS', p .. 'top:' .. name) == 0 then
+  if not keepsTop(name) then
     redis.call('SREM', p .. 'tops', name)
   else
     dropTopIfWithin(name, redis.call('HGET', p .. 'at:' .. name, id))
@@ -196,12 +202,13 @@ for _, plan in ipairs(plans) do
   if plan.value then
     local board = p .. 'board:' .. plan.name
     local member = string.format('%016x', redis.call('INCR', p .. 'reached')) .. ':' .. id
+    local kept = keepsTop(plan.name)
     if plan.member then
-      dropTopIfWithin(plan.name, plan.member)
+      if kept and dropTopIfWithin(plan.name, plan.member) then kept = false end
       redis.call('ZREM', board, plan.member)
     end
     redis.call('ZADD', board, -plan.value, member)
-    dropTopIfWithin(plan.name, member)
+    if kept then dropTopIfWithin(plan.name, member) end
     redis.call('HSET', p .. 'at:' .. plan.name, id, member)
   end
 end
