@@ -10,6 +10,8 @@
 //              [--connections N] [--players N] [--window N]
 //   store_load --flood PORT N    opens N connections, each with half a request, then closes them
 //
+// An update raises its player's high score each time (each run's values above every earlier
+// run's), so that every update changes what a store keeps, in every round, as Redis's ZADD does.
 // "update-id" is the update carrying a new update id (X-Zalvoria-Update-Id) each time, which the
 // server remembers; only zalvoria-server targets take it. Rounds interleave: every call on every
 // target once, then again, so a machine whose speed moves between minutes moves every figure alike.
@@ -43,6 +45,9 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// Room between two runs' update values: far more requests than a connection sends in one run.
+constexpr int kValuesPerRun = 200'000;
 
 struct Target {
     std::string name;
@@ -126,12 +131,16 @@ size_t HttpAnswer(std::string_view in, bool& ok) {
     return total;
 }
 
-std::string HttpRequest(std::string_view call, const std::string& ticket, const std::string& body) {
+std::string HttpRequest(std::string_view call, const std::string& ticket, const std::string& body,
+                        const std::string& updateId = std::string()) {
     std::string out = "POST /Client/";
     out.append(call);
     out.append(" HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/json\r\n");
     if (!ticket.empty()) {
         out.append("X-Authorization: " + ticket + "\r\n");
+    }
+    if (!updateId.empty()) {
+        out.append("X-Zalvoria-Update-Id: " + updateId + "\r\n");
     }
     out.append("Content-Length: " + std::to_string(body.size()) + "\r\n\r\n");
     out.append(body);
@@ -255,8 +264,13 @@ struct RunFigures {
 
 class Load {
 public:
-    Load(const Settings& settings, const Target& target, const std::string& call)
-        : settings_(settings), target_(target), call_(call) {}
+    // `run` counts the runs made before this one: each run's values are above every earlier
+    // run's, so each update changes its player's kept high score, in every round.
+    Load(const Settings& settings, const Target& target, const std::string& call, int run)
+        : settings_(settings),
+          target_(target),
+          call_(call),
+          valueBase_(50'000 + run * kValuesPerRun) {}
 
     // The connections given to one thread, driven until the deadline.
     void Drive(const std::vector<int>& indices, Clock::time_point deadline, RunFigures& figures) {
@@ -303,15 +317,17 @@ private:
 
     std::string FirstMessage(const Connection& connection) const {
         int player = PlayerOf(settings_, connection.index);
-        int value = 50'000 + connection.index * 1000 + connection.sent;
+        // Higher each time: a high score kept by its highest value changes with each update.
+        int value = valueBase_ + connection.index * 1000 + connection.sent;
         std::string count = std::to_string(call_ == "top100" ? 100 : settings_.window);
         if (target_.http) {
             const std::string& ticket = target_.tickets[static_cast<size_t>(connection.index)];
-            if (call_ == "update") {
+            if (call_ == "update" || call_ == "update-id") {
                 return HttpRequest(
                     "UpdatePlayerStatistics", ticket,
                     R"({"Statistics":[{"StatisticName":"CompetitionHighScore","Value":)" +
-                        std::to_string(value) + "}]}");
+                        std::to_string(value) + "}]}",
+                    call_ == "update-id" ? UpdateId(connection) : std::string());
             }
             if (call_ == "around") {
                 return HttpRequest(
@@ -438,6 +454,7 @@ private:
     const Settings& settings_;
     const Target& target_;
     const std::string& call_;
+    const int valueBase_;
 };
 
 // CPU seconds a process has used so far, from /proc/PID/stat.
@@ -478,7 +495,9 @@ struct Row {
 };
 
 Row Run(const Settings& settings, const Target& target, const std::string& call) {
-    Load load(settings, target, call);
+    // Runs made so far in this process (see Load).
+    static int runs = 0;
+    Load load(settings, target, call, runs++);
     std::vector<std::vector<int>> shares(static_cast<size_t>(settings.threads));
     for (int c = 0; c < settings.connections; ++c) {
         shares[static_cast<size_t>(c % settings.threads)].push_back(c);
@@ -622,7 +641,11 @@ int main(int argc, char** argv) {
         std::printf("round call target req/s p50_ms p99_ms cpu_us rss_mib failed\n");
         for (int round = 1; round <= settings.rounds; ++round) {
             for (const std::string& call : settings.calls) {
-                for (const Target& target : settings.targets) {
+                // Each round starts with the next target, so that none always comes right
+                // after the same one (after the disk flushes of a syncing store, say).
+                for (size_t i = 0; i < settings.targets.size(); ++i) {
+                    const Target& target = settings.targets[(i + static_cast<size_t>(round - 1)) %
+                                                            settings.targets.size()];
                     if (call == "update-id" && !target.http) {
                         continue;
                     }

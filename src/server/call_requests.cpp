@@ -179,7 +179,7 @@ std::string PlayFabIdText(uint64_t player) {
     return text;
 }
 
-std::optional<uint64_t> ParsePlayFabId(const std::string& text) {
+std::optional<uint64_t> ParsePlayFabId(std::string_view text) {
     if (text.size() != 16) {
         return std::nullopt;
     }

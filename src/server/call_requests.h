@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "server/aggregation.h"
@@ -71,6 +72,6 @@ bool IsPrintableStatisticName(const std::string& name);
 
 // Player ids on the wire: 16 hexadecimal digits (upper case when written).
 std::string PlayFabIdText(uint64_t player);
-std::optional<uint64_t> ParsePlayFabId(const std::string& text);
+std::optional<uint64_t> ParsePlayFabId(std::string_view text);
 
 }  // namespace zalvoria

@@ -3,6 +3,7 @@
 #include <malloc.h>
 #include <pthread.h>
 #include <sched.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 
 #include <boost/asio/as_tuple.hpp>
@@ -73,7 +74,16 @@ struct LeaderboardServer::Runtime {
     explicit Runtime(const ServerOptions& options)
         : loops(ServingThreads(options.threads)),
           acceptor(loops.front().io),
-          limits(options.http.maxConnections, options.http.maxConnectionsPerAddress) {}
+          limits(options.http.maxConnections, options.http.maxConnectionsPerAddress) {
+        // Beside the serving, which need not wait for it (the few connections before it ends
+        // make their own).
+        reserving = std::thread([this, connections = options.http.maxConnections] {
+            ReserveSocketStates(connections);
+        });
+    }
+    ~Runtime() { reserving.join(); }
+    Runtime(const Runtime&) = delete;
+    Runtime& operator=(const Runtime&) = delete;
 
     struct Loop {
         // One thread runs it; others only post to it.
@@ -82,6 +92,36 @@ struct LeaderboardServer::Runtime {
     };
 
     asio::io_context& io() { return loops.front().io; }
+
+    // Asio keeps what it registers for each socket (a block of under 200 bytes) for the next
+    // socket of its loop and never frees it. Made one by one as connections come, those blocks
+    // end up spread over the pages that the connections' buffers used, and keep those pages
+    // from going back to the system once a flood of connections has closed. Made here, all
+    // at once before anything else, they sit together, and as many connections at once as the
+    // server takes reuse them. Each loop gets its share of `connections` and some to spare;
+    // as each takes a descriptor while they are made, at most a quarter of what the process
+    // may hold, so that nothing else runs out meanwhile.
+    void ReserveSocketStates(size_t connections) {
+        size_t each = connections / loops.size() + connections / (4 * loops.size()) + 16;
+        rlimit files{};
+        if (getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur != RLIM_INFINITY) {
+            each = std::min<size_t>(each, files.rlim_cur / 4 / loops.size());
+        }
+        std::vector<tcp::socket> sockets;
+        sockets.reserve(each * loops.size());
+        for (Loop& loop : loops) {
+            for (size_t i = 0; i < each; ++i) {
+                tcp::socket socket(loop.io);
+                boost::system::error_code error;
+                socket.open(tcp::v4(), error);
+                if (error) {
+                    // Out of descriptors: the rest are made as connections come.
+                    return;
+                }
+                sockets.push_back(std::move(socket));
+            }
+        }
+    }
 
     asio::io_context& NextLoop() {
         asio::io_context& loop = loops[nextLoop].io;
@@ -177,6 +217,9 @@ struct LeaderboardServer::Runtime {
     std::unique_ptr<StaticFiles> files;
     std::unique_ptr<TlsFront> tls;
     std::atomic<bool> drainStarted{false};
+    // Opens and closes sockets on the loops once, at the start (see ReserveSocketStates); a
+    // loop's reactor takes registrations from any thread.
+    std::thread reserving;
 };
 
 LeaderboardServer::LeaderboardServer(ServerOptions options) : options_(std::move(options)) {

@@ -16,6 +16,8 @@ namespace zalvoria {
 namespace {
 
 constexpr uint64_t kLoginsBetweenTicketPurges = 1024;
+// The statistics' names a start keeps at hand while it reads their rows.
+constexpr size_t kRecentStatistics = 4;
 
 }  // namespace
 
@@ -58,6 +60,11 @@ void LeaderboardService::Reload() {
     // The indexes are filled once every player is read, each in one pass.
     std::vector<std::pair<uint32_t, uint32_t>> nameKeys;
     std::vector<std::pair<uint32_t, uint32_t>> lookKeys;
+    rows.playerCount = [&](size_t count) {
+        players_.Reserve(count);
+        nameKeys.reserve(count);
+        lookKeys.reserve(count);
+    };
     rows.player = [&](const StoredPlayer& stored) {
         PlayerTable::Slot slot = players_.Load(stored.id, stored.customIdHash, stored.lastLogin);
         if (!stored.displayName) {
@@ -69,13 +76,45 @@ void LeaderboardService::Reload() {
         // the first found (the first stored) holds it while it keeps its name.
         lookKeys.emplace_back(TextHash(stored.lookKey), slot);
     };
-    rows.statistic = [this, &standings](const StoredStatistic& statistic) {
-        nextReached_ = std::max(nextReached_, statistic.reached + 1);
-        // Values of a statistic the server no longer keeps stay in the database, unserved.
-        if (options_.aggregations.count(statistic.name) != 0) {
-            standings[statistic.name].push_back(
-                {statistic.value, statistic.reached, statistic.player});
+    // The statistics come on a thread of their own (see StoreRows), beside the players; their
+    // boards are built there too, as soon as the last is read. The last few statistics' names
+    // are kept in `recent` (a player's rows come together, and there are few statistics), so
+    // a row rarely needs a look-up by its name.
+    std::vector<std::pair<std::string, std::vector<RankKey>*>> recent;
+    uint64_t lastReached = 0;
+    rows.statistic = [this, &standings, &recent, &lastReached](const StoredStatistic& statistic) {
+        lastReached = std::max(lastReached, statistic.reached);
+        std::vector<RankKey>* keys = nullptr;
+        bool known = false;
+        for (auto& [name, kept] : recent) {
+            if (name == statistic.name) {
+                keys = kept;
+                known = true;
+                break;
+            }
         }
+        if (!known) {
+            // Values of a statistic the server no longer keeps stay in the database, unserved.
+            if (options_.aggregations.count(statistic.name) != 0) {
+                keys = &standings[statistic.name];
+            }
+            if (recent.size() == kRecentStatistics) {
+                recent.erase(recent.begin());
+            }
+            recent.emplace_back(statistic.name, keys);
+        }
+        if (keys != nullptr) {
+            keys->push_back({statistic.value, statistic.reached, statistic.player});
+        }
+    };
+    std::unordered_map<std::string, Board> boards;
+    rows.statisticsRead = [this, &standings, &boards] {
+        for (auto& [name, keys] : standings) {
+            boards.emplace(name, Board(RuleOf(options_.aggregations, name)))
+                .first->second.Load(std::move(keys));
+            keys = {};
+        }
+        standings.clear();
     };
     rows.ticket = [this](const StoredTicket& ticket) {
         tickets_.Restore(ticket.hash, ticket.player, ticket.expires);
@@ -89,11 +128,8 @@ void LeaderboardService::Reload() {
     byLookKey_.InsertAll(lookKeys);
     nameKeys = {};
     lookKeys = {};
-    for (auto& [name, keys] : standings) {
-        BoardFor(name).Load(std::move(keys));
-        keys = {};
-    }
-    standings.clear();
+    nextReached_ = lastReached + 1;
+    boards_ = std::move(boards);
     // What the reading took and gave back goes back to the system, not only to the allocator.
     malloc_trim(0);
 }

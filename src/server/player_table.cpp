@@ -130,6 +130,8 @@ void PlayerTable::Clear() {
 void PlayerTable::Reserve(size_t players) {
     records_.reserve(players);
     customIdHashes_.reserve(players);
+    loadedIds_.reserve(players - std::min(players, records_.size()));
+    loadedCustomIdHashes_.reserve(players - std::min(players, records_.size()));
     byId_.Reserve(players);
     byCustomIdHash_.Reserve(players);
 }

@@ -75,6 +75,7 @@ public:
 
     size_t Size() const { return records_.size(); }
     void Clear();
+    // Room for `players` in all, and for what a Load of the ones not held yet needs.
     void Reserve(size_t players);
 
     // A new player (its id and custom-id hash not known yet); its slot.

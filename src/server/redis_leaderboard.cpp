@@ -77,6 +77,29 @@ local function caller(withTicket)
 end
 )lua";
 
+// The rows within the first `topRows` of a board are kept so packed in `top:{statistic}`
+// (hash: "first:count" -> rows), as most reads of a board are of its top: a read of them again
+// costs Redis one HGET instead of reading every member and name. The update that changes a
+// position there and the rename of a player standing there drop the board's kept rows
+// (dropTopIfWithin; keepsTop spares the look when nothing is kept); what is changed in Redis by
+// other means shows once they expire, `topLifetime` ms after they were first kept.
+const std::string kTopRows = R"lua(
+local topRows = 100
+local topLifetime = 2000
+local function keepsTop(name)
+  return redis.call('EXISTS', p .. 'top:' .. name) == 1
+end
+local function dropTopIfWithin(name, member)
+  if not member then return false end
+  local rank = redis.call('ZRANK', p .. 'board:' .. name, member)
+  if rank and rank < topRows then
+    redis.call('DEL', p .. 'top:' .. name)
+    return true
+  end
+  return false
+end
+)lua";
+
 // A call the server refused before its store's checks: ARGV[12] '1' when the refusal comes
 // after the ticket's check. {'refused'} once the checks before it pass.
 const RedisScript kRefusal(kCallerChecks + R"lua(
@@ -122,7 +145,7 @@ return {'ok', id, newly, previous, redis.call('HGET', p .. 'shown', id)}
 )lua");
 
 // ARGV 12 on: name, name key, look-alike key. {'taken'}, {'same'} or {'set'}.
-const RedisScript kRename(kCallerChecks + R"lua(
+const RedisScript kRename(kCallerChecks + kTopRows + R"lua(
 local id, early = caller(true)
 if not id then return early end
 local owner = redis.call('HGET', p .. 'names', ARGV[13])
@@ -141,13 +164,20 @@ redis.call('HSET', p .. 'names', ARGV[13], id)
 redis.call('HSET', p .. 'looks', ARGV[14], id)
 redis.call('HSET', p .. 'shown', id, ARGV[12])
 redis.call('HSET', player, 'key', ARGV[13], 'look', ARGV[14])
+for _, name in ipairs(redis.call('SMEMBERS', p .. 'tops')) do
+  if not keepsTop(name) then
+    redis.call('SREM', p .. 'tops', name)
+  else
+    dropTopIfWithin(name, redis.call('HGET', p .. 'at:' .. name, id))
+  end
+end
 return {'set'}
 )lua");
 
 // ARGV 12 on: update id ('' for none), window size, count, then per statistic: name,
 // aggregation (L, N, X or S for Last, Min, Max, Sum), value. All or nothing: {'overflow', name}
 // changes nothing; {'ok'}, also for an update id the window holds (then nothing changes either).
-const RedisScript kUpdate(kCallerChecks + R"lua(
+const RedisScript kUpdate(kCallerChecks + kTopRows + R"lua(
 local id, early = caller(true)
 if not id then return early end
 local applied = p .. 'updates:' .. id
@@ -172,8 +202,13 @@ for _, plan in ipairs(plans) do
   if plan.value then
     local board = p .. 'board:' .. plan.name
     local member = string.format('%016x', redis.call('INCR', p .. 'reached')) .. ':' .. id
-    if plan.member then redis.call('ZREM', board, plan.member) end
+    local kept = keepsTop(plan.name)
+    if plan.member then
+      if kept and dropTopIfWithin(plan.name, plan.member) then kept = false end
+      redis.call('ZREM', board, plan.member)
+    end
     redis.call('ZADD', board, -plan.value, member)
+    if kept then dropTopIfWithin(plan.name, member) end
     redis.call('HSET', p .. 'at:' .. plan.name, id, member)
   end
 end
@@ -187,24 +222,40 @@ return {'ok'}
 // The rows of a board from `first`, packed into one string (Redis hands a script's long lists
 // back slowly): per row the member's player id (16 characters), the score, a newline, the
 // display name's length in bytes (0 for none), a newline and the name.
+
 const std::string kRowsFrom = R"lua(
 local function rows(name, first, count)
-  local found = redis.call('ZRANGE', p .. 'board:' .. name, first, first + count - 1, 'WITHSCORES')
-  if #found == 0 then return {'ok', first, ''} end
-  local ids = {}
-  for i = 1, #found, 2 do ids[#ids + 1] = string.sub(found[i], 18) end
-  local names = redis.call('HMGET', p .. 'shown', unpack(ids))
-  local packed = {}
-  for i = 1, #ids do
-    local shown = names[i] or ''
-    packed[#packed + 1] = ids[i] .. found[2 * i] .. '\n' .. #shown .. '\n' .. shown
+  local top = p .. 'top:' .. name
+  local field = first .. ':' .. count
+  local keep = first + count <= topRows
+  if keep then
+    local kept = redis.call('HGET', top, field)
+    if kept then return {'ok', first, kept} end
   end
-  return {'ok', first, table.concat(packed)}
+  local found = redis.call('ZRANGE', p .. 'board:' .. name, first, first + count - 1, 'WITHSCORES')
+  local packed = ''
+  if #found > 0 then
+    local ids = {}
+    for i = 1, #found, 2 do ids[#ids + 1] = string.sub(found[i], 18) end
+    local names = redis.call('HMGET', p .. 'shown', unpack(ids))
+    local parts = {}
+    for i = 1, #ids do
+      local shown = names[i] or ''
+      parts[#parts + 1] = ids[i] .. found[2 * i] .. '\n' .. #shown .. '\n' .. shown
+    end
+    packed = table.concat(parts)
+  end
+  if keep then
+    redis.call('HSET', top, field, packed)
+    if redis.call('PTTL', top) < 0 then redis.call('PEXPIRE', top, topLifetime) end
+    redis.call('SADD', p .. 'tops', name)
+  end
+  return {'ok', first, packed}
 end
 )lua";
 
 // ARGV 12 on: statistic, start, count.
-const RedisScript kPage(kCallerChecks + kRowsFrom + R"lua(
+const RedisScript kPage(kCallerChecks + kTopRows + kRowsFrom + R"lua(
 local id, early = caller(true)
 if not id then return early end
 return rows(ARGV[12], tonumber(ARGV[13]), tonumber(ARGV[14]))
@@ -212,7 +263,7 @@ return rows(ARGV[12], tonumber(ARGV[13]), tonumber(ARGV[14]))
 
 // ARGV 12 on: statistic, whose window ('' for the caller's), count. {'missing'} for an unknown
 // player.
-const RedisScript kAround(kCallerChecks + kRowsFrom + R"lua(
+const RedisScript kAround(kCallerChecks + kTopRows + kRowsFrom + R"lua(
 local id, early = caller(true)
 if not id then return early end
 local whose = ARGV[13] ~= '' and ARGV[13] or id
@@ -567,22 +618,26 @@ std::string RedisLeaderboard::Rows(const RedisReply& reply, bool showDisplayName
     auto malformed = [] { return StoreError("Redis answered a board in another shape"); };
     std::string_view packed = reply.At(2).Text();
     std::vector<NamedRow> rows;
-    std::vector<std::string> names;
     size_t position = static_cast<size_t>(start);
     while (!packed.empty()) {
         if (packed.size() < 16) {
             throw malformed();
         }
-        std::optional<uint64_t> player = ParsePlayFabId(std::string(packed.substr(0, 16)));
+        std::optional<uint64_t> player = ParsePlayFabId(packed.substr(0, 16));
         size_t scoreEnd = packed.find('\n', 16);
         size_t lengthEnd =
             scoreEnd == std::string_view::npos ? scoreEnd : packed.find('\n', scoreEnd + 1);
         if (!player || lengthEnd == std::string_view::npos) {
             throw StoreError("Redis holds a malformed board member");
         }
-        double score = std::strtod(std::string(packed.substr(16, scoreEnd - 16)).c_str(), nullptr);
-        // The score is the value negated; anything outside the values' range is not one.
-        if (!(score >= -2147483647.0 && score <= 2147483648.0)) {
+        // The score is the value negated, written as a whole number; anything else (a fraction,
+        // or outside the values' range) is not one.
+        std::string_view scoreText = packed.substr(16, scoreEnd - 16);
+        long long score = 0;
+        auto [scoreStop, scoreError] =
+            std::from_chars(scoreText.data(), scoreText.data() + scoreText.size(), score);
+        if (scoreError != std::errc() || scoreStop != scoreText.data() + scoreText.size() ||
+            score < -2147483647LL || score > 2147483648LL) {
             throw StoreError("Redis holds a board score out of range");
         }
         size_t length = 0;
@@ -592,14 +647,14 @@ std::string RedisLeaderboard::Rows(const RedisReply& reply, bool showDisplayName
             length > packed.size() - lengthEnd - 1) {
             throw malformed();
         }
-        std::string name(packed.substr(lengthEnd + 1, length));
+        std::string_view name = packed.substr(lengthEnd + 1, length);
         packed.remove_prefix(lengthEnd + 1 + length);
-        names.push_back(DecodeUtf8(name) ? std::move(name) : std::string());
-        rows.push_back({*player, static_cast<int32_t>(-score), position++, std::nullopt});
-    }
-    for (size_t i = 0; i < rows.size(); ++i) {
-        if (!names[i].empty()) {
-            rows[i].displayName = names[i];
+        NamedRow& row = rows.emplace_back();
+        row.player = *player;
+        row.value = static_cast<int32_t>(-score);
+        row.position = position++;
+        if (!name.empty() && IsUtf8(name)) {
+            row.displayName.emplace(name);
         }
     }
     return BoardAnswer(rows, options_.titleId, showDisplayName);

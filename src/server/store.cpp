@@ -7,7 +7,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <exception>
 #include <filesystem>
+#include <thread>
 #include <vector>
 
 #include "server/display_name.h"
@@ -19,6 +21,9 @@ namespace zalvoria {
 namespace {
 
 constexpr size_t kSecretBytes = 32;
+// SQLite's cache of pages (KiB) for the writes (see the pragma below), and while Read runs.
+constexpr int kCacheKiB = 65536;
+constexpr int kReadingCacheKiB = 1024;
 // See the checkpoint pragma below.
 constexpr int64_t kPagesBetweenCheckpoints = 16384;
 // The log's header, and each page's frame header in it.
@@ -49,6 +54,15 @@ std::string ColumnBytes(sqlite3_stmt* statement, int index) {
     return data == nullptr ? std::string() : std::string(static_cast<const char*>(data), size);
 }
 
+sqlite3_stmt* PrepareOn(sqlite3* db, const char* sql) {
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(statement);
+        throw StoreError(std::string("database statement failed: ") + sqlite3_errmsg(db));
+    }
+    return statement;
+}
+
 // Finalizes a statement made for one use when it goes out of scope.
 struct OneShot {
     sqlite3_stmt* statement = nullptr;
@@ -76,7 +90,7 @@ Store::Store(const std::string& path) {
     Execute("PRAGMA synchronous=NORMAL");
     // The boards live in memory; the database is only written. A cache that holds its pages
     // spares each write a read from the file.
-    Execute("PRAGMA cache_size=-65536");
+    Execute(("PRAGMA cache_size=-" + std::to_string(kCacheKiB)).c_str());
     // A checkpoint stalls the commits behind it for two flushes; a longer log between them
     // makes them rarer, and pages updated again meanwhile are copied only once.
     Execute(("PRAGMA wal_autocheckpoint=" + std::to_string(kPagesBetweenCheckpoints)).c_str());
@@ -224,11 +238,7 @@ void Store::Execute(const char* sql) {
 }
 
 sqlite3_stmt* Store::Prepare(const char* sql) {
-    sqlite3_stmt* statement = nullptr;
-    if (sqlite3_prepare_v2(db_, sql, -1, &statement, nullptr) != SQLITE_OK) {
-        throw StoreError(std::string("database statement failed: ") + sqlite3_errmsg(db_));
-    }
-    return statement;
+    return PrepareOn(db_, sql);
 }
 
 bool Store::Run(sqlite3_stmt* statement) {
@@ -307,39 +317,25 @@ StoreSnapshot Store::Load(int64_t now) {
     return snapshot;
 }
 
-void Store::Read(int64_t now, const StoreRows& rows) {
-    std::lock_guard lock(mutex_);
-    auto text = [](sqlite3_stmt* statement, int column) {
-        const unsigned char* value = sqlite3_column_text(statement, column);
-        return value == nullptr ? std::string() : std::string(reinterpret_cast<const char*>(value));
-    };
-    OneShot players{
-        Prepare("SELECT id, custom_id_hash, display_name, name_key, look_key, created, last_login "
-                "FROM players")};
-    StoredPlayer player;
-    while (sqlite3_step(players.statement) == SQLITE_ROW) {
-        player.id = FromColumn(sqlite3_column_int64(players.statement, 0));
-        player.customIdHash = ColumnBytes(players.statement, 1);
-        player.displayName.reset();
-        player.nameKey.clear();
-        player.lookKey.clear();
-        if (sqlite3_column_type(players.statement, 2) != SQLITE_NULL) {
-            player.displayName = text(players.statement, 2);
-            player.nameKey = text(players.statement, 3);
-            player.lookKey = text(players.statement, 4);
-            // A name stored without its keys (by hand, say) gets them made.
-            if (player.nameKey.empty()) {
-                player.nameKey = NameKey(*player.displayName);
-            }
-            if (player.lookKey.empty()) {
-                player.lookKey = LookKey(*player.displayName);
-            }
-        }
-        player.created = sqlite3_column_int64(players.statement, 5);
-        player.lastLogin = sqlite3_column_int64(players.statement, 6);
-        rows.player(player);
+namespace {
+
+// The number `sql` counts, handed to `count` when it is set. (SQLite counts a table from
+// its smallest index, quickly.)
+void CountRows(sqlite3* db, const char* sql, const std::function<void(size_t)>& count) {
+    if (!count) {
+        return;
     }
-    OneShot statistics{Prepare("SELECT player, name, value, reached FROM statistics")};
+    OneShot counting{PrepareOn(db, sql)};
+    if (sqlite3_step(counting.statement) == SQLITE_ROW) {
+        count(
+            static_cast<size_t>(std::max<int64_t>(0, sqlite3_column_int64(counting.statement, 0))));
+    }
+}
+
+// The statistics, each handed to `rows` as it is read, then `statisticsRead`.
+void ReadStatistics(sqlite3* db, const StoreRows& rows) {
+    CountRows(db, "SELECT count(*) FROM statistics", rows.statisticCount);
+    OneShot statistics{PrepareOn(db, "SELECT player, name, value, reached FROM statistics")};
     StoredStatistic statistic;
     while (sqlite3_step(statistics.statement) == SQLITE_ROW) {
         statistic.player = FromColumn(sqlite3_column_int64(statistics.statement, 0));
@@ -349,6 +345,117 @@ void Store::Read(int64_t now, const StoreRows& rows) {
         statistic.value = static_cast<int32_t>(sqlite3_column_int64(statistics.statement, 2));
         statistic.reached = FromColumn(sqlite3_column_int64(statistics.statement, 3));
         rows.statistic(statistic);
+    }
+    if (rows.statisticsRead) {
+        rows.statisticsRead();
+    }
+}
+
+// Sets `into` to a text column's value without a new allocation once it has the room.
+void AssignText(std::string& into, sqlite3_stmt* statement, int column) {
+    const unsigned char* value = sqlite3_column_text(statement, column);
+    int length = sqlite3_column_bytes(statement, column);
+    if (value == nullptr) {
+        into.clear();
+    } else {
+        into.assign(reinterpret_cast<const char*>(value), static_cast<size_t>(length));
+    }
+}
+
+}  // namespace
+
+void Store::Read(int64_t now, const StoreRows& rows) {
+    // The lock keeps every commit out until both parts are read, so they read the same state.
+    std::lock_guard lock(mutex_);
+    // A connection of the statistics' own, on the same file; a database without a file (made
+    // in memory), or one that cannot be opened twice, is read through this one, after the rest.
+    sqlite3* statisticsDb = nullptr;
+    const char* file = sqlite3_db_filename(db_, "main");
+    if (file != nullptr && *file != '\0' &&
+        sqlite3_open_v2(file, &statisticsDb, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX,
+                        GatheredLogWritesLayer()) != SQLITE_OK) {
+        sqlite3_close(statisticsDb);
+        statisticsDb = nullptr;
+    }
+    // A read of every table once gains nothing from a large cache of pages, which would only
+    // hold what it read (for good, on the writing connection); so both read through a small one.
+    const std::string smallCache = "PRAGMA cache_size=-" + std::to_string(kReadingCacheKiB);
+    if (statisticsDb != nullptr) {
+        sqlite3_exec(statisticsDb, smallCache.c_str(), nullptr, nullptr, nullptr);
+    }
+    Execute(smallCache.c_str());
+    std::exception_ptr statisticsFailure;
+    std::thread statisticsReader;
+    if (statisticsDb != nullptr) {
+        statisticsReader = std::thread([&] {
+            try {
+                ReadStatistics(statisticsDb, rows);
+            } catch (...) {
+                statisticsFailure = std::current_exception();
+            }
+        });
+    }
+    std::exception_ptr failure;
+    try {
+        ReadPlayers(now, rows);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (statisticsReader.joinable()) {
+        statisticsReader.join();
+        sqlite3_close(statisticsDb);
+    } else if (!failure) {
+        try {
+            ReadStatistics(db_, rows);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+    }
+    Execute(("PRAGMA cache_size=-" + std::to_string(kCacheKiB)).c_str());
+    if (failure || statisticsFailure) {
+        std::rethrow_exception(failure ? failure : statisticsFailure);
+    }
+}
+
+void Store::ReadPlayers(int64_t now, const StoreRows& rows) {
+    CountRows(db_, "SELECT count(*) FROM players", rows.playerCount);
+    OneShot players{
+        Prepare("SELECT id, custom_id_hash, display_name, name_key, look_key, created, last_login "
+                "FROM players")};
+    StoredPlayer player;
+    // Kept apart from `player` so its room is kept between rows without a name.
+    std::string name;
+    while (sqlite3_step(players.statement) == SQLITE_ROW) {
+        player.id = FromColumn(sqlite3_column_int64(players.statement, 0));
+        const void* hash = sqlite3_column_blob(players.statement, 1);
+        player.customIdHash.assign(hash == nullptr ? "" : static_cast<const char*>(hash),
+                                   static_cast<size_t>(sqlite3_column_bytes(players.statement, 1)));
+        if (sqlite3_column_type(players.statement, 2) != SQLITE_NULL) {
+            if (player.displayName) {
+                name = std::move(*player.displayName);
+            }
+            AssignText(name, players.statement, 2);
+            player.displayName = std::move(name);
+            AssignText(player.nameKey, players.statement, 3);
+            AssignText(player.lookKey, players.statement, 4);
+            // A name stored without its keys (by hand, say) gets them made.
+            if (player.nameKey.empty()) {
+                player.nameKey = NameKey(*player.displayName);
+            }
+            if (player.lookKey.empty()) {
+                player.lookKey = LookKey(*player.displayName);
+            }
+        } else {
+            if (player.displayName) {
+                name = std::move(*player.displayName);
+                player.displayName.reset();
+            }
+            player.nameKey.clear();
+            player.lookKey.clear();
+        }
+        player.created = sqlite3_column_int64(players.statement, 5);
+        player.lastLogin = sqlite3_column_int64(players.statement, 6);
+        rows.player(player);
     }
     OneShot tickets{
         Prepare("SELECT hash, player, expires FROM tickets WHERE expires > ?1 ORDER BY expires")};
@@ -366,7 +473,7 @@ void Store::Read(int64_t now, const StoreRows& rows) {
     while (sqlite3_step(updateIds.statement) == SQLITE_ROW) {
         remembered.player = FromColumn(sqlite3_column_int64(updateIds.statement, 0));
         remembered.sequence = FromColumn(sqlite3_column_int64(updateIds.statement, 1));
-        remembered.id = text(updateIds.statement, 2);
+        AssignText(remembered.id, updateIds.statement, 2);
         rows.updateId(remembered);
     }
 }

@@ -58,10 +58,19 @@ struct StoreSnapshot {
 
 // Store::Read hands each row over as it reads it, one at a time (each view lasts for the call).
 struct StoreRows {
+    // When set, called before the first player with how many players there are (and before the
+    // first statistic, on its thread, with how many statistics), to make room for them.
+    std::function<void(size_t)> playerCount;
+    std::function<void(size_t)> statisticCount;
     std::function<void(const StoredPlayer&)> player;
     std::function<void(const StoredStatistic&)> statistic;
     std::function<void(const StoredTicket&)> ticket;
     std::function<void(const StoredUpdateId&)> updateId;
+    // The statistics are read on a thread of their own, through a connection of their own, side
+    // by side with the rest: `statistic` is called on that thread (never at once with itself),
+    // and then `statisticsRead`, when set, after the last statistic. The others are called on
+    // the thread that called Read.
+    std::function<void()> statisticsRead;
 };
 
 // The changes a call makes, applied in the order given.
@@ -129,7 +138,8 @@ public:
     std::string Secret();
     // Everything, with the tickets still valid at `now` (oldest first).
     StoreSnapshot Load(int64_t now);
-    // The same, each row handed to `rows` as it is read, in one pass over each table.
+    // The same, each row handed to `rows` as it is read, in one pass over each table (the
+    // statistics on a thread of their own: see StoreRows).
     void Read(int64_t now, const StoreRows& rows);
     // All of `writes` in one transaction, or none: false (after a rollback) when any fails.
     // Later transactions and Load see it; it is durable only after the next Sync.
@@ -148,6 +158,8 @@ public:
 
 private:
     void Execute(const char* sql);
+    // Read's players, tickets and update ids, through `db_`.
+    void ReadPlayers(int64_t now, const StoreRows& rows);
     // Gives the names stored before look-alike keys were kept theirs, once.
     void AddLookKeys();
     void OpenLogForSync();

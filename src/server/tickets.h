@@ -1,7 +1,9 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
-#include <deque>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -40,13 +42,26 @@ public:
     }
 
 private:
+    // A ticket's hash as kept: its 32 bytes in place, without a string's own block.
+    using Hash = std::array<char, 32>;
+    struct HashOfHash {
+        // The hash is SHA-256's: any eight of its bytes are as spread as a hash can be.
+        size_t operator()(const Hash& hash) const noexcept {
+            size_t value = 0;
+            std::memcpy(&value, hash.data(), sizeof value);
+            return value;
+        }
+    };
     struct Holder {
         uint64_t player = 0;
         int64_t expires = 0;
     };
-    std::unordered_map<std::string, Holder> holders_;
+    // nullopt for what is not a SHA-256 hash (32 bytes).
+    static std::optional<Hash> Kept(const std::string& hash);
+
+    std::unordered_map<Hash, Holder, HashOfHash> holders_;
     // Each player's ticket hashes, oldest first.
-    std::unordered_map<uint64_t, std::deque<std::string>> byPlayer_;
+    std::unordered_map<uint64_t, std::vector<Hash>> byPlayer_;
 };
 
 }  // namespace zalvoria

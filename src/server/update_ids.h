@@ -5,7 +5,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace zalvoria {
 
@@ -33,7 +32,10 @@ public:
     void Restore(uint64_t sequence, std::string id);
 
 private:
-    std::vector<std::string> slots_;
+    // The ids by slot, side by side in one block: each as its length (one byte) and its
+    // characters (ids are 64 at most), about a third of what a string apiece would take.
+    std::string slots_;
+    size_t filled_ = 0;
     uint64_t next_ = 0;
 };
 

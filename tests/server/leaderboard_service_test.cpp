@@ -339,15 +339,22 @@ TEST(RedisStore, ABoardReadFromDamagedDataIsRefusedOrLeavesTheDamageOut) {
         client->Command({"HGET", prefix + "at:" + kHighScore, player.playFabId}).Text());
     ASSERT_FALSE(member.empty());
 
+    // The top rows a board's reads keep show a change made by hand once they expire: they are
+    // dropped here at each such change instead.
+    const std::string kept = prefix + "top:" + kHighScore;
     client->Command({"HSET", prefix + "shown", player.playFabId, "A\xFF\xFEna"});
     Reply page = server.Page(player, kHighScore, 0, 10);
     ASSERT_EQ(page.code(), 200) << page.raw.body;
     EXPECT_EQ(page.data()["Leaderboard"][0]["StatValue"], 5);
     EXPECT_FALSE(page.data()["Leaderboard"][0].contains("DisplayName"));
+    long long lifetime = client->Command({"PTTL", kept}).Integer();
+    EXPECT_GT(lifetime, 0);
+    EXPECT_LE(lifetime, 2000);
 
     for (const char* score : {"-1e300", "-2147483649", "2147483649", "-inf"}) {
         SCOPED_TRACE(score);
         client->Command({"ZADD", board, score, member});
+        client->Command({"DEL", kept});
         EXPECT_EQ(server.Page(player, kHighScore, 0, 10).error(), "InternalServerError");
         EXPECT_EQ(server.Around(player, kHighScore, 3).error(), "InternalServerError");
     }
@@ -657,6 +664,48 @@ TEST_P(RankedBoard, TiesGoToWhoeverReachedTheValueFirst) {
     EXPECT_EQ(Ids(server.Page(players[0], kHighScore, 0, 3)), IdsOf({1, 0, 11}));
     EXPECT_EQ(Ids(server.Around(players[11], kHighScore, 3)), IdsOf({0, 11, 2}));
     EXPECT_EQ(Ids(server.Page(players[0], kHighScore, 2, 2)), IdsOf({11, 2}));
+}
+
+// A page read again shows each change made since the last read: a listed player renamed (once,
+// then again), rising within the page, a player from below entering it, and one leaving it.
+TEST_P(RankedBoard, ARepeatedPageShowsEveryChangeBetweenTheReads) {
+    struct Step {
+        int player;
+        const char* name;  // a rename, or nullptr for a score
+        int score;
+        std::initializer_list<int> expected;
+        const char* firstName;
+    };
+    const Step steps[] = {
+        {0, "Ada", 0, {0, 1, 2, 3}, "Ada"},      {0, "Bea", 0, {0, 1, 2, 3}, "Bea"},
+        {2, nullptr, 20, {2, 0, 1, 3}, nullptr}, {9, nullptr, 11, {2, 0, 1, 9}, nullptr},
+        {2, "Cleo", 0, {2, 0, 1, 9}, "Cleo"},    {0, nullptr, 12, {2, 0, 1, 9}, "Cleo"},
+    };
+    ASSERT_EQ(Ids(server.Page(players[0], kHighScore, 0, 4)), IdsOf({0, 1, 2, 3}));
+    for (const Step& step : steps) {
+        SCOPED_TRACE(::testing::Message()
+                     << "player " << step.player << " " << (step.name ? step.name : "score"));
+        if (step.name != nullptr) {
+            ASSERT_EQ(server.Rename(players[step.player], step.name).code(), 200);
+        } else {
+            ASSERT_EQ(server.Send(players[step.player], kHighScore, step.score).code(), 200);
+        }
+        for (int read = 0; read < 2; ++read) {
+            Reply page = server.Page(players[0], kHighScore, 0, 4);
+            EXPECT_EQ(Ids(page), IdsOf(step.expected));
+            const json& top = page.data()["Leaderboard"][0];
+            if (step.firstName != nullptr) {
+                EXPECT_EQ(top.value("DisplayName", ""), step.firstName);
+            }
+        }
+    }
+    // Player 1 sinks: it is a Max board, so a lower score leaves it where it was.
+    ASSERT_EQ(server.Send(players[1], kHighScore, 1).code(), 200);
+    EXPECT_EQ(Ids(server.Page(players[0], kHighScore, 0, 4)), IdsOf({2, 0, 1, 9}));
+    // Below the page nothing it shows moves.
+    ASSERT_EQ(server.Send(players[11], kHighScore, 5).code(), 200);
+    EXPECT_EQ(Ids(server.Page(players[0], kHighScore, 0, 4)), IdsOf({2, 0, 1, 9}));
+    EXPECT_EQ(Ids(server.Page(players[0], kHighScore, 8, 2)), IdsOf({7, 11}));
 }
 
 TEST_P(RankedBoard, EntriesCarryNamesWhenPlayersHaveThem) {

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <string>
+
 #include "test_server.h"
 
 namespace zalvoria {
@@ -19,6 +22,41 @@ const char* const kHighScore = "CompetitionHighScore";
 const char* const kExperience = "ExperienceTotalScore";
 
 class UpdateIds : public testing::BothStores {};
+
+// The window packs its ids side by side: ids of every length, one the start of another, taking
+// one another's places as the window turns, and put back out of order after a gap.
+TEST(UpdateIdWindow, HoldsExactlyTheLastIdsOfAnyLength) {
+    auto idOf = [](size_t n) {
+        static const size_t kLengths[] = {1, 64, 2, 32, 3, 17};
+        return std::string(kLengths[n % std::size(kLengths)], 'a') + std::to_string(n);
+    };
+    UpdateIdWindow window;
+    const size_t kSent = 3 * kRememberedUpdateIds + 5;
+    for (size_t n = 0; n < kSent; ++n) {
+        EXPECT_EQ(window.Add(idOf(n)), n);
+        for (size_t back : {size_t{0}, size_t{1}, kRememberedUpdateIds - 1, kRememberedUpdateIds}) {
+            if (back <= n) {
+                SCOPED_TRACE(::testing::Message()
+                             << "sent " << n << ", looking " << back << " back");
+                EXPECT_EQ(window.Holds(idOf(n - back)), back < kRememberedUpdateIds);
+            }
+        }
+        EXPECT_FALSE(window.Holds(idOf(n).substr(1)));
+        EXPECT_FALSE(window.Holds(idOf(n) + "x"));
+    }
+    UpdateIdWindow restored;
+    restored.Restore(7, "seven");
+    restored.Restore(2, "two");
+    EXPECT_TRUE(restored.Holds("two"));
+    EXPECT_TRUE(restored.Holds("seven"));
+    EXPECT_FALSE(restored.Holds("sev"));
+    EXPECT_EQ(restored.Add("eight"), 8U);
+    restored.Restore(2 + kRememberedUpdateIds, "two again");
+    EXPECT_FALSE(restored.Holds("two"));
+    EXPECT_TRUE(restored.Holds("two again"));
+    EXPECT_TRUE(restored.Holds("seven"));
+    EXPECT_TRUE(restored.Holds("eight"));
+}
 
 TEST_P(UpdateIds, AResentUpdateIsAppliedOnceAlsoAfterARestartWithinTheWindow) {
     testing::TempFolder folder;
