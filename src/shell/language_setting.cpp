@@ -1,9 +1,12 @@
 #include "shell/language_setting.h"
 
+#include "platform/core/scene_manager.h"
+#include "platform/engine/engine.h"
 #include "platform/engine/services.h"
 #include "platform/services/debug_log.h"
 #include "platform/services/language.h"
 #include "platform/ui/widgets.h"
+#include "shell/stage/load_scene.h"
 
 namespace zalvoria {
 
@@ -49,6 +52,7 @@ void LanguageSetting::NextLanguage() {
         preferences().SetInt(kArabicDigitsPreference, wasIndic ? 0 : 1);
         if (!wasIndic && ChooseLanguage("ar")) {
             Show();
+            Rebuild();
             return;
         }
     }
@@ -64,6 +68,13 @@ void LanguageSetting::NextLanguage() {
         }
     }
     Show();
+    Rebuild();
+}
+
+void LanguageSetting::Rebuild() {
+    // A caption composed while the screen was built ("Sums on one line: off" filled in, a
+    // status line) is in the language of then: the screen is made again in the new one.
+    LeaveScreen(engine().scenes().activeSceneName());
 }
 
 void LanguageSetting::Show() {

@@ -35,6 +35,7 @@ public:
 
 private:
     void Show();
+    void Rebuild();
 };
 
 }  // namespace zalvoria

@@ -256,5 +256,32 @@ TEST_F(LanguageSceneTest, TheSettingsRowChoosesAndKeepsTheLanguage) {
     EXPECT_EQ(prefs().GetString(kLanguagePreference), "en");
 }
 
+// A caption composed while the screen was built follows a change of language at once: the
+// screen is made again in the new one (a German "Aufgaben in einer Zeile: aus" never stays on
+// a Spanish screen).
+TEST_F(LanguageSceneTest, AComposedCaptionFollowsTheLanguageChosen) {
+    installed.services.assets = Assets(ZALVORIA_BUILT_ASSETS);
+    Register();
+    std::string error;
+    ASSERT_TRUE(UseLanguage(installed.services.assets, "de", error)) << error;
+    Open("settings");
+    const auto drawn = [&](const std::string& path) {
+        for (const DrawCommand& c : Texts()) {
+            if (c.path == path) {
+                return c.text;
+            }
+        }
+        return std::string("(not drawn)");
+    };
+    const std::string caption = "Canvas/Practice/One Line Switch/Label";
+    EXPECT_EQ(drawn(caption), "Aufgaben in einer Zeile: aus");
+    Tap("Canvas/Language/Choice");
+    ASSERT_EQ(CurrentLanguage().code, "ru");
+    engine.Advance(2);
+    EXPECT_EQ(drawn(caption), T("Sums on one line: off"));
+    EXPECT_NE(drawn(caption), "Aufgaben in einer Zeile: aus");
+    EXPECT_EQ(Text("Canvas/Language/Choice"), "\u0420\u0443\u0441\u0441\u043a\u0438\u0439");
+}
+
 }  // namespace
 }  // namespace zalvoria
