@@ -82,10 +82,14 @@ end
 // costs Redis one HGET instead of reading every member and name. The update that changes a
 // position there and the rename of a player standing there drop the board's kept rows
 // (dropTopIfWithin; keepsTop spares the look when nothing is kept); what is changed in Redis by
-// other means shows once they expire, `topLifetime` ms after they were first kept.
+// other means shows once they expire, `topLifetime` ms after they were first kept. Keeping rows
+// also marks the board's `at:` hash (field topMark), so an update reads with its player's member
+// whether the board may keep any, and looks no further when it is unmarked; the mark goes once
+// an update finds nothing kept.
 const std::string kTopRows = R"lua(
 local topRows = 100
 local topLifetime = 2000
+local topMark = '~top'
 local function keepsTop(name)
   return redis.call('EXISTS', p .. 'top:' .. name) == 1
 end
@@ -181,13 +185,16 @@ const RedisScript kUpdate(kCallerChecks + kTopRows + R"lua(
 local id, early = caller(true)
 if not id then return early end
 local applied = p .. 'updates:' .. id
-if ARGV[12] ~= '' and redis.call('LPOS', applied, ARGV[12]) then return {'ok'} end
+if ARGV[12] ~= '' and redis.call('LPOS', applied, ARGV[12], 'MAXLEN', ARGV[13]) then
+  return {'ok'}
+end
 local plans = {}
 for i = 0, tonumber(ARGV[14]) - 1 do
   local name = ARGV[15 + 3 * i]
   local rule = ARGV[16 + 3 * i]
   local value = tonumber(ARGV[17 + 3 * i])
-  local member = redis.call('HGET', p .. 'at:' .. name, id)
+  local found = redis.call('HMGET', p .. 'at:' .. name, id, topMark)
+  local member = found[1]
   if member then
     local current = -tonumber(redis.call('ZSCORE', p .. 'board:' .. name, member))
     if rule == 'N' then value = math.min(current, value)
@@ -196,13 +203,17 @@ for i = 0, tonumber(ARGV[14]) - 1 do
     if value > 2147483647 or value < -2147483648 then return {'overflow', name} end
     if value == current then value = nil end
   end
-  plans[#plans + 1] = {name = name, member = member, value = value}
+  plans[#plans + 1] = {name = name, member = member, value = value, marked = found[2]}
 end
 for _, plan in ipairs(plans) do
   if plan.value then
     local board = p .. 'board:' .. plan.name
     local member = string.format('%016x', redis.call('INCR', p .. 'reached')) .. ':' .. id
-    local kept = keepsTop(plan.name)
+    local kept = false
+    if plan.marked then
+      kept = keepsTop(plan.name)
+      if not kept then redis.call('HDEL', p .. 'at:' .. plan.name, topMark) end
+    end
     if plan.member then
       if kept and dropTopIfWithin(plan.name, plan.member) then kept = false end
       redis.call('ZREM', board, plan.member)
@@ -213,8 +224,12 @@ for _, plan in ipairs(plans) do
   end
 end
 if ARGV[12] ~= '' then
-  redis.call('LPUSH', applied, ARGV[12])
-  redis.call('LTRIM', applied, 0, tonumber(ARGV[13]) - 1)
+  -- The window is the newest ARGV[13] ids (the look above reads no further); the older ones
+  -- are cut off a quarter of a window at a time rather than on every push.
+  local window = tonumber(ARGV[13])
+  if redis.call('LPUSH', applied, ARGV[12]) > window + math.ceil(window / 4) then
+    redis.call('LTRIM', applied, 0, window - 1)
+  end
 end
 return {'ok'}
 )lua");
@@ -249,6 +264,7 @@ local function rows(name, first, count)
     redis.call('HSET', top, field, packed)
     if redis.call('PTTL', top) < 0 then redis.call('PEXPIRE', top, topLifetime) end
     redis.call('SADD', p .. 'tops', name)
+    redis.call('HSET', p .. 'at:' .. name, topMark, '1')
   end
   return {'ok', first, packed}
 end

@@ -30,8 +30,9 @@ struct RedisCallLimits {
 // id; `looks-made` once every name has one), `ticket:{hash}` (player id and expiry,
 // with a Redis TTL), `tickets:{id}` (sorted set of the player's ticket hashes, oldest first),
 // `reached` (the server-wide counter of changes), `board:{statistic}` (sorted set) and
-// `at:{statistic}` (hash: player id -> the player's member of the board), `updates:{id}` (list:
-// the player's last applied update ids, newest first), `calls:player:{id}`,
+// `at:{statistic}` (hash: player id -> the player's member of the board; `~top` while the
+// board may keep top rows in `top:{statistic}`), `updates:{id}` (list: the player's last applied
+// update ids, newest first, up to a quarter more than the window), `calls:player:{id}`,
 // `calls:address:{address}` and `accounts:{address}` (the rate limits' buckets), `secret`.
 //
 // A board member is "{reached:16 hex}:{player id}" with the score -value: Redis orders a

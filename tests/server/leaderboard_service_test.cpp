@@ -360,6 +360,48 @@ TEST(RedisStore, ABoardReadFromDamagedDataIsRefusedOrLeavesTheDamageOut) {
     }
 }
 
+// A board's kept top rows are dropped by every update that reaches them, also after they
+// expired and were kept again: updates look for them only while the board is marked as keeping
+// some, and the mark goes with the first update that finds none.
+TEST(RedisStore, KeptTopRowsFollowEveryUpdateAcrossTheirExpiry) {
+    testing::TestRedis* redis = testing::TestRedis::Get();
+    if (redis == nullptr) {
+        GTEST_SKIP() << "redis-server is not installed or did not start on loopback";
+    }
+    ServerOptions options = testing::TestOptions();
+    options.store = redis->Url();
+    TestServer server(options);
+    Session ana = server.Login("ana");
+    Session ben = server.Login("ben");
+    std::optional<RedisAddress> address = ParseRedisUrl(options.store);
+    ASSERT_TRUE(address);
+    RedisPool pool(*address);
+    RedisPool::Lease client = pool.Borrow();
+    const std::string prefix = RedisLeaderboard::Prefix("ZALV1");
+    const std::string kept = prefix + "top:" + kHighScore;
+    const std::string at = prefix + "at:" + kHighScore;
+    auto top = [&] {
+        Reply page = server.Page(ana, kHighScore, 0, 10);
+        EXPECT_EQ(page.code(), 200) << page.raw.body;
+        return page.data()["Leaderboard"][0]["StatValue"].get<int>();
+    };
+    ASSERT_EQ(server.Send(ana, kHighScore, 5).code(), 200);
+    EXPECT_EQ(top(), 5);
+    EXPECT_EQ(client->Command({"HEXISTS", at, "~top"}).Integer(), 1);
+    ASSERT_EQ(server.Send(ben, kHighScore, 7).code(), 200);
+    EXPECT_EQ(top(), 7);
+    // As when the kept rows expire: the next update finds none and takes the mark away, so the
+    // one after it looks for none; a read keeps them and marks the board again.
+    client->Command({"DEL", kept});
+    ASSERT_EQ(server.Send(ana, kHighScore, 8).code(), 200);
+    EXPECT_EQ(client->Command({"HEXISTS", at, "~top"}).Integer(), 0);
+    ASSERT_EQ(server.Send(ana, kHighScore, 9).code(), 200);
+    EXPECT_EQ(top(), 9);
+    EXPECT_EQ(client->Command({"HEXISTS", at, "~top"}).Integer(), 1);
+    ASSERT_EQ(server.Send(ben, kHighScore, 10).code(), 200);
+    EXPECT_EQ(top(), 10);
+}
+
 TEST_P(LeaderboardService, DisplayNamesMustBeThreeToTwentyFiveCharacters) {
     TestServer server;
     Session session = server.Login("device");
