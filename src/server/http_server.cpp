@@ -75,15 +75,8 @@ struct LeaderboardServer::Runtime {
         : loops(ServingThreads(options.threads)),
           acceptor(loops.front().io),
           limits(options.http.maxConnections, options.http.maxConnectionsPerAddress) {
-        // Beside the serving, which need not wait for it (the few connections before it ends
-        // make their own).
-        reserving = std::thread([this, connections = options.http.maxConnections] {
-            ReserveSocketStates(connections);
-        });
+        ReserveSocketStates(options.http.maxConnections);
     }
-    ~Runtime() { reserving.join(); }
-    Runtime(const Runtime&) = delete;
-    Runtime& operator=(const Runtime&) = delete;
 
     struct Loop {
         // One thread runs it; others only post to it.
@@ -217,9 +210,6 @@ struct LeaderboardServer::Runtime {
     std::unique_ptr<StaticFiles> files;
     std::unique_ptr<TlsFront> tls;
     std::atomic<bool> drainStarted{false};
-    // Opens and closes sockets on the loops once, at the start (see ReserveSocketStates); a
-    // loop's reactor takes registrations from any thread.
-    std::thread reserving;
 };
 
 LeaderboardServer::LeaderboardServer(ServerOptions options) : options_(std::move(options)) {
