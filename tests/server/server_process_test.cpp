@@ -206,6 +206,7 @@ TEST_P(ServerKill, ASigkillDuringWritesLosesNoAcknowledgedWrite) {
         std::mutex mutex;
         std::condition_variable progressed;
         int acknowledged = 0;
+        int loginsAnswered = 0;  // each writer's first login, so none is still to come at the kill
         auto acknowledge = [&] {
             std::lock_guard lock(mutex);
             ++acknowledged;
@@ -218,11 +219,19 @@ TEST_P(ServerKill, ASigkillDuringWritesLosesNoAcknowledgedWrite) {
                 Writer& writer = writers[w];
                 testing::HttpClient client = server.Client();
                 json login = Post(client, "LoginWithCustomID", LoginBody(writer.customId, true));
-                if (login.value("code", 0) != 200) {
+                const bool loggedIn = login.value("code", 0) == 200;
+                if (loggedIn) {
+                    writer.ticket = login["data"]["SessionTicket"];
+                }
+                {
+                    std::lock_guard lock(mutex);
+                    ++loginsAnswered;
+                    progressed.notify_all();
+                }
+                if (!loggedIn) {
                     return;
                 }
-                std::string ticket = login["data"]["SessionTicket"];
-                writer.ticket = ticket;
+                const std::string ticket = writer.ticket;
                 // Each round: a sum, a last value, and every third round a new account.
                 for (int round = 1; round <= kMostCallsEach; ++round) {
                     writer.experienceInFlight = writer.customId + "-" + std::to_string(round);
@@ -255,7 +264,9 @@ TEST_P(ServerKill, ASigkillDuringWritesLosesNoAcknowledgedWrite) {
         }
         {
             std::unique_lock lock(mutex);
-            progressed.wait(lock, [&] { return acknowledged >= kAcknowledgedBeforeKill; });
+            progressed.wait(lock, [&] {
+                return loginsAnswered == kWriters && acknowledged >= kAcknowledgedBeforeKill;
+            });
         }
         int status = server.Stop(SIGKILL);
         EXPECT_TRUE(WIFSIGNALED(status));
@@ -267,6 +278,7 @@ TEST_P(ServerKill, ASigkillDuringWritesLosesNoAcknowledgedWrite) {
     TestServer restarted(restartOptions, database);
     for (Writer& writer : writers) {
         SCOPED_TRACE(writer.customId);
+        ASSERT_FALSE(writer.ticket.empty()) << "its first login was refused before the kill";
         if (!writer.experienceInFlight.empty()) {
             testing::HttpClient client = restarted.Client();
             ASSERT_EQ(PostWithId(client, OneStatistic(kExperience, 1), writer.ticket,
