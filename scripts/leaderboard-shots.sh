@@ -12,30 +12,8 @@ work=$(mktemp -d)
 server_pid=""
 trap '[[ -n "$server_pid" ]] && kill "$server_pid" 2>/dev/null; rm -rf "$work"' EXIT
 
-"$bin/zalvoria-server" --port 0 --db "$work/board.sqlite" --player-limit 0 --address-limit 0 --account-limit 0 \
-  >"$work/server.out" &
-server_pid=$!
-for _ in $(seq 100); do
-  grep -q '^listening on ' "$work/server.out" && break
-  sleep 0.1
-done
-url="http://$(sed -n 's/^listening on //p' "$work/server.out")"
-
-call() {  # call NAME BODY [TICKET]
-  curl -sf -X POST "$url/Client/$1" -H 'Content-Type: application/json' \
-    ${3:+-H "X-Authorization: $3"} -d "$2"
-}
-login() {  # login CUSTOM-ID: prints the session ticket
-  call LoginWithCustomID "{\"TitleId\":\"ZALV1\",\"CustomId\":\"$1\",\"CreateAccount\":true}" |
-    sed -n 's/.*"SessionTicket":"\([^"]*\)".*/\1/p'
-}
-stat() {  # stat TICKET NAME VALUE
-  call UpdatePlayerStatistics \
-    "{\"Statistics\":[{\"StatisticName\":\"$2\",\"Value\":$3}]}" "$1" >/dev/null
-}
-name() {  # name TICKET NAME
-  call UpdateUserTitleDisplayName "{\"DisplayName\":\"$2\"}" "$1" >/dev/null
-}
+# shellcheck source=scripts/board-server.sh
+source scripts/board-server.sh
 
 kids=(Ayu Ben Chen Dara Eli Fatimah Gus Hana Ivan Jia Kofi Lina Mei Nadia Omar Pia Quinn Rosa
   Sami Tara Umar Vera Wei Xena Yusuf Zara Adam Bella Cole Devi Emre Farah Goran Hugo Iris Jonas

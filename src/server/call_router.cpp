@@ -6,6 +6,7 @@
 
 #include "server/call_requests.h"
 #include "server/class_calls.h"
+#include "server/header_text.h"
 #include "server/plain_statistic_updates.h"
 #include "server/secure_random.h"
 #include "server/update_ids.h"
@@ -55,15 +56,6 @@ Call CallOf(const CallRequest& request) {
         return Call::None;
     }
     return CallNamed(path.substr(kClientPrefix.size()));
-}
-
-std::string_view Trimmed(std::string_view text) {
-    size_t first = text.find_first_not_of(" \t");
-    if (first == std::string_view::npos) {
-        return {};
-    }
-    size_t last = text.find_last_not_of(" \t");
-    return text.substr(first, last - first + 1);
 }
 
 bool EqualsIgnoringCase(std::string_view a, std::string_view b) {

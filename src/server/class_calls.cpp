@@ -11,6 +11,7 @@
 #include <unordered_map>
 
 #include "server/display_name.h"
+#include "server/header_text.h"
 #include "server/json_text.h"
 #include "server/keyed_hash.h"
 #include "server/secure_random.h"
@@ -55,15 +56,6 @@ bool StartsWith(std::string_view text, std::string_view prefix) {
     return text.substr(0, prefix.size()) == prefix;
 }
 
-std::string_view Trimmed(std::string_view text) {
-    size_t first = text.find_first_not_of(" \t");
-    if (first == std::string_view::npos) {
-        return {};
-    }
-    size_t last = text.find_last_not_of(" \t");
-    return text.substr(first, last - first + 1);
-}
-
 bool IsJsonContentType(std::string_view header) {
     std::string type(Trimmed(header.substr(0, header.find(';'))));
     std::transform(type.begin(), type.end(), type.begin(),
@@ -88,17 +80,15 @@ std::optional<uint64_t> PlayerOf(std::string_view text) {
     return std::stoull(std::string(text), nullptr, 16);
 }
 
-// The value of `name` in the target's query string (no escapes: the page sends numbers and
-// player ids only).
-std::string QueryValue(std::string_view target, std::string_view name) {
-    size_t mark = target.find('?');
-    if (mark == std::string_view::npos) {
-        return {};
-    }
-    std::string_view query = target.substr(mark + 1);
-    while (!query.empty()) {
-        size_t end = query.find('&');
-        std::string_view pair = query.substr(0, end);
+// The value of `name` in a list of `name=value` pairs split by `separator`, each pair trimmed
+// first when `trim` is set; empty when it is not there.
+std::string PairValue(std::string_view list, char separator, std::string_view name, bool trim) {
+    while (!list.empty()) {
+        size_t end = list.find(separator);
+        std::string_view pair = list.substr(0, end);
+        if (trim) {
+            pair = Trimmed(pair);
+        }
         size_t equals = pair.find('=');
         if (equals != std::string_view::npos && pair.substr(0, equals) == name) {
             return std::string(pair.substr(equals + 1));
@@ -106,9 +96,19 @@ std::string QueryValue(std::string_view target, std::string_view name) {
         if (end == std::string_view::npos) {
             break;
         }
-        query = query.substr(end + 1);
+        list = list.substr(end + 1);
     }
     return {};
+}
+
+// The value of `name` in the target's query string (no escapes: the page sends numbers and
+// player ids only).
+std::string QueryValue(std::string_view target, std::string_view name) {
+    size_t mark = target.find('?');
+    if (mark == std::string_view::npos) {
+        return {};
+    }
+    return PairValue(target.substr(mark + 1), '&', name, false);
 }
 
 int64_t NumberIn(std::string_view text, const char* field) {
@@ -125,19 +125,7 @@ int64_t NumberIn(std::string_view text, const char* field) {
 
 // The cookie's value in a Cookie header, empty when it is not there.
 std::string CookieValue(std::string_view header) {
-    while (!header.empty()) {
-        size_t end = header.find(';');
-        std::string_view pair = Trimmed(header.substr(0, end));
-        size_t equals = pair.find('=');
-        if (equals != std::string_view::npos && pair.substr(0, equals) == kCookieName) {
-            return std::string(pair.substr(equals + 1));
-        }
-        if (end == std::string_view::npos) {
-            break;
-        }
-        header = header.substr(end + 1);
-    }
-    return {};
+    return PairValue(header, ';', kCookieName, true);
 }
 
 std::string TokenHash(const std::string& token) {

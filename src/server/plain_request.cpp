@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "server/header_text.h"
+
 namespace zalvoria {
 namespace {
 
@@ -31,14 +33,6 @@ char Lower(char c) {
 bool EqualsIgnoringCase(std::string_view a, std::string_view lowered) {
     return a.size() == lowered.size() && std::equal(a.begin(), a.end(), lowered.begin(),
                                                     [](char x, char y) { return Lower(x) == y; });
-}
-
-std::string_view Trimmed(std::string_view text) {
-    size_t first = text.find_first_not_of(" \t");
-    if (first == std::string_view::npos) {
-        return {};
-    }
-    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
 }
 
 // The header lines read here, each at most once.

@@ -1,6 +1,7 @@
 #include "server/static_files.h"
 
 #include "server/class_calls.h"
+#include "server/header_text.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -49,14 +50,6 @@ bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
         }
     }
     return true;
-}
-
-std::string_view Trimmed(std::string_view text) {
-    size_t first = text.find_first_not_of(" \t");
-    if (first == std::string_view::npos) {
-        return {};
-    }
-    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
 }
 
 int HexValue(char c) {

@@ -108,11 +108,7 @@ void ClassMembership::Join() {
     if (!CanReachServer() || !gate) {
         return;
     }
-    std::weak_ptr<Component> self = weak_from_this();
-    auto live = [self]() -> ClassMembership* {
-        auto held = self.lock();
-        return held && held->attached() ? static_cast<ClassMembership*>(held.get()) : nullptr;
-    };
+    auto live = LiveHandle(*this);
     AskForGrownUp(
         *gate, *this,
         [this, live, code, name] {
@@ -145,11 +141,7 @@ void ClassMembership::Leave() {
     if (!CanReachServer() || !gate) {
         return;
     }
-    std::weak_ptr<Component> self = weak_from_this();
-    auto live = [self]() -> ClassMembership* {
-        auto held = self.lock();
-        return held && held->attached() ? static_cast<ClassMembership*>(held.get()) : nullptr;
-    };
+    auto live = LiveHandle(*this);
     AskForGrownUp(
         *gate, *this,
         [this, live] {

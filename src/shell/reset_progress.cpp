@@ -34,11 +34,7 @@ void ResetProgress::Confirm() {
         return;
     }
     // The gate may answer after this screen has gone; then nothing is cleared.
-    std::weak_ptr<Component> self = weak_from_this();
-    auto live = [self]() -> ResetProgress* {
-        auto held = self.lock();
-        return held && held->attached() ? static_cast<ResetProgress*>(held.get()) : nullptr;
-    };
+    auto live = LiveHandle(*this);
     gate->Ask(
         [live] {
             if (ResetProgress* screen = live()) {

@@ -48,4 +48,15 @@ private:
     std::function<std::shared_ptr<Component>(const Component&)> copier_;
 };
 
+// A way back to `component` from a callback that may outlive it (an answer from the network, a
+// grown-up's answer at the gate): the component while it is still attached, else nullptr.
+template <class T>
+std::function<T*()> LiveHandle(T& component) {
+    std::weak_ptr<Component> self = component.weak_from_this();
+    return [self]() -> T* {
+        auto held = self.lock();
+        return held && held->attached() ? static_cast<T*>(held.get()) : nullptr;
+    };
+}
+
 }  // namespace zalvoria
